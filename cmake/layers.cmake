@@ -1,0 +1,46 @@
+# Helpers that turn the source tree into libraries, test and benchmark
+# programs by folder, so adding a file never needs a CMake edit.
+
+# ostrel_layer(<name> <glob>... [LINK <libs>...] [INCLUDE <dirs>...])
+# One static library from every source the globs find.
+function(ostrel_layer name)
+  cmake_parse_arguments(L "" "" "GLOBS;LINK;INCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${L_GLOBS})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${L_INCLUDE})
+    target_link_libraries(${name} PUBLIC ${L_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${L_INCLUDE})
+    target_link_libraries(${name} INTERFACE ${L_LINK})
+  endif()
+endfunction()
+
+# ostrel_module_programs(<kind> <root> <prefix> <libs>...)
+# One program per folder below <root> that holds .cc files:
+# kind TEST registers it with CTest, kind BENCH only builds it.
+function(ostrel_module_programs kind root prefix)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cc)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${root} ${d})
+    if(rel STREQUAL "support")
+      continue()
+    endif()
+    string(REPLACE "/" "_" id ${rel})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cc)
+    set(exe ${prefix}_${id})
+    add_executable(${exe} ${srcs})
+    target_link_libraries(${exe} PRIVATE ${ARGN})
+    if(kind STREQUAL "TEST")
+      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${id} ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    endif()
+  endforeach()
+endfunction()
