@@ -3,3 +3,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# Platform stand-ins: window, message boxes, audio and input go through SDL2;
+# entity GUIDs come from libuuid.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)

@@ -42,6 +42,11 @@ public:
             setenv(d.first, path.c_str(), 1);
         }
         fs::permissions(g_home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        // no test may open a window, a message box or a sound device
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
     void TearDown() override

@@ -5,7 +5,8 @@
 //
 //  Before any test runs, HOME, TMPDIR and the XDG folders point into a fresh
 //  temporary folder that is removed afterwards, so tests never read or write
-//  the real user's files.
+//  the real user's files. No display is visible and SDL uses its offscreen
+//  video and dummy audio drivers.
 //------------------------------------------------------------------------------
 #include <string>
 

@@ -1,0 +1,167 @@
+#include "platform/system/instancelock.h"
+
+#include "platform/system/scopedenv.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace
+{
+const char* const kName = "t81m6 software_Kryvane Episode I";
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+/// A child process that takes the lock and then waits, killed on demand.
+class LockingChild
+{
+public:
+    /// true when the child holds the lock
+    bool Start(const char* name)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(this->hold) != 0)
+        {
+            return false;
+        }
+        this->pid = fork();
+        if (this->pid == 0)
+        {
+            InstanceLock lock;
+            char answer = lock.Create(name) == InstanceLock::Created ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            char dummy;
+            (void)!read(this->hold[0], &dummy, 1);  // blocks until killed
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 0;
+        (void)!read(ready[0], &answer, 1);
+        close(ready[0]);
+        return answer == 'y';
+    }
+    void Crash()
+    {
+        kill(this->pid, SIGKILL);
+        waitpid(this->pid, nullptr, 0);
+        close(this->hold[0]);
+        close(this->hold[1]);
+    }
+
+private:
+    pid_t pid = -1;
+    int hold[2] = {-1, -1};
+};
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilRelease)
+{
+    InstanceLock first;
+    ASSERT_EQ(first.Create(kName), InstanceLock::Created);
+    EXPECT_TRUE(first.IsHeld());
+    EXPECT_TRUE(Exists(std::string(getenv("XDG_RUNTIME_DIR")) +
+                       "/ostrel-t81m6%20software_Kryvane%20Episode%20I.lock"));
+    {
+        InstanceLock second;
+        EXPECT_EQ(second.Create(kName), InstanceLock::AlreadyExists);
+        EXPECT_FALSE(second.IsHeld());
+        InstanceLock other;
+        EXPECT_EQ(other.Create("another program"), InstanceLock::Created);
+    }
+    EXPECT_EQ(first.Create(kName), InstanceLock::Failed);  // already held by this object
+    first.Release();
+    EXPECT_FALSE(first.IsHeld());
+    InstanceLock third;
+    EXPECT_EQ(third.Create(kName), InstanceLock::Created);
+}
+
+TEST(InstanceLock, DestructionReleases)
+{
+    {
+        InstanceLock scoped;
+        ASSERT_EQ(scoped.Create("scoped"), InstanceLock::Created);
+    }
+    InstanceLock again;
+    EXPECT_EQ(again.Create("scoped"), InstanceLock::Created);
+}
+
+TEST(InstanceLock, BadNamesAndFoldersFail)
+{
+    InstanceLock lock;
+    EXPECT_EQ(lock.Create(""), InstanceLock::Failed);
+    EXPECT_EQ(lock.Create(nullptr), InstanceLock::Failed);
+
+    ScopedEnv env;
+    const std::string file = testenv::MakeTempDir("lockfolder") + "/file";
+    ASSERT_TRUE(testenv::WriteFile(file, "x"));
+    env.Set("XDG_RUNTIME_DIR", file.c_str());  // not a folder
+    EXPECT_EQ(lock.Create("x"), InstanceLock::Failed);
+}
+
+TEST(InstanceLock, WithoutRuntimeFolderTheTempFolderHoldsIt)
+{
+    ScopedEnv env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    const std::string temp = testenv::MakeTempDir("locktemp");
+    env.Set("TMPDIR", temp.c_str());
+    InstanceLock lock;
+    ASSERT_EQ(lock.Create("temp lock"), InstanceLock::Created);
+    EXPECT_TRUE(Exists(temp + "/ostrel-temp%20lock.lock"));
+}
+
+TEST(InstanceLock, ACrashedHolderLeavesNoStaleLock)
+{
+    LockingChild child;
+    ASSERT_TRUE(child.Start("crash"));
+    InstanceLock lock;
+    EXPECT_EQ(lock.Create("crash"), InstanceLock::AlreadyExists);
+    child.Crash();
+    EXPECT_EQ(lock.Create("crash"), InstanceLock::Created);
+}
+
+TEST(InstanceLock, StartedProgramsDoNotInheritTheLock)
+{
+    // a child takes the lock and replaces itself by a long-running program;
+    // the lock must not survive into that program
+    int started[2];
+    int input[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe(input), 0);
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        InstanceLock lock;
+        if (lock.Create("exec") != InstanceLock::Created)
+        {
+            _exit(1);
+        }
+        dup2(input[0], 0);
+        close(input[1]);
+        execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+        _exit(2);
+    }
+    close(started[1]);
+    char dummy;
+    EXPECT_EQ(read(started[0], &dummy, 1), 0);  // end of file: the exec happened
+    close(started[0]);
+    close(input[0]);
+
+    InstanceLock lock;
+    EXPECT_EQ(lock.Create("exec"), InstanceLock::Created);
+
+    close(input[1]);  // cat ends
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
