@@ -1,0 +1,804 @@
+//------------------------------------------------------------------------------
+//  nString: storage, formatting, conversions and the path operations.
+//------------------------------------------------------------------------------
+#include "util/nstring.h"
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace
+{
+// Texts written to and read from files, scripts and the database must not
+// depend on the user's locale (a comma as decimal point would break every
+// vector value), so numbers always go through the C locale.
+locale_t CLocale()
+{
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return cLocale;
+}
+
+/// makes the C locale the calling thread's locale for one scope
+class CLocaleScope
+{
+public:
+    CLocaleScope() :
+        previous(uselocale(CLocale()))
+    {
+    }
+    ~CLocaleScope()
+    {
+        uselocale(this->previous);
+    }
+
+private:
+    locale_t previous;
+};
+
+char AsciiLower(char c)
+{
+    return ((c >= 'A') && (c <= 'Z')) ? char(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+    {
+        if (AsciiLower(*a) != AsciiLower(*b))
+        {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+/// offset of the last c among the first len characters, -1 when none
+int LastIndexOf(const char* text, int len, char c)
+{
+    for (int i = len - 1; i >= 0; i--)
+    {
+        if (text[i] == c)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Set(const char* str, int length)
+{
+    if (0 == str)
+    {
+        this->Clear();
+        return;
+    }
+    n_assert2(length >= 0, "a text cannot have a negative length");
+
+    // the source may lie inside this string's own text: fill the new storage
+    // first and free the old heap block last
+    char* oldHeap = this->string;
+    if (length < LocalBufSize)
+    {
+        memmove(this->localBuf, str, size_t(length));
+        this->localBuf[length] = 0;
+        this->localLen = ushort(length);
+        this->string = 0;
+    }
+    else
+    {
+        char* buf = static_cast<char*>(malloc(size_t(length) + 1));
+        n_assert2(buf, "out of memory");
+        memcpy(buf, str, size_t(length));
+        buf[length] = 0;
+        this->string = buf;
+        this->SetHeapLen(length);
+        this->localLen = 0;
+    }
+    if (oldHeap)
+    {
+        free(oldHeap);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Set(const char* str)
+{
+    if (0 == str)
+    {
+        this->Clear();
+    }
+    else
+    {
+        this->Set(str, int(strlen(str)));
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Clear()
+{
+    if (this->string)
+    {
+        free(this->string);
+        this->string = 0;
+    }
+    this->localBuf[0] = 0;
+    this->localLen = 0;
+}
+
+//------------------------------------------------------------------------------
+void
+nString::SetLengthInPlace(int len)
+{
+    this->WritableText()[len] = 0;
+    if (this->string)
+    {
+        this->SetHeapLen(len);
+    }
+    else
+    {
+        this->localLen = ushort(len);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Append(const char* str)
+{
+    n_assert(str);
+    this->AppendRange(str, uint(strlen(str)));
+}
+
+//------------------------------------------------------------------------------
+void
+nString::AppendRange(const char* str, uint count)
+{
+    n_assert(str);
+    if (0 == count)
+    {
+        return;
+    }
+    const int oldLen = this->Length();
+    const int newLen = oldLen + int(count);
+    if (this->string)
+    {
+        // exactly sized: a heap text never keeps spare room
+        char* buf = static_cast<char*>(malloc(size_t(newLen) + 1));
+        n_assert2(buf, "out of memory");
+        memcpy(buf, this->string, size_t(oldLen));
+        memcpy(buf + oldLen, str, count);
+        buf[newLen] = 0;
+        free(this->string);
+        this->string = buf;
+        this->SetHeapLen(newLen);
+    }
+    else if (0 == this->localBuf[0])
+    {
+        this->Set(str, int(count));
+    }
+    else if (newLen < LocalBufSize)
+    {
+        memmove(this->localBuf + oldLen, str, count);
+        this->localBuf[newLen] = 0;
+        this->localLen = ushort(newLen);
+    }
+    else
+    {
+        char* buf = static_cast<char*>(malloc(size_t(newLen) + 1));
+        n_assert2(buf, "out of memory");
+        memcpy(buf, this->localBuf, size_t(oldLen));
+        memcpy(buf + oldLen, str, count);
+        buf[newLen] = 0;
+        this->string = buf;
+        this->SetHeapLen(newLen);
+        this->localLen = 0;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::AppendInt(int i)
+{
+    nString num;
+    num.SetInt(i);
+    this->Append(num);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Format(const char* fmtString, ...)
+{
+    va_list args;
+    va_start(args, fmtString);
+    this->FormatArgs(fmtString, args);
+    va_end(args);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::FormatArgs(const char* fmtString, va_list args)
+{
+    CLocaleScope cLocale;
+    // measure first, then format into a block of exactly that size
+    va_list measureArgs;
+    va_copy(measureArgs, args);
+    const int len = vsnprintf(0, 0, fmtString, measureArgs);
+    va_end(measureArgs);
+    if (len < 0)
+    {
+        // only an invalid format or argument gets here
+        this->Clear();
+        return;
+    }
+    char* buf = static_cast<char*>(malloc(size_t(len) + 1));
+    n_assert2(buf, "out of memory");
+    vsnprintf(buf, size_t(len) + 1, fmtString, args);
+    this->Set(buf, len);
+    free(buf);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::SetInt(int val)
+{
+    this->Format("%d", val);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::SetVector3(const vector3& v)
+{
+    this->Format("%.6f,%.6f,%.6f", v.x, v.y, v.z);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::SetVector4(const vector4& v)
+{
+    this->Format("%.6f,%.6f,%.6f,%.6f", v.x, v.y, v.z, v.w);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::SetMatrix44(const matrix44& m)
+{
+    this->Format("%.6f, %.6f, %.6f, %.6f, "
+                 "%.6f, %.6f, %.6f, %.6f, "
+                 "%.6f, %.6f, %.6f, %.6f, "
+                 "%.6f, %.6f, %.6f, %.6f",
+                 m.m[0][0], m.m[0][1], m.m[0][2], m.m[0][3],
+                 m.m[1][0], m.m[1][1], m.m[1][2], m.m[1][3],
+                 m.m[2][0], m.m[2][1], m.m[2][2], m.m[2][3],
+                 m.m[3][0], m.m[3][1], m.m[3][2], m.m[3][3]);
+}
+
+//------------------------------------------------------------------------------
+int
+nString::AsInt() const
+{
+    const long val = strtol(this->Get(), 0, 10);
+    if (val > INT_MAX)
+    {
+        return INT_MAX;
+    }
+    if (val < INT_MIN)
+    {
+        return INT_MIN;
+    }
+    return int(val);
+}
+
+//------------------------------------------------------------------------------
+float
+nString::AsFloat() const
+{
+    return float(strtod_l(this->Get(), 0, CLocale()));
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::AsBool() const
+{
+    // words at odd positions mean true
+    static const char* const words[] = {"no", "yes", "off", "on", "false", "true"};
+    for (int i = 0; i < 6; i++)
+    {
+        if (EqualIgnoringAsciiCase(this->Get(), words[i]))
+        {
+            return (i & 1) == 1;
+        }
+    }
+    n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", this->Get());
+}
+
+//------------------------------------------------------------------------------
+void
+nString::TokenizeNumbers(const char* caller, int expected, nArray<nString>& tokens) const
+{
+    // texts from data files reach this: a wrong count names the text instead
+    // of reading a value that is not there
+    const int num = this->Tokenize(", \t", tokens);
+    if (num != expected)
+    {
+        n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num,
+                      this->Get());
+    }
+}
+
+//------------------------------------------------------------------------------
+vector3
+nString::AsVector3() const
+{
+    nArray<nString> tokens(3, 4);
+    this->TokenizeNumbers("nString::AsVector3()", 3, tokens);
+    return vector3(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat());
+}
+
+//------------------------------------------------------------------------------
+vector4
+nString::AsVector4() const
+{
+    nArray<nString> tokens(4, 4);
+    this->TokenizeNumbers("nString::AsVector4()", 4, tokens);
+    return vector4(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat(), tokens[3].AsFloat());
+}
+
+//------------------------------------------------------------------------------
+matrix44
+nString::AsMatrix44() const
+{
+    nArray<nString> tokens(16, 4);
+    this->TokenizeNumbers("nString::AsMatrix44()", 16, tokens);
+    matrix44 m;
+    for (int k = 0; k < 16; k++)
+    {
+        m.m[k / 4][k % 4] = tokens[k].AsFloat();
+    }
+    return m;
+}
+
+//------------------------------------------------------------------------------
+int
+nString::Tokenize(const char* whiteSpace, nArray<nString>& tokens) const
+{
+    n_assert(whiteSpace);
+    // private copy: the array may hold this very string and move it
+    const nString text(*this);
+    const char* ptr = text.Get();
+    int numTokens = 0;
+    for (;;)
+    {
+        ptr += strspn(ptr, whiteSpace);
+        if (0 == *ptr)
+        {
+            break;
+        }
+        const size_t len = strcspn(ptr, whiteSpace);
+        nString token;
+        token.Set(ptr, int(len));
+        tokens.Append(token);
+        numTokens++;
+        ptr += len;
+    }
+    return numTokens;
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::Join(const nArray<nString>& array, const nString& separator)
+{
+    nString result;
+    for (int i = 0; i < array.Size(); i++)
+    {
+        if (i > 0)
+        {
+            result.Append(separator);
+        }
+        result.Append(array[i]);
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+int
+nString::LastSeparatorIndex(int len) const
+{
+    // '/' wins over '\', which wins over ':', wherever they stand
+    const char* text = this->Get();
+    int index = LastIndexOf(text, len, '/');
+    if (index < 0)
+    {
+        index = LastIndexOf(text, len, '\\');
+    }
+    if (index < 0)
+    {
+        index = LastIndexOf(text, len, ':');
+    }
+    return index;
+}
+
+//------------------------------------------------------------------------------
+const char*
+nString::LastSeparator() const
+{
+    const int index = this->LastSeparatorIndex(this->Length());
+    return (index < 0) ? 0 : this->Get() + index;
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::FileNamePart() const
+{
+    const int index = this->LastSeparatorIndex(this->Length());
+    if (index < 0)
+    {
+        return *this;
+    }
+    return nString(this->Get() + index + 1);
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::DirectoryPart() const
+{
+    int len = this->Length();
+    int index = this->LastSeparatorIndex(len);
+    if ((index >= 0) && (index == len - 1))
+    {
+        len = index;
+        index = this->LastSeparatorIndex(len);
+    }
+    if (index >= 0)
+    {
+        len = index + 1;
+    }
+    nString result;
+    result.Set(this->Get(), len);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::UpToLastSeparator() const
+{
+    nString result;
+    const int index = this->LastSeparatorIndex(this->Length());
+    if (index >= 0)
+    {
+        result.Set(this->Get(), index + 1);
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::LastDirectoryName() const
+{
+    nString result;
+    int len = this->Length();
+    int index = this->LastSeparatorIndex(len);
+    if ((index >= 0) && (index == len - 1))
+    {
+        len = index;
+        index = this->LastSeparatorIndex(len);
+    }
+    if (index < 0)
+    {
+        return result;
+    }
+    len = index;
+    index = this->LastSeparatorIndex(len);
+    if (index >= 0)
+    {
+        result.Set(this->Get() + index + 1, len - index - 1);
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+void
+nString::StripExtension()
+{
+    const char* text = this->Get();
+    const char* dot = strrchr(text, '.');
+    if (dot && dot[1])
+    {
+        this->SetLengthInPlace(int(dot - text));
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::CheckExtension(const char* ext) const
+{
+    n_assert(ext);
+    const char* dot = strrchr(this->Get(), '.');
+    if ((0 == dot) || (0 == dot[1]))
+    {
+        return false;
+    }
+    return 0 == strcmp(dot + 1, ext);
+}
+
+//------------------------------------------------------------------------------
+void
+nString::StripTrailingSlash()
+{
+    const int len = this->Length();
+    if (len > 0)
+    {
+        const char last = this->Get()[len - 1];
+        if ((last == '/') || (last == '\\'))
+        {
+            this->SetLengthInPlace(len - 1);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+int
+nString::IndexOf(char c, int startIndex) const
+{
+    if (this->IsEmpty())
+    {
+        return -1;
+    }
+    n_assert2(startIndex >= 0, "a search cannot start before the text");
+    n_assert(startIndex < this->Length());
+    const char* text = this->Get();
+    const int len = this->Length();
+    for (int i = startIndex; i < len; i++)
+    {
+        if (text[i] == c)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+//------------------------------------------------------------------------------
+int
+nString::FindStringIndex(const nString& v, int startIndex) const
+{
+    n_assert(0 <= startIndex && startIndex <= Length() - 1);
+    n_assert(!v.IsEmpty());
+    const char* text = this->Get();
+    const char* pattern = v.Get();
+    const int len = this->Length();
+    const int patternLen = v.Length();
+    for (int i = startIndex; i + patternLen <= len; i++)
+    {
+        if (0 == memcmp(text + i, pattern, size_t(patternLen)))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::ContainsCharFromSet(const char* charSet) const
+{
+    n_assert(charSet);
+    return 0 != strpbrk(this->Get(), charSet);
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::ExtractRange(int from, int numChars) const
+{
+    n_assert2((from >= 0) && (numChars >= 0), "a range cannot start or extend backwards");
+    n_assert(from <= this->Length());
+    n_assert((from + numChars) <= this->Length());
+    nString result;
+    result.Set(this->Get() + from, numChars);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+nString
+nString::TrimRight(const char* charSet) const
+{
+    n_assert(charSet);
+    const char* text = this->Get();
+    int len = this->Length();
+    while ((len > 0) && (0 != strchr(charSet, text[len - 1])))
+    {
+        len--;
+    }
+    nString result;
+    result.Set(text, len);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+void
+nString::ReplaceChars(const char* charSet, char c)
+{
+    n_assert(charSet);
+    if (this->IsEmpty())
+    {
+        return;
+    }
+    char* text = this->WritableText();
+    const int len = this->Length();
+    for (int i = 0; i < len; i++)
+    {
+        if (strchr(charSet, text[i]))
+        {
+            text[i] = c;
+        }
+    }
+    if (0 == c)
+    {
+        // a zero ends the text there: keep the length true
+        this->SetLengthInPlace(int(strlen(text)));
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::ReplaceChar(char from, char to)
+{
+    if (this->IsEmpty())
+    {
+        return;
+    }
+    char* text = this->WritableText();
+    const int len = this->Length();
+    for (int i = 0; i < len; i++)
+    {
+        if (text[i] == from)
+        {
+            text[i] = to;
+        }
+    }
+    if (0 == to)
+    {
+        this->SetLengthInPlace(int(strlen(text)));
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Utf8ToLatin1()
+{
+    if (this->IsEmpty())
+    {
+        return;
+    }
+    // the output never runs ahead of the input, so one buffer serves both;
+    // a sequence cut short by the end of the text never consumes the terminator
+    uchar* const start = reinterpret_cast<uchar*>(this->WritableText());
+    const uchar* src = start;
+    uchar* dst = start;
+    while (*src)
+    {
+        const uchar c = *src;
+        int seqLen = 0;
+        if (c < 0x80)
+        {
+            *dst++ = c;
+            src++;
+            continue;
+        }
+        else if ((c & 0xE0) == 0xC0)
+        {
+            if (0 == src[1])
+            {
+                *dst++ = '?';
+                src++;
+                continue;
+            }
+            const uint codePoint = ((uint(c) << 6) & 0x7FF) | (uint(src[1]) & 0x3F);
+            *dst++ = (codePoint < 256) ? uchar(codePoint) : uchar('?');
+            src += 2;
+            continue;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            seqLen = 3;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            seqLen = 4;
+        }
+        else if ((c & 0xFC) == 0xF8)
+        {
+            seqLen = 5;
+        }
+        else if ((c & 0xFE) == 0xFC)
+        {
+            seqLen = 6;
+        }
+        else
+        {
+            // stray continuation byte, 0xFE or 0xFF
+            *dst++ = c;
+            src++;
+            continue;
+        }
+        src++;
+        for (int i = 1; (i < seqLen) && *src; i++)
+        {
+            src++;
+        }
+        *dst++ = '?';
+    }
+    *dst = 0;
+    this->SetLengthInPlace(int(dst - start));
+}
+
+//------------------------------------------------------------------------------
+void
+nString::Latin1ToUtf8()
+{
+    n_assert(!this->IsEmpty());
+    const int len = this->Length();
+    const uchar* src = reinterpret_cast<const uchar*>(this->Get());
+    uchar* buf = static_cast<uchar*>(malloc(size_t(2 * len) + 1));
+    n_assert2(buf, "out of memory");
+    uchar* dst = buf;
+    for (int i = 0; i < len; i++)
+    {
+        const uchar c = src[i];
+        if (c < 0x80)
+        {
+            *dst++ = c;
+        }
+        else
+        {
+            *dst++ = uchar(0xC0 | (c >> 6));
+            *dst++ = uchar(0x80 | (c & 0x3F));
+        }
+    }
+    *dst = 0;
+    this->Set(reinterpret_cast<const char*>(buf), int(dst - buf));
+    free(buf);
+}
+
+//------------------------------------------------------------------------------
+bool
+operator==(const nString& a, const nString& b)
+{
+    return (a.Length() == b.Length()) && (0 == strcmp(a.Get(), b.Get()));
+}
+
+//------------------------------------------------------------------------------
+bool
+operator!=(const nString& a, const nString& b)
+{
+    return !(a == b);
+}
+
+//------------------------------------------------------------------------------
+bool
+operator==(const nString& a, const char* b)
+{
+    return 0 == strcmp(a.Get(), b ? b : "");
+}
+
+//------------------------------------------------------------------------------
+bool
+operator!=(const nString& a, const char* b)
+{
+    return !(a == b);
+}
+
+//------------------------------------------------------------------------------
+nString
+operator+(const nString& a, const nString& b)
+{
+    nString result(a);
+    result.Append(b);
+    return result;
+}
