@@ -1,0 +1,275 @@
+//------------------------------------------------------------------------------
+//  db/attribute.cc
+//------------------------------------------------------------------------------
+#include "db/attribute.h"
+
+#include <cstdlib>
+
+namespace Db
+{
+Attribute::Attribute() :
+    empty(true)
+{
+}
+
+Attribute::Attribute(const Attr::AttributeID& id) :
+    attrId(id),
+    empty(true)
+{
+}
+
+Attribute::Attribute(const Attr::IntAttributeID& id, int val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Int);
+}
+
+Attribute::Attribute(const Attr::FloatAttributeID& id, float val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Float);
+}
+
+Attribute::Attribute(const Attr::BoolAttributeID& id, bool val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Bool);
+}
+
+Attribute::Attribute(const Attr::Vector3AttributeID& id, const vector3& val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Vector3);
+}
+
+Attribute::Attribute(const Attr::Vector4AttributeID& id, const vector4& val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Vector4);
+}
+
+Attribute::Attribute(const Attr::StringAttributeID& id, const nString& val) :
+    attrId(id),
+    value(val.Get()),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == String);
+}
+
+Attribute::Attribute(const Attr::Matrix44AttributeID& id, const matrix44& val) :
+    attrId(id),
+    value(val),
+    empty(false)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Matrix44);
+}
+
+const Attr::AttributeID& Attribute::GetAttributeID() const
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    return this->attrId;
+}
+
+int Attribute::GetType() const
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    return this->attrId.GetType();
+}
+
+const nString& Attribute::GetName() const
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    return this->attrId.GetName();
+}
+
+//------------------------------------------------------------------------------
+//  Setters: the id fixes the type; the variant frees an old string or matrix.
+//------------------------------------------------------------------------------
+void Attribute::SetInt(int val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Int);
+    this->value.SetInt(val);
+    this->empty = false;
+}
+
+void Attribute::SetFloat(float val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Float);
+    this->value.SetFloat(val);
+    this->empty = false;
+}
+
+void Attribute::SetBool(bool val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Bool);
+    this->value.SetBool(val);
+    this->empty = false;
+}
+
+void Attribute::SetVector3(const vector3& val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Vector3);
+    this->value.SetVector3(val);
+    this->empty = false;
+}
+
+void Attribute::SetVector4(const vector4& val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Vector4);
+    this->value.SetVector4(val);
+    this->empty = false;
+}
+
+void Attribute::SetString(const nString& val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == String);
+    this->value.SetString(val.Get());
+    this->empty = false;
+}
+
+void Attribute::SetMatrix44(const matrix44& val)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() == Matrix44);
+    this->value.SetMatrix44(val);
+    this->empty = false;
+}
+
+//------------------------------------------------------------------------------
+//  Getters
+//------------------------------------------------------------------------------
+int Attribute::GetInt() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Int));
+    return this->value.GetInt();
+}
+
+float Attribute::GetFloat() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Float));
+    return this->value.GetFloat();
+}
+
+bool Attribute::GetBool() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Bool));
+    return this->value.GetBool();
+}
+
+const vector3& Attribute::GetVector3() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Vector3));
+    return this->value.GetVector3();
+}
+
+const vector4& Attribute::GetVector4() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Vector4));
+    return this->value.GetVector4();
+}
+
+nString Attribute::GetString() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == String));
+    return nString(this->value.GetString());
+}
+
+const matrix44& Attribute::GetMatrix44() const
+{
+    n_assert(!this->IsEmpty() && (this->GetType() == Matrix44));
+    return this->value.GetMatrix44();
+}
+
+//------------------------------------------------------------------------------
+//  Text forms
+//------------------------------------------------------------------------------
+nString Attribute::AsString() const
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    n_assert(this->GetType() != Void);
+    nString str;
+    switch (this->GetType())
+    {
+    case Int:
+        str.SetInt(this->GetInt());
+        break;
+    case Float:
+        str.Format("%.6f", this->GetFloat());
+        break;
+    case Bool:
+        str = this->GetBool() ? "true" : "false";
+        break;
+    case Vector3:
+        str.SetVector3(this->GetVector3());
+        break;
+    case Vector4:
+        str.SetVector4(this->GetVector4());
+        break;
+    case String:
+        str = this->GetString();
+        break;
+    case Matrix44:
+        str.SetMatrix44(this->GetMatrix44());
+        break;
+    default:
+        n_fatal_error("Db::Attribute::AsString(): invalid type %d of attribute '%s'!\n", this->GetType(),
+                      this->GetName().Get());
+    }
+    return str;
+}
+
+void Attribute::SetFromString(const nString& text)
+{
+    n_assert2(this->attrId.IsValid(), "Valid attribute id");
+    switch (this->GetType())
+    {
+    case Int:
+        this->SetInt(text.AsInt());
+        break;
+    case Float:
+        this->SetFloat(text.AsFloat());
+        break;
+    case Bool:
+        this->SetBool(text.AsBool());
+        break;
+    case Vector3:
+        this->SetVector3(text.AsVector3());
+        break;
+    case Vector4:
+        this->SetVector4(text.AsVector4());
+        break;
+    case String:
+        this->SetString(text);
+        break;
+    case Matrix44:
+        this->SetMatrix44(text.AsMatrix44());
+        break;
+    default:
+        n_fatal_error("Db::Attribute::SetFromString(): invalid type %d of attribute '%s'!\n", this->GetType(),
+                      this->GetName().Get());
+    }
+}
+}

@@ -1,0 +1,82 @@
+#ifndef DB_ATTRIBUTE_H
+#define DB_ATTRIBUTE_H
+//------------------------------------------------------------------------------
+//  Db::Attribute
+//
+//  One attribute value: an attribute id and a value of the id's type. This
+//  is what entities store and what the world database's cells hold, as the
+//  text that AsString writes and SetFromString reads back.
+//------------------------------------------------------------------------------
+#include "attr/attributeid.h"
+#include "attr/typedattributeid.h"
+#include "mathlib/matrix.h"
+#include "mathlib/vector.h"
+#include "util/nstring.h"
+#include "util/nvariant.h"
+
+namespace Db
+{
+class Attribute
+{
+public:
+    /// the value types, as nVariant codes them
+    enum Type
+    {
+        Void = nVariant::Void,
+        Int = nVariant::Int,
+        Float = nVariant::Float,
+        Bool = nVariant::Bool,
+        Vector3 = nVariant::Vector3,
+        Vector4 = nVariant::Vector4,
+        String = nVariant::String,
+        Matrix44 = nVariant::Matrix44,
+    };
+
+    /// invalid id, no value
+    Attribute();
+    /// an id without a value yet (to be filled by SetFromString or a setter)
+    explicit Attribute(const Attr::AttributeID& id);
+    Attribute(const Attr::IntAttributeID& id, int val);
+    Attribute(const Attr::FloatAttributeID& id, float val);
+    Attribute(const Attr::BoolAttributeID& id, bool val);
+    Attribute(const Attr::Vector3AttributeID& id, const vector3& val);
+    Attribute(const Attr::Vector4AttributeID& id, const vector4& val);
+    Attribute(const Attr::StringAttributeID& id, const nString& val);
+    Attribute(const Attr::Matrix44AttributeID& id, const matrix44& val);
+
+    /// the id is valid
+    bool IsValid() const { return this->attrId.IsValid(); }
+    const Attr::AttributeID& GetAttributeID() const;
+    int GetType() const;
+    const nString& GetName() const;
+    /// no value set yet
+    bool IsEmpty() const { return this->empty; }
+
+    void SetInt(int val);
+    void SetFloat(float val);
+    void SetBool(bool val);
+    void SetVector3(const vector3& val);
+    void SetVector4(const vector4& val);
+    void SetString(const nString& val);
+    void SetMatrix44(const matrix44& val);
+
+    int GetInt() const;
+    float GetFloat() const;
+    bool GetBool() const;
+    const vector3& GetVector3() const;
+    const vector4& GetVector4() const;
+    nString GetString() const;
+    const matrix44& GetMatrix44() const;
+
+    /// the value as the world database stores it
+    nString AsString() const;
+    /// sets the value from its stored text, by the id's type
+    void SetFromString(const nString& text);
+
+private:
+    Attr::AttributeID attrId;
+    nVariant value;
+    bool empty;
+};
+}
+#endif

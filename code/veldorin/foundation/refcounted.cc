@@ -1,0 +1,83 @@
+//------------------------------------------------------------------------------
+//  foundation/refcounted.cc
+//------------------------------------------------------------------------------
+#include "foundation/refcounted.h"
+
+namespace
+{
+// Built on first use, so objects may be created from any static
+// constructor; its destructor at exit asserts that nothing leaked.
+nList& LiveObjects()
+{
+    static nList liveObjects;
+    return liveObjects;
+}
+}
+
+namespace Foundation
+{
+Rtti RefCounted::RTTI("Foundation::RefCounted", 0);
+
+const Rtti* RefCounted::GetRtti() const
+{
+    return &RefCounted::RTTI;
+}
+
+RefCounted::RefCounted() :
+    objectListNode(this),
+    refCount(0)
+{
+    LiveObjects().AddTail(&this->objectListNode);
+}
+
+RefCounted::~RefCounted()
+{
+    n_assert(0 == this->refCount);
+    this->objectListNode.Remove();
+}
+
+void RefCounted::Release()
+{
+    n_assert(this->refCount > 0);
+    if (--this->refCount == 0)
+    {
+        delete this;
+    }
+}
+
+bool RefCounted::IsA(const Rtti* rtti) const
+{
+    for (const Rtti* cur = this->GetRtti(); cur != 0; cur = cur->GetParent())
+    {
+        if (cur == rtti)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RefCounted::GetNumLiveObjects()
+{
+    int num = 0;
+    for (nNode* node = LiveObjects().GetHead(); node != 0; node = node->GetSucc())
+    {
+        num++;
+    }
+    return num;
+}
+
+int RefCounted::DumpRefCountingLeaks()
+{
+    int num = 0;
+    nNode* node;
+    while ((node = LiveObjects().RemHead()) != 0)
+    {
+        const RefCounted* obj = static_cast<const RefCounted*>(node->GetPtr());
+        n_log_print("Object at address '%lx' still referenced (refcount = %d), class '%s'\n",
+                    (unsigned long)obj, obj->refCount, obj->GetRtti()->GetName().Get());
+        num++;
+    }
+    return num;
+}
+}

@@ -1,0 +1,22 @@
+//------------------------------------------------------------------------------
+//  msg/gfxsetanimation.cc
+//------------------------------------------------------------------------------
+#include "msg/gfxsetanimation.h"
+
+VL_IMPLEMENT_FACTORY(Message::GfxSetAnimation, Message::Msg)
+VL_IMPLEMENT_MSGID(Message::GfxSetAnimation)
+
+namespace Message
+{
+GfxSetAnimation::GfxSetAnimation() :
+    fadeIn(0.2),
+    baseAnimTimeOffset(0.0),
+    overlayAnimTimeOffset(0.0),
+    stopOverlayAnimation(false)
+{
+}
+
+GfxSetAnimation::~GfxSetAnimation()
+{
+}
+}

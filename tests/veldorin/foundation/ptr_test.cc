@@ -1,0 +1,84 @@
+//------------------------------------------------------------------------------
+//  Ptr: reference ownership, self-assignment and null access.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+
+#include "foundation/ptr.h"
+#include "support/testenv.h"
+#include "testclasses.h"
+#include "util/narray.h"
+
+using Sample::Thing;
+
+TEST(Ptr, OwnsOneReferenceAndTheLastReleaseDeletes)
+{
+    const int liveBefore = Foundation::RefCounted::GetNumLiveObjects();
+    Thing* raw = Thing::Create();
+    EXPECT_EQ(0, raw->GetRefCount());
+    EXPECT_EQ(liveBefore + 1, Foundation::RefCounted::GetNumLiveObjects());
+    {
+        Ptr<Thing> p(raw);
+        EXPECT_EQ(1, raw->GetRefCount());
+        {
+            Ptr<Thing> copy(p);
+            EXPECT_EQ(2, raw->GetRefCount());
+        }
+        EXPECT_EQ(1, raw->GetRefCount());
+        EXPECT_EQ(1, Thing::numAlive);
+    }
+    EXPECT_EQ(0, Thing::numAlive);
+    EXPECT_EQ(liveBefore, Foundation::RefCounted::GetNumLiveObjects());
+}
+
+TEST(Ptr, AssigningTheHeldObjectKeepsItAlive)
+{
+    Ptr<Thing> p = Thing::Create();
+    Thing* raw = p.get();
+
+    p = raw;
+    EXPECT_EQ(1, Thing::numAlive);
+    EXPECT_EQ(1, p->GetRefCount());
+
+    Ptr<Thing>& alias = p;
+    p = alias;
+    EXPECT_EQ(1, Thing::numAlive);
+    EXPECT_EQ(1, p->GetRefCount());
+
+    // another object: the old one goes, the new one is held once
+    p = Thing::Create();
+    EXPECT_EQ(1, Thing::numAlive);
+    EXPECT_EQ(1, p->GetRefCount());
+    EXPECT_NE(raw, p.get());
+
+    p = 0;
+    EXPECT_FALSE(p.isvalid());
+    EXPECT_EQ(0, Thing::numAlive);
+}
+
+TEST(Ptr, ArrayOfPtrReleasesOnClearEraseAndDestruction)
+{
+    {
+        nArray<Ptr<Thing>> things;
+        for (int i = 0; i < 3; i++)
+        {
+            things.Append(Thing::Create());
+        }
+        EXPECT_EQ(3, Thing::numAlive);
+        things.Erase(2);
+        EXPECT_EQ(2, Thing::numAlive);
+        things.Clear();
+        EXPECT_EQ(0, Thing::numAlive);
+        things.Append(Thing::Create());
+        EXPECT_EQ(1, Thing::numAlive);
+    }
+    EXPECT_EQ(0, Thing::numAlive);
+}
+
+TEST(PtrDeathTest, NullAccessIsFatalWithTheOperatorsMessage)
+{
+    Ptr<Thing> p;
+    EXPECT_FALSE(p.isvalid());
+    EXPECT_OSTREL_FATAL(p->GetRefCount(), "NULL pointer access in Ptr::operator->\\(\\)!");
+    EXPECT_OSTREL_FATAL(p.get(), "NULL pointer access in Ptr::get\\(\\)!");
+    EXPECT_OSTREL_FATAL(Thing* raw = p; (void)raw, "NULL pointer access in Ptr::operator TYPE\\*\\(\\)!");
+}
