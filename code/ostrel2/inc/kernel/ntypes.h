@@ -16,6 +16,15 @@ typedef unsigned short ushort;
 typedef unsigned char uchar;
 typedef uint nFourCC;
 
+/// four floats, the value of a Float4 script argument
+struct nFloat4
+{
+    float x;
+    float y;
+    float z;
+    float w;
+};
+
 /// four-character code: the first character is the most significant byte
 #define N_FOURCC(a, b, c, d) \
     ((nFourCC(uchar(a)) << 24) | (nFourCC(uchar(b)) << 16) | (nFourCC(uchar(c)) << 8) | nFourCC(uchar(d)))

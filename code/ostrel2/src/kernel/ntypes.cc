@@ -3,6 +3,8 @@
 //  assertions, fatal errors and small string helpers.
 //------------------------------------------------------------------------------
 #include "kernel/ntypes.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/nloghandler.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +25,29 @@ namespace
 }
 }
 
+namespace
+{
+/// the kernel's current handler, or null before the kernel exists
+nLogHandler* CurrentLogHandler()
+{
+    nKernelServer* ks = nKernelServer::InstanceOrNull();
+    return ks ? ks->GetLogHandler() : nullptr;
+}
+}
+
 void n_log_print(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    nLogHandler* handler = CurrentLogHandler();
+    if (handler)
+    {
+        handler->Print(format, args);
+    }
+    else
+    {
+        vprintf(format, args);
+    }
     va_end(args);
 }
 
@@ -35,15 +55,36 @@ void n_log_message(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    nLogHandler* handler = CurrentLogHandler();
+    if (handler)
+    {
+        handler->Message(format, args);
+    }
+    else
+    {
+        vprintf(format, args);
+    }
     va_end(args);
 }
 
 void n_fatal_error(const char* format, ...)
 {
+    // a fatal error raised while the handler reports one must not recurse
+    // into the handler again
+    static bool inFatalError = false;
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    nLogHandler* handler = inFatalError ? nullptr : CurrentLogHandler();
+    inFatalError = true;
+    if (handler)
+    {
+        handler->Error(format, args);
+    }
+    else
+    {
+        vprintf(format, args);
+        fflush(stdout);
+    }
     va_end(args);
     TerminateAfterFatalError();
 }

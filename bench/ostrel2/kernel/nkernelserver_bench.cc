@@ -1,0 +1,62 @@
+//------------------------------------------------------------------------------
+//  Object tree and command table lookups.
+//------------------------------------------------------------------------------
+#include "kernel/nclass.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/nroot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+static void BM_LookupServerPath(benchmark::State& state)
+{
+    nKernelServer ks;
+    ks.New("nroot", "/sys/servers/gfx");
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ks.Lookup("/sys/servers/gfx"));
+    }
+}
+BENCHMARK(BM_LookupServerPath);
+
+static void BM_LookupAmongSiblings(benchmark::State& state)
+{
+    nKernelServer ks;
+    const int numSiblings = int(state.range(0));
+    for (int i = 0; i < numSiblings; i++)
+    {
+        ks.New("nroot", ("/many/n" + std::to_string(i)).c_str());
+    }
+    // the last sibling: a child search walks the whole list
+    const std::string last = "/many/n" + std::to_string(numSiblings - 1);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ks.Lookup(last.c_str()));
+    }
+}
+BENCHMARK(BM_LookupAmongSiblings)->Arg(10000);
+
+static void BM_FindCmdByName(benchmark::State& state)
+{
+    nKernelServer ks;
+    nClass* env = ks.FindClass("nenv");
+    for (auto _ : state)
+    {
+        // an nObject command: the search passes nenv and nroot first
+        benchmark::DoNotOptimize(env->FindCmdByName("getclasses"));
+    }
+}
+BENCHMARK(BM_FindCmdByName);
+
+static void BM_FindCmdById(benchmark::State& state)
+{
+    nKernelServer ks;
+    nClass* env = ks.FindClass("nenv");
+    const nFourCC id = N_FOURCC('G', 'C', 'L', 'L');
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(env->FindCmdById(id));
+    }
+}
+BENCHMARK(BM_FindCmdById);

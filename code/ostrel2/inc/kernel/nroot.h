@@ -1,0 +1,77 @@
+#ifndef N_ROOT_H
+#define N_ROOT_H
+//------------------------------------------------------------------------------
+//  nRoot: a named engine object in the object tree. It has a parent, an
+//  ordered list of children and its own lock. Destroying an nRoot destroys
+//  all its children whatever their reference counts.
+//------------------------------------------------------------------------------
+#include "kernel/nobject.h"
+#include "util/nlist.h"
+#include "util/nnode.h"
+#include "util/nstring.h"
+
+#include <mutex>
+
+class nRoot : public nObject
+{
+public:
+    nRoot();
+
+    /// destroys the object under its lock when the count reaches 0
+    bool Release() override;
+    bool SaveAs(const char* name) override;
+    nObject* Clone(const char* name) override;
+    /// called once by the kernel after the object was named and linked
+    virtual void Initialize();
+
+    const char* GetName() const { return this->name.Get(); }
+    void SetName(const char* str);
+    nRoot* GetParent() const { return this->parent; }
+    nRoot* GetHead() const;
+    nRoot* GetTail() const;
+    nRoot* GetSucc() const;
+    nRoot* GetPred() const;
+    /// link a child at the end of the child list
+    void AddTail(nRoot* child);
+    /// link a child at the start of the child list
+    void AddHead(nRoot* child);
+    /// unlink from the parent
+    void Remove();
+    /// the child of that name; "." is the object itself, ".." its parent
+    nRoot* Find(const char* str);
+    /// order the children by name in ascending byte order
+    void Sort();
+    /// the instance sizes of the object and all its descendants
+    int GetTreeSize() const;
+    /// the absolute path
+    nString GetFullName() const;
+    /// a path that leads from this object to the other
+    nString GetRelPath(const nRoot* other) const;
+
+    void Lock() { this->mutex.lock(); }
+    void Unlock() { this->mutex.unlock(); }
+
+    /// save under the object's own name
+    bool Save();
+
+    enum
+    {
+        /// children are saved before the object's own commands
+        N_FLAG_SAVEUPSIDEDOWN = (1 << 0),
+    };
+    ushort GetSaveFlags() const { return this->saveFlags; }
+
+protected:
+    ~nRoot() override;
+
+    nNode childNode;
+    nString name;
+    nRoot* parent;
+    nList childList;
+    ushort saveFlags;
+    std::recursive_mutex mutex;
+    /// Release() took the lock for the destruction
+    bool lockedForDestroy;
+};
+
+#endif

@@ -1,0 +1,315 @@
+//------------------------------------------------------------------------------
+//  nRoot: named objects in the object tree.
+//------------------------------------------------------------------------------
+#include "kernel/nroot.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/npersistserver.h"
+#include "util/narray.h"
+
+#include <cstdlib>
+#include <cstring>
+
+nRoot::nRoot() : childNode(this), parent(nullptr), saveFlags(0), lockedForDestroy(false)
+{
+}
+
+nRoot::~nRoot()
+{
+    n_assert(this->refCount == 0);
+    nKernelServer* ks = nKernelServer::InstanceOrNull();
+    if (ks && ks->GetCwd() == this)
+    {
+        ks->SetCwd(nullptr);
+    }
+    // children die with their parent whatever their counts
+    nRoot* child;
+    while ((child = this->GetHead()) != nullptr)
+    {
+        while (!child->Release())
+        {
+        }
+    }
+    this->Remove();
+    if (this->lockedForDestroy)
+    {
+        this->lockedForDestroy = false;
+        this->mutex.unlock();
+    }
+    n_assert(0 == this->childList.GetHead());
+    this->name.Clear();
+}
+
+bool nRoot::Release()
+{
+    n_assert(this->refCount > 0);
+    if (--this->refCount == 0)
+    {
+        // nobody may be working on the object while it is torn down
+        this->mutex.lock();
+        this->lockedForDestroy = true;
+        delete this;
+        return true;
+    }
+    return false;
+}
+
+void nRoot::Initialize()
+{
+}
+
+void nRoot::SetName(const char* str)
+{
+    n_assert(str);
+    this->name = str;
+}
+
+nRoot* nRoot::GetHead() const
+{
+    nNode* node = this->childList.GetHead();
+    return node ? static_cast<nRoot*>(node->GetPtr()) : nullptr;
+}
+
+nRoot* nRoot::GetTail() const
+{
+    nNode* node = this->childList.GetTail();
+    return node ? static_cast<nRoot*>(node->GetPtr()) : nullptr;
+}
+
+nRoot* nRoot::GetSucc() const
+{
+    if (!this->childNode.IsLinked())
+    {
+        return nullptr;
+    }
+    nNode* node = this->childNode.GetSucc();
+    return node ? static_cast<nRoot*>(node->GetPtr()) : nullptr;
+}
+
+nRoot* nRoot::GetPred() const
+{
+    if (!this->childNode.IsLinked())
+    {
+        return nullptr;
+    }
+    nNode* node = this->childNode.GetPred();
+    return node ? static_cast<nRoot*>(node->GetPtr()) : nullptr;
+}
+
+void nRoot::AddTail(nRoot* child)
+{
+    n_assert(child);
+    child->parent = this;
+    this->childList.AddTail(&child->childNode);
+}
+
+void nRoot::AddHead(nRoot* child)
+{
+    n_assert(child);
+    child->parent = this;
+    this->childList.AddHead(&child->childNode);
+}
+
+void nRoot::Remove()
+{
+    if (this->childNode.IsLinked())
+    {
+        this->childNode.Remove();
+    }
+    this->parent = nullptr;
+}
+
+nRoot* nRoot::Find(const char* str)
+{
+    n_assert(str);
+    if (str[0] == '.')
+    {
+        if (str[1] == 0)
+        {
+            return this;
+        }
+        if (str[1] == '.' && str[2] == 0)
+        {
+            return this->parent;
+        }
+    }
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        if (strcmp(child->GetName(), str) == 0)
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+namespace
+{
+int CompareNamesDescending(const void* a, const void* b)
+{
+    const nRoot* ra = *static_cast<nRoot* const*>(a);
+    const nRoot* rb = *static_cast<nRoot* const*>(b);
+    return strcmp(rb->GetName(), ra->GetName());
+}
+}
+
+void nRoot::Sort()
+{
+    nArray<nRoot*> children;
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        children.Append(child);
+    }
+    const int num = children.Size();
+    if (num < 2)
+    {
+        return;
+    }
+    qsort(&children[0], size_t(num), sizeof(nRoot*), CompareNamesDescending);
+    // relinking the descending order at the head leaves them ascending
+    for (int i = 0; i < num; i++)
+    {
+        children[i]->childNode.Remove();
+        this->childList.AddHead(&children[i]->childNode);
+    }
+}
+
+int nRoot::GetTreeSize() const
+{
+    int size = this->GetInstanceSize();
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        size += child->GetTreeSize();
+    }
+    return size;
+}
+
+nString nRoot::GetFullName() const
+{
+    // the 128 nearest ancestors at most
+    const int maxDepth = 128;
+    const nRoot* chain[maxDepth];
+    int depth = 0;
+    for (const nRoot* cur = this; cur && depth < maxDepth; cur = cur->parent)
+    {
+        chain[depth++] = cur;
+    }
+    nString path;
+    for (int i = depth - 1; i >= 0; i--)
+    {
+        const char* n = chain[i]->GetName();
+        path.Append(n);
+        if (i > 0 && n[0] != '/')
+        {
+            path.Append("/");
+        }
+    }
+    return path;
+}
+
+nString nRoot::GetRelPath(const nRoot* other) const
+{
+    n_assert(other);
+    if (other == this)
+    {
+        return nString(".");
+    }
+    if (other == this->parent)
+    {
+        return nString("..");
+    }
+    if (other->parent == this)
+    {
+        return nString(other->GetName());
+    }
+
+    // chains from the top ancestor down to each object
+    nArray<const nRoot*> thisChain;
+    nArray<const nRoot*> otherChain;
+    for (const nRoot* cur = this; cur; cur = cur->parent)
+    {
+        thisChain.Insert(0, cur);
+    }
+    for (const nRoot* cur = other; cur; cur = cur->parent)
+    {
+        otherChain.Insert(0, cur);
+    }
+    int common = 0;
+    while (common < thisChain.Size() && common < otherChain.Size() && thisChain[common] == otherChain[common])
+    {
+        common++;
+    }
+    nString path;
+    for (int i = common; i < thisChain.Size(); i++)
+    {
+        path.Append("../");
+    }
+    for (int i = common; i < otherChain.Size(); i++)
+    {
+        path.Append(otherChain[i]->GetName());
+        path.Append("/");
+    }
+    path.StripTrailingSlash();
+    return path;
+}
+
+bool nRoot::Save()
+{
+    return this->SaveAs(this->GetName());
+}
+
+bool nRoot::SaveAs(const char* fileName)
+{
+    n_assert(fileName);
+    nPersistServer* ps = nKernelServer::Instance()->GetPersistServer();
+    n_assert(ps);
+    if (!ps->BeginObject(this, fileName, true))
+    {
+        n_fatal_error("nRoot::SaveAs(): BeginObject() failed!");
+    }
+    bool retval = true;
+    const bool childrenFirst = (this->saveFlags & N_FLAG_SAVEUPSIDEDOWN) != 0;
+    if (!childrenFirst)
+    {
+        retval = this->SaveCmds(ps);
+    }
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        child->SaveAs(child->GetName());
+    }
+    if (childrenFirst)
+    {
+        retval = this->SaveCmds(ps);
+    }
+    ps->EndObject(true);
+    return retval;
+}
+
+nObject* nRoot::Clone(const char* cloneName)
+{
+    nPersistServer* ps = nKernelServer::Instance()->GetPersistServer();
+    n_assert(ps);
+    const nPersistServer::nSaveMode oldMode = ps->GetSaveMode();
+    ps->SetSaveMode(nPersistServer::SAVEMODE_CLONE);
+    if (!ps->BeginObject(this, cloneName, true))
+    {
+        ps->SetSaveMode(oldMode);
+        n_fatal_error("nRoot::Clone(): BeginObject() failed!");
+    }
+    const bool childrenFirst = (this->saveFlags & N_FLAG_SAVEUPSIDEDOWN) != 0;
+    if (!childrenFirst)
+    {
+        this->SaveCmds(ps);
+    }
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        child->Clone(child->GetName());
+    }
+    if (childrenFirst)
+    {
+        this->SaveCmds(ps);
+    }
+    ps->EndObject(true);
+    nObject* clone = ps->GetClone();
+    ps->SetSaveMode(oldMode);
+    return clone;
+}
