@@ -6,6 +6,9 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev uuid-dev
+  libsqlite3-dev
+  libtinyxml-dev
+  tcl8.6-dev
 )
 
 missing=()

@@ -8,3 +8,6 @@ find_package(benchmark REQUIRED)
 # entity GUIDs come from libuuid.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(TCL REQUIRED IMPORTED_TARGET tcl8.6)

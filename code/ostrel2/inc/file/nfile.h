@@ -1,17 +1,31 @@
 #ifndef N_FILE_H
 #define N_FILE_H
 //------------------------------------------------------------------------------
-//  nFile: a reference-counted handle on one operating-system file, obtained
-//  from the file server.
-//  Placeholder until the file system is built: plain POSIX files, paths
-//  through the file server's ManglePath().
+//  nFile: a reference-counted handle on one operating-system file.
+//
+//  Never created directly: nFileServer2::NewFileObject() hands them out, so a
+//  derived file server (archives, RAM files) can substitute its own subclass.
+//  Every path goes through nFileServer2::ManglePath() first.
+//
+//  There is no text mode: "r", "rb" and "rt" read the same bytes. Write access
+//  ('w' anywhere in the mode) creates or empties the file; read-only access
+//  needs an existing file. There is no append mode.
+//
+//  A file object belongs to the thread that obtained it; it has no lock.
 //------------------------------------------------------------------------------
 #include "kernel/nrefcounted.h"
 #include "util/nstring.h"
 
+#include <cstdint>
+
+/// last write time: 100-nanosecond ticks since 1601-01-01 UTC; 0 means
+/// unknown
+typedef uint64_t nFileTime;
+
 class nFile : public nRefCounted
 {
 public:
+    /// origins of Seek(), in this order (not the operating system's)
     enum nSeekType
     {
         CURRENT = 0,
@@ -20,26 +34,44 @@ public:
     };
 
     nFile();
+
+    /// a regular file exists at the path (a folder is not a file)
     virtual bool Exists(const nString& fileName) const;
-    /// "r" asks for reading, "w" for writing (created or emptied)
+    /// 'r'/'R' asks for reading, 'w'/'W' for writing (created or emptied);
+    /// other letters are ignored
     virtual bool Open(const nString& fileName, const nString& accessMode);
     virtual void Close();
+    /// the number of bytes actually written
     virtual int Write(const void* buffer, int numBytes);
+    /// the number of bytes actually read; short at the end of the file
     virtual int Read(void* buffer, int numBytes);
     virtual int Tell() const;
+    /// false only when the operating system refuses the move
     virtual bool Seek(int byteOffset, nSeekType origin);
+    /// the position is at or beyond the size
     virtual bool Eof() const;
     virtual int GetSize() const;
+    virtual nFileTime GetLastWriteTime() const;
+    /// copies the rest of the other file (from its current position) to this
+    /// one; answers the byte count
+    virtual int AppendFile(nFile* other);
 
     /// writes the text without a line end; true when all of it went out
     bool PutS(const nString& buffer);
+    /// reads one line without its line feed (see nfile.cc); false at the end
+    bool GetS(char* buf, int bufSize);
     bool IsOpen() const { return this->isOpen; }
 
+    /// the file time of a POSIX time stamp
+    static nFileTime FileTimeFromUnix(int64_t seconds, long nanoseconds);
+
 protected:
+    /// Release() deletes; a file still open is closed first
     ~nFile() override;
 
     bool isOpen;
-    int fd;
+    /// the operating-system descriptor, -1 while closed
+    int handle;
 };
 
 #endif

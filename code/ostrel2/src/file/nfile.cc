@@ -1,15 +1,16 @@
 //------------------------------------------------------------------------------
-//  nFile (placeholder until the file system is built)
+//  nFile over POSIX descriptors.
 //------------------------------------------------------------------------------
 #include "file/nfile.h"
 #include "file/nfileserver2.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-nFile::nFile() : isOpen(false), fd(-1)
+nFile::nFile() : isOpen(false), handle(-1)
 {
 }
 
@@ -26,7 +27,7 @@ bool nFile::Exists(const nString& fileName) const
     n_assert(fileName.IsValid());
     nString path = nFileServer2::Instance()->ManglePath(fileName);
     struct stat st;
-    return stat(path.Get(), &st) == 0 && S_ISREG(st.st_mode);
+    return path.IsValid() && (stat(path.Get(), &st) == 0) && S_ISREG(st.st_mode);
 }
 
 bool nFile::Open(const nString& fileName, const nString& accessMode)
@@ -46,19 +47,36 @@ bool nFile::Open(const nString& fileName, const nString& accessMode)
         flags |= O_RDONLY;
     }
     nString path = nFileServer2::Instance()->ManglePath(fileName);
+    if (path.IsEmpty())
+    {
+        // an undefined assign mangles to nothing; the message is out already
+        return false;
+    }
+    // a folder opens read-only under POSIX, but it is not a file
+    struct stat st;
+    if ((stat(path.Get(), &st) == 0) && S_ISDIR(st.st_mode))
+    {
+        return false;
+    }
+    int fd;
     do
     {
-        this->fd = open(path.Get(), flags, 0644);
-    } while (this->fd < 0 && errno == EINTR);
-    this->isOpen = (this->fd >= 0);
-    return this->isOpen;
+        fd = open(path.Get(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        return false;
+    }
+    this->handle = fd;
+    this->isOpen = true;
+    return true;
 }
 
 void nFile::Close()
 {
     n_assert(this->IsOpen());
-    close(this->fd);
-    this->fd = -1;
+    close(this->handle);
+    this->handle = -1;
     this->isOpen = false;
 }
 
@@ -69,7 +87,7 @@ int nFile::Write(const void* buffer, int numBytes)
     int done = 0;
     while (done < numBytes)
     {
-        ssize_t n = write(this->fd, p + done, size_t(numBytes - done));
+        ssize_t n = write(this->handle, p + done, size_t(numBytes - done));
         if (n < 0 && errno == EINTR)
         {
             continue;
@@ -86,18 +104,28 @@ int nFile::Write(const void* buffer, int numBytes)
 int nFile::Read(void* buffer, int numBytes)
 {
     n_assert(this->IsOpen());
-    ssize_t n;
-    do
+    char* p = static_cast<char*>(buffer);
+    int done = 0;
+    while (done < numBytes)
     {
-        n = read(this->fd, buffer, size_t(numBytes));
-    } while (n < 0 && errno == EINTR);
-    return n < 0 ? 0 : int(n);
+        ssize_t n = read(this->handle, p + done, size_t(numBytes - done));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        done += int(n);
+    }
+    return done;
 }
 
 int nFile::Tell() const
 {
     n_assert(this->IsOpen());
-    return int(lseek(this->fd, 0, SEEK_CUR));
+    return int(lseek(this->handle, 0, SEEK_CUR));
 }
 
 bool nFile::Seek(int byteOffset, nSeekType origin)
@@ -112,7 +140,7 @@ bool nFile::Seek(int byteOffset, nSeekType origin)
     {
         whence = SEEK_END;
     }
-    return lseek(this->fd, byteOffset, whence) >= 0;
+    return lseek(this->handle, off_t(byteOffset), whence) >= 0;
 }
 
 bool nFile::Eof() const
@@ -125,15 +153,108 @@ int nFile::GetSize() const
 {
     n_assert(this->IsOpen());
     struct stat st;
-    if (fstat(this->fd, &st) != 0)
+    if (fstat(this->handle, &st) != 0)
     {
         return 0;
     }
-    return int(st.st_size);
+    return int(uint32_t(st.st_size));
+}
+
+nFileTime nFile::FileTimeFromUnix(int64_t seconds, long nanoseconds)
+{
+    // seconds from 1601-01-01 to 1970-01-01
+    const int64_t epochDelta = 11644473600LL;
+    if (seconds < -epochDelta)
+    {
+        return 0;
+    }
+    return nFileTime(seconds + epochDelta) * 10000000ULL + nFileTime(nanoseconds / 100);
+}
+
+nFileTime nFile::GetLastWriteTime() const
+{
+    n_assert(this->IsOpen());
+    struct stat st;
+    if (fstat(this->handle, &st) != 0)
+    {
+        return 0;
+    }
+    return FileTimeFromUnix(int64_t(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
+}
+
+int nFile::AppendFile(nFile* other)
+{
+    n_assert(other);
+    const int numBytes = other->GetSize();
+    if (0 == numBytes)
+    {
+        return 0;
+    }
+    void* buffer = malloc(size_t(numBytes));
+    n_assert(buffer);
+    const int numBytesRead = other->Read(buffer, numBytes);
+    n_assert(numBytesRead == numBytes);
+    const int numBytesWritten = this->Write(buffer, numBytes);
+    n_assert(numBytesWritten == numBytes);
+    free(buffer);
+    return numBytes;
 }
 
 bool nFile::PutS(const nString& buffer)
 {
     n_assert(this->IsOpen());
-    return this->Write(buffer.Get(), buffer.Length()) == buffer.Length();
+    const int len = buffer.Length();
+    return this->Write(buffer.Get(), len) == len;
+}
+
+//------------------------------------------------------------------------------
+//  One line per call, read in chunks of at most 256 bytes. The line comes
+//  back without its line feed (a carriage return before it stays); after a
+//  line feed the file is set right behind it, otherwise it stands behind the
+//  last byte read, so a line longer than bufSize - 1 continues in the next
+//  call. The scan never looks past the bytes actually read: a short read at
+//  the end of the file ends the line there.
+//------------------------------------------------------------------------------
+bool nFile::GetS(char* buf, int bufSize)
+{
+    n_assert(this->IsOpen());
+    n_assert(buf);
+    n_assert(bufSize > 1);
+    if (this->Eof())
+    {
+        return false;
+    }
+    const int lineStart = this->Tell();
+    const int maxChars = bufSize - 1;
+    const int chunkSize = n_min(256, maxChars);
+    int numFilled = 0;
+    int i;
+    for (i = 0; i < maxChars; i++)
+    {
+        if (0 == (i % chunkSize))
+        {
+            if (this->Eof())
+            {
+                break;
+            }
+            const int toRead = n_min(chunkSize, maxChars - i);
+            const int numRead = this->Read(buf + i, toRead);
+            numFilled += numRead;
+            if (numRead < toRead)
+            {
+                buf[i + numRead] = 0;
+            }
+        }
+        if (i >= numFilled)
+        {
+            break;
+        }
+        if ('\n' == buf[i])
+        {
+            this->Seek(lineStart + i + 1, START);
+            break;
+        }
+    }
+    buf[i] = 0;
+    return true;
 }
