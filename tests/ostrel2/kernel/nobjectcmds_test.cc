@@ -42,7 +42,8 @@ TEST_F(KernelTest, CommandsByNameWithTypedArguments)
         {"/t/env", "isinstanceof", {"nnosuchclass"}, "false"},
         {"/t", "getrefcount", {}, "1"},
         {"/t", "getsignals", {}, "[]"},
-        {"/t", "addsignal", {"v_onhit_i", "HIT_"}, "false"},
+        {"/t", "addsignal", {"v_onhit_i", "HIT_"}, "true"},
+        {"/t", "getsignals", {}, "[v_onhit_i]"},
         {"/t", "bindsignal", {"onhit", "/t/a", "sort", "1"}, "false"},
         // nRoot
         {"/t", "getchildren", {}, "[/t/b /t/a /t/c /t/env]"},
