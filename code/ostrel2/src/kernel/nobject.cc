@@ -80,7 +80,11 @@ bool nObject::SaveAs(const char* name)
         n_fatal_error("nObject::SaveAs(): BeginObject() failed!");
     }
     bool retval = this->SaveCmds(ps);
-    ps->EndObject(false);
+    // a file that could not be written completely is not saved
+    if (!ps->EndObject(false))
+    {
+        retval = false;
+    }
     return retval;
 }
 

@@ -280,7 +280,11 @@ bool nRoot::SaveAs(const char* fileName)
     {
         retval = this->SaveCmds(ps);
     }
-    ps->EndObject(true);
+    // a file that could not be written completely is not saved
+    if (!ps->EndObject(true))
+    {
+        retval = false;
+    }
     return retval;
 }
 

@@ -1,0 +1,46 @@
+#ifndef N_STARTUPCHECKER_H
+#define N_STARTUPCHECKER_H
+//------------------------------------------------------------------------------
+//  nStartupChecker: the checks an application makes before it sets anything
+//  up: no other instance may run, and a rendering context and a sound device
+//  must be available. A failed check tells the user in a message box.
+//
+//  The single-instance lock is held from CheckAlreadyRunning() until the
+//  checker is destroyed; the system drops it when the process ends, so a
+//  crashed instance never blocks the next start. Finding and raising the
+//  running instance's window has no portable way, so a refused start always
+//  shows the message box.
+//------------------------------------------------------------------------------
+#include "util/nstring.h"
+
+namespace platform
+{
+class InstanceLock;
+}
+
+class nStartupChecker
+{
+public:
+    nStartupChecker();
+    /// gives the single-instance lock up
+    ~nStartupChecker();
+
+    /// true when another instance runs; the lock is named vendor + "_" + app
+    bool CheckAlreadyRunning(const nString& vendorName, const nString& appName, const nString& windowTitle,
+                             const nString& errorTitle, const nString& errorMsg);
+    /// false (after the message box) when no rendering context can be opened
+    bool CheckDirect3D9(const nString& errorTitle, const nString& errorMsg);
+    /// false (after the message box) when no sound device can be opened
+    bool CheckDirectSound8(const nString& errorTitle, const nString& errorMsg);
+
+private:
+    nStartupChecker(const nStartupChecker&) = delete;
+    nStartupChecker& operator=(const nStartupChecker&) = delete;
+
+    static void ShowError(const nString& errorTitle, const nString& errorMsg);
+
+    /// null until CheckAlreadyRunning() ran
+    platform::InstanceLock* globalMutex;
+};
+
+#endif

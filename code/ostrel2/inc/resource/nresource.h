@@ -1,0 +1,96 @@
+#ifndef N_RESOURCE_H
+#define N_RESOURCE_H
+//------------------------------------------------------------------------------
+//  nResource: base of every object whose data is loaded from a file or made
+//  on a device. It keeps a file name (under the object lock), a load state
+//  (under its own state mutex, held only for a single read or write) and a
+//  loading protocol the subclasses fill in: LoadResource() sets the state to
+//  Valid itself, UnloadResource() sets it back to Unloaded.
+//
+//  Resources live in the pools of the resource server and are shared by
+//  name. A subclass destructor unloads a loaded resource first: the base
+//  destructor insists on Unloaded.
+//------------------------------------------------------------------------------
+#include "kernel/nroot.h"
+#include "util/nstring.h"
+
+#include <mutex>
+
+class nFile;
+
+class nResource : public nRoot
+{
+public:
+    /// one bit per resource pool
+    enum Type
+    {
+        Bundle = (1 << 0),
+        Mesh = (1 << 1),
+        Texture = (1 << 2),
+        Shader = (1 << 3),
+        Animation = (1 << 4),
+        SoundResource = (1 << 5),
+        SoundInstance = (1 << 6),
+        Font = (1 << 7),
+        Database = (1 << 8),
+        Other = (1 << 9),
+
+        InvalidResourceType = (1 << 30),
+    };
+
+    enum State
+    {
+        Unloaded = 0,
+        Valid = 1,
+        /// device data dropped with a lost device; OnRestored() rebuilds it
+        Lost = 2,
+        /// created with its sizes but without file content
+        Empty = 3,
+    };
+
+    nResource();
+
+    /// whether the class may load on the resource server's loader thread
+    virtual bool CanLoadAsync() const;
+    /// loading from a part of an open file; no class supports it
+    virtual bool Load(nFile* file, int offset, int length);
+    /// true at once when loaded, else the class's LoadResource()
+    virtual bool Load();
+    /// the class's UnloadResource() when loaded
+    virtual void Unload();
+    /// bytes of loaded data, for statistics
+    virtual int GetByteSize();
+    /// the graphics device was lost
+    virtual void OnLost();
+    /// the graphics device was reset
+    virtual void OnRestored();
+
+    void SetFilename(const nString& name);
+    /// a copy taken under the object lock
+    nString GetFilename();
+    State GetState() const;
+    void SetState(State s);
+    bool IsLoaded() const { return Unloaded != this->GetState(); }
+    bool IsUnloaded() const { return Unloaded == this->GetState(); }
+    /// tells resources apart cheaply; the first resource gets 1
+    uint GetUniqueId() const { return this->uniqueId; }
+
+protected:
+    ~nResource() override;
+
+    /// the class's own loading; sets the state itself on success
+    virtual bool LoadResource();
+    /// the class's own release; sets the state to Unloaded itself
+    virtual void UnloadResource();
+
+    nString filename;
+
+private:
+    static uint uniqueIdCounter;
+
+    mutable std::mutex stateMutex;
+    State state;
+    uint uniqueId;
+};
+
+#endif

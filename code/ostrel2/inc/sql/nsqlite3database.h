@@ -1,0 +1,90 @@
+#ifndef N_SQLITE3DATABASE_H
+#define N_SQLITE3DATABASE_H
+//------------------------------------------------------------------------------
+//  nSQLite3Database: an SQLite 3 database file. Loading opens it (creating
+//  the file and its folders when missing), unloading closes it. Opening sets
+//  a 10,000-page cache, unsynchronised writes and in-memory temporary
+//  tables.
+//
+//  Every failed statement ends the program with SQLite's message. Each call
+//  runs exactly one statement, so a failed one has changed nothing; text
+//  holding several statements is refused as a whole.
+//------------------------------------------------------------------------------
+#include "sql/nsqldatabase.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class nSQLite3Database : public nSqlDatabase
+{
+public:
+    nSQLite3Database();
+
+    bool CreateTable(const nString& tableName, const nArray<nString>& columns,
+                     const nString& primaryKeyColumn) override;
+    void DropTable(const nString& tableName) override;
+    void RenameTable(const nString& oldTableName, const nString& newTableName) override;
+    void AddColumn(const nString& tableName, const nArray<nString>& columns) override;
+    bool HasTable(const nString& tableName) override;
+    nArray<nString> UpdateTableArray() override;
+    nArray<nString> GetColumns(const nString& tableName) override;
+    void CreateIndex(const nString& tableName, const nArray<nString>& columns) override;
+    bool HasIndex(const nString& tableName) override;
+    void DropIndex(const nString& tableName) override;
+    bool HasRow(const nString& tableName, const nString& whereClause) override;
+    bool HasRow(const nString& tableName, const nString& column, const nString& value) override;
+    nSqlRow GetRow(const nString& tableName, const nString& whereClause) override;
+    nSqlRow GetRow(const nString& tableName, const nString& column, const nString& value) override;
+    void InsertRow(const nString& tableName, const nSqlRow& row) override;
+    void InsertOrReplaceRow(const nString& tableName, const nSqlRow& row) override;
+    void UpdateRow(const nString& tableName, const nString& whereClause, const nSqlRow& row) override;
+    void UpdateRow(const nString& tableName, const nString& column, const nString& value,
+                   const nSqlRow& row) override;
+    void DeleteRow(const nString& tableName, const nString& whereClause) override;
+    void DeleteRow(const nString& tableName, const nString& column, const nString& value) override;
+    nSqlQuery* CreateQuery(const nString& sqlStatement) override;
+    void BeginTransaction() override;
+    void EndTransaction() override;
+
+    /// the open connection
+    sqlite3* GetSqliteHandle() const;
+    /// compile the text as exactly one statement (null for text without
+    /// one); false with SQLite's message, or when a second statement follows
+    bool PrepareStatement(const nString& sql, sqlite3_stmt** stmt, nString& error);
+
+    /// a value as an SQL string literal: quoted, inner quotes doubled
+    static nString Literal(const nString& value);
+    /// whether a name can stand in a statement as it is: letters, digits,
+    /// '_' and non-ASCII bytes, not starting with a digit, not one of
+    /// SQLite's own "sqlite_" names
+    static bool IsPlainName(const nString& name);
+
+protected:
+    ~nSQLite3Database() override;
+    /// open the file
+    bool LoadResource() override;
+    /// close the file
+    void UnloadResource() override;
+
+private:
+    /// run one statement without a result; a failure is fatal, naming the
+    /// operation
+    void Exec(const char* operation, const nString& sql);
+    /// CreateQuery() and Execute() with failure being fatal; the caller
+    /// releases the query
+    nSqlQuery* RunQuery(const nString& sql);
+    /// the assertions of every operation that runs statements
+    void CheckOpen() const;
+    /// refuse a name that is not plain
+    void CheckName(const char* operation, const nString& name) const;
+    /// refuse a table that does not exist
+    void CheckTable(const char* operation, const nString& tableName) const;
+    /// refuse a column the table does not have
+    void CheckColumn(const char* operation, const nString& tableName, const nString& column) const;
+    /// the INSERT of InsertRow() and InsertOrReplaceRow()
+    void Insert(const char* verb, const nString& tableName, const nSqlRow& row);
+
+    sqlite3* sqliteHandle;
+};
+
+#endif

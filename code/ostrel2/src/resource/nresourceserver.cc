@@ -1,0 +1,225 @@
+//------------------------------------------------------------------------------
+//  nResourceServer
+//------------------------------------------------------------------------------
+#include "resource/nresourceserver.h"
+#include "kernel/nkernelserver.h"
+
+#include <cstring>
+
+N_IMPLEMENT_CLASS(nResourceServer, "nroot")
+
+nResourceServer* nResourceServer::Singleton = nullptr;
+
+namespace
+{
+/// a pool's object name and type bit, in the order the pools are created
+struct PoolDesc
+{
+    nResource::Type type;
+    const char* path;
+};
+
+const PoolDesc PoolDescs[] = {
+    {nResource::Mesh, "/sys/share/rsrc/mesh"},
+    {nResource::Texture, "/sys/share/rsrc/tex"},
+    {nResource::Shader, "/sys/share/rsrc/shd"},
+    {nResource::Animation, "/sys/share/rsrc/anim"},
+    {nResource::SoundResource, "/sys/share/rsrc/sndrsrc"},
+    {nResource::SoundInstance, "/sys/share/rsrc/sndinst"},
+    {nResource::Font, "/sys/share/rsrc/font"},
+    {nResource::Bundle, "/sys/share/rsrc/bundle"},
+    {nResource::Database, "/sys/share/rsrc/db"},
+    {nResource::Other, "/sys/share/rsrc/other"},
+};
+
+/// the bit number of a single-bit type, -1 for anything else
+int PoolIndex(int rsrcType)
+{
+    for (int i = 0; i < 10; i++)
+    {
+        if (rsrcType == (1 << i))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+/// bundles create meshes, textures and animations, so they follow them
+int WithBundles(int rsrcTypeMask)
+{
+    if (rsrcTypeMask & (nResource::Mesh | nResource::Texture | nResource::Animation))
+    {
+        rsrcTypeMask |= nResource::Bundle;
+    }
+    return rsrcTypeMask;
+}
+}
+
+nResourceServer::nResourceServer() : uniqueNameCounter(0), resourceClass(nullptr)
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+    for (const PoolDesc& desc : PoolDescs)
+    {
+        this->refPools[PoolIndex(desc.type)] = kernelServer->New("nroot", desc.path);
+    }
+    this->resourceClass = kernelServer->FindClass("nresource");
+    n_assert(this->resourceClass);
+}
+
+nResourceServer::~nResourceServer()
+{
+    n_assert(Singleton);
+    Singleton = nullptr;
+    // a pool torn down with the tree before the server has nothing to unload
+    int livePools = 0;
+    for (int i = 0; i < NumPools; i++)
+    {
+        if (this->refPools[i].isvalid())
+        {
+            livePools |= (1 << i);
+        }
+    }
+    this->UnloadResources(AllTypes & livePools);
+    for (nRef<nRoot>& ref : this->refPools)
+    {
+        ref.invalidate();
+    }
+}
+
+nResourceServer* nResourceServer::Instance()
+{
+    n_assert(Singleton);
+    return Singleton;
+}
+
+nRoot* nResourceServer::GetResourcePool(nResource::Type rsrcType)
+{
+    const int index = PoolIndex(rsrcType);
+    if (index < 0)
+    {
+        n_assert(false);
+    }
+    return this->refPools[index].get_unsafe();
+}
+
+nString nResourceServer::MakeResourceName(const nString& name)
+{
+    nString result;
+    if (name.IsEmpty())
+    {
+        result.Format("unique%d", this->uniqueNameCounter++);
+        return result;
+    }
+    // the tail tells files apart best; separators must not add tree levels
+    const int maxLen = 128;
+    const int len = name.Length();
+    result = (len > maxLen) ? name.ExtractRange(len - maxLen, maxLen) : name;
+    result.ReplaceChars("\\/:*?\"<>|.", '_');
+    return result;
+}
+
+nResource* nResourceServer::FindResource(const nString& name, nResource::Type rsrcType)
+{
+    n_assert(nResource::InvalidResourceType != rsrcType);
+    nRoot* rsrcPool = this->GetResourcePool(rsrcType);
+    n_assert(rsrcPool);
+    return static_cast<nResource*>(rsrcPool->Find(this->MakeResourceName(name).Get()));
+}
+
+nResource* nResourceServer::NewResource(const nString& className, const nString& name, nResource::Type rsrcType)
+{
+    n_assert(nResource::InvalidResourceType != rsrcType);
+    nRoot* rsrcPool = this->GetResourcePool(rsrcType);
+    n_assert(rsrcPool);
+    // one name per request: an empty name must not use up two counters
+    const nString rsrcName = this->MakeResourceName(name);
+    nRoot* obj = rsrcPool->Find(rsrcName.Get());
+    if (obj)
+    {
+        obj->AddRef();
+    }
+    else
+    {
+        kernelServer->PushCwd(rsrcPool);
+        obj = kernelServer->NewNoFail(className.Get(), rsrcName.Get());
+        kernelServer->PopCwd();
+        n_assert(obj);
+    }
+    n_assert2(obj->IsA(this->resourceClass), "a resource pool holds only resources");
+    return static_cast<nResource*>(obj);
+}
+
+template <class FUNC> void nResourceServer::ForEachResource(int rsrcTypeMask, FUNC func)
+{
+    for (int bit = 1; bit <= (1 << 29); bit <<= 1)
+    {
+        if (0 == (rsrcTypeMask & bit))
+        {
+            continue;
+        }
+        nRoot* rsrcPool = this->GetResourcePool(nResource::Type(bit));
+        n_assert(rsrcPool);
+        // the call may unlink the resource: take the successor first
+        nRoot* cur = rsrcPool->GetHead();
+        while (cur)
+        {
+            nRoot* next = cur->GetSucc();
+            func(static_cast<nResource*>(cur));
+            cur = next;
+        }
+    }
+}
+
+void nResourceServer::UnloadResources(int rsrcTypeMask)
+{
+    this->ForEachResource(WithBundles(rsrcTypeMask), [](nResource* res) { res->Unload(); });
+}
+
+bool nResourceServer::LoadResources(int rsrcTypeMask)
+{
+    bool allLoaded = true;
+    this->ForEachResource(WithBundles(rsrcTypeMask), [&allLoaded](nResource* res) {
+        if (res->IsUnloaded() && !res->Load())
+        {
+            allLoaded = false;
+        }
+    });
+    return allLoaded;
+}
+
+void nResourceServer::OnLost(int rsrcTypeMask)
+{
+    this->ForEachResource(rsrcTypeMask, [](nResource* res) { res->OnLost(); });
+}
+
+void nResourceServer::OnRestored(int rsrcTypeMask)
+{
+    this->ForEachResource(rsrcTypeMask, [](nResource* res) { res->OnRestored(); });
+}
+
+int nResourceServer::GetNumResources(nResource::Type rsrcType)
+{
+    nRoot* rsrcPool = this->GetResourcePool(rsrcType);
+    n_assert(rsrcPool);
+    int num = 0;
+    for (nRoot* cur = rsrcPool->GetHead(); cur; cur = cur->GetSucc())
+    {
+        num++;
+    }
+    return num;
+}
+
+int nResourceServer::GetResourceByteSize(nResource::Type rsrcType)
+{
+    nRoot* rsrcPool = this->GetResourcePool(rsrcType);
+    n_assert(rsrcPool);
+    int size = 0;
+    for (nRoot* cur = rsrcPool->GetHead(); cur; cur = cur->GetSucc())
+    {
+        n_assert(cur->IsA(this->resourceClass));
+        size += static_cast<nResource*>(cur)->GetByteSize();
+    }
+    return size;
+}

@@ -1,0 +1,599 @@
+//------------------------------------------------------------------------------
+//  nSQLite3Database
+//------------------------------------------------------------------------------
+#include "sql/nsqlite3database.h"
+#include "file/nfileserver2.h"
+#include "kernel/nkernelserver.h"
+#include "sql/nsqlite3query.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <strings.h>
+
+N_IMPLEMENT_CLASS(nSQLite3Database, "nsqldatabase")
+
+nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr)
+{
+}
+
+nSQLite3Database::~nSQLite3Database()
+{
+    if (this->IsLoaded())
+    {
+        this->Unload();
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Open and close
+//------------------------------------------------------------------------------
+bool nSQLite3Database::LoadResource()
+{
+    n_assert(!this->IsLoaded());
+    n_assert(0 == this->sqliteHandle);
+
+    nFileServer2* fileServer = nFileServer2::Instance();
+    const nString filename = this->GetFilename();
+    if (!fileServer->FileExists(filename))
+    {
+        // SQLite creates a missing file, but not its folders
+        const nString dirPart = filename.UpToLastSeparator();
+        if (dirPart.IsValid())
+        {
+            fileServer->MakePath(dirPart);
+        }
+    }
+    // paths are UTF-8 throughout, which is what SQLite takes
+    const nString path = fileServer->ManglePath(filename);
+    n_assert(!path.IsEmpty());
+
+    // no URI interpretation: the path is a file name, whatever it holds
+    int err = sqlite3_open_v2(path.Get(), &this->sqliteHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (SQLITE_OK != err)
+    {
+        const char* msg = this->sqliteHandle ? sqlite3_errmsg(this->sqliteHandle) : sqlite3_errstr(err);
+        n_fatal_error("nSQLite3Database::LoadResource(): sqlite3_open(%s) failed with '%s'", path.Get(), msg);
+    }
+
+    err = sqlite3_exec(this->sqliteHandle, "PRAGMA cache_size=10000;", nullptr, nullptr, nullptr);
+    n_assert(SQLITE_OK == err);
+    err = sqlite3_exec(this->sqliteHandle, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    n_assert(SQLITE_OK == err);
+    err = sqlite3_exec(this->sqliteHandle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    n_assert(SQLITE_OK == err);
+
+    this->SetState(Valid);
+    return true;
+}
+
+void nSQLite3Database::UnloadResource()
+{
+    n_assert(this->IsLoaded());
+    n_assert(0 != this->sqliteHandle);
+    if (SQLITE_OK != sqlite3_close(this->sqliteHandle))
+    {
+        n_fatal_error("nSQLite3Database::Close(): sqlite3_close() failed with '%s'", sqlite3_errmsg(this->sqliteHandle));
+    }
+    this->sqliteHandle = nullptr;
+    this->SetState(Unloaded);
+}
+
+//------------------------------------------------------------------------------
+//  Statements, names and values
+//------------------------------------------------------------------------------
+sqlite3* nSQLite3Database::GetSqliteHandle() const
+{
+    n_assert(this->sqliteHandle);
+    return this->sqliteHandle;
+}
+
+bool nSQLite3Database::PrepareStatement(const nString& sql, sqlite3_stmt** stmt, nString& error)
+{
+    sqlite3* handle = this->GetSqliteHandle();
+    *stmt = nullptr;
+    const char* text = sql.Get();
+    while (*text)
+    {
+        sqlite3_stmt* next = nullptr;
+        const char* tail = nullptr;
+        if (SQLITE_OK != sqlite3_prepare_v2(handle, text, -1, &next, &tail))
+        {
+            error = sqlite3_errmsg(handle);
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+            return false;
+        }
+        if (next)
+        {
+            if (*stmt)
+            {
+                // a second statement would run even when the first failed
+                // or change what the caller asked for
+                sqlite3_finalize(next);
+                sqlite3_finalize(*stmt);
+                *stmt = nullptr;
+                error = "text holds more than one statement";
+                return false;
+            }
+            *stmt = next;
+        }
+        if (tail == text)
+        {
+            break;
+        }
+        text = tail + strspn(tail, " \t\r\n;");
+    }
+    return true;
+}
+
+void nSQLite3Database::Exec(const char* operation, const nString& sql)
+{
+    sqlite3* handle = this->GetSqliteHandle();
+    nString error;
+    sqlite3_stmt* stmt = nullptr;
+    bool success = this->PrepareStatement(sql, &stmt, error);
+    if (success && stmt)
+    {
+        int rc;
+        while (SQLITE_ROW == (rc = sqlite3_step(stmt)))
+        {
+        }
+        if (SQLITE_DONE != rc)
+        {
+            success = false;
+            error = sqlite3_errmsg(handle);
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (!success)
+    {
+        n_fatal_error("nSQLite3Database::%s(): sqlite3_exec() failed with '%s'", operation, error.Get());
+    }
+}
+
+nSqlQuery* nSQLite3Database::RunQuery(const nString& sql)
+{
+    nSqlQuery* query = this->CreateQuery(sql);
+    query->Execute(true);
+    return query;
+}
+
+nString nSQLite3Database::Literal(const nString& value)
+{
+    nString result("'");
+    const char* text = value.Get();
+    const char* quote;
+    while ((quote = strchr(text, '\'')) != nullptr)
+    {
+        result.AppendRange(text, uint(quote - text + 1));
+        result.Append("'");
+        text = quote + 1;
+    }
+    result.Append(text);
+    result.Append("'");
+    return result;
+}
+
+bool nSQLite3Database::IsPlainName(const nString& name)
+{
+    const char* text = name.Get();
+    if ((0 == text[0]) || ((text[0] >= '0') && (text[0] <= '9')))
+    {
+        return false;
+    }
+    if (0 == strncasecmp(text, "sqlite_", 7))
+    {
+        return false;
+    }
+    for (const char* c = text; *c; c++)
+    {
+        const uchar ch = uchar(*c);
+        const bool plain = ((ch >= 'a') && (ch <= 'z')) || ((ch >= 'A') && (ch <= 'Z')) ||
+                           ((ch >= '0') && (ch <= '9')) || (ch == '_') || (ch >= 0x80);
+        if (!plain)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void nSQLite3Database::CheckOpen() const
+{
+    n_assert(this->IsLoaded());
+    n_assert(this->sqliteHandle);
+}
+
+void nSQLite3Database::CheckName(const char* operation, const nString& name) const
+{
+    if (!IsPlainName(name))
+    {
+        n_fatal_error("nSQLite3Database::%s(): '%s' is not a valid table or column name", operation, name.Get());
+    }
+}
+
+void nSQLite3Database::CheckTable(const char* operation, const nString& tableName) const
+{
+    this->CheckName(operation, tableName);
+    // a schema lookup, no statement: it does not count as a query
+    if (SQLITE_OK != sqlite3_table_column_metadata(this->sqliteHandle, nullptr, tableName.Get(), nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr))
+    {
+        n_fatal_error("nSQLite3Database::%s(): no table '%s'", operation, tableName.Get());
+    }
+}
+
+void nSQLite3Database::CheckColumn(const char* operation, const nString& tableName, const nString& column) const
+{
+    this->CheckName(operation, column);
+    if (SQLITE_OK != sqlite3_table_column_metadata(this->sqliteHandle, nullptr, tableName.Get(), column.Get(), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr))
+    {
+        n_fatal_error("nSQLite3Database::%s(): table '%s' has no column '%s'", operation, tableName.Get(),
+                      column.Get());
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Tables and indices
+//------------------------------------------------------------------------------
+bool nSQLite3Database::HasTable(const nString& tableName)
+{
+    this->CheckOpen();
+    n_assert(tableName.IsValid());
+    nString sql("SELECT name FROM 'sqlite_master' WHERE type='table' AND name=");
+    sql.Append(Literal(tableName));
+    char** result = nullptr;
+    int numRows = 0;
+    int numColumns = 0;
+    if (SQLITE_OK != sqlite3_get_table(this->sqliteHandle, sql.Get(), &result, &numRows, &numColumns, nullptr))
+    {
+        n_fatal_error("nSQLite3Database::HasTable(): sqlite3_get_table() failed with '%s'",
+                      sqlite3_errmsg(this->sqliteHandle));
+    }
+    sqlite3_free_table(result);
+    return numRows > 0;
+}
+
+bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nString>& columns,
+                                   const nString& primaryKeyColumn)
+{
+    this->CheckOpen();
+    this->CheckName("CreateTable", tableName);
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        this->CheckName("CreateTable", columns[i]);
+    }
+    if (this->HasTable(tableName))
+    {
+        return false;
+    }
+    nString sql("CREATE TABLE ");
+    sql.Append(tableName);
+    sql.Append("( ");
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        if (i > 0)
+        {
+            sql.Append(", ");
+        }
+        sql.Append("'");
+        sql.Append(columns[i]);
+        sql.Append("' TEXT");
+        if (primaryKeyColumn.IsValid() && (primaryKeyColumn == columns[i]))
+        {
+            sql.Append(" UNIQUE ON CONFLICT REPLACE");
+        }
+    }
+    sql.Append(" )");
+    this->RunQuery(sql)->Release();
+    return true;
+}
+
+void nSQLite3Database::DropTable(const nString& tableName)
+{
+    this->CheckOpen();
+    n_assert(tableName.IsValid());
+    this->CheckTable("DropTable", tableName);
+    nString sql;
+    sql.Format("DROP TABLE '%s'", tableName.Get());
+    this->RunQuery(sql)->Release();
+}
+
+void nSQLite3Database::RenameTable(const nString& oldTableName, const nString& newTableName)
+{
+    this->CheckOpen();
+    this->CheckTable("RenameTable", oldTableName);
+    this->CheckName("RenameTable", newTableName);
+    nString sql;
+    sql.Format("ALTER TABLE '%s' RENAME TO '%s'", oldTableName.Get(), newTableName.Get());
+    this->RunQuery(sql)->Release();
+}
+
+nArray<nString> nSQLite3Database::GetColumns(const nString& tableName)
+{
+    this->CheckOpen();
+    this->CheckName("GetColumns", tableName);
+    nString sql;
+    sql.Format("PRAGMA table_info(%s)", tableName.Get());
+    nSqlQuery* query = this->RunQuery(sql);
+    nArray<nString> result;
+    for (int i = 0; i < query->GetNumRows(); i++)
+    {
+        // the first value is the column number, the second its name
+        const nSqlRow row = query->GetRow(i);
+        if (row.GetValues().Size() > 1)
+        {
+            result.Append(row.GetValues()[1]);
+        }
+    }
+    query->Release();
+    return result;
+}
+
+void nSQLite3Database::AddColumn(const nString& tableName, const nArray<nString>& columns)
+{
+    this->CheckOpen();
+    this->CheckTable("AddColumn", tableName);
+    // every name is checked before the first change
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        this->CheckName("AddColumn", columns[i]);
+    }
+    nArray<nString> present = this->GetColumns(tableName);
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        if (-1 == present.FindIndex(columns[i]))
+        {
+            nString sql;
+            sql.Format("ALTER TABLE '%s' ADD COLUMN '%s' TEXT", tableName.Get(), columns[i].Get());
+            this->RunQuery(sql)->Release();
+            // a name given twice is added once
+            present.Append(columns[i]);
+        }
+    }
+}
+
+nArray<nString> nSQLite3Database::UpdateTableArray()
+{
+    this->CheckOpen();
+    char** result = nullptr;
+    int numRows = 0;
+    int numColumns = 0;
+    if (SQLITE_OK != sqlite3_get_table(this->sqliteHandle, "SELECT name FROM sqlite_master WHERE type='table'", &result,
+                                       &numRows, &numColumns, nullptr))
+    {
+        n_fatal_error("nSQLite3Database::UpdateTableArray(): sqlite3_get_table() failed with '%s'",
+                      sqlite3_errmsg(this->sqliteHandle));
+    }
+    n_assert(result);
+    nArray<nString> tables;
+    for (int r = 0; r < numRows; r++)
+    {
+        const char* name = result[(r + 1) * numColumns];
+        tables.Append(name ? name : "");
+    }
+    sqlite3_free_table(result);
+    return tables;
+}
+
+void nSQLite3Database::CreateIndex(const nString& tableName, const nArray<nString>& columns)
+{
+    this->CheckOpen();
+    this->CheckTable("CreateIndex", tableName);
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        this->CheckColumn("CreateIndex", tableName, columns[i]);
+    }
+    nString sql;
+    sql.Format("CREATE INDEX %s_Index ON %s ( %s )", tableName.Get(), tableName.Get(),
+               nString::Join(columns, ",").Get());
+    this->RunQuery(sql)->Release();
+}
+
+bool nSQLite3Database::HasIndex(const nString& tableName)
+{
+    this->CheckOpen();
+    nString sql("SELECT name FROM sqlite_master WHERE name=");
+    sql.Append(Literal(tableName + "_Index"));
+    nSqlQuery* query = this->RunQuery(sql);
+    const bool found = query->GetNumRows() > 0;
+    query->Release();
+    return found;
+}
+
+void nSQLite3Database::DropIndex(const nString& tableName)
+{
+    this->CheckOpen();
+    this->CheckName("DropIndex", tableName);
+    nString sql;
+    sql.Format("DROP INDEX %s_Index", tableName.Get());
+    this->RunQuery(sql)->Release();
+}
+
+//------------------------------------------------------------------------------
+//  Rows
+//------------------------------------------------------------------------------
+bool nSQLite3Database::HasRow(const nString& tableName, const nString& whereClause)
+{
+    this->CheckOpen();
+    this->CheckTable("HasRow", tableName);
+    nString sql("SELECT * FROM ");
+    sql.Append(tableName);
+    sql.Append(" WHERE ");
+    sql.Append(whereClause);
+    nSqlQuery* query = this->RunQuery(sql);
+    const bool found = query->GetNumRows() > 0;
+    query->Release();
+    return found;
+}
+
+bool nSQLite3Database::HasRow(const nString& tableName, const nString& column, const nString& value)
+{
+    this->CheckOpen();
+    this->CheckTable("HasRow", tableName);
+    this->CheckColumn("HasRow", tableName, column);
+    nString where(column);
+    where.Append("=");
+    where.Append(Literal(value));
+    return this->HasRow(tableName, where);
+}
+
+nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& whereClause)
+{
+    this->CheckOpen();
+    this->CheckTable("GetRow", tableName);
+    nString sql("SELECT * FROM ");
+    sql.Append(tableName);
+    sql.Append(" WHERE ");
+    sql.Append(whereClause);
+    nSqlQuery* query = this->RunQuery(sql);
+    nSqlRow row;
+    if (query->GetNumRows() > 0)
+    {
+        row = query->GetRow(0);
+    }
+    query->Release();
+    return row;
+}
+
+nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& column, const nString& value)
+{
+    this->CheckOpen();
+    this->CheckTable("GetRow", tableName);
+    this->CheckColumn("GetRow", tableName, column);
+    nString where("\"");
+    where.Append(column);
+    where.Append("\"=");
+    where.Append(Literal(value));
+    return this->GetRow(tableName, where);
+}
+
+void nSQLite3Database::Insert(const char* verb, const nString& tableName, const nSqlRow& row)
+{
+    this->CheckOpen();
+    this->CheckTable("InsertRow", tableName);
+    const nArray<nString>& columns = row.GetColumns();
+    const nArray<nString>& values = row.GetValues();
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        this->CheckColumn("InsertRow", tableName, columns[i]);
+    }
+    nString sql(verb);
+    sql.Append(" ");
+    sql.Append(tableName);
+    sql.Append(" (");
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        sql.Append(i > 0 ? ", '" : "'");
+        sql.Append(columns[i]);
+        sql.Append("'");
+    }
+    sql.Append(") VALUES (");
+    for (int i = 0; i < values.Size(); i++)
+    {
+        if (i > 0)
+        {
+            sql.Append(", ");
+        }
+        sql.Append(Literal(values[i]));
+    }
+    sql.Append(")");
+    this->Exec("InsertRow", sql);
+}
+
+void nSQLite3Database::InsertRow(const nString& tableName, const nSqlRow& row)
+{
+    this->Insert("INSERT INTO", tableName, row);
+}
+
+void nSQLite3Database::InsertOrReplaceRow(const nString& tableName, const nSqlRow& row)
+{
+    this->Insert("INSERT OR REPLACE INTO", tableName, row);
+}
+
+void nSQLite3Database::UpdateRow(const nString& tableName, const nString& whereClause, const nSqlRow& row)
+{
+    this->CheckOpen();
+    n_assert(row.GetColumns().Size() == row.GetValues().Size());
+    n_assert(whereClause.IsValid());
+    this->CheckTable("UpdateRow", tableName);
+    const nArray<nString>& columns = row.GetColumns();
+    const nArray<nString>& values = row.GetValues();
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        this->CheckColumn("UpdateRow", tableName, columns[i]);
+    }
+    nString sql("UPDATE ");
+    sql.Append(tableName);
+    sql.Append(" SET ");
+    for (int i = 0; i < columns.Size(); i++)
+    {
+        sql.Append(i > 0 ? ", \"" : "\"");
+        sql.Append(columns[i]);
+        sql.Append("\"=");
+        sql.Append(Literal(values[i]));
+    }
+    sql.Append(" WHERE ");
+    sql.Append(whereClause);
+    this->Exec("UpdateRow", sql);
+}
+
+void nSQLite3Database::UpdateRow(const nString& tableName, const nString& column, const nString& value,
+                                 const nSqlRow& row)
+{
+    this->CheckOpen();
+    this->CheckTable("UpdateRow", tableName);
+    this->CheckColumn("UpdateRow", tableName, column);
+    nString where("\"");
+    where.Append(column);
+    where.Append("\"=");
+    where.Append(Literal(value));
+    this->UpdateRow(tableName, where, row);
+}
+
+void nSQLite3Database::DeleteRow(const nString& tableName, const nString& whereClause)
+{
+    this->CheckOpen();
+    this->CheckTable("DeleteRow", tableName);
+    nString sql("DELETE FROM ");
+    sql.Append(tableName);
+    if (whereClause.IsValid())
+    {
+        sql.Append(" WHERE ");
+        sql.Append(whereClause);
+    }
+    this->Exec("DeleteRow", sql);
+}
+
+void nSQLite3Database::DeleteRow(const nString& tableName, const nString& column, const nString& value)
+{
+    this->CheckOpen();
+    this->CheckTable("DeleteRow", tableName);
+    this->CheckColumn("DeleteRow", tableName, column);
+    nString where(column);
+    where.Append("=");
+    where.Append(Literal(value));
+    this->DeleteRow(tableName, where);
+}
+
+//------------------------------------------------------------------------------
+//  Queries and transactions
+//------------------------------------------------------------------------------
+nSqlQuery* nSQLite3Database::CreateQuery(const nString& sqlStatement)
+{
+    nSQLite3Query* query = new nSQLite3Query(this);
+    query->SetSqlStatement(sqlStatement);
+    return query;
+}
+
+void nSQLite3Database::BeginTransaction()
+{
+    this->Exec("BeginTransaction", "BEGIN");
+}
+
+void nSQLite3Database::EndTransaction()
+{
+    this->Exec("EndTransaction", "END");
+}

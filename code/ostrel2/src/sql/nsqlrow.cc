@@ -1,0 +1,38 @@
+//------------------------------------------------------------------------------
+//  nSqlRow
+//------------------------------------------------------------------------------
+#include "sql/nsqlrow.h"
+
+nSqlRow::nSqlRow() : columns(32, 32), values(32, 32)
+{
+}
+
+nSqlRow::nSqlRow(const nArray<nString>& c, const nArray<nString>& v) : columns(c), values(v)
+{
+}
+
+void nSqlRow::Set(const nString& column, const nString& value)
+{
+    const int columnIndex = this->columns.FindIndex(column);
+    if (-1 != columnIndex)
+    {
+        this->values[columnIndex] = value;
+    }
+    else
+    {
+        this->columns.Append(column);
+        this->values.Append(value);
+    }
+}
+
+const nString& nSqlRow::GetValue(const nString& column) const
+{
+    const int columnIndex = this->columns.FindIndex(column);
+    n_assert(-1 != columnIndex);
+    return this->values[columnIndex];
+}
+
+bool nSqlRow::HasColumn(const nString& column) const
+{
+    return -1 != this->columns.FindIndex(column);
+}
