@@ -9,8 +9,10 @@ N_DECLARE_CLASS(nAnimationServer)
 N_DECLARE_CLASS(nCaptureServer)
 N_DECLARE_CLASS(nConServer)
 N_DECLARE_CLASS(nLocaleServer)
+N_DECLARE_CLASS(nOpkFileServer)
 N_DECLARE_CLASS(nParticleServer)
 N_DECLARE_CLASS(nParticleServer2)
+N_DECLARE_CLASS(nPrefServer)
 N_DECLARE_CLASS(nResource)
 N_DECLARE_CLASS(nResourceServer)
 N_DECLARE_CLASS(nSceneServer)
@@ -18,6 +20,8 @@ N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
 N_DECLARE_CLASS(nVariableServer)
+N_DECLARE_CLASS(nIniPrefServer)
+N_DECLARE_CLASS(nWin32PrefServer)
 N_DECLARE_CLASS(nSqlDatabase)
 N_DECLARE_CLASS(nSQLite3Server)
 N_DECLARE_CLASS(nSQLite3Database)
@@ -28,8 +32,10 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ncaptureserver", nCaptureServer);
     N_ADD_MODULE(ks, "nconserver", nConServer);
     N_ADD_MODULE(ks, "nlocaleserver", nLocaleServer);
+    N_ADD_MODULE(ks, "nopkfileserver", nOpkFileServer);
     N_ADD_MODULE(ks, "nparticleserver", nParticleServer);
     N_ADD_MODULE(ks, "nparticleserver2", nParticleServer2);
+    N_ADD_MODULE(ks, "nprefserver", nPrefServer);
     N_ADD_MODULE(ks, "nresource", nResource);
     N_ADD_MODULE(ks, "nresourceserver", nResourceServer);
     N_ADD_MODULE(ks, "nsceneserver", nSceneServer);
@@ -37,6 +43,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
+    N_ADD_MODULE(ks, "niniprefserver", nIniPrefServer);
+    N_ADD_MODULE(ks, "nwin32prefserver", nWin32PrefServer);
     N_ADD_MODULE(ks, "nsqldatabase", nSqlDatabase);
     N_ADD_MODULE(ks, "nsqlite3server", nSQLite3Server);
     N_ADD_MODULE(ks, "nsqlite3database", nSQLite3Database);

@@ -1,0 +1,318 @@
+//------------------------------------------------------------------------------
+//  nOpkToc
+//------------------------------------------------------------------------------
+#include "file/nopktoc.h"
+
+#include <cstring>
+
+const char* const nOpkToc::NoTopLevelName = "<noname>";
+
+namespace
+{
+const nFourCC TagDir = N_FOURCC('D', 'I', 'R', '_');
+const nFourCC TagFile = N_FOURCC('F', 'I', 'L', 'E');
+const nFourCC TagDirEnd = N_FOURCC('D', 'E', 'N', 'D');
+
+/// Bounded little-endian reader over the table bytes: a read that does not
+/// fit fails and leaves the cursor alone.
+class TocCursor
+{
+public:
+    TocCursor(const uchar* buf, int size) : buf(buf), size(size), pos(0) {}
+
+    bool AtEnd(int bytes) const { return this->size - this->pos < bytes; }
+
+    bool U32(uint& value)
+    {
+        if (this->AtEnd(4))
+        {
+            return false;
+        }
+        const uchar* p = this->buf + this->pos;
+        value = uint(p[0]) | (uint(p[1]) << 8) | (uint(p[2]) << 16) | (uint(p[3]) << 24);
+        this->pos += 4;
+        return true;
+    }
+
+    bool U16(uint& value)
+    {
+        if (this->AtEnd(2))
+        {
+            return false;
+        }
+        const uchar* p = this->buf + this->pos;
+        value = uint(p[0]) | (uint(p[1]) << 8);
+        this->pos += 2;
+        return true;
+    }
+
+    bool Name(nString& name)
+    {
+        uint len = 0;
+        if (!this->U16(len) || this->AtEnd(int(len)))
+        {
+            return false;
+        }
+        name.Set(reinterpret_cast<const char*>(this->buf + this->pos), int(len));
+        this->pos += int(len);
+        return true;
+    }
+
+private:
+    const uchar* buf;
+    int size;
+    int pos;
+};
+}
+
+nOpkToc::nOpkToc() : rootDir(0), curDir(0), curStackIndex(0), wrapper(0)
+{
+    memset(this->stack, 0, sizeof(this->stack));
+}
+
+nOpkToc::~nOpkToc()
+{
+    this->Clear();
+}
+
+void nOpkToc::Clear()
+{
+    delete this->rootDir;
+    this->rootDir = 0;
+    this->curDir = 0;
+    this->curStackIndex = 0;
+}
+
+bool nOpkToc::IsValidName(const nString& name)
+{
+    const int len = name.Length();
+    if (len <= 0 || len >= MaxNameLength || name == "." || name == "..")
+    {
+        return false;
+    }
+    // a zero byte inside would cut the name short
+    return strlen(name.Get()) == size_t(len) && !name.ContainsCharFromSet("/\\");
+}
+
+void nOpkToc::ToLower(nString& str)
+{
+    for (int i = 0; i < str.Length(); i++)
+    {
+        const char c = str[i];
+        if (c >= 'A' && c <= 'Z')
+        {
+            str[i] = char(c - 'A' + 'a');
+        }
+    }
+}
+
+nOpkTocEntry* nOpkToc::NewEntry(nOpkTocEntry* parent, const char* name, nOpkTocEntry::Type type)
+{
+    nOpkTocEntry* entry = new nOpkTocEntry(this, this->wrapper, parent, name, type);
+    if (parent)
+    {
+        parent->AddChild(entry);
+    }
+    return entry;
+}
+
+nOpkTocEntry* nOpkToc::BeginDirEntry(const char* name)
+{
+    n_assert(name);
+    if (this->curStackIndex >= MaxDepth)
+    {
+        return 0;
+    }
+    if (this->rootDir && 0 == this->curDir)
+    {
+        // one tree per archive: its root is closed already
+        return 0;
+    }
+    nOpkTocEntry* entry = this->NewEntry(this->curDir, name, nOpkTocEntry::DIR);
+    if (0 == this->rootDir)
+    {
+        this->rootDir = entry;
+    }
+    this->stack[this->curStackIndex++] = this->curDir;
+    this->curDir = entry;
+    return entry;
+}
+
+nOpkTocEntry* nOpkToc::AddFileEntry(const char* name, uint fileOffset, uint fileLength)
+{
+    n_assert(name);
+    if (0 == this->curDir)
+    {
+        return 0;
+    }
+    nOpkTocEntry* entry = this->NewEntry(this->curDir, name, nOpkTocEntry::FILE);
+    entry->SetFileOffset(fileOffset);
+    entry->SetFileLength(fileLength);
+    return entry;
+}
+
+bool nOpkToc::EndDirEntry()
+{
+    if (0 == this->curStackIndex)
+    {
+        return false;
+    }
+    this->curDir = this->stack[--this->curStackIndex];
+    return true;
+}
+
+nOpkTocEntry* nOpkToc::FindEntry(const nString& absPath) const
+{
+    const int rootLen = this->rootPath.Length();
+    if (0 == this->rootDir || absPath.Length() < rootLen + 2)
+    {
+        return 0;
+    }
+    // the archive's folder must be followed by a separator: "/a/data" is
+    // not inside the folder "/a/d"
+    if (0 != strncmp(absPath.Get(), this->rootPath.Get(), size_t(rootLen)) || absPath[rootLen] != '/')
+    {
+        return 0;
+    }
+    nString rest = absPath.ExtractRange(rootLen + 1, absPath.Length() - rootLen - 1);
+    ToLower(rest);
+    nArray<nString> tokens(8, 8);
+    rest.Tokenize("/\\", tokens);
+    if (0 == tokens.Size() || tokens[0] != this->rootDir->GetName())
+    {
+        return 0;
+    }
+    nOpkTocEntry* entry = this->rootDir;
+    for (int i = 1; i < tokens.Size(); i++)
+    {
+        const nString& component = tokens[i];
+        if (nOpkTocEntry::FILE == entry->GetType())
+        {
+            return 0;
+        }
+        if (component == ".")
+        {
+            continue;
+        }
+        if (component == "..")
+        {
+            entry = entry->GetParent();
+            if (0 == entry)
+            {
+                return 0;
+            }
+            continue;
+        }
+        entry = entry->FindChildEntry(component.Get());
+        if (0 == entry)
+        {
+            return 0;
+        }
+    }
+    return entry;
+}
+
+bool nOpkToc::Read(const uchar* buf, int bufSize, uint firstContentByte, uint dataLength, const nString& archiveName,
+                   nOpkFileWrapper* owner)
+{
+    n_assert(buf || 0 == bufSize);
+    n_assert(0 == this->rootDir);
+    this->wrapper = owner;
+    TocCursor cursor(buf, bufSize);
+    const char* error = 0;
+    for (;;)
+    {
+        // a table that ends without another tag ends like one that hits "DATA"
+        uint tag = 0;
+        uint blockLength = 0;
+        if (!cursor.U32(tag) || !cursor.U32(blockLength))
+        {
+            break;
+        }
+        if (TagDir == tag)
+        {
+            nString name;
+            if (!cursor.Name(name))
+            {
+                error = "a folder block cut off";
+                break;
+            }
+            if (0 == this->rootDir && name == NoTopLevelName)
+            {
+                name = archiveName.FileNamePart();
+                name.StripExtension();
+            }
+            ToLower(name);
+            if (!IsValidName(name))
+            {
+                error = "a folder name that is no single path component of 1 to 511 bytes";
+                break;
+            }
+            if (this->rootDir && 0 == this->curDir)
+            {
+                error = "a second root folder";
+                break;
+            }
+            if (0 == this->BeginDirEntry(name.Get()))
+            {
+                error = "folders nested deeper than 16 levels";
+                break;
+            }
+        }
+        else if (TagFile == tag)
+        {
+            uint offset = 0;
+            uint length = 0;
+            nString name;
+            if (!cursor.U32(offset) || !cursor.U32(length) || !cursor.Name(name))
+            {
+                error = "a file block cut off";
+                break;
+            }
+            ToLower(name);
+            if (!IsValidName(name))
+            {
+                error = "a file name that is no single path component of 1 to 511 bytes";
+                break;
+            }
+            if (uint64_t(offset) + uint64_t(length) > uint64_t(dataLength))
+            {
+                error = "a file that reaches past the data block";
+                break;
+            }
+            if (0 == this->AddFileEntry(name.Get(), firstContentByte + offset, length))
+            {
+                error = "a file outside any folder";
+                break;
+            }
+        }
+        else if (TagDirEnd == tag)
+        {
+            if (!this->EndDirEntry())
+            {
+                error = "an end block without a folder";
+                break;
+            }
+        }
+        else
+        {
+            break;
+        }
+    }
+    if (0 == error && 0 == this->rootDir)
+    {
+        error = "no root folder";
+    }
+    if (0 == error && 0 != this->curStackIndex)
+    {
+        error = "a folder that is never closed";
+    }
+    this->wrapper = 0;
+    if (error)
+    {
+        n_log_print("nOpkToc: %s in the table of contents of '%s'\n", error, archiveName.Get());
+        this->Clear();
+        return false;
+    }
+    return true;
+}
