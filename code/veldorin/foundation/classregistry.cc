@@ -32,6 +32,8 @@
 #include "msg/playvisualeffect.h"
 #include "msg/settransform.h"
 #include "msg/updatetransform.h"
+#include "script/command.h"
+#include "script/server.h"
 
 namespace Foundation
 {

@@ -33,7 +33,12 @@ RefCounted::RefCounted() :
 RefCounted::~RefCounted()
 {
     n_assert(0 == this->refCount);
-    this->objectListNode.Remove();
+    // the shut-down leak report takes objects off the list without deleting
+    // them; their holders may still let go of them afterwards
+    if (this->objectListNode.IsLinked())
+    {
+        this->objectListNode.Remove();
+    }
 }
 
 void RefCounted::Release()

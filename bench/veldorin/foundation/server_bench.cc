@@ -1,0 +1,103 @@
+//------------------------------------------------------------------------------
+//  Foundation server: one whole start-up and shut-down of the engine (kernel,
+//  packages, archives, servers, start-up script) on a small data tree with
+//  one archive. The log and lock files go to a temporary folder.
+//------------------------------------------------------------------------------
+#include <benchmark/benchmark.h>
+
+#include "file/nfileserver2.h"
+#include "foundation/server.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+void WriteFile(const fs::path& path, const std::string& contents)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+/// an archive "<noname>" with one file at its top
+std::string OneFileOpk(const std::string& name, const std::string& contents)
+{
+    std::string toc;
+    auto u32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; i++)
+        {
+            out.push_back(char((v >> (8 * i)) & 0xff));
+        }
+    };
+    auto u16 = [](std::string& out, uint16_t v) {
+        out.push_back(char(v & 0xff));
+        out.push_back(char(v >> 8));
+    };
+    const std::string root = "<noname>";
+    u32(toc, 0x4449525F);
+    u32(toc, uint32_t(root.size() + 2));
+    u16(toc, uint16_t(root.size()));
+    toc += root;
+    u32(toc, 0x46494C45);
+    u32(toc, uint32_t(name.size() + 10));
+    u32(toc, 0);
+    u32(toc, uint32_t(contents.size()));
+    u16(toc, uint16_t(name.size()));
+    toc += name;
+    u32(toc, 0x44454E44);
+    u32(toc, 0);
+    std::string image;
+    u32(image, 0x4F504B30);
+    u32(image, 4);
+    u32(image, uint32_t(12 + toc.size()));
+    image += toc + "ATAD";
+    u32(image, uint32_t(contents.size()));
+    return image + contents;
+}
+
+/// a temporary home for the user folders and a project tree beside it
+struct BenchTree
+{
+    BenchTree()
+    {
+        char pattern[] = "/tmp/ostrel-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
+        {
+            fs::create_directories(root / var);
+            setenv(var, (root / var).c_str(), 1);
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        home = root / "home";
+        WriteFile(home / "data/scripts/startup.tcl",
+                  "set greeting hello\nproc OnStartup {} {}\nproc OnShutdown {} {}\n");
+        WriteFile(home / "data/tables.opk", OneFileOpk("table.xml", "<Table/>"));
+    }
+    ~BenchTree()
+    {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+    fs::path home;
+};
+
+void BM_FoundationServerOpenClose(benchmark::State& state)
+{
+    BenchTree tree;
+    for (auto _ : state)
+    {
+        Foundation::Server* server = new Foundation::Server("t81m6 software", "Kryvane Episode I", "Bench");
+        nFileServer2::Instance()->SetAssign("home", tree.home.c_str());
+        server->Open();
+        server->Close();
+        delete server;
+    }
+}
+BENCHMARK(BM_FoundationServerOpenClose)->Unit(benchmark::kMillisecond);
+}
