@@ -7,6 +7,9 @@
 //  links this file and therefore knows every class. A new creatable class
 //  adds its header here.
 //------------------------------------------------------------------------------
+#include "db/entity.h"
+#include "db/query.h"
+#include "db/server.h"
 #include "message/dispatcher.h"
 #include "message/server.h"
 #include "msg/animplay.h"

@@ -1,0 +1,160 @@
+//------------------------------------------------------------------------------
+//  The world database layer: reading a level-sized table (2000 rows of 20
+//  attribute columns) into attribute containers, and saving 1000 changed
+//  entities back in one transaction.
+//------------------------------------------------------------------------------
+#include "attr/attributes.h"
+#include "db/entity.h"
+#include "db/reader.h"
+#include "db/server.h"
+#include "db/writer.h"
+#include "file/nfileserver2.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/ostrel2package.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlserver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// a kernel, the SQL servers and an open Db::Server on a world database of
+/// numRows instances in a temporary folder
+class BenchWorld
+{
+public:
+    explicit BenchWorld(int numRows)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-dbbench-XXXXXX").string();
+        this->dir = mkdtemp(pattern.data());
+        this->ks = new nKernelServer;
+        this->ks->AddPackage(Ostrel2Package);
+        this->ks->New("nresourceserver", "/sys/servers/resource");
+        this->ks->New("nsqlite3server", "/sys/servers/sql");
+        nFileServer2::Instance()->SetAssign("bench", this->dir.c_str());
+        this->server = Db::Server::Create();
+        this->server->SetDatabaseFilename("bench:world.db3");
+        this->server->Open();
+        this->Seed(numRows);
+    }
+    ~BenchWorld()
+    {
+        this->server->Close();
+        this->server = 0;
+        delete this->ks;
+        std::error_code ec;
+        std::filesystem::remove_all(this->dir, ec);
+    }
+
+    Db::Server* GetServer() const { return this->server.get(); }
+
+private:
+    /// twenty columns of every value type, as an exported level holds them
+    void Seed(int numRows)
+    {
+        static const char* const columns[] = {
+            "GUID", "_Type", "_Category", "Id", "_Level", "Name", "Transform", "Center", "Extents", "AnimIndex",
+            "Time", "Graphics", "Physics", "Collide", "AllowScale", "PhysicMaterial", "AudioInnerRadius",
+            "AudioOuterRadius", "File", "VelocityVector",
+        };
+        nArray<nString> names;
+        for (const char* name : columns)
+        {
+            names.Append(name);
+        }
+        nSqlDatabase* db = this->server->GetSqlDatabase();
+        db->CreateTable("_Entities", names, "GUID");
+        this->server->BeginTransaction();
+        for (int i = 0; i < numRows; i++)
+        {
+            const std::string n = std::to_string(i);
+            const std::string values[] = {
+                "guid-" + n, "INSTANCE", "Enemy", "enemy" + n, "stage1", "Enemy " + n,
+                "1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, 0.000000, 0.000000, "
+                "0.000000, 1.000000, 0.000000, 10.000000, 20.000000, 30.000000, 1.000000",
+                "1.000000,2.000000,3.000000", "4.000000,5.000000,6.000000", "3", "0.250000", "ships/enemy",
+                "physics/enemy", "true", "false", "Metal", "1.000000", "25.000000", "data:enemy.n2",
+                "0.000000,0.000000,-1.000000",
+            };
+            nSqlRow row;
+            for (int c = 0; c < 20; c++)
+            {
+                row.Set(columns[c], values[c].c_str());
+            }
+            db->InsertRow("_Entities", row);
+        }
+        this->server->EndTransaction();
+    }
+
+    std::string dir;
+    nKernelServer* ks = nullptr;
+    Ptr<Db::Server> server;
+};
+
+/// every row of the table, read into one entity each
+std::vector<Ptr<Db::Entity>> ReadEntities()
+{
+    std::vector<Ptr<Db::Entity>> entities;
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetTableName("_Entities");
+    reader->AddFilter(Db::Attribute(Attr::_Type, nString("INSTANCE")));
+    reader->Open();
+    const int numRows = reader->GetNumRows();
+    entities.reserve(size_t(numRows));
+    for (int r = 0; r < numRows; r++)
+    {
+        reader->SetToRow(r);
+        Ptr<Db::Entity> entity = Db::Entity::Create();
+        entity->ReadAttrs(reader);
+        entities.push_back(entity);
+    }
+    reader->Close();
+    return entities;
+}
+
+void BM_ReadRowsIntoContainers(benchmark::State& state)
+{
+    BenchWorld world(2000);
+    for (auto _ : state)
+    {
+        std::vector<Ptr<Db::Entity>> entities = ReadEntities();
+        benchmark::DoNotOptimize(entities.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_ReadRowsIntoContainers)->Unit(benchmark::kMillisecond);
+
+void BM_WriteChangedEntitiesInOneTransaction(benchmark::State& state)
+{
+    BenchWorld world(1000);
+    std::vector<Ptr<Db::Entity>> entities = ReadEntities();
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        time += 1.0f;
+        for (Ptr<Db::Entity>& entity : entities)
+        {
+            entity->SetAttr(Db::Attribute(Attr::Time, time));
+        }
+        Db::Server* server = world.GetServer();
+        server->BeginTransaction();
+        Ptr<Db::Writer> writer = Db::Writer::Create();
+        writer->SetTableName("_Entities");
+        writer->SetPrimaryKey(Attr::GUID);
+        writer->Open();
+        for (Ptr<Db::Entity>& entity : entities)
+        {
+            entity->Save(writer);
+        }
+        writer->Close();
+        server->EndTransaction();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(entities.size()));
+}
+BENCHMARK(BM_WriteChangedEntitiesInOneTransaction)->Unit(benchmark::kMillisecond);
+}

@@ -1,0 +1,271 @@
+//------------------------------------------------------------------------------
+//  db/query.cc
+//------------------------------------------------------------------------------
+#include "db/query.h"
+
+#include "db/server.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlquery.h"
+
+#include <cstring>
+
+VL_IMPLEMENT_FACTORY(Db::Query, Foundation::RefCounted)
+
+namespace Db
+{
+namespace
+{
+/// what GetAttr answers for a cell without a value; built on first use so
+/// that queries run from static initialisers find it
+const Attribute& EmptyAttribute()
+{
+    static const Attribute empty;
+    return empty;
+}
+}
+
+Query::Query() :
+    resultColumns(0, 16),
+    whereAttrs(32, 32)
+{
+}
+
+Query::~Query()
+{
+}
+
+void Query::AddResultAttr(const Attr::AttributeID& attrId)
+{
+    this->resultColumns.Append(attrId.GetName());
+}
+
+void Query::AddWhereAttr(const Attribute& attr, bool negate)
+{
+    WhereAttr where;
+    where.attr = attr;
+    where.negate = negate;
+    this->whereAttrs.Append(where);
+}
+
+nString Query::EscapeValue(const nString& value)
+{
+    const char* text = value.Get();
+    if (0 == strchr(text, '\''))
+    {
+        return value;
+    }
+    nString result;
+    const char* quote;
+    while ((quote = strchr(text, '\'')) != 0)
+    {
+        result.AppendRange(text, uint(quote - text + 1));
+        result.Append("'");
+        text = quote + 1;
+    }
+    result.Append(text);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+//  Statements. The blanks are part of the established statement texts:
+//  every condition is "NOT (name='value') " or " (name='value') ", joined
+//  by "AND ".
+//------------------------------------------------------------------------------
+void Query::AppendWhereClause(nString& sql) const
+{
+    sql.Append(" WHERE ");
+    const int num = this->whereAttrs.Size();
+    for (int i = 0; i < num; i++)
+    {
+        const WhereAttr& where = this->whereAttrs[i];
+        if (where.negate)
+        {
+            sql.Append("NOT");
+        }
+        sql.Append(" (");
+        sql.Append(where.attr.GetName());
+        sql.Append("='");
+        sql.Append(EscapeValue(where.attr.AsString()));
+        sql.Append("') ");
+        if (i < num - 1)
+        {
+            sql.Append("AND ");
+        }
+    }
+}
+
+void Query::BuildSelectStatement()
+{
+    n_assert(this->tableName.IsValid());
+    nString sql("SELECT ");
+    if (this->resultColumns.Size() > 0)
+    {
+        sql.Append(nString::Join(this->resultColumns, ","));
+    }
+    else
+    {
+        sql.Append("*");
+    }
+    sql.Append(" FROM ");
+    sql.Append(this->tableName);
+    if (this->whereAttrs.Size() > 0)
+    {
+        this->AppendWhereClause(sql);
+    }
+    this->sqlStatement = sql;
+}
+
+void Query::BuildDeleteStatement()
+{
+    n_assert(this->tableName.IsValid());
+    n_assert(this->whereAttrs.Size() > 0);
+    nString sql("DELETE FROM ");
+    sql.Append(this->tableName);
+    this->AppendWhereClause(sql);
+    this->sqlStatement = sql;
+}
+
+//------------------------------------------------------------------------------
+//  Execute
+//------------------------------------------------------------------------------
+bool Query::Execute(bool failOnError)
+{
+    n_assert(this->sqlStatement.IsValid());
+    nSqlDatabase* sqlDatabase = Server::Instance()->GetSqlDatabase();
+    nSqlQuery* sqlQuery = sqlDatabase->CreateQuery(this->sqlStatement);
+    const bool success = sqlQuery->Execute(failOnError);
+
+    this->result.Delete();
+    const nArray<nString>& columns = sqlQuery->GetColumns();
+    const int numColumns = columns.Size();
+    const int numRows = sqlQuery->GetNumRows();
+    if ((numColumns > 0) && (numRows > 0))
+    {
+        this->result.SetSize(uint(numColumns), uint(numRows));
+
+        // one name lookup per column, not per cell
+        nArray<Attr::AttributeID> columnIds(numColumns, 16);
+        for (int c = 0; c < numColumns; c++)
+        {
+            const Attr::AttributeID attrId = Attr::AttributeID::FindByName(columns[c]);
+            if (!attrId.IsValid())
+            {
+                n_fatal_error(
+                    "Query::Execute(): Error in table \"%s\", unknown attribute ID \"%s\"\n(SQL Statement: %s)",
+                    this->tableName.Get(), columns[c].Get(), this->sqlStatement.Get());
+            }
+            if ((attrId.GetType() < Attribute::Int) || (attrId.GetType() > Attribute::Matrix44))
+            {
+                n_fatal_error("Query::Execute(): invalid attribute type!");
+            }
+            columnIds.Append(attrId);
+        }
+
+        for (int r = 0; r < numRows; r++)
+        {
+            // the row lists its non-null cells in result order, so a cursor
+            // finds each value at once; a name given twice in the result
+            // falls back to the search
+            const nSqlRow row = sqlQuery->GetRow(r);
+            const nArray<nString>& rowColumns = row.GetColumns();
+            const nArray<nString>& rowValues = row.GetValues();
+            int cursor = 0;
+            for (int c = 0; c < numColumns; c++)
+            {
+                int valueIndex;
+                if ((cursor < rowColumns.Size()) && (rowColumns[cursor] == columns[c]))
+                {
+                    valueIndex = cursor++;
+                }
+                else
+                {
+                    valueIndex = rowColumns.FindIndex(columns[c]);
+                }
+                if (-1 != valueIndex)
+                {
+                    Attribute& cell = this->result.At(uint(c), uint(r));
+                    cell = Attribute(columnIds[c]);
+                    cell.SetFromString(rowValues[valueIndex]);
+                }
+            }
+        }
+    }
+    sqlQuery->Release();
+    return success;
+}
+
+//------------------------------------------------------------------------------
+//  Result access
+//------------------------------------------------------------------------------
+const Attribute& Query::GetCell(int columnIndex, int rowIndex) const
+{
+    return this->result.At(uint(columnIndex), uint(rowIndex));
+}
+
+const Attribute& Query::GetAttr(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    const int numColumns = this->GetNumColumns();
+    for (int c = 0; c < numColumns; c++)
+    {
+        const Attribute& cell = this->result.At(uint(c), uint(rowIndex));
+        if (cell.IsValid() && (cell.GetAttributeID() == attrId))
+        {
+            return cell;
+        }
+    }
+    return EmptyAttribute();
+}
+
+bool Query::HasAttrValue(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetAttr(attrId, rowIndex).IsValid();
+}
+
+bool Query::HasColumn(const Attr::AttributeID& attrId) const
+{
+    return (this->GetNumRows() > 0) && this->HasAttrValue(attrId, 0);
+}
+
+const Attribute& Query::GetValueAttr(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    const Attribute& attribute = this->GetAttr(attrId, rowIndex);
+    n_assert2(attribute.IsValid(), "Attribute is in result table at given rowindex");
+    n_assert2(attribute.GetAttributeID() == attrId, "Attribute of correct AttributeID type");
+    return attribute;
+}
+
+int Query::GetInt(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetInt();
+}
+
+float Query::GetFloat(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetFloat();
+}
+
+bool Query::GetBool(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetBool();
+}
+
+const vector3& Query::GetVector3(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetVector3();
+}
+
+const vector4& Query::GetVector4(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetVector4();
+}
+
+nString Query::GetString(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetString();
+}
+
+const matrix44& Query::GetMatrix44(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    return this->GetValueAttr(attrId, rowIndex).GetMatrix44();
+}
+}

@@ -1,0 +1,89 @@
+#ifndef DB_QUERY_H
+#define DB_QUERY_H
+//------------------------------------------------------------------------------
+//  Db::Query
+//
+//  One statement against the world database and its result as a table of
+//  typed attribute values: one column per result column that holds a value
+//  in some row, each column tagged with the attribute id of its name. A
+//  cell whose SQL value is NULL stays empty and carries no id.
+//
+//  The statement is either set as text or built from a table name, result
+//  attributes and conditions. Condition values are written as SQL string
+//  literals with their quotes doubled; table and attribute names go into
+//  the text as they are, so they must come from code, never from data.
+//------------------------------------------------------------------------------
+#include "db/attribute.h"
+#include "foundation/factory.h"
+#include "util/narray.h"
+#include "util/narray2.h"
+#include "util/nstring.h"
+
+namespace Db
+{
+class Query : public Foundation::RefCounted
+{
+    VL_DECLARE_FACTORY(Query)
+public:
+    Query();
+    virtual ~Query();
+
+    void SetTableName(const nString& name) { this->tableName = name; }
+    const nString& GetTableName() const { return this->tableName; }
+    /// selects that column; without any the statement selects "*"
+    void AddResultAttr(const Attr::AttributeID& attrId);
+    /// a condition "name='value'", negated with NOT
+    void AddWhereAttr(const Attribute& attr, bool negate = false);
+    void BuildSelectStatement();
+    /// needs at least one condition: a delete never empties a table
+    void BuildDeleteStatement();
+    void SetSqlStatement(const nString& sql) { this->sqlStatement = sql; }
+    const nString& GetSqlStatement() const { return this->sqlStatement; }
+
+    /// runs the statement on the database server's database and rebuilds
+    /// the result; SQL errors are fatal with failOnError
+    bool Execute(bool failOnError);
+
+    int GetNumRows() const { return int(this->result.GetHeight()); }
+    int GetNumColumns() const { return int(this->result.GetWidth()); }
+    /// row 0 has a value for the id (only row 0 is looked at)
+    bool HasColumn(const Attr::AttributeID& attrId) const;
+    bool HasAttrValue(const Attr::AttributeID& attrId, int rowIndex) const;
+    /// the cell of that row with that id, or an empty attribute without an id
+    const Attribute& GetAttr(const Attr::AttributeID& attrId, int rowIndex) const;
+    /// cell (column, row) as it is, possibly empty
+    const Attribute& GetCell(int columnIndex, int rowIndex) const;
+
+    /// typed reads of a cell that must have a value
+    int GetInt(const Attr::AttributeID& attrId, int rowIndex) const;
+    float GetFloat(const Attr::AttributeID& attrId, int rowIndex) const;
+    bool GetBool(const Attr::AttributeID& attrId, int rowIndex) const;
+    const vector3& GetVector3(const Attr::AttributeID& attrId, int rowIndex) const;
+    const vector4& GetVector4(const Attr::AttributeID& attrId, int rowIndex) const;
+    nString GetString(const Attr::AttributeID& attrId, int rowIndex) const;
+    const matrix44& GetMatrix44(const Attr::AttributeID& attrId, int rowIndex) const;
+
+    /// the value with every single quote doubled, for a place between quotes
+    static nString EscapeValue(const nString& value);
+
+private:
+    struct WhereAttr
+    {
+        Attribute attr;
+        bool negate = false;
+    };
+
+    /// " WHERE " and the conditions
+    void AppendWhereClause(nString& sql) const;
+    /// a cell that must hold a value of that id
+    const Attribute& GetValueAttr(const Attr::AttributeID& attrId, int rowIndex) const;
+
+    nString tableName;
+    nArray<nString> resultColumns;
+    nArray<WhereAttr> whereAttrs;
+    nString sqlStatement;
+    nArray2<Attribute> result;
+};
+}
+VL_REGISTER_FACTORY(Db::Query)
+#endif
