@@ -6,6 +6,7 @@
 #include "kernel/nkernelserver.h"
 
 N_DECLARE_CLASS(nAnimationServer)
+N_DECLARE_CLASS(nBinScriptServer)
 N_DECLARE_CLASS(nCaptureServer)
 N_DECLARE_CLASS(nConServer)
 N_DECLARE_CLASS(nLocaleServer)
@@ -13,10 +14,12 @@ N_DECLARE_CLASS(nOpkFileServer)
 N_DECLARE_CLASS(nParticleServer)
 N_DECLARE_CLASS(nParticleServer2)
 N_DECLARE_CLASS(nPrefServer)
+N_DECLARE_CLASS(nRamFileServer)
 N_DECLARE_CLASS(nResource)
 N_DECLARE_CLASS(nResourceServer)
 N_DECLARE_CLASS(nSceneServer)
 N_DECLARE_CLASS(nShadowServer2)
+N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
 N_DECLARE_CLASS(nVariableServer)
@@ -29,6 +32,7 @@ N_DECLARE_CLASS(nSQLite3Database)
 void Ostrel2Package(nKernelServer* ks)
 {
     N_ADD_MODULE(ks, "nanimationserver", nAnimationServer);
+    N_ADD_MODULE(ks, "nbinscriptserver", nBinScriptServer);
     N_ADD_MODULE(ks, "ncaptureserver", nCaptureServer);
     N_ADD_MODULE(ks, "nconserver", nConServer);
     N_ADD_MODULE(ks, "nlocaleserver", nLocaleServer);
@@ -36,10 +40,12 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nparticleserver", nParticleServer);
     N_ADD_MODULE(ks, "nparticleserver2", nParticleServer2);
     N_ADD_MODULE(ks, "nprefserver", nPrefServer);
+    N_ADD_MODULE(ks, "nramfileserver", nRamFileServer);
     N_ADD_MODULE(ks, "nresource", nResource);
     N_ADD_MODULE(ks, "nresourceserver", nResourceServer);
     N_ADD_MODULE(ks, "nsceneserver", nSceneServer);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
+    N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
