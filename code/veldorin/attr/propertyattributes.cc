@@ -69,10 +69,4 @@ VL_DEFINE_ATTRIBUTE(Float, NoiseFrequency, 3)
 // Properties::MouseGripperProperty
 VL_DEFINE_ATTRIBUTE(Float, MaxDistance, 3)
 VL_DEFINE_ATTRIBUTE(Bool, Enabled, 3)
-
-// Game::TimeSource
-VL_DEFINE_ATTRIBUTE(String, TimeSourceId, 3)
-VL_DEFINE_ATTRIBUTE(Float, TimeSourceTime, 3)
-VL_DEFINE_ATTRIBUTE(Float, TimeSourceFactor, 3)
-VL_DEFINE_ATTRIBUTE(Int, TimeSourceFrameId, 3)
 }

@@ -74,11 +74,8 @@ VL_DECLARE_ATTRIBUTE(Float, NoiseFrequency)
 // Properties::MouseGripperProperty
 VL_DECLARE_ATTRIBUTE(Float, MaxDistance)
 VL_DECLARE_ATTRIBUTE(Bool, Enabled)
-
-// Game::TimeSource
-VL_DECLARE_ATTRIBUTE(String, TimeSourceId)
-VL_DECLARE_ATTRIBUTE(Float, TimeSourceTime)
-VL_DECLARE_ATTRIBUTE(Float, TimeSourceFactor)
-VL_DECLARE_ATTRIBUTE(Int, TimeSourceFrameId)
 }
+
+// Game::TimeSource's ids have moved to their class
+#include "game/timesource.h"
 #endif

@@ -45,6 +45,9 @@ public:
     /// kept for the application, not used here
     void SetStartupSetting(const nString& setting) { this->startupSetting = setting; }
     const nString& GetStartupSetting() const { return this->startupSetting; }
+    /// the names the user's folders are built from
+    const nString& GetVendorName() const { return this->vendorName; }
+    const nString& GetAppName() const { return this->appName; }
 
     /// always true: every failure on the way is fatal
     bool Open();

@@ -4,9 +4,9 @@
 //  nD3D9Server: the rendering device server at /sys/servers/gfx.
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
-#include "kernel/nroot.h"
+#include "gfx2/ngfxserver2.h"
 
-class nD3D9Server : public nRoot
+class nD3D9Server : public nGfxServer2
 {
 public:
     nD3D9Server();

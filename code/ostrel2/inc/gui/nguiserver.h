@@ -2,9 +2,12 @@
 #define N_GUISERVER_H
 //------------------------------------------------------------------------------
 //  nGuiServer: the GUI server at /sys/servers/gui.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton that keeps its
+//  settings, runs its script hooks when it opens and closes and draws nothing.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "mathlib/vector2.h"
+#include "util/nstring.h"
 
 class nGuiServer : public nRoot
 {
@@ -12,11 +15,36 @@ public:
     nGuiServer();
     static nGuiServer* Instance();
 
+    /// in pixels; set before Open
+    void SetDisplaySize(const vector2& size) { this->displaySize = size; }
+    const vector2& GetDisplaySize() const { return this->displaySize; }
+    /// the object root the GUI builds its windows under ("/res/gui")
+    void SetRootPath(const char* path) { this->rootPath = path; }
+    const nString& GetRootPath() const { return this->rootPath; }
+    /// runs the script procedure "OnGuiServerOpen"
+    bool Open();
+    /// runs the script procedure "OnGuiServerClose"
+    void Close();
+    bool IsOpen() const { return this->isOpen; }
+    /// the per-frame input dispatch
+    void Trigger();
+    /// no widgets yet, so the mouse is never over one
+    bool IsMouseOverGui() const { return false; }
+    void SetTime(double t) { this->time = t; }
+    double GetTime() const { return this->time; }
+
 protected:
     ~nGuiServer() override;
 
 private:
+    void RunScriptHook(const char* procName);
+
     static nGuiServer* Singleton;
+
+    bool isOpen;
+    vector2 displaySize;
+    nString rootPath;
+    double time;
 };
 
 #endif

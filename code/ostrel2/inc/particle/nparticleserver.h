@@ -2,7 +2,8 @@
 #define N_PARTICLESERVER_H
 //------------------------------------------------------------------------------
 //  nParticleServer: the first particle system's server at /sys/servers/particle.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton whose
+//  per-frame trigger has no emitters to drop.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
 
@@ -11,6 +12,8 @@ class nParticleServer : public nRoot
 public:
     nParticleServer();
     static nParticleServer* Instance();
+    /// drops emitters that were not used this frame
+    void Trigger();
 
 protected:
     ~nParticleServer() override;

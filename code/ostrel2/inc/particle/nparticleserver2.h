@@ -2,7 +2,8 @@
 #define N_PARTICLESERVER2_H
 //------------------------------------------------------------------------------
 //  nParticleServer2: the second particle system's server at /sys/servers/particle2.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton with its
+//  clock, whose per-frame trigger has no emitters.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
 
@@ -11,12 +12,19 @@ class nParticleServer2 : public nRoot
 public:
     nParticleServer2();
     static nParticleServer2* Instance();
+    /// triggers every emitter with the server's time
+    void Trigger();
+    /// seconds; the system time source sets it every frame
+    void SetTime(double t) { this->time = t; }
+    double GetTime() const { return this->time; }
 
 protected:
     ~nParticleServer2() override;
 
 private:
     static nParticleServer2* Singleton;
+
+    double time = 0.0;
 };
 
 #endif

@@ -2,15 +2,24 @@
 #define N_SCENESERVER_H
 //------------------------------------------------------------------------------
 //  nSceneServer: the scene frame server at /sys/servers/scene.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton whose frame
+//  operations draw nothing and only note that they were called.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "mathlib/matrix.h"
 
 class nSceneServer : public nRoot
 {
 public:
     nSceneServer();
     static nSceneServer* Instance();
+
+    /// starts a frame seen through the view; false when it cannot be drawn
+    virtual bool BeginScene(const matrix44& viewMatrix);
+    /// ends the frame's attachment phase
+    virtual void EndScene();
+    virtual void RenderScene();
+    virtual void PresentScene();
 
 protected:
     ~nSceneServer() override;

@@ -21,6 +21,9 @@ public:
     /// an empty command line: only argument 0
     nCommandLineArgs();
     explicit nCommandLineArgs(const nString& cmdLine);
+    /// refers to arguments split elsewhere (argument 0 the placeholder);
+    /// they must outlive this object
+    void Initialize(int argCount, const char* const* argValues);
 
     int GetArgc() const { return this->argc; }
     const char* const* GetArgv() const { return this->argv; }

@@ -2,7 +2,8 @@
 #define N_DSHOWSERVER_H
 //------------------------------------------------------------------------------
 //  nDShowServer: the video playback server at /sys/servers/video.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton whose
+//  per-frame trigger plays nothing.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
 
@@ -11,6 +12,8 @@ class nDShowServer : public nRoot
 public:
     nDShowServer();
     static nDShowServer* Instance();
+    /// advances video playback once per frame
+    virtual void Trigger();
 
 protected:
     ~nDShowServer() override;

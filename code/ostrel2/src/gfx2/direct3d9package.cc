@@ -4,9 +4,11 @@
 #include "gfx2/direct3d9package.h"
 #include "kernel/nkernelserver.h"
 
+N_DECLARE_CLASS(nGfxServer2)
 N_DECLARE_CLASS(nD3D9Server)
 
 void Direct3D9Package(nKernelServer* ks)
 {
+    N_ADD_MODULE(ks, "ngfxserver2", nGfxServer2);
     N_ADD_MODULE(ks, "nd3d9server", nD3D9Server);
 }

@@ -4,7 +4,7 @@
 #include "gfx2/nd3d9server.h"
 #include "kernel/nkernelserver.h"
 
-N_IMPLEMENT_CLASS(nD3D9Server, "nroot")
+N_IMPLEMENT_CLASS(nD3D9Server, "ngfxserver2")
 
 nD3D9Server* nD3D9Server::Singleton = nullptr;
 

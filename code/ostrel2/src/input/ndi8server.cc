@@ -25,3 +25,9 @@ nDI8Server* nDI8Server::Instance()
     n_assert(Singleton);
     return Singleton;
 }
+
+bool nDI8Server::GetButton(const char* stateName) const
+{
+    n_assert(stateName);
+    return false;
+}

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "particle/nparticleserver.h"
 #include "kernel/nkernelserver.h"
+#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nParticleServer, "nroot")
 
@@ -24,4 +25,9 @@ nParticleServer* nParticleServer::Instance()
 {
     n_assert(Singleton);
     return Singleton;
+}
+
+void nParticleServer::Trigger()
+{
+    nCallLog::Record("nParticleServer::Trigger");
 }

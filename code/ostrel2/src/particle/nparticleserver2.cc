@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "particle/nparticleserver2.h"
 #include "kernel/nkernelserver.h"
+#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nParticleServer2, "nroot")
 
@@ -24,4 +25,9 @@ nParticleServer2* nParticleServer2::Instance()
 {
     n_assert(Singleton);
     return Singleton;
+}
+
+void nParticleServer2::Trigger()
+{
+    nCallLog::Record("nParticleServer2::Trigger");
 }

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "scene/nsceneserver.h"
 #include "kernel/nkernelserver.h"
+#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nSceneServer, "nroot")
 
@@ -24,4 +25,25 @@ nSceneServer* nSceneServer::Instance()
 {
     n_assert(Singleton);
     return Singleton;
+}
+
+bool nSceneServer::BeginScene(const matrix44& /*viewMatrix*/)
+{
+    nCallLog::Record("nSceneServer::BeginScene");
+    return true;
+}
+
+void nSceneServer::EndScene()
+{
+    nCallLog::Record("nSceneServer::EndScene");
+}
+
+void nSceneServer::RenderScene()
+{
+    nCallLog::Record("nSceneServer::RenderScene");
+}
+
+void nSceneServer::PresentScene()
+{
+    nCallLog::Record("nSceneServer::PresentScene");
 }

@@ -20,6 +20,13 @@ nCommandLineArgs::nCommandLineArgs(const nString& text) : argc(0), argv(args), c
     this->Split();
 }
 
+void nCommandLineArgs::Initialize(int argCount, const char* const* argValues)
+{
+    n_assert(argCount >= 1 && argValues);
+    this->argc = argCount;
+    this->argv = argValues;
+}
+
 void nCommandLineArgs::Split()
 {
     this->args[0] = "invalid";

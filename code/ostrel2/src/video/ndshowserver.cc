@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "video/ndshowserver.h"
 #include "kernel/nkernelserver.h"
+#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nDShowServer, "nroot")
 
@@ -24,4 +25,9 @@ nDShowServer* nDShowServer::Instance()
 {
     n_assert(Singleton);
     return Singleton;
+}
+
+void nDShowServer::Trigger()
+{
+    nCallLog::Record("nDShowServer::Trigger");
 }

@@ -1,0 +1,255 @@
+//------------------------------------------------------------------------------
+//  Level loading: one level of 1000 instance rows read from the world
+//  database and turned into entities, in milliseconds per level; the
+//  "per_entity" counter gives the time per row. Game entities (one entity
+//  per row through the factory manager) and static scenery (all rows merged
+//  into one entity) are measured apart. Removing the entities again between
+//  loads is not timed. The user folders go to a temporary folder.
+//------------------------------------------------------------------------------
+#include <benchmark/benchmark.h>
+
+#include "application/app.h"
+#include "application/statehandler.h"
+#include "db/server.h"
+#include "file/nfileserver2.h"
+#include "foundation/server.h"
+#include "game/server.h"
+#include "graphics/server.h"
+#include "input/server.h"
+#include "kernel/nkernelserver.h"
+#include "loader/entityloader.h"
+#include "loader/environmentloader.h"
+#include "loader/server.h"
+#include "managers/entitymanager.h"
+#include "managers/factorymanager.h"
+#include "managers/savegamemanager.h"
+#include "managers/setupmanager.h"
+#include "message/server.h"
+#include "navigation/server.h"
+#include "physics/server.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlserver.h"
+#include "ui/server.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const int NumRows = 1000;
+
+void WriteFile(const fs::path& path, const std::string& contents)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+class BenchStateHandler : public Application::StateHandler
+{
+public:
+    const Foundation::Rtti* GetRtti() const override { return &Application::StateHandler::RTTI; }
+};
+
+/// the servers and managers of a level load, on a world with the levels
+/// "ships" (game entities) and "scenery" (static environment objects)
+struct World
+{
+    World()
+    {
+        char pattern[] = "/tmp/ostrel-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
+        {
+            fs::create_directories(root / var);
+            setenv(var, (root / var).c_str(), 1);
+        }
+        WriteFile(root / "home/data/scripts/startup.tcl",
+                  "proc OnStartup {} {}\nproc OnShutdown {} {}\nproc OnGraphicsStartup {} {}\n"
+                  "proc OnGraphicsShutdown {} {}\nproc OnMapInput {} {}\n");
+        WriteFile(root / "data/tables/blueprints.xml",
+                  "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\"/></BluePrints>\n");
+        WriteFile(root / "physics/dummy.xml", "");
+        fs::create_directories(root / "export/db");
+        fs::create_directories(root / "meshes");
+        fs::create_directories(root / "user");
+
+        foundation = new Foundation::Server("t81m6 software", "Kryvane Episode I", "Loader Bench");
+        nFileServer2::Instance()->SetAssign("home", (root / "home").c_str());
+        foundation->Open();
+        nFileServer2* fileServer = nFileServer2::Instance();
+        for (const char* assign : {"user", "export", "data", "meshes", "physics"})
+        {
+            fileServer->SetAssign(assign, (root / assign).c_str());
+        }
+        this->MakeDatabase();
+
+        msgServer = Message::Server::Create();
+        msgServer->Open();
+        app = new Application::App;
+        Ptr<BenchStateHandler> handler = new BenchStateHandler;
+        handler->SetName("Game");
+        app->AddStateHandler(handler);
+        app->SetState("Game");
+        inputServer = Input::Server::Create();
+        inputServer->Open();
+        inputServer->AddMapping("mousePosition", "mouse0:position");
+        physicsServer = Physics::Server::Create();
+        physicsServer->Open();
+        graphicsServer = Graphics::Server::Create();
+        graphicsServer->Open();
+        uiServer = UI::Server::Create();
+        uiServer->Open();
+        navServer = Navigation::Server::Create();
+        navServer->Open();
+        dbServer = Db::Server::Create();
+        dbServer->SetDatabaseFilename("export:db/world.db3");
+        dbServer->Open();
+        gameServer = Game::Server::Create();
+        gameServer->Open();
+        entityManager = Managers::EntityManager::Create();
+        factoryManager = Managers::FactoryManager::Create();
+        gameServer->AddManager(entityManager);
+        gameServer->AddManager(factoryManager);
+        loaderServer = Loader::Server::Create();
+        loaderServer->Open();
+        loaderServer->AttachLoader(Loader::EntityLoader::Create());
+        loaderServer->AttachLoader(Loader::EnvironmentLoader::Create());
+        // the loading screen draws every step, as in the game
+        loaderServer->OpenProgressIndicator();
+        // the progress texts would flood the output
+        nKernelServer::Instance()->SetLogHandler(&silent);
+    }
+
+    ~World()
+    {
+        nKernelServer::Instance()->SetLogHandler(0);
+        loaderServer->CloseProgressIndicator();
+        entityManager->RemoveAllEntities();
+        physicsServer->SetLevel(0);
+        graphicsServer->SetLevel(0);
+        gameServer->Close();
+        factoryManager = 0;
+        entityManager = 0;
+        gameServer = 0;
+        uiServer->Close();
+        uiServer = 0;
+        loaderServer->Close();
+        loaderServer = 0;
+        navServer->Close();
+        navServer = 0;
+        graphicsServer->Close();
+        graphicsServer = 0;
+        physicsServer->Close();
+        physicsServer = 0;
+        inputServer->Close();
+        inputServer = 0;
+        dbServer = 0;
+        delete app;
+        msgServer->Close();
+        msgServer = 0;
+        foundation->Close();
+        delete foundation;
+        fs::remove_all(root);
+    }
+
+    void MakeDatabase()
+    {
+        nSqlDatabase* db = nSqlServer::Instance()->NewDatabase("export:db/world.db3");
+        const char* columns[] = {"_Type", "_Category", "Id", "GUID", "_Level", "Center", "Extents", "Graphics",
+                                 "Transform"};
+        nArray<nString> names;
+        for (const char* column : columns)
+        {
+            names.Append(column);
+        }
+        db->CreateTable("_Entities", names, "GUID");
+        nString center;
+        center.SetVector3(vector3(0.0f, 0.0f, 0.0f));
+        nString extents;
+        extents.SetVector3(vector3(500.0f, 100.0f, 500.0f));
+        nString transform;
+        transform.SetMatrix44(matrix44());
+        db->BeginTransaction();
+        for (const char* level : {"ships", "scenery"})
+        {
+            nSqlRow row;
+            row.Set("_Type", "TEMPLATE");
+            row.Set("_Category", ".Levels");
+            row.Set("Id", level);
+            row.Set("GUID", level);
+            row.Set("Center", center);
+            row.Set("Extents", extents);
+            db->InsertRow("_Entities", row);
+        }
+        for (int i = 0; i < 2 * NumRows; i++)
+        {
+            const bool ship = i < NumRows;
+            nString guid;
+            guid.Format("g%d", i);
+            nSqlRow row;
+            row.Set("_Type", "INSTANCE");
+            row.Set("_Category", ship ? "Ship" : "_Environment");
+            row.Set("Id", guid);
+            row.Set("GUID", guid);
+            row.Set("_Level", ship ? "ships" : "scenery");
+            row.Set("Graphics", ship ? "ships/fighter" : "env/rock");
+            row.Set("Transform", transform);
+            db->InsertRow("_Entities", row);
+        }
+        db->EndTransaction();
+        nArray<nString> navColumns;
+        navColumns.Append("_Level");
+        navColumns.Append("File");
+        db->CreateTable("_Navigation", navColumns, "");
+        db->Release();
+    }
+
+    fs::path root;
+    nLogHandler silent;
+    Foundation::Server* foundation = nullptr;
+    Application::App* app = nullptr;
+    Ptr<Message::Server> msgServer;
+    Ptr<Input::Server> inputServer;
+    Ptr<Physics::Server> physicsServer;
+    Ptr<Graphics::Server> graphicsServer;
+    Ptr<UI::Server> uiServer;
+    Ptr<Navigation::Server> navServer;
+    Ptr<Db::Server> dbServer;
+    Ptr<Game::Server> gameServer;
+    Ptr<Managers::EntityManager> entityManager;
+    Ptr<Managers::FactoryManager> factoryManager;
+    Ptr<Loader::Server> loaderServer;
+};
+
+void LoadLevel(benchmark::State& state, const char* level)
+{
+    World world;
+    for (auto _ : state)
+    {
+        world.loaderServer->SetMaxProgressValue(1);
+        world.loaderServer->LoadLevel(level);
+        state.PauseTiming();
+        world.entityManager->RemoveAllEntities();
+        state.ResumeTiming();
+    }
+    state.counters["per_entity"] =
+        benchmark::Counter(NumRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LoadLevelOfGameEntities(benchmark::State& state)
+{
+    LoadLevel(state, "ships");
+}
+
+void BM_LoadLevelOfStaticScenery(benchmark::State& state)
+{
+    LoadLevel(state, "scenery");
+}
+}
+
+BENCHMARK(BM_LoadLevelOfGameEntities)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelOfStaticScenery)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,155 @@
+//------------------------------------------------------------------------------
+//  Managers::FactoryManager: finding one template among 1000 in the cached
+//  template rows, and making 1000 entities from a three-property blueprint.
+//------------------------------------------------------------------------------
+#include "application/app.h"
+#include "attr/attributes.h"
+#include "db/server.h"
+#include "file/nfileserver2.h"
+#include "game/entity.h"
+#include "game/property.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/ostrel2package.h"
+#include "managers/factorymanager.h"
+#include "message/server.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlrow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace Properties
+{
+class FactoryBenchProperty : public Game::Property
+{
+    VL_DECLARE_FACTORY(FactoryBenchProperty)
+public:
+    virtual ~FactoryBenchProperty() {}
+};
+}
+VL_IMPLEMENT_FACTORY(Properties::FactoryBenchProperty, Game::Property)
+VL_REGISTER_FACTORY(Properties::FactoryBenchProperty)
+
+namespace
+{
+/// the servers a factory manager needs, a blueprint "Ship" of three
+/// properties and a world of numTemplates "Ship" templates
+class BenchWorld
+{
+public:
+    explicit BenchWorld(int numTemplates)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-factorybench-XXXXXX").string();
+        this->dir = mkdtemp(pattern.data());
+        std::filesystem::create_directories(this->dir + "/tables");
+        std::ofstream(this->dir + "/tables/blueprints.xml")
+            << "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\">"
+               "<Property type=\"FactoryBenchProperty\"/><Property type=\"FactoryBenchProperty\"/>"
+               "<Property type=\"FactoryBenchProperty\"/></Entity></BluePrints>";
+
+        this->ks = new nKernelServer;
+        this->ks->AddPackage(Ostrel2Package);
+        this->ks->New("nresourceserver", "/sys/servers/resource");
+        this->ks->New("nsqlite3server", "/sys/servers/sql");
+        nFileServer2::Instance()->SetAssign("data", this->dir.c_str());
+        nFileServer2::Instance()->SetAssign("bench", this->dir.c_str());
+        this->msgServer = Message::Server::Create();
+        this->msgServer->Open();
+        this->app = new Application::App;
+        this->app->SetState("Game");
+        this->dbServer = Db::Server::Create();
+        this->dbServer->SetDatabaseFilename("bench:world.db3");
+        this->dbServer->Open();
+        this->Seed(numTemplates);
+        this->factory = Managers::FactoryManager::Create();
+        this->factory->OnActivate();
+    }
+    ~BenchWorld()
+    {
+        this->factory->OnDeactivate();
+        this->factory = 0;
+        this->dbServer->Close();
+        this->dbServer = 0;
+        delete this->app;
+        this->msgServer->Close();
+        this->msgServer = 0;
+        delete this->ks;
+        std::error_code ec;
+        std::filesystem::remove_all(this->dir, ec);
+    }
+
+    Managers::FactoryManager* GetFactory() const { return this->factory.get(); }
+
+private:
+    void Seed(int numTemplates)
+    {
+        nSqlDatabase* db = this->dbServer->GetSqlDatabase();
+        nArray<nString> columns;
+        for (const char* name : {"_Type", "_Category", "GUID", "Id", "Name", "MaxVelocity"})
+        {
+            columns.Append(name);
+        }
+        db->CreateTable("_Entities", columns, "GUID");
+        db->BeginTransaction();
+        for (int i = 0; i < numTemplates; i++)
+        {
+            char text[32];
+            nSqlRow row;
+            row.Set("_Type", "TEMPLATE");
+            row.Set("_Category", "Ship");
+            snprintf(text, sizeof(text), "t-%d", i);
+            row.Set("GUID", text);
+            snprintf(text, sizeof(text), "ship%d", i);
+            row.Set("Id", text);
+            row.Set("Name", text);
+            row.Set("MaxVelocity", "12.5");
+            db->InsertRow("_Entities", row);
+        }
+        db->EndTransaction();
+    }
+
+    std::string dir;
+    nKernelServer* ks = nullptr;
+    Ptr<Message::Server> msgServer;
+    Application::App* app = nullptr;
+    Ptr<Db::Server> dbServer;
+    Ptr<Managers::FactoryManager> factory;
+};
+
+/// the last of 1000 templates: a search in row order would pass all others
+void BM_CreateEntityByTemplateAmong1000(benchmark::State& state)
+{
+    BenchWorld world(1000);
+    Managers::FactoryManager* factory = world.GetFactory();
+    const nString category("Ship");
+    const nString templateName("ship999");
+    for (auto _ : state)
+    {
+        Ptr<Game::Entity> entity = factory->CreateEntityByTemplate(category, templateName, Game::Entity::LivePool);
+        benchmark::DoNotOptimize(entity.get());
+    }
+}
+BENCHMARK(BM_CreateEntityByTemplateAmong1000);
+
+void BM_Create1000EntitiesByCategory(benchmark::State& state)
+{
+    BenchWorld world(1);
+    Managers::FactoryManager* factory = world.GetFactory();
+    const nString category("Ship");
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 1000; i++)
+        {
+            Ptr<Game::Entity> entity = factory->CreateEntityByCategory(category, Game::Entity::LivePool);
+            benchmark::DoNotOptimize(entity.get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Create1000EntitiesByCategory)->Unit(benchmark::kMillisecond);
+}

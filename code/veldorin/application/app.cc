@@ -1,0 +1,568 @@
+//------------------------------------------------------------------------------
+//  application/app.cc
+//------------------------------------------------------------------------------
+#include "application/app.h"
+#include "audio/server.h"
+#include "db/server.h"
+#include "file/nfileserver2.h"
+#include "foundation/server.h"
+#include "game/gametimesource.h"
+#include "game/guitimesource.h"
+#include "game/inputtimesource.h"
+#include "game/server.h"
+#include "game/systemtimesource.h"
+#include "graphics/server.h"
+#include "gui/nguiserver.h"
+#include "input/server.h"
+#include "loader/entityloader.h"
+#include "loader/environmentloader.h"
+#include "loader/server.h"
+#include "managers/entitymanager.h"
+#include "managers/envquerymanager.h"
+#include "managers/factorymanager.h"
+#include "managers/focusmanager.h"
+#include "managers/savegamemanager.h"
+#include "managers/setupmanager.h"
+#include "managers/timemanager.h"
+#include "message/server.h"
+#include "navigation/server.h"
+#include "physics/server.h"
+#include "script/server.h"
+#include "sql/nsqlite3query.h"
+#include "ui/server.h"
+#include "util/nwatched.h"
+#include "vfx/server.h"
+
+#include <cstring>
+
+namespace
+{
+/// the name that ends the main loop
+const char* const ExitState = "Exit";
+
+/// the framework's mappings: device channel, then mapping name
+const struct
+{
+    const char* deviceChannel;
+    const char* mappingName;
+} DefaultMappings[] = {
+    {"mouse0:position", "mousePosition"},
+    {"mouse0:btn0", "mouseLMB"},
+    {"mouse0:btn1", "mouseRMB"},
+    {"mouse0:btn2", "mouseMMB"},
+    {"relmouse0:+zbtn", "mouseWheelDown"},
+    {"relmouse0:-zbtn", "mouseWheelUp"},
+    {"relmouse0:-x", "mouseLeft"},
+    {"relmouse0:+x", "mouseRight"},
+    {"relmouse0:-y", "mouseUp"},
+    {"relmouse0:+y", "mouseDown"},
+    {"keyb0:characters", "textinput"},
+    {"keyb0:ctrl", "ctrl"},
+    {"keyb0:shift", "shift"},
+    {"keyb0:space", "space"},
+    {"keyb0:tab", "tab"},
+    {"keyb0:esc", "escape"},
+};
+
+/// a display size option's value; false keeps the size as it is: no option,
+/// no value after it, or a value that is no size a display mode can hold
+bool ReadDisplaySize(const nCommandLineArgs& args, const char* option, ushort& size)
+{
+    const int index = args.FindArg(option);
+    if (0 == index || index + 1 >= args.GetArgc())
+    {
+        return false;
+    }
+    const nString text = args.GetArgv()[index + 1];
+    const int value = text.AsInt();
+    if (value <= 0 || value > 0xffff)
+    {
+        n_log_print("Application: ignoring '%s %s', not a size in pixels\n", option, text.Get());
+        return false;
+    }
+    size = ushort(value);
+    return true;
+}
+}
+
+namespace Application
+{
+App* App::Singleton = 0;
+
+App::App() :
+    foundationServer(0),
+    isOpen(false)
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+App::~App()
+{
+    n_assert(!this->isOpen);
+    // a refused start leaves the foundation server (and with it the
+    // kernel) behind: nothing else would ever destroy it
+    if (this->foundationServer)
+    {
+        delete this->foundationServer;
+        this->foundationServer = 0;
+    }
+    n_assert(Singleton);
+    Singleton = 0;
+}
+
+App* App::Instance()
+{
+    n_assert(0 != App::Singleton);
+    return Singleton;
+}
+
+nString App::GetAppName() const
+{
+    return "Veldorin";
+}
+
+nString App::GetAppVersion() const
+{
+    return "1.0";
+}
+
+nString App::GetVendorName() const
+{
+    return "Pellam Labs GmbH";
+}
+
+bool App::GetForceFullscreen() const
+{
+    return false;
+}
+
+nString App::GetStartupSetting() const
+{
+    return nString();
+}
+
+void App::OnFrame()
+{
+}
+
+void App::SetupSettings()
+{
+}
+
+void App::SetupStateHandlers()
+{
+}
+
+//------------------------------------------------------------------------------
+//  Opening
+//------------------------------------------------------------------------------
+bool App::Open()
+{
+    n_assert(!this->isOpen);
+
+    nString title = this->GetAppName();
+    title.Append(" - ");
+    title.Append(this->GetAppVersion());
+    this->foundationServer = new Foundation::Server(this->GetVendorName(), this->GetAppName(), title);
+
+    this->SetupDisplayMode();
+    this->SetupSettings();
+    this->ParseCmdLineArgs();
+    if (!this->StartupCheck())
+    {
+        return false;
+    }
+
+    this->SetupSubsystems();
+    this->SetupGameFeatures();
+
+    this->curState.Clear();
+    this->nextState.Clear();
+    this->SetupStateHandlers();
+
+    this->isOpen = true;
+    return true;
+}
+
+void App::SetupDisplayMode()
+{
+    nString title = this->GetVendorName();
+    title.Append(" - ");
+    title.Append(this->GetAppName());
+    title.Append(" - ");
+    title.Append(this->GetAppVersion());
+    this->displayMode = nDisplayMode2(title, nDisplayMode2::Windowed, 0, 0, 1024, 768, false, true, "Icon");
+}
+
+void App::ParseCmdLineArgs()
+{
+    const nCommandLineArgs& args = this->cmdLineArgs;
+    this->startupLevel = args.GetStringArg("-level", nString());
+    if (args.GetBoolArg("-fullscreen"))
+    {
+        this->displayMode.SetType(nDisplayMode2::Fullscreen);
+    }
+    // a bad size keeps the one the display mode has
+    ushort width = this->displayMode.GetWidth();
+    if (ReadDisplaySize(args, "-w", width))
+    {
+        this->displayMode.SetWidth(width);
+    }
+    ushort height = this->displayMode.GetHeight();
+    if (ReadDisplaySize(args, "-h", height))
+    {
+        this->displayMode.SetHeight(height);
+    }
+    const nString featureSetArg = args.GetStringArg("-featureset", nString());
+    if (featureSetArg.IsValid())
+    {
+        this->featureSet = featureSetArg;
+    }
+    const nString renderPathArg = args.GetStringArg("-renderpath", nString());
+    if (renderPathArg.IsValid())
+    {
+        this->renderPath = renderPathArg;
+    }
+}
+
+bool App::StartupCheck()
+{
+    const nString appName = this->GetAppName();
+    nString runningMsg;
+    runningMsg.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", appName.Get());
+    if (this->startupChecker.CheckAlreadyRunning(this->GetVendorName(), appName, this->displayMode.GetWindowTitle(),
+                                                 appName, runningMsg))
+    {
+        return false;
+    }
+    if (!this->startupChecker.CheckDirect3D9(appName, "Cannot initialize Direct3D!"))
+    {
+        return false;
+    }
+    if (!this->startupChecker.CheckDirectSound8(appName, "Cannot initialize DirectSound!"))
+    {
+        return false;
+    }
+    return true;
+}
+
+void App::SetupSubsystems()
+{
+    this->foundationServer->SetProjectDirectory(this->projectDirectory);
+    const nString startupSetting = this->GetStartupSetting();
+    if (startupSetting.IsValid())
+    {
+        this->foundationServer->SetStartupSetting(startupSetting);
+    }
+    this->foundationServer->Open();
+
+    this->scriptServer = Script::Server::Create();
+    this->scriptServer->Open();
+
+    this->msgServer = Message::Server::Create();
+    this->msgServer->Open();
+
+    // the save-game manager opens it with the first new game
+    this->dbServer = Db::Server::Create();
+
+    this->physicsServer = Physics::Server::Create();
+    this->physicsServer->Open();
+
+    this->graphicsServer = Graphics::Server::Create();
+    this->graphicsServer->SetDisplayMode(this->displayMode);
+    this->graphicsServer->SetRenderPath(this->renderPath);
+    this->graphicsServer->SetFeatureSet(this->featureSet);
+    this->graphicsServer->Open();
+
+    this->inputServer = Input::Server::Create();
+    this->inputServer->Open();
+    this->SetupDefaultInputMapping();
+
+    nFileServer2* fileServer = nFileServer2::Instance();
+    this->audioServer = Audio::Server::Create();
+    this->audioServer->Open();
+    if (fileServer->FileExists("data:tables/sound.xml"))
+    {
+        this->audioServer->OpenWaveBank("data:tables/sound.xml");
+    }
+    else
+    {
+        n_log_print("Warning: tables:sound.xml doesn't exist!\n");
+    }
+
+    this->vfxServer = VFX::Server::Create();
+    this->vfxServer->Open();
+    if (fileServer->FileExists("data:tables/effects.xml"))
+    {
+        this->vfxServer->OpenEffectBank("data:tables/effects.xml");
+    }
+    else
+    {
+        n_log_print("Warning: data:tables/effects.xml doesn't exist!\n");
+    }
+
+    // opened by the setup manager with each world
+    this->navigationServer = Navigation::Server::Create();
+
+    this->loaderServer = Loader::Server::Create();
+    this->loaderServer->Open();
+    Ptr<Loader::EntityLoaderBase> entityLoader = Loader::EntityLoader::Create();
+    this->loaderServer->AttachLoader(entityLoader);
+    Ptr<Loader::EntityLoaderBase> environmentLoader = Loader::EnvironmentLoader::Create();
+    this->loaderServer->AttachLoader(environmentLoader);
+
+    nGuiServer* guiServer = nGuiServer::Instance();
+    guiServer->SetRootPath("/res/gui");
+    guiServer->SetDisplaySize(vector2(float(this->displayMode.GetWidth()), float(this->displayMode.GetHeight())));
+    guiServer->Open();
+
+    this->uiServer = UI::Server::Create();
+    this->uiServer->Open();
+}
+
+void App::SetupDefaultInputMapping()
+{
+    Input::Server* inputServer = this->inputServer;
+    for (const auto& mapping : DefaultMappings)
+    {
+        inputServer->AddMapping(mapping.mappingName, mapping.deviceChannel);
+        if (0 == strcmp(mapping.mappingName, "mousePosition"))
+        {
+            // the input server keeps the mouse position it sees there
+            inputServer->AttachInputSink("mousePosition", 0, inputServer);
+        }
+    }
+}
+
+void App::SetupGameFeatures()
+{
+    this->gameServer = Game::Server::Create();
+    this->gameServer->Open();
+
+    // first, so every other manager sees this frame's time; the game server
+    // keeps the only reference
+    Ptr<Managers::TimeManager> timeManager = Managers::TimeManager::Create();
+    this->gameServer->AddManager(timeManager);
+    this->SetupTimeSources();
+
+    this->entityManager = Managers::EntityManager::Create();
+    this->envQueryManager = Managers::EnvQueryManager::Create();
+    this->focusManager = Managers::FocusManager::Create();
+    this->saveGameManager = Managers::SaveGameManager::Create();
+    this->setupManager = Managers::SetupManager::Create();
+    this->factoryManager = Managers::FactoryManager::Create();
+    this->gameServer->AddManager(this->entityManager);
+    this->gameServer->AddManager(this->envQueryManager);
+    this->gameServer->AddManager(this->focusManager);
+    this->gameServer->AddManager(this->saveGameManager);
+    this->gameServer->AddManager(this->setupManager);
+    this->gameServer->AddManager(this->factoryManager);
+}
+
+void App::SetupTimeSources()
+{
+    // each held here until the time manager holds it
+    Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
+    Ptr<Game::TimeSource> systemTime = Game::SystemTimeSource::Create();
+    timeManager->AttachTimeSource(systemTime);
+    Ptr<Game::TimeSource> gameTime = Game::GameTimeSource::Create();
+    timeManager->AttachTimeSource(gameTime);
+    Ptr<Game::TimeSource> inputTime = Game::InputTimeSource::Create();
+    timeManager->AttachTimeSource(inputTime);
+    Ptr<Game::TimeSource> guiTime = Game::GuiTimeSource::Create();
+    timeManager->AttachTimeSource(guiTime);
+}
+
+//------------------------------------------------------------------------------
+//  The state machine
+//------------------------------------------------------------------------------
+void App::Run()
+{
+    nWatched queriesPerFrame("profVeldoDBQuerysPerFrame", nArg::Int);
+    while (this->curState != ExitState)
+    {
+        nSQLite3Query::queryCount = 0;
+
+        StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+        n_assert(curStateHandler);
+        const nString returnedState = curStateHandler->OnFrame();
+
+        this->OnFrame();
+
+        if (this->requestedState.IsValid())
+        {
+            this->nextState = this->requestedState;
+            this->DoStateTransition();
+        }
+        else if (returnedState != curStateHandler->GetName())
+        {
+            this->nextState = returnedState;
+            this->DoStateTransition();
+        }
+
+        n_sleep_seconds(0.0);
+        queriesPerFrame = nSQLite3Query::queryCount;
+    }
+}
+
+void App::SetState(const nString& stateName)
+{
+    this->nextState = stateName;
+    this->DoStateTransition();
+}
+
+void App::DoStateTransition()
+{
+    if (this->curState.IsValid())
+    {
+        StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+        n_assert(curStateHandler);
+        curStateHandler->OnStateLeave(this->nextState);
+    }
+
+    const nString prevState = this->curState;
+    this->curState = this->nextState;
+
+    if (this->curState.IsValid())
+    {
+        StateHandler* newStateHandler = this->FindStateHandlerByName(this->curState);
+        if (newStateHandler)
+        {
+            newStateHandler->OnStateEnter(prevState);
+        }
+    }
+    this->requestedState.Clear();
+}
+
+void App::AddStateHandler(StateHandler* handler)
+{
+    n_assert(handler);
+    this->stateHandlers.Append(handler);
+    handler->OnAttachToApplication();
+}
+
+StateHandler* App::FindStateHandlerByName(const nString& stateName) const
+{
+    for (int i = 0; i < this->stateHandlers.Size(); i++)
+    {
+        if (this->stateHandlers[i]->GetName() == stateName)
+        {
+            return this->stateHandlers[i];
+        }
+    }
+    return 0;
+}
+
+StateHandler* App::GetCurrentStateHandler() const
+{
+    n_assert(this->curState.IsValid());
+    StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+    n_assert(0 != curStateHandler);
+    return curStateHandler;
+}
+
+StateHandler* App::GetStateHandlerAt(int index) const
+{
+    return this->stateHandlers[index];
+}
+
+//------------------------------------------------------------------------------
+//  Closing
+//------------------------------------------------------------------------------
+void App::Close()
+{
+    n_assert(this->isOpen);
+    this->CleanupStateHandlers();
+    this->CleanupGameFeatures();
+    this->CleanupSubsystems();
+
+    delete this->foundationServer;
+    this->foundationServer = 0;
+    this->isOpen = false;
+}
+
+void App::CleanupStateHandlers()
+{
+    // a state still entered (Close without Run ending in "Exit") is left
+    // first: its world is written back and stopped, which closing the game
+    // server requires
+    if (this->curState.IsValid() && this->FindStateHandlerByName(this->curState))
+    {
+        this->nextState.Clear();
+        this->DoStateTransition();
+    }
+    this->requestedState.Clear();
+    this->curState.Clear();
+    this->nextState.Clear();
+    for (int i = 0; i < this->stateHandlers.Size(); i++)
+    {
+        this->stateHandlers[i]->OnRemoveFromApplication();
+    }
+    this->stateHandlers.Clear();
+}
+
+void App::CleanupGameFeatures()
+{
+    // reverse order of adding
+    this->gameServer->RemoveManager(this->factoryManager);
+    this->gameServer->RemoveManager(this->setupManager);
+    this->gameServer->RemoveManager(this->saveGameManager);
+    this->gameServer->RemoveManager(this->focusManager);
+    this->gameServer->RemoveManager(this->envQueryManager);
+    this->gameServer->RemoveManager(this->entityManager);
+    this->factoryManager = 0;
+    this->setupManager = 0;
+    this->saveGameManager = 0;
+    this->focusManager = 0;
+    this->envQueryManager = 0;
+    this->entityManager = 0;
+
+    // deactivates what is still attached, the time manager among them
+    this->gameServer->Close();
+    this->gameServer = 0;
+}
+
+void App::CleanupSubsystems()
+{
+    nGuiServer::Instance()->Close();
+
+    this->uiServer->Close();
+    this->uiServer = 0;
+
+    this->loaderServer->Close();
+    this->loaderServer = 0;
+
+    if (this->navigationServer->IsOpen())
+    {
+        this->navigationServer->Close();
+    }
+    this->navigationServer = 0;
+
+    this->vfxServer->Close();
+    this->vfxServer = 0;
+
+    this->audioServer->Close();
+    this->audioServer = 0;
+
+    this->graphicsServer->Close();
+    this->graphicsServer = 0;
+
+    this->physicsServer->Close();
+    this->physicsServer = 0;
+
+    this->inputServer->Close();
+    this->inputServer = 0;
+
+    // closed by its own destructor when still open
+    this->dbServer = 0;
+
+    this->msgServer->Close();
+    this->msgServer = 0;
+
+    this->scriptServer->Close();
+    this->scriptServer = 0;
+
+    this->foundationServer->Close();
+}
+}

@@ -1,0 +1,225 @@
+#ifndef APPLICATION_APP_H
+#define APPLICATION_APP_H
+//------------------------------------------------------------------------------
+//  Application::App
+//
+//  The one application object of a process. Open builds the running system
+//  in a fixed order (the engine through the foundation server, the framework
+//  servers, the game features, the state handlers), Run is the main loop of
+//  a state machine whose states are named and served by state handlers, and
+//  Close takes everything down in the reverse order. A concrete application
+//  derives from it, supplies its names and version, and adds its state
+//  handlers and per-frame hook.
+//
+//  States are plain names: a state exists by having a handler of that name,
+//  and "Exit" is the name that ends Run. A name without a handler simply
+//  becomes current.
+//------------------------------------------------------------------------------
+#include "application/statehandler.h"
+#include "foundation/ptr.h"
+#include "gfx2/ndisplaymode2.h"
+#include "kernel/nstartupchecker.h"
+#include "util/narray.h"
+#include "util/ncommandlineargs.h"
+#include "util/nstring.h"
+
+namespace Foundation
+{
+class Server;
+}
+namespace Game
+{
+class Server;
+}
+namespace Graphics
+{
+class Server;
+}
+namespace Physics
+{
+class Server;
+}
+namespace Input
+{
+class Server;
+}
+namespace Loader
+{
+class Server;
+}
+namespace Message
+{
+class Server;
+}
+namespace Audio
+{
+class Server;
+}
+namespace Navigation
+{
+class Server;
+}
+namespace VFX
+{
+class Server;
+}
+namespace Db
+{
+class Server;
+}
+namespace UI
+{
+class Server;
+}
+namespace Script
+{
+class Server;
+}
+namespace Managers
+{
+class EntityManager;
+class EnvQueryManager;
+class FocusManager;
+class SaveGameManager;
+class SetupManager;
+class FactoryManager;
+}
+
+namespace Application
+{
+class App
+{
+public:
+    App();
+    virtual ~App();
+    static App* Instance();
+
+    /// false when the start-up checks refuse; nothing is set up then
+    virtual bool Open();
+    virtual void Close();
+    /// until the current state is "Exit"
+    virtual void Run();
+
+    virtual nString GetAppName() const;
+    virtual nString GetAppVersion() const;
+    virtual nString GetVendorName() const;
+    /// the base decides full screen from "-fullscreen" alone
+    virtual bool GetForceFullscreen() const;
+    /// handed to the foundation server when not empty
+    virtual nString GetStartupSetting() const;
+    /// per-frame hook, after the state handler's frame
+    virtual void OnFrame();
+
+    /// the arguments must outlive the application (argument 0 the placeholder)
+    void SetCmdLineArgs(int argc, const char* const* argv) { this->cmdLineArgs.Initialize(argc, argv); }
+    const nCommandLineArgs& GetCmdLineArgs() const { return this->cmdLineArgs; }
+    /// set before Open; holds the start-up script
+    void SetProjectDirectory(const nString& path) { this->projectDirectory = path; }
+    const nString& GetProjectDirectory() const { return this->projectDirectory; }
+    /// "-level", empty without it
+    const nString& GetStartupLevel() const { return this->startupLevel; }
+    const nString& GetFeatureSet() const { return this->featureSet; }
+    const nString& GetRenderPath() const { return this->renderPath; }
+    const nDisplayMode2& GetDisplayMode() const { return this->displayMode; }
+    bool IsOpen() const { return this->isOpen; }
+
+    /// switched to after the current frame; an empty name is ignored
+    void RequestState(const nString& stateName) { this->requestedState = stateName; }
+    /// switches at once
+    void SetState(const nString& stateName);
+    const nString& GetCurrentState() const { return this->curState; }
+    const nString& GetRequestedState() const { return this->requestedState; }
+    /// calls the handler's OnAttachToApplication
+    void AddStateHandler(StateHandler* handler);
+    /// the first handler added under that exact name, or null
+    StateHandler* FindStateHandlerByName(const nString& stateName) const;
+    /// the current state must have a handler
+    StateHandler* GetCurrentStateHandler() const;
+    int GetNumStateHandlers() const { return this->stateHandlers.Size(); }
+    StateHandler* GetStateHandlerAt(int index) const;
+
+    /// the servers and managers, null while not set up
+    Foundation::Server* GetFoundationServer() const { return this->foundationServer; }
+    Game::Server* GetGameServer() const { return Raw(this->gameServer); }
+    Graphics::Server* GetGraphicsServer() const { return Raw(this->graphicsServer); }
+    Physics::Server* GetPhysicsServer() const { return Raw(this->physicsServer); }
+    Input::Server* GetInputServer() const { return Raw(this->inputServer); }
+    Loader::Server* GetLoaderServer() const { return Raw(this->loaderServer); }
+    Message::Server* GetMessageServer() const { return Raw(this->msgServer); }
+    Audio::Server* GetAudioServer() const { return Raw(this->audioServer); }
+    Navigation::Server* GetNavigationServer() const { return Raw(this->navigationServer); }
+    VFX::Server* GetVfxServer() const { return Raw(this->vfxServer); }
+    Db::Server* GetDbServer() const { return Raw(this->dbServer); }
+    UI::Server* GetUiServer() const { return Raw(this->uiServer); }
+    Script::Server* GetScriptServer() const { return Raw(this->scriptServer); }
+    Managers::EntityManager* GetEntityManager() const { return Raw(this->entityManager); }
+    Managers::EnvQueryManager* GetEnvQueryManager() const { return Raw(this->envQueryManager); }
+    Managers::FocusManager* GetFocusManager() const { return Raw(this->focusManager); }
+    Managers::SaveGameManager* GetSaveGameManager() const { return Raw(this->saveGameManager); }
+    Managers::SetupManager* GetSetupManager() const { return Raw(this->setupManager); }
+    Managers::FactoryManager* GetFactoryManager() const { return Raw(this->factoryManager); }
+
+protected:
+    /// true when the program may start
+    virtual bool StartupCheck();
+    virtual void SetupDisplayMode();
+    virtual void ParseCmdLineArgs();
+    /// between creating the foundation server and reading the command line
+    virtual void SetupSettings();
+    virtual void SetupTimeSources();
+    virtual void SetupDefaultInputMapping();
+    virtual void SetupGameFeatures();
+    virtual void CleanupGameFeatures();
+    virtual void SetupSubsystems();
+    virtual void CleanupSubsystems();
+    /// a concrete application adds its handlers and makes one current
+    virtual void SetupStateHandlers();
+    virtual void CleanupStateHandlers();
+    virtual void DoStateTransition();
+
+    Foundation::Server* foundationServer;
+    Ptr<Game::Server> gameServer;
+    Ptr<Graphics::Server> graphicsServer;
+    Ptr<Physics::Server> physicsServer;
+    Ptr<Input::Server> inputServer;
+    Ptr<Loader::Server> loaderServer;
+    Ptr<Message::Server> msgServer;
+    Ptr<Audio::Server> audioServer;
+    Ptr<Navigation::Server> navigationServer;
+    Ptr<VFX::Server> vfxServer;
+    Ptr<Db::Server> dbServer;
+    Ptr<UI::Server> uiServer;
+    Ptr<Script::Server> scriptServer;
+    Ptr<Managers::EntityManager> entityManager;
+    Ptr<Managers::EnvQueryManager> envQueryManager;
+    Ptr<Managers::FocusManager> focusManager;
+    Ptr<Managers::SaveGameManager> saveGameManager;
+    Ptr<Managers::SetupManager> setupManager;
+    Ptr<Managers::FactoryManager> factoryManager;
+    nStartupChecker startupChecker;
+    nCommandLineArgs cmdLineArgs;
+    nString projectDirectory;
+    nString startupLevel;
+    nString featureSet;
+    nString renderPath;
+    nDisplayMode2 displayMode;
+    bool isOpen;
+    nString requestedState;
+    nString curState;
+    nString nextState;
+    nArray<Ptr<StateHandler>> stateHandlers;
+
+private:
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    template <class TYPE>
+    static TYPE* Raw(const Ptr<TYPE>& ptr)
+    {
+        return ptr.isvalid() ? ptr.get() : 0;
+    }
+
+    static App* Singleton;
+};
+}
+#endif

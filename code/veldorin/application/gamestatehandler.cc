@@ -1,0 +1,184 @@
+//------------------------------------------------------------------------------
+//  application/gamestatehandler.cc
+//------------------------------------------------------------------------------
+#include "application/gamestatehandler.h"
+#include "audio/server.h"
+#include "foundation/server.h"
+#include "game/server.h"
+#include "graphics/server.h"
+#include "input/ndi8server.h"
+#include "input/server.h"
+#include "kernel/nkernelserver.h"
+#include "loader/server.h"
+#include "managers/focusmanager.h"
+#include "managers/savegamemanager.h"
+#include "managers/setupmanager.h"
+#include "managers/timemanager.h"
+#include "navigation/server.h"
+#include "particle/nparticleserver.h"
+#include "particle/nparticleserver2.h"
+#include "physics/server.h"
+#include "script/nscriptserver.h"
+#include "ui/server.h"
+#include "vfx/server.h"
+#include "video/ndshowserver.h"
+
+VL_IMPLEMENT_FACTORY(Application::GameStateHandler, Application::StateHandler)
+
+namespace Application
+{
+GameStateHandler::GameStateHandler() :
+    setupMode(EmptyWorld),
+    exitState("Exit"),
+    physicsVisualizationEnabled(false),
+    graphicsVisualizationEnabled(false),
+    gameEntityVisualizationEnabled(false),
+    fovVisualizationEnabled(false)
+{
+    this->profCompleteFrame.Initialize("profVeldoCompleteFrame");
+    this->profParticleUpdates.Initialize("profVeldoParticleUpdates");
+    this->profRender.Initialize("profVeldoRender");
+}
+
+GameStateHandler::~GameStateHandler()
+{
+}
+
+void GameStateHandler::OnStateEnter(const nString& /*prevState*/)
+{
+    Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
+    timeManager->ResetTimeSources();
+    timeManager->Update();
+
+    this->physicsVisualizationEnabled = false;
+    this->graphicsVisualizationEnabled = false;
+
+    switch (this->setupMode)
+    {
+        case EmptyWorld:
+            Managers::SetupManager::Instance()->SetupEmptyWorld();
+            break;
+        case NewGame:
+        {
+            // an empty name lets the world database choose the start level
+            Managers::SaveGameManager* saveGameManager = Managers::SaveGameManager::Instance();
+            saveGameManager->SetStartLevel(this->levelName);
+            saveGameManager->NewGame();
+            break;
+        }
+        case ContinueGame:
+            Managers::SaveGameManager::Instance()->ContinueGame();
+            break;
+        case LoadLevel:
+            this->LoadLevelIntoWorld();
+            break;
+        case LoadSaveGame:
+            Managers::SaveGameManager::Instance()->LoadGame(this->saveGameName);
+            break;
+    }
+    this->levelName.Clear();
+    this->saveGameName.Clear();
+
+    // a focus chosen while loading takes effect before the first frame
+    Managers::FocusManager::Instance()->OnFrame();
+}
+
+void GameStateHandler::LoadLevelIntoWorld()
+{
+    Loader::Server* loaderServer = Loader::Server::Instance();
+    loaderServer->OpenProgressIndicator();
+    loaderServer->SetProgressText("On Load Before...");
+    loaderServer->UpdateProgressIndicator();
+    Managers::SetupManager* setupManager = Managers::SetupManager::Instance();
+    setupManager->SetCurrentLevel(this->levelName);
+    this->OnLoadBefore();
+    loaderServer->SetProgressText("Setup World...");
+    loaderServer->UpdateProgressIndicator();
+    setupManager->SetupWorld();
+    loaderServer->SetProgressText("On Load After...");
+    loaderServer->UpdateProgressIndicator();
+    this->OnLoadAfter();
+    loaderServer->CloseProgressIndicator();
+}
+
+void GameStateHandler::OnStateLeave(const nString& /*nextState*/)
+{
+    Managers::SetupManager::Instance()->CleanupWorld();
+}
+
+void GameStateHandler::ReadDebugSwitch(const char* inputState, bool& flag)
+{
+    if (nDI8Server::Instance()->GetButton(inputState))
+    {
+        flag = !flag;
+    }
+}
+
+bool GameStateHandler::Render()
+{
+    Graphics::Server* graphicsServer = Graphics::Server::Instance();
+    this->profRender.Start();
+    const bool windowOpen = graphicsServer->Trigger();
+    if (graphicsServer->BeginRender())
+    {
+        UI::Server::Instance()->Render();
+        graphicsServer->Render();
+        if (this->graphicsVisualizationEnabled)
+        {
+            graphicsServer->RenderDebug();
+        }
+        if (this->physicsVisualizationEnabled)
+        {
+            Physics::Server::Instance()->RenderDebug();
+        }
+        if (this->fovVisualizationEnabled)
+        {
+            Navigation::Server::Instance()->RenderDebug();
+        }
+        if (this->gameEntityVisualizationEnabled)
+        {
+            Game::Server::Instance()->RenderDebug();
+        }
+        graphicsServer->EndRender();
+    }
+    this->profRender.Stop();
+    return windowOpen;
+}
+
+nString GameStateHandler::OnFrame()
+{
+    this->profCompleteFrame.Start();
+
+    Managers::TimeManager::Instance()->Update();
+
+    ReadDebugSwitch("togglePhysicsVisualization", this->physicsVisualizationEnabled);
+    ReadDebugSwitch("toggleGraphicsVisualization", this->graphicsVisualizationEnabled);
+    ReadDebugSwitch("toggleFOVVisualization", this->fovVisualizationEnabled);
+    ReadDebugSwitch("toggleGameEntityVisualization", this->gameEntityVisualizationEnabled);
+
+    nDShowServer::Instance()->Trigger();
+    Input::Server::Instance()->Trigger();
+    const bool scriptRunning = Foundation::Server::Instance()->GetScriptServer()->Trigger();
+
+    Audio::Server* audioServer = Audio::Server::Instance();
+    audioServer->BeginScene();
+    Navigation::Server::Instance()->BeginFrame();
+    Game::Server::Instance()->OnFrame();
+    audioServer->OnFrame();
+    VFX::Server* vfxServer = VFX::Server::Instance();
+    vfxServer->HandlePendingMessages();
+
+    this->profParticleUpdates.Start();
+    nParticleServer::Instance()->Trigger();
+    nParticleServer2::Instance()->Trigger();
+    this->profParticleUpdates.Stop();
+
+    const bool windowOpen = this->Render();
+
+    vfxServer->OnFrame();
+    nKernelServer::Instance()->UpdateMemoryStats();
+    this->profCompleteFrame.Stop();
+
+    return (scriptRunning && windowOpen) ? this->stateName : this->exitState;
+}
+}

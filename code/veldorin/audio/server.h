@@ -1,0 +1,50 @@
+#ifndef AUDIO_SERVER_H
+#define AUDIO_SERVER_H
+//------------------------------------------------------------------------------
+//  Audio::Server
+//
+//  Placeholder until the audio layer is built: the singleton with its clock
+//  and the name of its wave bank; it sets the "audio" assign and plays
+//  nothing.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+#include "util/nstring.h"
+
+namespace Audio
+{
+class Server : public Foundation::RefCounted
+{
+    VL_DECLARE_FACTORY(Server)
+public:
+    Server();
+    virtual ~Server();
+    static Server* Instance();
+
+    bool Open();
+    /// closes the wave bank too
+    void Close();
+    bool IsOpen() const { return this->isOpen; }
+    /// a bank must not be open yet
+    bool OpenWaveBank(const nString& fileName);
+    void CloseWaveBank();
+    /// the table of the open bank, empty when none is open
+    const nString& GetWaveBankFileName() const { return this->waveBankFileName; }
+
+    /// seconds; the system time source sets it every frame
+    void SetTime(double t) { this->time = t; }
+    double GetTime() const { return this->time; }
+    /// begins the frame's audio scene
+    void BeginScene();
+    /// sound messages, audio entities and listener, then the engine's update
+    void OnFrame();
+
+private:
+    static Server* Singleton;
+
+    bool isOpen;
+    double time;
+    nString waveBankFileName;
+};
+}
+VL_REGISTER_FACTORY(Audio::Server)
+#endif

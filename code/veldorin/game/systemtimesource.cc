@@ -1,0 +1,49 @@
+//------------------------------------------------------------------------------
+//  game/systemtimesource.cc
+//------------------------------------------------------------------------------
+#include "game/systemtimesource.h"
+
+#include "audio/server.h"
+#include "graphics/server.h"
+#include "input/server.h"
+#include "particle/nparticleserver2.h"
+#include "physics/server.h"
+#include "vfx/server.h"
+
+VL_IMPLEMENT_CLASS(Game::SystemTimeSource, Game::TimeSource)
+
+namespace Game
+{
+SystemTimeSource* SystemTimeSource::Singleton = 0;
+
+SystemTimeSource::SystemTimeSource()
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+SystemTimeSource::~SystemTimeSource()
+{
+    n_assert(Singleton);
+    Singleton = 0;
+}
+
+SystemTimeSource* SystemTimeSource::Instance()
+{
+    n_assert(0 != Singleton);
+    return Singleton;
+}
+
+void SystemTimeSource::UpdateTime(double t)
+{
+    TimeSource::UpdateTime(t);
+    Input::Server::Instance()->SetTime(this->time);
+    Physics::Server::Instance()->SetTime(this->time);
+    VFX::Server::Instance()->SetTime(this->time);
+    Audio::Server::Instance()->SetTime(this->time);
+    Graphics::Server* graphicsServer = Graphics::Server::Instance();
+    graphicsServer->SetTime(this->time);
+    graphicsServer->SetFrameTime(this->frameTime);
+    nParticleServer2::Instance()->SetTime(this->time);
+}
+}

@@ -1,0 +1,98 @@
+//------------------------------------------------------------------------------
+//  graphics/server.cc
+//------------------------------------------------------------------------------
+#include "graphics/server.h"
+#include "foundation/server.h"
+#include "script/nscriptserver.h"
+#include "util/ncalllog.h"
+
+VL_IMPLEMENT_FACTORY(Graphics::Server, Foundation::RefCounted)
+
+namespace Graphics
+{
+Server* Server::Singleton = 0;
+
+Server::Server() :
+    isOpen(false),
+    frameCount(0),
+    time(0.0),
+    frameTime(0.0)
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+Server::~Server()
+{
+    n_assert(!this->isOpen);
+    n_assert(Singleton);
+    Singleton = 0;
+}
+
+Server* Server::Instance()
+{
+    n_assert(0 != Singleton);
+    return Singleton;
+}
+
+bool Server::Open()
+{
+    n_assert(!this->isOpen);
+    nCallLog::Record("Graphics::Server::Open");
+    this->isOpen = true;
+    nString result;
+    Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsStartup", result);
+    return true;
+}
+
+void Server::Close()
+{
+    n_assert(this->isOpen);
+    nCallLog::Record("Graphics::Server::Close");
+    nString result;
+    Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsShutdown", result);
+    this->SetLevel(0);
+    this->isOpen = false;
+}
+
+void Server::SetLevel(Level* level)
+{
+    n_assert(this->isOpen);
+    this->curLevel = level;
+}
+
+bool Server::Trigger()
+{
+    nCallLog::Record("Graphics::Server::Trigger");
+    return true;
+}
+
+bool Server::BeginRender()
+{
+    n_assert(this->isOpen);
+    n_assert(this->curLevel != 0);
+    nCallLog::Record("Graphics::Server::BeginRender");
+    this->frameCount++;
+    return true;
+}
+
+void Server::Render()
+{
+    nCallLog::Record("Graphics::Server::Render");
+}
+
+void Server::RenderDebug()
+{
+    nCallLog::Record("Graphics::Server::RenderDebug");
+}
+
+void Server::EndRender()
+{
+    nCallLog::Record("Graphics::Server::EndRender");
+}
+
+void Server::GetEntitiesInFrustum(const vector3& /*lookAt*/, float /*fovDegrees*/, float /*aspect*/,
+                                  nArray<Ptr<Entity>>& /*entities*/)
+{
+}
+}

@@ -1,0 +1,158 @@
+//------------------------------------------------------------------------------
+//  input/server.cc
+//------------------------------------------------------------------------------
+#include "input/server.h"
+#include "foundation/server.h"
+#include "script/nscriptserver.h"
+#include "util/ncalllog.h"
+
+VL_IMPLEMENT_FACTORY(Input::Server, Foundation::RefCounted)
+
+namespace Input
+{
+Server* Server::Singleton = 0;
+
+Server::Server() :
+    isOpen(false),
+    time(0.0)
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+Server::~Server()
+{
+    n_assert(0 != Singleton);
+    Singleton = 0;
+}
+
+Server* Server::Instance()
+{
+    n_assert(0 != Server::Singleton);
+    return Singleton;
+}
+
+bool Server::Open()
+{
+    n_assert(!this->isOpen);
+    nCallLog::Record("Input::Server::Open");
+    nString result;
+    Foundation::Server::Instance()->GetScriptServer()->Run("OnMapInput", result);
+    this->isOpen = true;
+    return true;
+}
+
+void Server::Close()
+{
+    n_assert(this->isOpen);
+    nCallLog::Record("Input::Server::Close");
+    // the mappings hold their sinks, this server among them
+    this->mappings.Clear();
+    this->isOpen = false;
+}
+
+void Server::Trigger()
+{
+    n_assert(this->isOpen);
+    nCallLog::Record("Input::Server::Trigger");
+}
+
+int Server::FindMapping(const nString& mappingName) const
+{
+    for (int i = 0; i < this->mappings.Size(); i++)
+    {
+        if (this->mappings[i].name == mappingName)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool Server::HasMapping(const nString& mappingName) const
+{
+    n_assert(mappingName.IsValid());
+    return -1 != this->FindMapping(mappingName);
+}
+
+void Server::AddMapping(const nString& mappingName, const nString& deviceChannel)
+{
+    n_assert(mappingName.IsValid());
+    n_assert(deviceChannel.IsValid());
+    n_assert(!this->HasMapping(mappingName));
+    Mapping mapping;
+    mapping.name = mappingName;
+    mapping.deviceChannel = deviceChannel;
+    this->mappings.Append(mapping);
+}
+
+void Server::AttachInputSink(const nString& mappingName, int priority, Message::Port* sink)
+{
+    n_assert(mappingName.IsValid());
+    n_assert(sink);
+    n_assert(this->HasMapping(mappingName));
+    Sink entry;
+    entry.priority = priority;
+    entry.port = sink;
+    this->mappings[this->FindMapping(mappingName)].sinks.Append(entry);
+}
+
+void Server::RemoveInputSink(const nString& mappingName, Message::Port* sink)
+{
+    n_assert(sink);
+    n_assert(mappingName.IsValid());
+    n_assert(this->HasMapping(mappingName));
+    nArray<Sink>& sinks = this->mappings[this->FindMapping(mappingName)].sinks;
+    for (int i = 0; i < sinks.Size(); i++)
+    {
+        if (sinks[i].port.get() == sink)
+        {
+            sinks.Erase(i);
+            return;
+        }
+    }
+}
+
+int Server::GetNumInputSinks(const nString& mappingName) const
+{
+    n_assert(this->HasMapping(mappingName));
+    return this->mappings[this->FindMapping(mappingName)].sinks.Size();
+}
+
+Message::Port* Server::GetInputSinkAt(const nString& mappingName, int index) const
+{
+    n_assert(this->HasMapping(mappingName));
+    return this->mappings[this->FindMapping(mappingName)].sinks[index].port;
+}
+
+int Server::GetInputSinkPriorityAt(const nString& mappingName, int index) const
+{
+    n_assert(this->HasMapping(mappingName));
+    return this->mappings[this->FindMapping(mappingName)].sinks[index].priority;
+}
+
+bool Server::GetButtonDown(const nString& /*mappingName*/) const
+{
+    return false;
+}
+
+bool Server::GetButtonUp(const nString& /*mappingName*/) const
+{
+    return false;
+}
+
+bool Server::GetButtonPressed(const nString& /*mappingName*/) const
+{
+    return false;
+}
+
+bool Server::GetButtonClicked(const nString& /*mappingName*/) const
+{
+    return false;
+}
+
+float Server::GetSlider(const nString& /*mappingName*/) const
+{
+    return 0.0f;
+}
+}

@@ -1,0 +1,39 @@
+#ifndef LOADER_ENTITYLOADERBASE_H
+#define LOADER_ENTITYLOADERBASE_H
+//------------------------------------------------------------------------------
+//  Loader::EntityLoaderBase
+//
+//  Turns the instance rows of a level into game entities. The loader server
+//  hands every attached loader the same open reader; each loader walks all
+//  rows itself and picks the ones it serves by category.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+
+namespace Db
+{
+class Reader;
+}
+
+namespace Game
+{
+class Entity;
+}
+
+namespace Loader
+{
+class EntityLoaderBase : public Foundation::RefCounted
+{
+    VL_DECLARE_RTTI(EntityLoaderBase)
+public:
+    EntityLoaderBase();
+    virtual ~EntityLoaderBase();
+
+    /// true when the rows were handled; the base handles none
+    virtual bool Load(Db::Reader* dbReader);
+
+protected:
+    /// the loading screen's step for one loaded game entity
+    static void UpdateProgress(Game::Entity* gameEntity);
+};
+}
+#endif

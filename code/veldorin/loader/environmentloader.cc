@@ -1,0 +1,132 @@
+//------------------------------------------------------------------------------
+//  loader/environmentloader.cc
+//------------------------------------------------------------------------------
+#include "loader/environmentloader.h"
+
+#include "attr/attributes.h"
+#include "attr/propertyattributes.h"
+#include "db/reader.h"
+#include "file/nfileserver2.h"
+#include "game/entity.h"
+#include "loader/server.h"
+#include "managers/entitymanager.h"
+#include "managers/factorymanager.h"
+#include "physics/materialtable.h"
+#include "physics/server.h"
+#include "properties/environmentcollideproperty.h"
+#include "properties/environmentgraphicsproperty.h"
+#include "util/segmentedgfxutil.h"
+
+VL_IMPLEMENT_FACTORY(Loader::EnvironmentLoader, Loader::EntityLoaderBase)
+
+namespace Loader
+{
+EnvironmentLoader::EnvironmentLoader()
+{
+}
+
+EnvironmentLoader::~EnvironmentLoader()
+{
+}
+
+nString EnvironmentLoader::FindCollideMesh(const nString& resourceName)
+{
+    // the binary mesh first; the text form is the exporter's fallback
+    const char* const formats[] = {"meshes:%s_c_0.ovx2", "meshes:%s_c_0.o3d2"};
+    nFileServer2* fileServer = nFileServer2::Instance();
+    for (const char* format : formats)
+    {
+        nString filename;
+        filename.Format(format, resourceName.Get());
+        if (fileServer->FileExists(filename))
+        {
+            return filename;
+        }
+    }
+    return nString();
+}
+
+bool EnvironmentLoader::HasComposite(const nString& resourceName)
+{
+    nString filename;
+    filename.Format("physics:%s.xml", resourceName.Get());
+    return nFileServer2::Instance()->FileExists(filename);
+}
+
+void EnvironmentLoader::CreateOwnEntity(Db::Reader* dbReader, const char* firstProperty, const char* secondProperty)
+{
+    Managers::FactoryManager* factoryManager = Managers::FactoryManager::Instance();
+    Ptr<Game::Entity> gameEntity = factoryManager->CreateEntity("Entity");
+    Ptr<Game::Property> first = factoryManager->CreateProperty(firstProperty);
+    Ptr<Game::Property> second = factoryManager->CreateProperty(secondProperty);
+    gameEntity->AttachProperty(first);
+    gameEntity->AttachProperty(second);
+    gameEntity->SetAttr(dbReader->GetAttr(Attr::GUID));
+    gameEntity->LoadFromDb();
+    Managers::EntityManager::Instance()->AttachEntity(gameEntity);
+}
+
+bool EnvironmentLoader::Load(Db::Reader* dbReader)
+{
+    n_assert(0 != dbReader);
+    Managers::FactoryManager* factoryManager = Managers::FactoryManager::Instance();
+    Ptr<Properties::EnvironmentGraphicsProperty> gfxProperty =
+        static_cast<Properties::EnvironmentGraphicsProperty*>(
+            factoryManager->CreateProperty("EnvironmentGraphicsProperty").get());
+    Ptr<Properties::EnvironmentCollideProperty> collideProperty =
+        static_cast<Properties::EnvironmentCollideProperty*>(
+            factoryManager->CreateProperty("EnvironmentCollideProperty").get());
+    SegmentedGfxUtil segmentedGfxUtil;
+    Server* loaderServer = Server::Instance();
+
+    bool staticObjectFound = false;
+    const int numRows = dbReader->GetNumRows();
+    for (int rowIndex = 0; rowIndex < numRows; rowIndex++)
+    {
+        dbReader->SetToRow(rowIndex);
+        if (dbReader->GetString(Attr::_Category) != "_Environment")
+        {
+            continue;
+        }
+        const nString name = dbReader->GetString(Attr::Graphics);
+        nString text;
+        text.Format("Loading environment object '%s'...", name.Get());
+        loaderServer->SetProgressText(text);
+        loaderServer->AdvanceProgress(1);
+        loaderServer->UpdateProgressIndicator();
+
+        if (dbReader->HasAttr(Attr::AnimPath))
+        {
+            CreateOwnEntity(dbReader, "GraphicsProperty", "PathAnimProperty");
+            continue;
+        }
+        const nString collideMesh = FindCollideMesh(name);
+        if (HasComposite(name) && collideMesh.IsEmpty())
+        {
+            CreateOwnEntity(dbReader, "PhysicsProperty", "GraphicsProperty");
+            continue;
+        }
+
+        // static scenery: merged into the one environment entity
+        staticObjectFound = true;
+        const matrix44& transform = dbReader->GetMatrix44(Attr::Transform);
+        gfxProperty->AddGraphicsEntities(segmentedGfxUtil.CreateGraphicsEntities(name, transform, false));
+        if (collideMesh.IsValid())
+        {
+            // the shape is built from the file that exists, whichever form
+            const int material = Physics::MaterialTable::StringToMaterialType("Stone");
+            Ptr<Physics::Shape> shape = Physics::Server::Instance()->CreateMeshShape(transform, material, collideMesh);
+            collideProperty->AddShape(shape);
+        }
+    }
+
+    if (staticObjectFound)
+    {
+        Ptr<Game::Entity> gameEntity = factoryManager->CreateEntity("Entity");
+        gameEntity->AttachProperty(gfxProperty);
+        gameEntity->AttachProperty(collideProperty);
+        Managers::EntityManager::Instance()->AttachEntity(gameEntity);
+    }
+    return true;
+}
+}

@@ -1,0 +1,184 @@
+//------------------------------------------------------------------------------
+//  loader/server.cc
+//------------------------------------------------------------------------------
+#include "loader/server.h"
+
+#include "gfx2/ngfxserver2.h"
+#include "graphics/cameraentity.h"
+#include "graphics/entity.h"
+#include "graphics/server.h"
+#include "loader/levelloader.h"
+#include "mathlib/rectangle.h"
+#include "scene/nsceneserver.h"
+#include "ui/canvas.h"
+#include "ui/progressbarwindow.h"
+#include "ui/server.h"
+
+VL_IMPLEMENT_FACTORY(Loader::Server, Foundation::RefCounted)
+
+namespace Loader
+{
+Server* Server::Singleton = 0;
+
+Server::Server() :
+    isOpen(false),
+    showMessageOfTheDay(true)
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+Server::~Server()
+{
+    n_assert(0 != Singleton);
+    Singleton = 0;
+}
+
+Server* Server::Instance()
+{
+    n_assert(0 != Singleton);
+    return Singleton;
+}
+
+bool Server::Open()
+{
+    n_assert(!this->isOpen);
+    this->userProfile = this->CreateUserProfile();
+    this->userProfile->SetName("default");
+    // without its file the game still runs; the profile has said why
+    this->userProfile->Open();
+
+    this->progressWindow = UI::ProgressBarWindow::Create();
+    this->progressWindow->SetResourceName("gui/progressbar");
+    this->isOpen = true;
+    return true;
+}
+
+void Server::Close()
+{
+    n_assert(this->isOpen);
+    if (this->progressWindow->IsOpen())
+    {
+        this->progressWindow->Close();
+    }
+    this->progressWindow = 0;
+    this->entityLoaders.Clear();
+    this->isOpen = false;
+}
+
+Ptr<UserProfile> Server::CreateUserProfile()
+{
+    return UserProfile::Create();
+}
+
+Ptr<CharacterProfile> Server::CreateCharacterProfile()
+{
+    return CharacterProfile::Create();
+}
+
+bool Server::LoadLevel(const nString& levelName)
+{
+    n_assert(levelName.IsValid());
+    return LevelLoader::Load(levelName);
+}
+
+//------------------------------------------------------------------------------
+//  Entity loaders
+//------------------------------------------------------------------------------
+void Server::AttachLoader(EntityLoaderBase* loader)
+{
+    n_assert(0 != loader);
+    this->entityLoaders.Append(loader);
+}
+
+void Server::LoadEntities(Db::Reader* dbReader)
+{
+    n_assert(0 != dbReader);
+    for (int i = 0; i < this->entityLoaders.Size(); i++)
+    {
+        this->entityLoaders[i]->Load(dbReader);
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Loading screen
+//------------------------------------------------------------------------------
+void Server::OpenProgressIndicator()
+{
+    n_assert(this->IsOpen());
+    this->progressWindow->Open();
+    this->progressWindow->SetShowMessageOfTheDay(this->showMessageOfTheDay);
+    this->progressWindow->SetText("No Progress Indicator Text Set!");
+    this->UpdateProgressIndicator();
+}
+
+void Server::CloseProgressIndicator()
+{
+    n_assert(this->IsOpen());
+    this->progressWindow->Close();
+}
+
+void Server::SetMaxProgressValue(int v)
+{
+    n_assert(this->IsOpen());
+    this->progressWindow->SetMaxProgressValue(v);
+}
+
+void Server::AdvanceProgress(int amount)
+{
+    n_assert(this->IsOpen());
+    this->progressWindow->AdvanceProgress(amount);
+}
+
+void Server::SetProgressText(const nString& text)
+{
+    n_assert(this->IsOpen());
+    this->progressWindow->SetText(text);
+    n_log_print("%s\n", text.Get());
+}
+
+void Server::UpdateProgressIndicator()
+{
+    n_assert(this->IsOpen());
+    UI::ProgressBarWindow* window = this->progressWindow;
+    if (!window->IsOpen())
+    {
+        return;
+    }
+    Graphics::CameraEntity* camera = window->GetCameraEntity();
+    Graphics::Entity* canvasEntity = window->GetCanvas()->GetGraphicsEntity();
+    if (canvasEntity)
+    {
+        // the progress bar's animation runs from 0 to 1 s as the bar fills
+        const double fraction = double(window->GetProgressValue()) / double(window->GetMaxProgressValue());
+        Graphics::Server::Instance()->SetTime(canvasEntity->GetActivationTime() + fraction);
+
+        // the camera sees exactly the window and the light that lights it
+        Graphics::Entity* light = UI::Server::Instance()->GetLightEntity();
+        light->ClearLinks(Graphics::Entity::CameraLink);
+        camera->ClearLinks(Graphics::Entity::CameraLink);
+        canvasEntity->ClearLinks(Graphics::Entity::CameraLink);
+        camera->AddLink(Graphics::Entity::CameraLink, canvasEntity);
+        canvasEntity->AddLink(Graphics::Entity::CameraLink, camera);
+        camera->AddLink(Graphics::Entity::CameraLink, light);
+        light->AddLink(Graphics::Entity::CameraLink, camera);
+    }
+
+    nSceneServer* sceneServer = nSceneServer::Instance();
+    if (!sceneServer->BeginScene(camera->GetView()))
+    {
+        return;
+    }
+    camera->OnRenderBefore();
+    camera->Render();
+    if (window->GetShowMessageOfTheDay() && window->GetMessageOfTheDay().IsValid())
+    {
+        nGfxServer2::Instance()->Text(window->GetMessageOfTheDay(), vector4(1.0f, 0.0f, 0.0f, 1.0f),
+                                      rectangle(vector2(0.0f, 0.65f), vector2(1.0f, 0.1f)),
+                                      nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip);
+    }
+    sceneServer->EndScene();
+    sceneServer->RenderScene();
+    sceneServer->PresentScene();
+}
+}

@@ -1,0 +1,227 @@
+//------------------------------------------------------------------------------
+//  managers/savegamemanager.cc
+//------------------------------------------------------------------------------
+#include "managers/savegamemanager.h"
+
+#include "application/app.h"
+#include "application/statehandler.h"
+#include "attr/attributes.h"
+#include "db/query.h"
+#include "db/server.h"
+#include "file/nfileserver2.h"
+#include "game/server.h"
+#include "loader/server.h"
+#include "managers/factorymanager.h"
+#include "managers/setupmanager.h"
+
+VL_IMPLEMENT_FACTORY(Managers::SaveGameManager, Game::Manager)
+
+namespace Managers
+{
+namespace
+{
+const char* const ExportDatabase = "export:db/world.db3";
+}
+
+SaveGameManager* SaveGameManager::Singleton = 0;
+
+SaveGameManager::SaveGameManager()
+{
+    n_assert(0 == Singleton);
+    Singleton = this;
+}
+
+SaveGameManager::~SaveGameManager()
+{
+    n_assert(Singleton);
+    Singleton = 0;
+}
+
+SaveGameManager* SaveGameManager::Instance()
+{
+    n_assert(0 != Singleton);
+    return Singleton;
+}
+
+//------------------------------------------------------------------------------
+//  Steps shared by the sequences
+//------------------------------------------------------------------------------
+void SaveGameManager::ShowProgress(const char* text)
+{
+    Loader::Server* loaderServer = Loader::Server::Instance();
+    loaderServer->SetProgressText(text);
+    loaderServer->UpdateProgressIndicator();
+}
+
+bool SaveGameManager::IsValidSaveGameName(const nString& name)
+{
+    if (name.IsEmpty() || name.ContainsCharFromSet("/\\:") || (name == ".") || (name == ".."))
+    {
+        n_log_print("Managers::SaveGameManager: invalid save game name '%s'!\n", name.Get());
+        return false;
+    }
+    return true;
+}
+
+void SaveGameManager::CloseDatabase()
+{
+    Db::Server* dbServer = Db::Server::Instance();
+    if (dbServer->IsOpen())
+    {
+        ShowProgress("Closing Database...");
+        dbServer->Close();
+    }
+}
+
+void SaveGameManager::OpenWorkingDatabase()
+{
+    const nString dbPath = Loader::Server::Instance()->GetUserProfile()->GetDatabasePath();
+    Db::Server* dbServer = Db::Server::Instance();
+    dbServer->SetDatabaseFilename(dbPath);
+    if (!dbServer->Open())
+    {
+        n_fatal_error("Managers::SaveGameManager: could not open the world database '%s'!", dbPath.Get());
+    }
+
+    // the factory manager caches the templates when it is activated, so it
+    // is activated again on the new database
+    Game::Server* gameServer = Game::Server::Instance();
+    Ptr<FactoryManager> factoryManager = FactoryManager::Instance();
+    if (factoryManager->IsActive())
+    {
+        gameServer->RemoveManager(factoryManager);
+    }
+    gameServer->AddManager(factoryManager);
+}
+
+void SaveGameManager::SetupWorld(bool atStartLevel) const
+{
+    Application::StateHandler* curAppStateHandler = Application::App::Instance()->GetCurrentStateHandler();
+    n_assert(curAppStateHandler);
+    ShowProgress("On Load Before...");
+    curAppStateHandler->OnLoadBefore();
+    ShowProgress("Setup World...");
+    SetupManager* setupManager = SetupManager::Instance();
+    if (atStartLevel)
+    {
+        setupManager->SetCurrentLevel(this->GetStartLevel());
+    }
+    setupManager->SetupWorld();
+    ShowProgress("On Load After...");
+    curAppStateHandler->OnLoadAfter();
+}
+
+//------------------------------------------------------------------------------
+//  Start level
+//------------------------------------------------------------------------------
+nString SaveGameManager::GetStartLevel() const
+{
+    if (this->startLevel.IsValid())
+    {
+        return this->startLevel;
+    }
+    Ptr<Db::Query> query = Db::Server::Instance()->CreateQuery(
+        "SELECT * FROM _Entities WHERE _Type='TEMPLATE' AND _Category='.Levels' AND StartLevel='true'");
+    query->Execute(true);
+    if (0 == query->GetNumRows())
+    {
+        n_fatal_error("No start level defined!\nCheck db/levels.xml and do a complete batchexport!");
+    }
+    return query->GetString(Attr::Id, 0);
+}
+
+bool SaveGameManager::CurrentGameExists() const
+{
+    const nString dbPath = Loader::Server::Instance()->GetUserProfile()->GetDatabasePath();
+    return nFileServer2::Instance()->FileExists(dbPath);
+}
+
+//------------------------------------------------------------------------------
+//  Sequences
+//------------------------------------------------------------------------------
+bool SaveGameManager::NewGame()
+{
+    Loader::Server* loaderServer = Loader::Server::Instance();
+    loaderServer->OpenProgressIndicator();
+    CloseDatabase();
+
+    ShowProgress("Copy Database File...");
+    Loader::UserProfile* profile = loaderServer->GetUserProfile();
+    const nString dbPath = profile->GetDatabasePath();
+    nFileServer2* fileServer = nFileServer2::Instance();
+    fileServer->MakePath(profile->GetProfileDirectory());
+    if (fileServer->FileExists(dbPath))
+    {
+        fileServer->DeleteFile(dbPath);
+    }
+    fileServer->CopyFile(ExportDatabase, dbPath);
+
+    ShowProgress("Open Database...");
+    OpenWorkingDatabase();
+
+    this->SetupWorld(true);
+    loaderServer->CloseProgressIndicator();
+    return true;
+}
+
+bool SaveGameManager::ContinueGame()
+{
+    n_assert(this->CurrentGameExists());
+    Loader::Server* loaderServer = Loader::Server::Instance();
+    loaderServer->OpenProgressIndicator();
+    CloseDatabase();
+    ShowProgress("Open Database...");
+    OpenWorkingDatabase();
+    this->SetupWorld(false);
+    loaderServer->CloseProgressIndicator();
+    return true;
+}
+
+bool SaveGameManager::SaveGame(const nString& saveGameName)
+{
+    if (!IsValidSaveGameName(saveGameName))
+    {
+        return false;
+    }
+    Game::Server::Instance()->Save();
+
+    Loader::UserProfile* profile = Loader::Server::Instance()->GetUserProfile();
+    const nString savePath = profile->GetSaveGamePath(saveGameName);
+    nFileServer2* fileServer = nFileServer2::Instance();
+    fileServer->MakePath(profile->GetSaveGameDirectory());
+    if (fileServer->FileExists(savePath))
+    {
+        fileServer->DeleteFile(savePath);
+    }
+    fileServer->CopyFile(profile->GetDatabasePath(), savePath);
+    return true;
+}
+
+bool SaveGameManager::LoadGame(const nString& saveGameName)
+{
+    Loader::Server* loaderServer = Loader::Server::Instance();
+    loaderServer->OpenProgressIndicator();
+    Loader::UserProfile* profile = loaderServer->GetUserProfile();
+    nFileServer2* fileServer = nFileServer2::Instance();
+    const nString savePath = profile->GetSaveGamePath(saveGameName);
+    if (!IsValidSaveGameName(saveGameName) || !fileServer->FileExists(savePath))
+    {
+        loaderServer->CloseProgressIndicator();
+        return false;
+    }
+
+    CloseDatabase();
+    const nString dbPath = profile->GetDatabasePath();
+    if (fileServer->FileExists(dbPath))
+    {
+        ShowProgress("Deleting Database...");
+        fileServer->DeleteFile(dbPath);
+    }
+    ShowProgress("Copy Database File...");
+    fileServer->CopyFile(savePath, dbPath);
+    OpenWorkingDatabase();
+    this->SetupWorld(false);
+    loaderServer->CloseProgressIndicator();
+    return true;
+}
+}

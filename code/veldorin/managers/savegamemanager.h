@@ -1,0 +1,64 @@
+#ifndef MANAGERS_SAVEGAMEMANAGER_H
+#define MANAGERS_SAVEGAMEMANAGER_H
+//------------------------------------------------------------------------------
+//  Managers::SaveGameManager
+//
+//  Decides which world database the game runs on. The exported database is
+//  never written: a new game copies it into the user profile as the working
+//  database, continuing reopens that copy, and a saved game is a copy of the
+//  working database in the profile's save folder under exactly its name.
+//
+//  Every sequence ends by setting the world up through the setup manager,
+//  between the current state handler's load hooks, while the loading screen
+//  shows each step.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+#include "game/manager.h"
+#include "util/nstring.h"
+
+namespace Managers
+{
+class SaveGameManager : public Game::Manager
+{
+    VL_DECLARE_FACTORY(SaveGameManager)
+public:
+    SaveGameManager();
+    virtual ~SaveGameManager();
+    static SaveGameManager* Instance();
+
+    /// a fresh copy of the exported world, starting at the start level
+    virtual bool NewGame();
+    /// the working database of the profile as it was left
+    virtual bool ContinueGame();
+    /// writes the world and copies the working database to the saved game
+    virtual bool SaveGame(const nString& saveGameName);
+    /// the saved game becomes the working database; false when there is none
+    virtual bool LoadGame(const nString& saveGameName);
+
+    /// the level a new game starts with; empty for the database's choice
+    void SetStartLevel(const nString& name) { this->startLevel = name; }
+    /// the level set, else the level marked as start level (fatal when none)
+    nString GetStartLevel() const;
+    /// the profile has a working database
+    bool CurrentGameExists() const;
+
+private:
+    /// the text on the loading screen, drawn at once
+    static void ShowProgress(const char* text);
+    /// a saved game's name must stay inside the save folder
+    static bool IsValidSaveGameName(const nString& name);
+    static void CloseDatabase();
+    /// opens the profile's working database and lets the factory manager
+    /// read its templates
+    static void OpenWorkingDatabase();
+    /// the world between the state handler's load hooks, at the start level
+    /// or at the level stored in the database
+    void SetupWorld(bool atStartLevel) const;
+
+    static SaveGameManager* Singleton;
+
+    nString startLevel;
+};
+}
+VL_REGISTER_FACTORY(Managers::SaveGameManager)
+#endif

@@ -1,0 +1,44 @@
+#ifndef NAVIGATION_SERVER_H
+#define NAVIGATION_SERVER_H
+//------------------------------------------------------------------------------
+//  Navigation::Server
+//
+//  Placeholder until the navigation layer is built: the singleton, its open
+//  state and the current navigation map; it finds no paths.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+#include "foundation/ptr.h"
+#include "navigation/map.h"
+
+namespace Navigation
+{
+class Server : public Foundation::RefCounted
+{
+    VL_DECLARE_FACTORY(Server)
+public:
+    Server();
+    virtual ~Server();
+    static Server* Instance();
+
+    void Open();
+    /// releases the map
+    void Close();
+    bool IsOpen() const { return this->isOpen; }
+    /// the server holds the new map and lets the old one go
+    void SetMap(Map* map);
+    /// null when none is set
+    Map* GetMap() const { return this->map.isvalid() ? this->map.get() : 0; }
+    /// resets the frame's path-making time
+    void BeginFrame();
+    /// draws the map when one is set
+    void RenderDebug();
+
+private:
+    static Server* Singleton;
+
+    bool isOpen;
+    Ptr<Map> map;
+};
+}
+VL_REGISTER_FACTORY(Navigation::Server)
+#endif

@@ -1,0 +1,33 @@
+//------------------------------------------------------------------------------
+//  ui/eventhandler.cc
+//------------------------------------------------------------------------------
+#include "ui/eventhandler.h"
+
+VL_IMPLEMENT_FACTORY(UI::EventHandler, Message::Port)
+
+namespace UI
+{
+EventHandler::EventHandler()
+{
+}
+
+EventHandler::~EventHandler()
+{
+}
+
+bool EventHandler::Accepts(Message::Msg* msg)
+{
+    n_assert(msg);
+    return msg->CheckId(Event::Id);
+}
+
+void EventHandler::HandleMessage(Message::Msg* msg)
+{
+    n_assert(msg->CheckId(UI::Event::Id));
+    this->HandleEvent(static_cast<Event*>(msg));
+}
+
+void EventHandler::HandleEvent(Event* /*e*/)
+{
+}
+}

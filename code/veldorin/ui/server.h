@@ -1,0 +1,65 @@
+#ifndef UI_SERVER_H
+#define UI_SERVER_H
+//------------------------------------------------------------------------------
+//  UI::Server
+//
+//  Placeholder until the user-interface layer is built: the singleton port
+//  with its clock, the light that lights the windows and the open windows;
+//  it draws nothing.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+#include "foundation/ptr.h"
+#include "graphics/lightentity.h"
+#include "message/port.h"
+#include "util/narray.h"
+
+namespace UI
+{
+class Window;
+
+class Server : public Message::Port
+{
+    VL_DECLARE_FACTORY(Server)
+public:
+    Server();
+    virtual ~Server();
+    static Server* Instance();
+
+    /// makes the light; listens to "mousePosition"
+    void Open();
+    /// closes every window and undoes Open
+    void Close();
+    bool IsOpen() const { return this->isOpen; }
+    /// the per-frame update of the windows
+    void Trigger();
+    void Render();
+
+    /// called by the windows as they open and close
+    void AddWindow(Window* window);
+    void RemoveWindow(Window* window);
+    /// a user-interface window is open
+    bool HasWindow() const;
+    /// null while closed
+    Graphics::LightEntity* GetLightEntity() const
+    {
+        return this->lightEntity.isvalid() ? this->lightEntity.get() : 0;
+    }
+
+    /// seconds; the GUI time source sets both every frame
+    void SetTime(double t) { this->time = t; }
+    double GetTime() const { return this->time; }
+    void SetFrameTime(double t) { this->frameTime = t; }
+    double GetFrameTime() const { return this->frameTime; }
+
+private:
+    static Server* Singleton;
+
+    bool isOpen;
+    double time;
+    double frameTime;
+    Ptr<Graphics::LightEntity> lightEntity;
+    nArray<Ptr<Window>> windows;
+};
+}
+VL_REGISTER_FACTORY(UI::Server)
+#endif

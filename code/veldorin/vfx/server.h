@@ -1,0 +1,47 @@
+#ifndef VFX_SERVER_H
+#define VFX_SERVER_H
+//------------------------------------------------------------------------------
+//  VFX::Server
+//
+//  Placeholder until the visual-effects layer is built: the singleton with
+//  its clock and the name of its effect bank; it shows no effects.
+//------------------------------------------------------------------------------
+#include "foundation/factory.h"
+#include "util/nstring.h"
+
+namespace VFX
+{
+class Server : public Foundation::RefCounted
+{
+    VL_DECLARE_FACTORY(Server)
+public:
+    Server();
+    virtual ~Server();
+    static Server* Instance();
+
+    virtual bool Open();
+    /// closes the effect bank too
+    virtual void Close();
+    bool IsOpen() const { return this->isOpen; }
+    bool OpenEffectBank(const nString& fileName);
+    /// the table of the open bank, empty when none is open
+    const nString& GetEffectBankFileName() const { return this->effectBankFileName; }
+
+    /// seconds; the system time source sets it every frame
+    void SetTime(double t) { this->time = t; }
+    double GetTime() const { return this->time; }
+    /// turns the effect messages queued since the last frame into effects
+    virtual void HandlePendingMessages();
+    /// advances the effects and drops finished ones
+    virtual void OnFrame();
+
+private:
+    static Server* Singleton;
+
+    bool isOpen;
+    double time;
+    nString effectBankFileName;
+};
+}
+VL_REGISTER_FACTORY(VFX::Server)
+#endif

@@ -1,0 +1,194 @@
+//------------------------------------------------------------------------------
+//  Application::App: opening on the program's data tree, closing, and a
+//  start the checks refuse.
+//------------------------------------------------------------------------------
+#include "audio/server.h"
+#include "db/server.h"
+#include "file/nfileserver2.h"
+#include "game/server.h"
+#include "graphics/server.h"
+#include "gui/nguiserver.h"
+#include "input/server.h"
+#include "kernel/nstartupchecker.h"
+#include "loader/server.h"
+#include "managers/entitymanager.h"
+#include "managers/envquerymanager.h"
+#include "managers/factorymanager.h"
+#include "managers/focusmanager.h"
+#include "managers/savegamemanager.h"
+#include "managers/setupmanager.h"
+#include "navigation/server.h"
+#include "script/server.h"
+#include "ui/server.h"
+#include "vfx/server.h"
+#include "veldorin/application/openapp.h"
+
+namespace
+{
+/// the class names of the game server's managers, in order
+std::string ManagerNames(Game::Server* gameServer)
+{
+    std::string names;
+    for (int i = 0; i < gameServer->GetNumManagers(); i++)
+    {
+        names += (names.empty() ? "" : " ") + std::string(gameServer->GetManagerAt(i)->GetRtti()->GetName().Get());
+    }
+    return names;
+}
+}
+
+TEST_F(OpenApp, OpenBuildsTheSystemInOrderAndEntersTheFirstState)
+{
+    this->MakeApp("-w 800 -fullscreen -featureset dx9 -renderpath paths:custom.xml");
+    nCallLog::Start();
+    ASSERT_TRUE(this->app->Open());
+    EXPECT_EQ("Graphics::Server::Open Input::Server::Open Audio::Server::Open VFX::Server::Open nGuiServer::Open "
+              "UI::Server::Open UI::Window::Open Navigation::Server::Open",
+              CallsWith({"::Open"}));
+    nCallLog::Stop();
+
+    // the first state was entered inside Open: a new game on the menu level
+    EXPECT_TRUE(this->app->IsOpen());
+    EXPECT_STREQ("stageMenu", this->app->GetCurrentState().Get());
+    EXPECT_EQ(this->app->GetMenuHandler(), this->app->GetCurrentStateHandler());
+    EXPECT_TRUE(Db::Server::Instance()->IsOpen());
+    EXPECT_STREQ("stageMenu", Managers::SetupManager::Instance()->GetCurrentLevel().Get());
+    EXPECT_TRUE(Navigation::Server::Instance()->IsOpen());
+
+    // the time manager first, then the framework's managers, then the test's;
+    // the new game attached the factory manager again, which moved it last
+    EXPECT_EQ("Managers::TimeManager Managers::EntityManager Managers::EnvQueryManager Managers::FocusManager "
+              "Managers::SaveGameManager Managers::SetupManager apptest::RecordingManager Managers::FactoryManager",
+              ManagerNames(this->app->GetGameServer()));
+    Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
+    ASSERT_EQ(5, timeManager->GetNumTimeSources());
+    const char* sources[] = {"Game::SystemTimeSource", "Game::GameTimeSource", "Game::InputTimeSource",
+                             "Game::GuiTimeSource"};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_STREQ(sources[i], timeManager->GetTimeSourceAt(i)->GetRtti()->GetName().Get());
+    }
+
+    // the layers got the parsed display mode and options
+    Graphics::Server* graphics = this->app->GetGraphicsServer();
+    EXPECT_EQ(800, graphics->GetDisplayMode().GetWidth());
+    EXPECT_EQ(768, graphics->GetDisplayMode().GetHeight());
+    EXPECT_EQ(nDisplayMode2::Fullscreen, graphics->GetDisplayMode().GetType());
+    EXPECT_STREQ("t81m6 software - App Test - 1.0.0", graphics->GetDisplayMode().GetWindowTitle().Get());
+    EXPECT_STREQ("dx9", graphics->GetFeatureSet().Get());
+    EXPECT_STREQ("paths:custom.xml", graphics->GetRenderPath().Get());
+    nGuiServer* gui = nGuiServer::Instance();
+    EXPECT_TRUE(gui->IsOpen());
+    EXPECT_STREQ("/res/gui", gui->GetRootPath().Get());
+    EXPECT_EQ(800.0f, gui->GetDisplaySize().x);
+    EXPECT_EQ(768.0f, gui->GetDisplaySize().y);
+    EXPECT_EQ(2, this->app->GetLoaderServer()->GetNumLoaders());
+    EXPECT_TRUE(this->app->GetLoaderServer()->IsOpen());
+    EXPECT_TRUE(this->app->GetScriptServer()->IsOpen());
+    EXPECT_TRUE(this->app->GetUiServer()->IsOpen());
+}
+
+TEST_F(OpenApp, TheDefaultInputMappingsComeInOrderWithTheServersAsMouseSinks)
+{
+    this->OpenDefault();
+    Input::Server* input = this->app->GetInputServer();
+    const char* expected[][2] = {
+        {"mousePosition", "mouse0:position"}, {"mouseLMB", "mouse0:btn0"},        {"mouseRMB", "mouse0:btn1"},
+        {"mouseMMB", "mouse0:btn2"},          {"mouseWheelDown", "relmouse0:+zbtn"}, {"mouseWheelUp", "relmouse0:-zbtn"},
+        {"mouseLeft", "relmouse0:-x"},        {"mouseRight", "relmouse0:+x"},     {"mouseUp", "relmouse0:-y"},
+        {"mouseDown", "relmouse0:+y"},        {"textinput", "keyb0:characters"},  {"ctrl", "keyb0:ctrl"},
+        {"shift", "keyb0:shift"},             {"space", "keyb0:space"},           {"tab", "keyb0:tab"},
+        {"escape", "keyb0:esc"},
+    };
+    ASSERT_EQ(16, input->GetNumMappings());
+    for (int i = 0; i < 16; i++)
+    {
+        EXPECT_STREQ(expected[i][0], input->GetMappingNameAt(i).Get());
+        EXPECT_STREQ(expected[i][1], input->GetDeviceChannelAt(i).Get());
+    }
+    // the input server keeps the mouse position; the UI listens after it
+    ASSERT_EQ(2, input->GetNumInputSinks("mousePosition"));
+    EXPECT_EQ(static_cast<Message::Port*>(input), input->GetInputSinkAt("mousePosition", 0));
+    EXPECT_EQ(0, input->GetInputSinkPriorityAt("mousePosition", 0));
+    EXPECT_EQ(static_cast<Message::Port*>(this->app->GetUiServer()), input->GetInputSinkAt("mousePosition", 1));
+    EXPECT_EQ(100, input->GetInputSinkPriorityAt("mousePosition", 1));
+}
+
+TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
+{
+    this->OpenDefault();
+    EXPECT_TRUE(this->app->GetAudioServer()->GetWaveBankFileName().IsEmpty());
+    EXPECT_TRUE(this->app->GetVfxServer()->GetEffectBankFileName().IsEmpty());
+    this->app->Close();
+    delete this->app;
+    this->app = nullptr;
+    std::string log = testenv::ReadFile(apptest::LogPath());
+    EXPECT_NE(std::string::npos, log.find("Warning: tables:sound.xml doesn't exist!\n"));
+    EXPECT_NE(std::string::npos, log.find("Warning: data:tables/effects.xml doesn't exist!\n"));
+
+    this->MakeApp("", false, {{"data/tables/sound.xml", "<Workbook/>"}, {"data/tables/effects.xml", "<Workbook/>"}});
+    ASSERT_TRUE(this->app->Open());
+    EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBankFileName().Get());
+    EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBankFileName().Get());
+    this->app->Close();
+    delete this->app;
+    this->app = nullptr;
+    log = testenv::ReadFile(apptest::LogPath());
+    EXPECT_EQ(std::string::npos, log.find("doesn't exist"));
+}
+
+TEST_F(OpenApp, CloseDetachesTheManagersThenClosesTheLayersInReverse)
+{
+    this->OpenDefault();
+    // the test's manager goes with the game server: by then the framework's
+    // six are detached and the layers are still open
+    std::string attachedAtDeactivation;
+    bool guiOpenAtDeactivation = false;
+    this->manager->onDeactivate = [&]() {
+        attachedAtDeactivation = ManagerNames(Game::Server::Instance());
+        guiOpenAtDeactivation = nGuiServer::Instance()->IsOpen();
+    };
+    nCallLog::Start();
+    this->app->Close();
+    nCallLog::Stop();
+    EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::EntityManager"));
+    EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::FactoryManager"));
+    EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::SaveGameManager"));
+    EXPECT_TRUE(guiOpenAtDeactivation);
+    // the menu state is left first: its world clean-up closes the navigation
+    EXPECT_EQ("Navigation::Server::Close RecordingManager::OnDeactivate nGuiServer::Close UI::Server::Close "
+              "VFX::Server::Close Audio::Server::Close Graphics::Server::Close Input::Server::Close",
+              CallsWith({"::Close", "OnDeactivate"}));
+    EXPECT_FALSE(this->app->IsOpen());
+    EXPECT_EQ(nullptr, this->app->GetFoundationServer());
+    EXPECT_EQ(nullptr, this->app->GetGameServer());
+    EXPECT_EQ(nullptr, this->app->GetEntityManager());
+    EXPECT_EQ(nullptr, this->app->GetScriptServer());
+    EXPECT_EQ(0, this->app->GetNumStateHandlers());
+    EXPECT_TRUE(this->app->GetCurrentState().IsEmpty());
+}
+
+TEST_F(OpenApp, ARefusedStartSetsNothingUpAndLeavesNothingBehind)
+{
+    this->MakeApp();
+    {
+        // another instance holds the single-instance lock
+        nStartupChecker other;
+        ASSERT_FALSE(other.CheckAlreadyRunning(apptest::kVendor, apptest::kApp, "", "", ""));
+        EXPECT_FALSE(this->app->Open());
+        EXPECT_FALSE(this->app->IsOpen());
+        EXPECT_EQ(nullptr, this->app->GetScriptServer());
+        EXPECT_EQ(nullptr, this->app->GetGameServer());
+        delete this->app;
+        this->app = nullptr;
+    }
+    // the kernel went with the application: a new one starts from scratch
+    this->MakeApp();
+    EXPECT_TRUE(this->app->Open());
+}
+
+TEST_F(OpenApp, OpenTwiceIsAnAssertion)
+{
+    this->OpenDefault();
+    EXPECT_OSTREL_FATAL(this->app->Open(), "!this->isOpen");
+}

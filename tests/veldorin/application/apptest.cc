@@ -1,0 +1,143 @@
+//------------------------------------------------------------------------------
+//  Support for the application tests.
+//------------------------------------------------------------------------------
+#include "veldorin/application/apptest.h"
+#include "support/testenv.h"
+#include "util/ncalllog.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+VL_IMPLEMENT_CLASS(apptest::RecordingManager, Game::Manager)
+VL_IMPLEMENT_CLASS(apptest::RecordingTimeSource, Game::TimeSource)
+
+namespace apptest
+{
+std::string LogPath()
+{
+    return std::string(getenv("XDG_DATA_HOME")) + "/PellamLabs/Ostrel2/" + kApp + " - " + kVersion + ".log";
+}
+
+std::string StartupScript(bool keepExit)
+{
+    std::string script = testenv::ReadFile(testenv::SourceDir() + "/data/scripts/startup.tcl");
+    if (!keepExit)
+    {
+        const std::string exitLine = "\n    exit\n";
+        const size_t at = script.find(exitLine);
+        if (at != std::string::npos)
+        {
+            script.erase(at + 1, exitLine.size() - 1);
+        }
+    }
+    return script;
+}
+
+namespace
+{
+bool BuildWorldDatabase(const std::string& path)
+{
+    const std::string sql = testenv::ReadFile(testenv::SourceDir() + "/data/db/world.sql");
+    sqlite3* db = nullptr;
+    bool ok = !sql.empty() && sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+}
+
+std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std::string, std::string>>& files)
+{
+    const std::string dir = testenv::MakeTempDir("project");
+    testenv::WriteFile(dir + "/data/scripts/startup.tcl", StartupScript(keepExit));
+    testenv::WriteFile(dir + "/export/db/.keep", "");
+    if (!BuildWorldDatabase(dir + "/export/db/world.db3"))
+    {
+        return std::string();
+    }
+    for (const auto& file : files)
+    {
+        testenv::WriteFile(dir + "/" + file.first, file.second);
+    }
+    return dir;
+}
+
+RecordingManager::RecordingManager()
+{
+}
+
+RecordingManager::~RecordingManager()
+{
+}
+
+void RecordingManager::OnFrame()
+{
+    nCallLog::Record("RecordingManager::OnFrame");
+    Game::Manager::OnFrame();
+}
+
+void RecordingManager::OnRenderDebug()
+{
+    nCallLog::Record("RecordingManager::OnRenderDebug");
+}
+
+void RecordingManager::OnDeactivate()
+{
+    nCallLog::Record("RecordingManager::OnDeactivate");
+    if (this->onDeactivate)
+    {
+        this->onDeactivate();
+    }
+    Game::Manager::OnDeactivate();
+}
+
+RecordingTimeSource::RecordingTimeSource()
+{
+}
+
+RecordingTimeSource::~RecordingTimeSource()
+{
+}
+
+void RecordingTimeSource::UpdateTime(double frameTime)
+{
+    nCallLog::Record("TimeSource::UpdateTime");
+    Game::TimeSource::UpdateTime(frameTime);
+}
+
+TestApp::TestApp()
+{
+}
+
+TestApp::~TestApp()
+{
+}
+
+void TestApp::SetCommandLine(const char* text)
+{
+    this->args.reset(new nCommandLineArgs(text));
+    this->SetCmdLineArgs(this->args->GetArgc(), this->args->GetArgv());
+}
+
+void TestApp::SetupGameFeatures()
+{
+    App::SetupGameFeatures();
+    if (this->afterSetupGameFeatures)
+    {
+        this->afterSetupGameFeatures(*this);
+    }
+}
+
+void TestApp::SetupStateHandlers()
+{
+    Ptr<Application::GameStateHandler> handler = Application::GameStateHandler::Create();
+    handler->SetName("stageMenu");
+    handler->SetExitState("Exit");
+    handler->SetSetupMode(Application::GameStateHandler::NewGame);
+    handler->SetLevelName("stageMenu");
+    this->menuHandler = handler;
+    this->AddStateHandler(handler);
+    this->SetState("stageMenu");
+}
+}

@@ -1,0 +1,211 @@
+//------------------------------------------------------------------------------
+//  The game state handler's frame and entry, the GUI state handler, and the
+//  program's own start-up script ending the main loop.
+//------------------------------------------------------------------------------
+#include "application/guistatehandler.h"
+#include "foundation/server.h"
+#include "graphics/server.h"
+#include "kernel/nenv.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/ntimeserver.h"
+#include "navigation/server.h"
+#include "script/nscriptserver.h"
+#include "sql/nsqlite3query.h"
+#include "ui/server.h"
+#include "veldorin/application/openapp.h"
+
+namespace
+{
+/// the calls of one whole game frame, the debug drawings switched off
+const char* const GameFrame =
+    "TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger Audio::Server::BeginScene "
+    "Navigation::Server::BeginFrame RecordingManager::OnFrame Audio::Server::OnFrame "
+    "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
+    "Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render Graphics::Server::Render "
+    "Graphics::Server::EndRender VFX::Server::OnFrame";
+
+std::string RunFrame(Application::StateHandler* handler, nString* result = nullptr)
+{
+    nCallLog::Start();
+    const nString next = handler->OnFrame();
+    nCallLog::Stop();
+    if (result)
+    {
+        *result = next;
+    }
+    return nCallLog::Joined().Get();
+}
+
+void RunScript(const char* text)
+{
+    nString result;
+    Foundation::Server::Instance()->GetScriptServer()->Run(text, result);
+}
+
+/// notes the events its window passes back
+class NotingGuiHandler : public Application::GuiStateHandler
+{
+    VL_DECLARE_CLASS(NotingGuiHandler)
+public:
+    void OnEvent(UI::Event* e) override { this->events += e->GetEventName().Get(); }
+    std::string events;
+};
+}
+
+VL_IMPLEMENT_CLASS(NotingGuiHandler, Application::GuiStateHandler)
+
+TEST_F(OpenApp, OneFrameRunsItsStepsInOrderAndStays)
+{
+    this->OpenDefault();
+    nString next;
+    EXPECT_EQ(GameFrame, RunFrame(this->app->GetMenuHandler(), &next));
+    EXPECT_STREQ("stageMenu", next.Get());
+}
+
+TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
+{
+    this->OpenDefault();
+    Application::GameStateHandler* handler = this->app->GetMenuHandler();
+    handler->SetGraphicsVisualizationEnabled(true);
+    handler->SetFOVVisualizationEnabled(true);
+    handler->SetGameEntityVisualizationEnabled(true);
+    const std::string frame = RunFrame(handler);
+    EXPECT_NE(std::string::npos,
+              frame.find("Graphics::Server::Render Graphics::Server::RenderDebug Navigation::Server::RenderDebug "
+                         "RecordingManager::OnRenderDebug Graphics::Server::EndRender"))
+        << frame;
+
+    // only the field of view
+    handler->SetGraphicsVisualizationEnabled(false);
+    handler->SetGameEntityVisualizationEnabled(false);
+    EXPECT_NE(std::string::npos,
+              RunFrame(handler).find("Graphics::Server::Render Navigation::Server::RenderDebug Graphics::Server::EndRender"));
+}
+
+TEST_F(OpenApp, EnteringTheStateSwitchesPhysicsAndGraphicsVisualizationOff)
+{
+    this->OpenDefault();
+    Application::GameStateHandler* handler = this->app->GetMenuHandler();
+    handler->SetPhysicsVisualizationEnabled(true);
+    handler->SetGraphicsVisualizationEnabled(true);
+    handler->SetFOVVisualizationEnabled(true);
+    handler->SetGameEntityVisualizationEnabled(true);
+    // leaves and enters again: a second new game on the menu level
+    handler->SetLevelName("stageMenu");
+    this->app->SetState("stageMenu");
+    EXPECT_FALSE(handler->GetPhysicsVisualizationEnabled());
+    EXPECT_FALSE(handler->GetGraphicsVisualizationEnabled());
+    EXPECT_TRUE(handler->GetFOVVisualizationEnabled());
+    EXPECT_TRUE(handler->GetGameEntityVisualizationEnabled());
+    EXPECT_TRUE(handler->GetLevelName().IsEmpty());
+    EXPECT_STREQ("stageMenu", this->app->GetCurrentState().Get());
+}
+
+TEST_F(OpenApp, AScriptExitRendersTheWholeFrameThenAnswersTheExitState)
+{
+    this->OpenDefault();
+    Application::GameStateHandler* handler = this->app->GetMenuHandler();
+    nString next;
+    RunScript("exit");
+    EXPECT_EQ(GameFrame, RunFrame(handler, &next));
+    EXPECT_STREQ("Exit", next.Get());
+    // asked once, answered once
+    RunFrame(handler, &next);
+    EXPECT_STREQ("stageMenu", next.Get());
+
+    handler->SetExitState("Quit");
+    RunScript("exit");
+    RunFrame(handler, &next);
+    EXPECT_STREQ("Quit", next.Get());
+}
+
+TEST_F(OpenApp, TheFrameTimeIsClampedToAStepAboveZeroAndAQuarterSecond)
+{
+    this->OpenDefault();
+    Application::GameStateHandler* handler = this->app->GetMenuHandler();
+    Graphics::Server* graphics = this->app->GetGraphicsServer();
+    nTimeServer* timeServer = nTimeServer::Instance();
+    timeServer->StopTime();
+    handler->OnFrame();
+    // a clock that stood still
+    handler->OnFrame();
+    EXPECT_DOUBLE_EQ(double(0.0001f), graphics->GetFrameTime());
+    // a long stall
+    timeServer->SetTime(timeServer->GetTime() + 3.0);
+    handler->OnFrame();
+    EXPECT_DOUBLE_EQ(0.25, graphics->GetFrameTime());
+    timeServer->SetTime(timeServer->GetTime() + 0.02);
+    handler->OnFrame();
+    EXPECT_NEAR(0.02, graphics->GetFrameTime(), 1e-9);
+    timeServer->StartTime();
+}
+
+TEST_F(OpenApp, TheProgramsStartupScriptEndsTheLoopAfterOneFrame)
+{
+    this->MakeApp("", true);
+    ASSERT_TRUE(this->app->Open());
+    nCallLog::Start();
+    this->app->Run();
+    nCallLog::Stop();
+    EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
+    // one whole frame, then the world's clean-up
+    const std::string calls = nCallLog::Joined().Get();
+    EXPECT_EQ(0u, calls.find(GameFrame)) << calls;
+    EXPECT_EQ(std::string::npos, calls.find("TimeSource::UpdateTime", 1)) << calls;
+    // leaving the state tore the world down
+    EXPECT_FALSE(Navigation::Server::Instance()->IsOpen());
+    nEnv* queries = static_cast<nEnv*>(nKernelServer::Instance()->Lookup("/sys/var/profVeldoDBQuerysPerFrame"));
+    ASSERT_NE(nullptr, queries);
+    EXPECT_EQ(nSQLite3Query::queryCount, queries->GetI());
+}
+
+TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
+{
+    this->OpenDefault();
+    Ptr<NotingGuiHandler> gui = NotingGuiHandler::Create();
+    gui->SetName("mainMenu");
+    gui->SetGuiResource("gui/mainmenu");
+    this->app->AddStateHandler(gui);
+    this->app->SetState("mainMenu");
+
+    UI::Window* window = gui->GetWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_STREQ("gui/mainmenu", window->GetResourceName().Get());
+    EXPECT_TRUE(UI::Server::Instance()->HasWindow());
+    Ptr<UI::Event> event = UI::Event::Create();
+    event->SetEventName("start");
+    window->HandleEvent(event);
+    EXPECT_EQ("start", gui->events);
+
+    nString next;
+    EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger Audio::Server::BeginScene "
+              "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
+              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render "
+              "Graphics::Server::Render Graphics::Server::EndRender VFX::Server::OnFrame Audio::Server::OnFrame",
+              RunFrame(gui, &next));
+    EXPECT_STREQ("mainMenu", next.Get());
+    RunScript("exit");
+    RunFrame(gui, &next);
+    EXPECT_STREQ("Exit", next.Get());
+
+    this->app->SetState("stageMenu");
+    EXPECT_EQ(nullptr, gui->GetWindow());
+    EXPECT_FALSE(UI::Server::Instance()->HasWindow());
+}
+
+TEST_F(OpenApp, ClosingInAnEnteredStateLeavesItFirst)
+{
+    this->OpenDefault();
+    Ptr<NotingGuiHandler> gui = NotingGuiHandler::Create();
+    gui->SetName("mainMenu");
+    gui->SetGuiResource("gui/mainmenu");
+    this->app->AddStateHandler(gui);
+    this->app->SetState("mainMenu");
+    nCallLog::Start();
+    this->app->Close();
+    nCallLog::Stop();
+    // the window went with the state, before the layers closed
+    EXPECT_EQ(nullptr, gui->GetWindow());
+    EXPECT_EQ(0u, std::string(nCallLog::Joined().Get()).find("UI::Window::Close"));
+}

@@ -1,0 +1,248 @@
+#include "gametest.h"
+
+#include "attr/attributes.h"
+#include "file/nfileserver2.h"
+#include "kernel/ostrel2package.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlquery.h"
+#include "support/testenv.h"
+
+VL_IMPLEMENT_CLASS(gametest::Ping, Message::Msg)
+VL_IMPLEMENT_MSGID(gametest::Ping)
+VL_IMPLEMENT_CLASS(gametest::TestProperty, Game::Property)
+VL_IMPLEMENT_CLASS(gametest::TestManager, Game::Manager)
+
+namespace gametest
+{
+TestProperty::~TestProperty()
+{
+    this->Record("~");
+}
+
+void TestProperty::Record(const char* hook)
+{
+    if (this->log)
+    {
+        this->log->push_back(this->name + "." + hook);
+    }
+    if (this->onHook)
+    {
+        this->onHook(hook);
+    }
+}
+
+bool TestProperty::Accepts(Message::Msg* msg)
+{
+    return this->acceptsPing && msg->CheckId(Ping::Id);
+}
+
+void TestProperty::HandleMessage(Message::Msg* msg)
+{
+    Game::Property::HandleMessage(msg);
+    this->log->push_back(this->name + ":ping" + std::to_string(static_cast<Ping*>(msg)->value));
+}
+
+bool TestProperty::IsActiveInState(const nString& stateName) const
+{
+    return this->onlyInState.empty() || (this->onlyInState == stateName.Get());
+}
+
+void TestProperty::SetupDefaultAttributes()
+{
+    this->Record("Setup");
+}
+
+void TestProperty::OnActivate()
+{
+    Game::Property::OnActivate();
+    this->Record("Activate");
+}
+
+void TestProperty::OnDeactivate()
+{
+    Game::Property::OnDeactivate();
+    this->Record("Deactivate");
+}
+
+void TestProperty::OnBeginFrame()
+{
+    this->Record("Begin");
+    if (this->handleQueue)
+    {
+        Game::Property::OnBeginFrame();
+    }
+}
+
+void TestManager::Record(const char* hook)
+{
+    if (this->log)
+    {
+        this->log->push_back(this->name + "." + hook);
+    }
+}
+
+void TestManager::HandleMessage(Message::Msg* msg)
+{
+    this->log->push_back(this->name + ":ping" + std::to_string(static_cast<Ping*>(msg)->value));
+}
+
+void TestManager::OnActivate()
+{
+    Game::Manager::OnActivate();
+    this->Record("Activate");
+}
+
+void TestManager::OnDeactivate()
+{
+    Game::Manager::OnDeactivate();
+    this->Record("Deactivate");
+}
+
+void TestManager::OnFrame()
+{
+    this->Record("Frame");
+    Game::Manager::OnFrame();
+}
+
+std::string Join(const Log& log)
+{
+    std::string text;
+    for (const std::string& entry : log)
+    {
+        text += text.empty() ? "" : " ";
+        text += entry;
+    }
+    return text;
+}
+}
+
+void GameTest::SetUp()
+{
+    this->ks = new nKernelServer;
+    this->ks->AddPackage(Ostrel2Package);
+    this->ks->New("nresourceserver", "/sys/servers/resource");
+    this->ks->New("nsqlite3server", "/sys/servers/sql");
+    nFileServer2::Instance()->SetAssign("export", testenv::MakeTempDir("export").c_str());
+    // the factory manager builds the database's "Ship" rows from this blueprint
+    const std::string data = testenv::MakeTempDir("data");
+    testenv::WriteFile(data + "/tables/blueprints.xml",
+                       "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\"/></BluePrints>");
+    nFileServer2::Instance()->SetAssign("data", data.c_str());
+
+    this->msgServer = Message::Server::Create();
+    this->msgServer->Open();
+    this->app = new Application::App;
+    this->app->SetState("Game");
+    this->physics = new gametest::RecordingPhysics(&this->log);
+    this->physics->Open();
+    this->dbServer = Db::Server::Create();
+    this->dbServer->SetDatabaseFilename("export:db/world.db3");
+
+    this->gameServer = Game::Server::Create();
+    this->gameServer->Open();
+    this->entityManager = Managers::EntityManager::Create();
+    this->gameServer->AddManager(this->entityManager);
+    this->factoryManager = Managers::FactoryManager::Create();
+    this->gameServer->AddManager(this->factoryManager);
+}
+
+void GameTest::TearDown()
+{
+    this->entityManager->RemoveAllEntities();
+    if (this->gameServer->IsStarted())
+    {
+        this->gameServer->Stop();
+    }
+    this->gameServer->Close();
+    this->factoryManager = 0;
+    this->entityManager = 0;
+    this->gameServer = 0;
+    // closes an open database
+    this->dbServer = 0;
+    this->physics->Close();
+    this->physics = 0;
+    delete this->app;
+    this->msgServer->Close();
+    this->msgServer = 0;
+    delete this->ks;
+}
+
+Ptr<Game::Entity> GameTest::MakeEntity(const char* name, const std::vector<std::string>& props, int pool)
+{
+    Ptr<Game::Entity> entity = Game::Entity::Create();
+    entity->SetEntityPool(pool);
+    entity->SetString(Attr::Name, name);
+    for (const std::string& propName : props)
+    {
+        Ptr<gametest::TestProperty> prop = gametest::TestProperty::Create();
+        prop->name = std::string(name) + "." + propName;
+        prop->log = &this->log;
+        entity->AttachProperty(prop);
+    }
+    return entity;
+}
+
+gametest::TestProperty* GameTest::Prop(Game::Entity* entity, int index)
+{
+    return static_cast<gametest::TestProperty*>(entity->GetPropertyAt(index));
+}
+
+Ptr<Game::Entity> GameTest::Attach(const char* name, const std::vector<std::string>& props)
+{
+    Ptr<Game::Entity> entity = this->MakeEntity(name, props);
+    this->entityManager->AttachEntity(entity);
+    return entity;
+}
+
+void GameTest::OpenWorld(const std::vector<std::vector<std::string>>& rows)
+{
+    ASSERT_TRUE(this->dbServer->Open());
+    nSqlDatabase* db = this->dbServer->GetSqlDatabase();
+    const char* columns[] = {"_Type", "_Category", "GUID", "Name"};
+    nArray<nString> names;
+    for (const char* column : columns)
+    {
+        names.Append(column);
+    }
+    ASSERT_TRUE(db->CreateTable("_Entities", names, "GUID"));
+    for (const std::vector<std::string>& values : rows)
+    {
+        ASSERT_EQ(4u, values.size());
+        nSqlRow row;
+        for (size_t c = 0; c < values.size(); c++)
+        {
+            if (!values[c].empty())
+            {
+                row.Set(columns[c], values[c].c_str());
+            }
+        }
+        db->InsertRow("_Entities", row);
+    }
+}
+
+std::string GameTest::Select(const char* sql)
+{
+    nSqlQuery* query = this->dbServer->GetSqlDatabase()->CreateQuery(sql);
+    query->Execute(true);
+    const nArray<nString>& columns = query->GetColumns();
+    std::string text;
+    for (int r = 0; r < query->GetNumRows(); r++)
+    {
+        const nSqlRow row = query->GetRow(r);
+        text += r ? "|" : "";
+        for (int c = 0; c < columns.Size(); c++)
+        {
+            text += c ? "," : "";
+            text += row.HasColumn(columns[c]) ? row.GetValue(columns[c]).Get() : "~";
+        }
+    }
+    query->Release();
+    return text;
+}
+
+std::string GameTest::TakeLog()
+{
+    const std::string text = gametest::Join(this->log);
+    this->log.clear();
+    return text;
+}
