@@ -10,6 +10,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "message/port.h"
+#include "message/portlist.h"
 
 namespace Message
 {
@@ -31,16 +32,14 @@ public:
 
     void AttachPort(Port* port);
     void RemovePort(Port* port);
-    int GetNumPorts() const { return this->portArray.Size(); }
+    int GetNumPorts() const { return this->ports.Size(); }
 
     void LockHandleMsg() { this->handleMsgLockCount++; }
     void UnlockHandleMsg();
     bool IsHandleMsgLocked() const { return this->handleMsgLockCount > 0; }
 
 protected:
-    int FindPortIndex(const Port* port) const;
-
-    nArray<Ptr<Port>> portArray;
+    PortList ports;
     int handleMsgLockCount;
 };
 }

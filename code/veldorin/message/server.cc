@@ -11,7 +11,7 @@ Server* Server::Singleton = 0;
 
 Server::Server() :
     isOpen(false),
-    portArray(1024, 1024),
+    ports(1024, 1024),
     broadcastLockCount(0)
 {
     n_assert(0 == Singleton);
@@ -22,7 +22,7 @@ Server::~Server()
 {
     n_assert(!this->isOpen);
     n_assert(0 != Singleton);
-    this->portArray.Clear();
+    this->ports.Clear();
     Singleton = 0;
 }
 
@@ -44,72 +44,33 @@ void Server::Close()
     this->isOpen = false;
 }
 
-// by address: a temporary Ptr could delete a port that nobody holds yet
-int Server::FindPortIndex(const Port* port) const
-{
-    for (int i = 0; i < this->portArray.Size(); i++)
-    {
-        if (this->portArray[i] == port)
-        {
-            return i;
-        }
-    }
-    return -1;
-}
-
 void Server::CleanupPorts()
 {
     if (this->broadcastLockCount > 0)
     {
         return;
     }
-    int to = 0;
-    const int numPorts = this->portArray.Size();
-    for (int from = 0; from < numPorts; from++)
-    {
-        if (this->portArray[from].isvalid())
-        {
-            if (from != to)
-            {
-                this->portArray[to] = this->portArray[from];
-            }
-            to++;
-        }
-    }
-    while (this->portArray.Size() > to)
-    {
-        this->portArray.Erase(this->portArray.Size() - 1);
-    }
+    this->ports.Compact();
 }
 
 void Server::RegisterPort(Port* port)
 {
     n_assert(port);
-    if (-1 != this->FindPortIndex(port))
+    if (-1 != this->ports.Find(port))
     {
         n_assert_failed("0 == this->portArray.Find(port)", __FILE__, __LINE__);
     }
     this->CleanupPorts();
-    for (int i = 0; i < this->portArray.Size(); i++)
-    {
-        if (!this->portArray[i].isvalid())
-        {
-            this->portArray[i] = port;
-            return;
-        }
-    }
-    this->portArray.Append(port);
+    this->ports.Add(port);
 }
 
 void Server::UnregisterPort(Port* port)
 {
     n_assert(port);
-    const int index = this->FindPortIndex(port);
-    if (-1 == index)
+    if (!this->ports.Remove(port))
     {
         n_assert_failed("iter", __FILE__, __LINE__);
     }
-    this->portArray[index] = 0;
     this->CleanupPorts();
 }
 
@@ -130,36 +91,16 @@ void Server::SendAsync(Port* port, Msg* msg)
 
 void Server::BroadcastSync(Msg* msg)
 {
-    const int numPorts = this->portArray.Size();
     this->broadcastLockCount++;
-    for (int i = 0; i < numPorts; i++)
-    {
-        if (this->portArray[i].isvalid())
-        {
-            // a handler may unregister its own port: keep it alive until it returns
-            Ptr<Port> port = this->portArray[i];
-            if (port->Accepts(msg))
-            {
-                port->HandleMessage(msg);
-            }
-        }
-    }
+    this->ports.HandleMessage(msg);
     n_assert(this->broadcastLockCount > 0);
     this->broadcastLockCount--;
 }
 
 void Server::BroadcastAsync(Msg* msg)
 {
-    const int numPorts = this->portArray.Size();
     this->broadcastLockCount++;
-    for (int i = 0; i < numPorts; i++)
-    {
-        if (this->portArray[i].isvalid())
-        {
-            Ptr<Port> port = this->portArray[i];
-            port->AddMessage(msg);
-        }
-    }
+    this->ports.AddMessage(msg);
     n_assert(this->broadcastLockCount > 0);
     this->broadcastLockCount--;
 }

@@ -12,7 +12,7 @@
 #include "foundation/ptr.h"
 #include "message/msg.h"
 #include "message/port.h"
-#include "util/narray.h"
+#include "message/portlist.h"
 
 namespace Message
 {
@@ -33,7 +33,7 @@ public:
     void RegisterPort(Port* port);
     void UnregisterPort(Port* port);
     /// number of slots, null slots of a running broadcast included
-    int GetNumPortSlots() const { return this->portArray.Size(); }
+    int GetNumPortSlots() const { return this->ports.Size(); }
 
     void SendSync(Port* port, Msg* msg);
     void SendAsync(Port* port, Msg* msg);
@@ -42,12 +42,11 @@ public:
 
 private:
     void CleanupPorts();
-    int FindPortIndex(const Port* port) const;
 
     static Server* Singleton;
 
     bool isOpen;
-    nArray<Ptr<Port>> portArray;
+    PortList ports;
     int broadcastLockCount;
 };
 }

@@ -4,31 +4,12 @@
 //  Fixture of the file tests: a fresh kernel (which makes the file server
 //  and the default assigns) and an empty folder per test.
 //------------------------------------------------------------------------------
-#include "file/nfileserver2.h"
-#include "kernel/nkernelserver.h"
-#include "support/testenv.h"
+#include "support/kernelfoldertest.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-class FileTest : public ::testing::Test
+class FileTest : public KernelFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        this->ks = new nKernelServer;
-        this->fs = nFileServer2::Instance();
-        this->dir = testenv::MakeTempDir("file");
-    }
-    void TearDown() override { delete this->ks; }
-
-    /// a path inside the test's folder
-    std::string At(const std::string& rel) const { return this->dir + "/" + rel; }
-
-    nKernelServer* ks = nullptr;
-    nFileServer2* fs = nullptr;
-    std::string dir;
+    FileTest() : KernelFolderTest("file") {}
 };
 
 #endif

@@ -3,10 +3,9 @@
 #include "file/ncrc.h"
 #include "file/nfile.h"
 #include "file/nfilenode.h"
-#include "kernel/ncmd.h"
-#include "kernel/ncmdproto.h"
 #include "kernel/nenv.h"
 #include "platform/system/folders.h"
+#include "support/cmdcall.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -15,46 +14,10 @@
 #include <thread>
 #include <vector>
 
+using cmdcall::Call;
+
 namespace
 {
-/// runs a script command whose inputs are all strings; the output as text
-std::string CallS(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs)
-{
-    nCmdProto* proto = obj->GetClass()->FindCmdByName(cmdName);
-    if (!proto)
-    {
-        return "no such command";
-    }
-    nCmd* cmd = proto->NewCmd();
-    for (const std::string& in : inputs)
-    {
-        cmd->In()->SetS(in.c_str());
-    }
-    obj->Dispatch(cmd);
-    std::string result;
-    if (cmd->GetNumOutArgs() > 0)
-    {
-        nArg* out = cmd->Out();
-        switch (out->GetType())
-        {
-        case nArg::String:
-            result = out->GetS() ? out->GetS() : "";
-            break;
-        case nArg::Bool:
-            result = out->GetB() ? "true" : "false";
-            break;
-        case nArg::Object:
-            result = out->GetO() ? static_cast<nRoot*>(out->GetO())->GetFullName().Get() : "null";
-            break;
-        default:
-            result = "?";
-            break;
-        }
-    }
-    proto->RelCmd(cmd);
-    return result;
-}
-
 std::string Mangle(nFileServer2* fs, const char* path)
 {
     return fs->ManglePath(path).Get();
@@ -244,33 +207,33 @@ TEST_F(FileTest, AssignsChangeSafelyWhileAnotherThreadMangles)
 
 TEST_F(FileTest, ScriptCommands)
 {
-    EXPECT_EQ("", CallS(fs, "setassign", {"data", dir + "\\"}));
-    EXPECT_EQ(dir + "/", CallS(fs, "getassign", {"data"}));
-    EXPECT_EQ(dir + "/f.txt", CallS(fs, "manglepath", {"data:f.txt"}));
-    EXPECT_EQ("false", CallS(fs, "fileexists", {"data:f.txt"}));
+    EXPECT_EQ("", Call(fs, "setassign", {"data", dir + "\\"}));
+    EXPECT_EQ(dir + "/", Call(fs, "getassign", {"data"}));
+    EXPECT_EQ(dir + "/f.txt", Call(fs, "manglepath", {"data:f.txt"}));
+    EXPECT_EQ("false", Call(fs, "fileexists", {"data:f.txt"}));
 
     // a file node writes text through its own file object
-    EXPECT_EQ("/sys/share/files/log", CallS(fs, "createfilenode", {"log"}));
+    EXPECT_EQ("/sys/share/files/log", Call(fs, "createfilenode", {"log"}));
     nRoot* node = ks->Lookup("/sys/share/files/log");
     ASSERT_NE(nullptr, node);
-    EXPECT_EQ("false", CallS(node, "isopen", {}));
-    EXPECT_EQ("false", CallS(node, "open", {"data:missing/f.txt", "w"}));
-    EXPECT_EQ("false", CallS(node, "isopen", {}));
-    EXPECT_EQ("true", CallS(node, "open", {"data:f.txt", "w"}));
-    EXPECT_EQ("true", CallS(node, "puts", {"first line\n"}));
-    EXPECT_EQ("true", CallS(node, "puts", {"second"}));
-    EXPECT_EQ("", CallS(node, "close", {}));
+    EXPECT_EQ("false", Call(node, "isopen", {}));
+    EXPECT_EQ("false", Call(node, "open", {"data:missing/f.txt", "w"}));
+    EXPECT_EQ("false", Call(node, "isopen", {}));
+    EXPECT_EQ("true", Call(node, "open", {"data:f.txt", "w"}));
+    EXPECT_EQ("true", Call(node, "puts", {"first line\n"}));
+    EXPECT_EQ("true", Call(node, "puts", {"second"}));
+    EXPECT_EQ("", Call(node, "close", {}));
     EXPECT_EQ("first line\nsecond", testenv::ReadFile(At("f.txt")));
 
-    EXPECT_EQ("true", CallS(fs, "fileexists", {"data:f.txt"}));
-    EXPECT_EQ("true", CallS(fs, "copyfile", {"data:f.txt", "data:g.txt"}));
+    EXPECT_EQ("true", Call(fs, "fileexists", {"data:f.txt"}));
+    EXPECT_EQ("true", Call(fs, "copyfile", {"data:f.txt", "data:g.txt"}));
     EXPECT_EQ("first line\nsecond", testenv::ReadFile(At("g.txt")));
-    EXPECT_EQ("true", CallS(fs, "deletefile", {"data:g.txt"}));
-    EXPECT_EQ("false", CallS(fs, "deletefile", {"data:g.txt"}));
+    EXPECT_EQ("true", Call(fs, "deletefile", {"data:g.txt"}));
+    EXPECT_EQ("false", Call(fs, "deletefile", {"data:g.txt"}));
 
     // a node left open is closed with it
-    CallS(node, "open", {"data:h.txt", "w"});
-    CallS(node, "puts", {"kept"});
+    Call(node, "open", {"data:h.txt", "w"});
+    Call(node, "puts", {"kept"});
     node->Release();
     EXPECT_EQ("kept", testenv::ReadFile(At("h.txt")));
 

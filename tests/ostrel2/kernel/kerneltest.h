@@ -1,8 +1,7 @@
 #ifndef TESTS_OSTREL2_KERNEL_KERNELTEST_H
 #define TESTS_OSTREL2_KERNEL_KERNELTEST_H
 //------------------------------------------------------------------------------
-//  Shared pieces of the kernel tests: a fixture owning a fresh kernel and a
-//  script-style command call with arguments given as text.
+//  The fixture of the kernel tests: it owns a fresh kernel.
 //------------------------------------------------------------------------------
 #include "kernel/ncmd.h"
 #include "kernel/nkernelserver.h"
@@ -21,17 +20,5 @@ protected:
 
     nKernelServer* ks = nullptr;
 };
-
-namespace kerneltest
-{
-/// one output argument as text: ints and floats printed, objects by full
-/// name ("null" for none), lists in brackets separated by blanks
-std::string ArgText(nArg* arg);
-
-/// runs a command by name the way a script does: inputs are converted to
-/// the prototype's types ('o' is a path looked up), every output is
-/// rendered with ArgText and joined with blanks
-std::string Call(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs = {});
-}
 
 #endif

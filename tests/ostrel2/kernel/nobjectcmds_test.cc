@@ -1,9 +1,10 @@
 #include "kerneltest.h"
 
 #include "kernel/nenv.h"
+#include "support/cmdcall.h"
 #include "support/testenv.h"
 
-using kerneltest::Call;
+using cmdcall::Call;
 
 TEST_F(KernelTest, GetCmdsListsOwnThenInheritedCommands)
 {

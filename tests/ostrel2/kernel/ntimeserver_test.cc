@@ -3,11 +3,12 @@
 #include "kernel/nenv.h"
 #include "kernel/nprofiler.h"
 #include "kernel/ntimeserver.h"
+#include "support/cmdcall.h"
 #include "support/testenv.h"
 
 #include <string>
 
-using kerneltest::Call;
+using cmdcall::Call;
 
 namespace
 {

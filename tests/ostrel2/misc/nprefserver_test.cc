@@ -1,11 +1,10 @@
 #include "misc/niniprefserver.h"
 #include "misc/nwin32prefserver.h"
 
-#include "kernel/ncmd.h"
-#include "kernel/ncmdproto.h"
 #include "kernel/nkernelserver.h"
 #include "platform/system/folders.h"
 #include "platform/system/registry.h"
+#include "support/cmdcall.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using cmdcall::Call;
 
 N_DECLARE_CLASS(nPrefServer)
 N_DECLARE_CLASS(nWin32PrefServer)
@@ -53,48 +54,6 @@ protected:
         pref->SetCompanyName(company);
         pref->SetApplicationName(application);
         return pref;
-    }
-
-    /// runs a script command by name: inputs as text converted to the
-    /// prototype's types, outputs joined with blanks
-    std::string Call(nObject* obj, const char* name, const std::vector<std::string>& in)
-    {
-        nCmdProto* proto = obj->GetClass()->FindCmdByName(name);
-        if (!proto)
-        {
-            return "no such command";
-        }
-        nString outTypes, cmdName, inTypes;
-        nCmdProto::Parse(proto->GetProtoDef(), outTypes, cmdName, inTypes);
-        nCmd* cmd = proto->NewCmd();
-        for (int i = 0; i < inTypes.Length(); i++)
-        {
-            const std::string& text = in.at(size_t(i));
-            switch (inTypes[i])
-            {
-            case 'i': cmd->In()->SetI(atoi(text.c_str())); break;
-            case 'f': cmd->In()->SetF(float(atof(text.c_str()))); break;
-            case 'b': cmd->In()->SetB(text == "true"); break;
-            default: cmd->In()->SetS(text.c_str()); break;
-            }
-        }
-        obj->Dispatch(cmd);
-        std::string out;
-        for (int i = 0; i < cmd->GetNumOutArgs(); i++)
-        {
-            nArg* arg = cmd->Out();
-            char buf[64];
-            switch (arg->GetType())
-            {
-            case nArg::Int: snprintf(buf, sizeof(buf), "%d", arg->GetI()); break;
-            case nArg::Float: snprintf(buf, sizeof(buf), "%g", arg->GetF()); break;
-            case nArg::Bool: snprintf(buf, sizeof(buf), "%s", arg->GetB() ? "true" : "false"); break;
-            default: snprintf(buf, sizeof(buf), "%s", arg->GetS()); break;
-            }
-            out += (i ? " " : "") + std::string(buf);
-        }
-        proto->RelCmd(cmd);
-        return out;
     }
 
     nKernelServer* ks = nullptr;

@@ -1,8 +1,9 @@
 #include "sqltest.h"
 
+#include "support/cmdcall.h"
 #include "support/testenv.h"
 
-using sqltest::Call;
+using cmdcall::Call;
 using sqltest::Select;
 
 TEST_F(SqlTest, ScriptCommandsWorkOnTheDatabase)

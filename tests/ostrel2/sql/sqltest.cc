@@ -1,20 +1,12 @@
 #include "sqltest.h"
 
-#include "file/nfileserver2.h"
-#include "kernel/ncmd.h"
-#include "kernel/ncmdproto.h"
-#include "kernel/ostrel2package.h"
 #include "sql/nsqlquery.h"
-#include "support/testenv.h"
+#include "support/sqlkernel.h"
 
 void SqlTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Ostrel2Package);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->sqlServer = static_cast<nSqlServer*>(this->ks->New("nsqlite3server", "/sys/servers/sql"));
-    this->exportDir = testenv::MakeTempDir("export");
-    nFileServer2::Instance()->SetAssign("export", this->exportDir.c_str());
+    this->ks = sqlkernel::NewKernel(&this->exportDir);
+    this->sqlServer = nSqlServer::Instance();
 }
 
 void SqlTest::TearDown()
@@ -79,46 +71,5 @@ std::string Select(nSqlDatabase* db, const char* sql)
     }
     query->Release();
     return text;
-}
-
-std::string Call(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs)
-{
-    nCmdProto* proto = obj->GetClass()->FindCmdByName(cmdName);
-    if (!proto)
-    {
-        return "no such command";
-    }
-    if (size_t(proto->GetNumInArgs()) != inputs.size())
-    {
-        return "wrong argument count";
-    }
-    nCmd* cmd = proto->NewCmd();
-    for (const std::string& input : inputs)
-    {
-        cmd->In()->SetS(input.c_str());
-    }
-    obj->Dispatch(cmd);
-    std::string result;
-    if (cmd->GetNumOutArgs() > 0)
-    {
-        nArg* out = cmd->Out();
-        switch (out->GetType())
-        {
-        case nArg::Bool:
-            result = out->GetB() ? "true" : "false";
-            break;
-        case nArg::String:
-            result = out->GetS() ? out->GetS() : "";
-            break;
-        case nArg::Object:
-            result = out->GetO() ? static_cast<nRoot*>(out->GetO())->GetFullName().Get() : "null";
-            break;
-        default:
-            result = "?";
-            break;
-        }
-    }
-    proto->RelCmd(cmd);
-    return result;
 }
 }

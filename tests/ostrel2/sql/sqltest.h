@@ -43,9 +43,6 @@ std::string Join(const nArray<nString>& array);
 /// one text per cell of the query's result, rows joined with "|", cells
 /// with ",", NULL cells left out
 std::string Select(nSqlDatabase* db, const char* sql);
-/// runs a script command by name with string inputs; the output as text
-/// (booleans as true/false, objects by full name, "null" for none)
-std::string Call(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs = {});
 }
 
 #endif

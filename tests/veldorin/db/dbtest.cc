@@ -1,8 +1,6 @@
 #include "dbtest.h"
 
-#include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
-#include "sql/nsqlquery.h"
+#include "support/sqlkernel.h"
 #include "support/testenv.h"
 
 #include <sys/wait.h>
@@ -12,12 +10,8 @@
 
 void DbTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Ostrel2Package);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->sqlServer = static_cast<nSqlServer*>(this->ks->New("nsqlite3server", "/sys/servers/sql"));
-    this->exportDir = testenv::MakeTempDir("export");
-    nFileServer2::Instance()->SetAssign("export", this->exportDir.c_str());
+    this->ks = sqlkernel::NewKernel(&this->exportDir);
+    this->sqlServer = nSqlServer::Instance();
     this->server = Db::Server::Create();
     this->server->SetDatabaseFilename("export:db/world.db3");
 }
@@ -80,23 +74,7 @@ void DbTest::MakeWorld()
 
 std::string DbTest::Select(const char* sql)
 {
-    nSqlQuery* query = this->Sql()->CreateQuery(sql);
-    query->Execute(true);
-    // the engine row leaves NULL cells out; compare by column name instead
-    const nArray<nString>& columns = query->GetColumns();
-    std::string text;
-    for (int r = 0; r < query->GetNumRows(); r++)
-    {
-        const nSqlRow row = query->GetRow(r);
-        text += r ? "|" : "";
-        for (int c = 0; c < columns.Size(); c++)
-        {
-            text += c ? "," : "";
-            text += row.HasColumn(columns[c]) ? row.GetValue(columns[c]).Get() : "~";
-        }
-    }
-    query->Release();
-    return text;
+    return sqlkernel::Select(this->Sql(), sql);
 }
 
 namespace dbtest

@@ -2,9 +2,8 @@
 
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
 #include "sql/nsqldatabase.h"
-#include "sql/nsqlquery.h"
+#include "support/sqlkernel.h"
 #include "support/testenv.h"
 
 VL_IMPLEMENT_CLASS(gametest::Ping, Message::Msg)
@@ -118,11 +117,7 @@ std::string Join(const Log& log)
 
 void GameTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Ostrel2Package);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->ks->New("nsqlite3server", "/sys/servers/sql");
-    nFileServer2::Instance()->SetAssign("export", testenv::MakeTempDir("export").c_str());
+    this->ks = sqlkernel::NewKernel();
     // the factory manager builds the database's "Ship" rows from this blueprint
     const std::string data = testenv::MakeTempDir("data");
     testenv::WriteFile(data + "/tables/blueprints.xml",
@@ -222,22 +217,7 @@ void GameTest::OpenWorld(const std::vector<std::vector<std::string>>& rows)
 
 std::string GameTest::Select(const char* sql)
 {
-    nSqlQuery* query = this->dbServer->GetSqlDatabase()->CreateQuery(sql);
-    query->Execute(true);
-    const nArray<nString>& columns = query->GetColumns();
-    std::string text;
-    for (int r = 0; r < query->GetNumRows(); r++)
-    {
-        const nSqlRow row = query->GetRow(r);
-        text += r ? "|" : "";
-        for (int c = 0; c < columns.Size(); c++)
-        {
-            text += c ? "," : "";
-            text += row.HasColumn(columns[c]) ? row.GetValue(columns[c]).Get() : "~";
-        }
-    }
-    query->Release();
-    return text;
+    return sqlkernel::Select(this->dbServer->GetSqlDatabase(), sql);
 }
 
 std::string GameTest::TakeLog()

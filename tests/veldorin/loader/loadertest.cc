@@ -6,8 +6,8 @@
 #include "loader/entityloader.h"
 #include "loader/environmentloader.h"
 #include "sql/nsqldatabase.h"
-#include "sql/nsqlquery.h"
 #include "sql/nsqlserver.h"
+#include "support/sqlkernel.h"
 #include "support/testenv.h"
 #include "veldorin/foundation/datatree.h"
 
@@ -343,22 +343,7 @@ std::string LoaderTest::Guids() const
 
 std::string LoaderTest::Select(const char* sql) const
 {
-    nSqlQuery* query = this->dbServer->GetSqlDatabase()->CreateQuery(sql);
-    query->Execute(true);
-    const nArray<nString>& columns = query->GetColumns();
-    std::string text;
-    for (int r = 0; r < query->GetNumRows(); r++)
-    {
-        const nSqlRow row = query->GetRow(r);
-        text += r ? "|" : "";
-        for (int c = 0; c < columns.Size(); c++)
-        {
-            text += c ? "," : "";
-            text += row.HasColumn(columns[c]) ? row.GetValue(columns[c]).Get() : "~";
-        }
-    }
-    query->Release();
-    return text;
+    return sqlkernel::Select(this->dbServer->GetSqlDatabase(), sql);
 }
 
 std::string LoaderTest::Native(const nString& path)

@@ -11,11 +11,11 @@
 #include "game/entity.h"
 #include "game/property.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "managers/factorymanager.h"
 #include "message/server.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlrow.h"
+#include "support/sqlkernel.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -123,11 +123,7 @@ class FactoryManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Ostrel2Package);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nsqlite3server", "/sys/servers/sql");
-        nFileServer2::Instance()->SetAssign("export", testenv::MakeTempDir("export").c_str());
+        this->ks = sqlkernel::NewKernel();
         this->dataDir = testenv::MakeTempDir("data");
         nFileServer2::Instance()->SetAssign("data", this->dataDir.c_str());
         this->msgServer = Message::Server::Create();

@@ -7,12 +7,11 @@
 #include "game/inputtimesource.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
-#include "kernel/ostrel2package.h"
 #include "managers/timemanager.h"
 #include "message/server.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlquery.h"
-#include "file/nfileserver2.h"
+#include "support/sqlkernel.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +23,7 @@ class TimeManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Ostrel2Package);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nsqlite3server", "/sys/servers/sql");
-        nFileServer2::Instance()->SetAssign("export", testenv::MakeTempDir("export").c_str());
+        this->ks = sqlkernel::NewKernel();
         this->msgServer = Message::Server::Create();
         this->msgServer->Open();
         this->dbServer = Db::Server::Create();

@@ -99,14 +99,10 @@ private:
     bool FlushBlock(nFile* file, bool force);
     /// a select block with the path
     bool WriteSel(nFile* file, const nString& path);
-    /// drops the temporary file of a failed save
-    void DiscardTempFile();
 
     /// blocks collected for writing, or the bytes of the block being read
     std::vector<uchar> block;
-    /// the save in progress: its target and temporary file names
-    nString writePath;
-    nString tempPath;
+    /// a write of the save in progress failed
     bool writeFailed;
 };
 

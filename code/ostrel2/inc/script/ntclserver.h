@@ -65,14 +65,10 @@ private:
     bool PutLine(nFile* file, const nString& text);
     /// the "sel" line that steps into a child
     bool WriteSelChild(nFile* file, nRoot* obj, nRoot* owner);
-    /// drops the temporary file of a failed save
-    void DiscardTempFile();
 
     Tcl_Interp* interp;
     int indentLevel;
-    /// the save in progress: its target and temporary file names
-    nString writePath;
-    nString tempPath;
+    /// a write of the save in progress failed
     bool writeFailed;
 };
 

@@ -10,6 +10,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+/// repeats transfer(done) until numBytes went through, the end of the file
+/// or an error; an interrupted call is tried again. The bytes moved.
+template <class TRANSFER>
+int TransferAll(int numBytes, TRANSFER transfer)
+{
+    int done = 0;
+    while (done < numBytes)
+    {
+        const ssize_t n = transfer(done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        done += int(n);
+    }
+    return done;
+}
+}
+
 nFile::nFile() : isOpen(false), handle(-1)
 {
 }
@@ -84,42 +109,14 @@ int nFile::Write(const void* buffer, int numBytes)
 {
     n_assert(this->IsOpen());
     const char* p = static_cast<const char*>(buffer);
-    int done = 0;
-    while (done < numBytes)
-    {
-        ssize_t n = write(this->handle, p + done, size_t(numBytes - done));
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            break;
-        }
-        done += int(n);
-    }
-    return done;
+    return TransferAll(numBytes, [&](int done) { return write(this->handle, p + done, size_t(numBytes - done)); });
 }
 
 int nFile::Read(void* buffer, int numBytes)
 {
     n_assert(this->IsOpen());
     char* p = static_cast<char*>(buffer);
-    int done = 0;
-    while (done < numBytes)
-    {
-        ssize_t n = read(this->handle, p + done, size_t(numBytes - done));
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            break;
-        }
-        done += int(n);
-    }
-    return done;
+    return TransferAll(numBytes, [&](int done) { return read(this->handle, p + done, size_t(numBytes - done)); });
 }
 
 int nFile::Tell() const

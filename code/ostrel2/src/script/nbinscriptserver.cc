@@ -8,7 +8,6 @@
 #include "kernel/ncmdproto.h"
 #include "kernel/nkernelserver.h"
 
-#include <cstdio>
 #include <cstring>
 
 N_IMPLEMENT_CLASS(nBinScriptServer, "nscriptserver")
@@ -201,32 +200,15 @@ bool nBinScriptServer::FlushBlock(nFile* file, bool force)
     return !this->writeFailed;
 }
 
-void nBinScriptServer::DiscardTempFile()
-{
-    nFileServer2* fs = nFileServer2::Instance();
-    if (fs->FileExists(this->tempPath))
-    {
-        fs->DeleteFile(this->tempPath);
-    }
-}
-
 nFile* nBinScriptServer::WriteBegin(const char* fileName, nObject* obj)
 {
     n_assert(fileName);
     n_assert(obj);
-    this->writePath = fileName;
-    this->tempPath = fileName;
-    this->tempPath.Append(".tmp");
     this->writeFailed = false;
     this->block.clear();
-
-    nFile* file = nFileServer2::Instance()->NewFileObject();
-    n_assert(file);
-    if (!file->Open(this->tempPath, "wb"))
+    nFile* file = this->BeginSave("nBinScriptServer", fileName, "wb");
+    if (!file)
     {
-        nKernelServer::Instance()->Print("nBinScriptServer::WriteBegin(): failed to open file '%s' for writing!\n",
-                                         fileName);
-        file->Release();
         return nullptr;
     }
     nString head;
@@ -372,28 +354,8 @@ bool nBinScriptServer::WriteCmd(nFile* file, nCmd* cmd)
 bool nBinScriptServer::WriteEnd(nFile* file)
 {
     n_assert(file);
-    this->FlushBlock(file, true);
-    file->Close();
-    file->Release();
-
-    nKernelServer* ks = nKernelServer::Instance();
-    if (this->writeFailed)
-    {
-        ks->Print("nBinScriptServer::WriteEnd(): could not write file '%s'!\n", this->writePath.Get());
-        this->DiscardTempFile();
-        return false;
-    }
-    // rename replaces the old file in one step: it is never half written
-    nFileServer2* fs = nFileServer2::Instance();
-    const nString from = fs->ManglePath(this->tempPath);
-    const nString to = fs->ManglePath(this->writePath);
-    if (0 != rename(from.Get(), to.Get()))
-    {
-        ks->Print("nBinScriptServer::WriteEnd(): could not replace file '%s'!\n", this->writePath.Get());
-        this->DiscardTempFile();
-        return false;
-    }
-    return true;
+    const bool allWritten = this->FlushBlock(file, true);
+    return this->EndSave("nBinScriptServer", file, allWritten);
 }
 
 //------------------------------------------------------------------------------

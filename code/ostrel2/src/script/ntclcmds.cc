@@ -83,6 +83,33 @@ nObject* ChooseTarget(Tcl_Interp* interp, const nString& path)
     return obj;
 }
 
+/// the object and the command or signal name a "[path].name" word
+/// addresses; null with the error set
+nObject* WordTarget(Tcl_Interp* interp, const char* word, nString& name, bool* hasDot = nullptr)
+{
+    nString path;
+    const bool dot = nTclCmds::SplitWord(word, path, name);
+    if (hasDot)
+    {
+        *hasDot = dot;
+    }
+    nObject* target = ChooseTarget(interp, path);
+    if (target && name.IsEmpty())
+    {
+        Error(interp, "No command.");
+        return nullptr;
+    }
+    return target;
+}
+
+/// "<what>, object '<target>', <kind> '<name>'", logged
+int CmdError(Tcl_Interp* interp, const char* what, nObject* target, const char* kind, const nString& name)
+{
+    nString msg;
+    msg.Format("%s, object '%s', %s '%s'", what, TargetName(target).Get(), kind, name.Get());
+    return LoggedError(interp, msg);
+}
+
 //------------------------------------------------------------------------------
 //  Arguments
 //------------------------------------------------------------------------------
@@ -239,6 +266,25 @@ void PutOutArgs(Tcl_Interp* interp, nCmd* cmd)
     }
 }
 
+/// fills the command's in-arguments from the words and runs it on the
+/// target; false with the error set and logged, kind ("command", "signal")
+/// and name saying what failed
+bool Invoke(Tcl_Interp* interp, nObject* target, nCmd* cmd, int objc, Tcl_Obj* const objv[], const char* kind,
+            const nString& name)
+{
+    if (!GetInArgs(cmd, objc, objv))
+    {
+        CmdError(interp, "Broken input args", target, kind, name);
+        return false;
+    }
+    if (!target->Dispatch(cmd))
+    {
+        CmdError(interp, "Dispatch error", target, kind, name);
+        return false;
+    }
+    return true;
+}
+
 //------------------------------------------------------------------------------
 //  Commands
 //------------------------------------------------------------------------------
@@ -268,17 +314,12 @@ int UnknownCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         return Error(interp, "No command.");
     }
     const char* word = Tcl_GetString(objv[1]);
-    nString path;
     nString name;
-    const bool hasDot = nTclCmds::SplitWord(word, path, name);
-    nObject* target = ChooseTarget(interp, path);
+    bool hasDot = false;
+    nObject* target = WordTarget(interp, word, name, &hasDot);
     if (!target)
     {
         return TCL_ERROR;
-    }
-    if (name.IsEmpty())
-    {
-        return Error(interp, "No command.");
     }
     nCmdProto* proto = target->GetClass()->FindCmdByName(name.Get());
     nString msg;
@@ -293,21 +334,13 @@ int UnknownCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         return LoggedError(interp, msg);
     }
     nCmd* cmd = proto->NewCmd();
-    if (!GetInArgs(cmd, objc - 2, objv + 2))
+    const bool ok = Invoke(interp, target, cmd, objc - 2, objv + 2, "command", name);
+    if (ok)
     {
-        proto->RelCmd(cmd);
-        msg.Format("Broken input args, object '%s', command '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
+        PutOutArgs(interp, cmd);
     }
-    if (!target->Dispatch(cmd))
-    {
-        proto->RelCmd(cmd);
-        msg.Format("Dispatch error, object '%s', command '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
-    }
-    PutOutArgs(interp, cmd);
     proto->RelCmd(cmd);
-    return TCL_OK;
+    return ok ? TCL_OK : TCL_ERROR;
 }
 
 int NewCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -439,42 +472,28 @@ int EmitCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     {
         return SyntaxError(interp, "emit [path].signal ?args...?");
     }
-    nString path;
     nString name;
-    nTclCmds::SplitWord(Tcl_GetString(objv[1]), path, name);
-    nObject* target = ChooseTarget(interp, path);
+    nObject* target = WordTarget(interp, Tcl_GetString(objv[1]), name);
     if (!target)
     {
         return TCL_ERROR;
     }
-    if (name.IsEmpty())
-    {
-        return Error(interp, "No command.");
-    }
-    nString msg;
     nSignal* signal = target->GetClass()->FindSignalByName(name.Get());
     if (!signal)
     {
+        nString msg;
         msg.Format("Object '%s' doesn't accept signal '%s'", TargetName(target).Get(), name.Get());
         return LoggedError(interp, msg);
     }
     nCmd* cmd = signal->NewCmd();
-    if (!GetInArgs(cmd, objc - 2, objv + 2))
+    const bool ok = Invoke(interp, target, cmd, objc - 2, objv + 2, "signal", name);
+    if (ok)
     {
-        signal->RelCmd(cmd);
-        msg.Format("Broken input args, object '%s', signal '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
+        // a signal has no results of its own
+        Tcl_ResetResult(interp);
     }
-    if (!target->Dispatch(cmd))
-    {
-        signal->RelCmd(cmd);
-        msg.Format("Dispatch error, object '%s', signal '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
-    }
-    // a signal has no results of its own
-    Tcl_ResetResult(interp);
     signal->RelCmd(cmd);
-    return TCL_OK;
+    return ok ? TCL_OK : TCL_ERROR;
 }
 
 /// a leading decimal number in the C locale's notation; 0 when there is none
@@ -500,19 +519,12 @@ int PostCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         return SyntaxError(interp, "post seconds [path].name ?args...?");
     }
     const double delay = LeadingNumber(Tcl_GetString(objv[1]));
-    nString path;
     nString name;
-    nTclCmds::SplitWord(Tcl_GetString(objv[2]), path, name);
-    nObject* target = ChooseTarget(interp, path);
+    nObject* target = WordTarget(interp, Tcl_GetString(objv[2]), name);
     if (!target)
     {
         return TCL_ERROR;
     }
-    if (name.IsEmpty())
-    {
-        return Error(interp, "No command.");
-    }
-    nString msg;
     nCmdProto* proto = target->GetClass()->FindSignalByName(name.Get());
     if (!proto)
     {
@@ -520,6 +532,7 @@ int PostCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     }
     if (!proto)
     {
+        nString msg;
         msg.Format("Object '%s' doesn't accept signal '%s'", TargetName(target).Get(), name.Get());
         return LoggedError(interp, msg);
     }
@@ -527,23 +540,19 @@ int PostCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     if (!GetInArgs(cmd, objc - 3, objv + 3))
     {
         proto->RelCmd(cmd);
-        msg.Format("Broken input args, object '%s', command/signal '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
+        return CmdError(interp, "Broken input args", target, "command/signal", name);
     }
     nSignalServer* signalServer = nSignalServer::InstanceOrNull();
     if (!signalServer)
     {
         proto->RelCmd(cmd);
-        msg.Format("Signal server not available, object '%s', command/signal '%s'", TargetName(target).Get(),
-                   name.Get());
-        return LoggedError(interp, msg);
+        return CmdError(interp, "Signal server not available", target, "command/signal", name);
     }
     cmd->Rewind();
     if (!signalServer->PostCmd(delay, target, cmd))
     {
         proto->RelCmd(cmd);
-        msg.Format("Post error, object '%s', command/signal '%s'", TargetName(target).Get(), name.Get());
-        return LoggedError(interp, msg);
+        return CmdError(interp, "Post error", target, "command/signal", name);
     }
     return TCL_OK;
 }

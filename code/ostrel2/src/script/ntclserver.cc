@@ -173,32 +173,15 @@ bool nTclServer::PutLine(nFile* file, const nString& text)
     return true;
 }
 
-void nTclServer::DiscardTempFile()
-{
-    nFileServer2* fs = nFileServer2::Instance();
-    if (fs->FileExists(this->tempPath))
-    {
-        fs->DeleteFile(this->tempPath);
-    }
-}
-
 nFile* nTclServer::WriteBegin(const char* fileName, nObject* obj)
 {
     n_assert(fileName);
     n_assert(obj);
-    this->writePath = fileName;
-    this->tempPath = fileName;
-    this->tempPath.Append(".tmp");
     this->writeFailed = false;
     this->indentLevel = 0;
-
-    nFile* file = nFileServer2::Instance()->NewFileObject();
-    n_assert(file);
-    if (!file->Open(this->tempPath, "w"))
+    nFile* file = this->BeginSave("nTclServer", fileName, "w");
+    if (!file)
     {
-        nKernelServer::Instance()->Print("nTclServer::WriteBegin(): failed to open file '%s' for writing!\n",
-                                         fileName);
-        file->Release();
         return nullptr;
     }
     nString head;
@@ -312,26 +295,5 @@ bool nTclServer::WriteEnd(nFile* file)
     this->indentLevel = 0;
     this->PutLine(file, "# ---");
     this->PutLine(file, "# Eof");
-    file->Close();
-    file->Release();
-
-    nFileServer2* fs = nFileServer2::Instance();
-    if (this->writeFailed)
-    {
-        nKernelServer::Instance()->Print("nTclServer::WriteEnd(): could not write file '%s'!\n",
-                                         this->writePath.Get());
-        this->DiscardTempFile();
-        return false;
-    }
-    // rename replaces the old file in one step: it is never half written
-    const nString from = fs->ManglePath(this->tempPath);
-    const nString to = fs->ManglePath(this->writePath);
-    if (0 != rename(from.Get(), to.Get()))
-    {
-        nKernelServer::Instance()->Print("nTclServer::WriteEnd(): could not replace file '%s'!\n",
-                                         this->writePath.Get());
-        this->DiscardTempFile();
-        return false;
-    }
-    return true;
+    return this->EndSave("nTclServer", file, !this->writeFailed);
 }

@@ -1,14 +1,29 @@
-#include "kerneltest.h"
-
+#ifndef TESTS_SUPPORT_CMDCALL_H
+#define TESTS_SUPPORT_CMDCALL_H
+//------------------------------------------------------------------------------
+//  A script command called by name with its arguments as text, the way a
+//  script calls it, and its results as text: for tests of script commands
+//  that need no interpreter.
+//
+//  Header only: the test support library links no engine, the programs
+//  that include this do.
+//------------------------------------------------------------------------------
 #include "kernel/nclass.h"
+#include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/nroot.h"
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
-namespace kerneltest
+namespace cmdcall
 {
-std::string ArgText(nArg* arg)
+/// one output argument as text: ints and floats printed, objects by full
+/// name ("null" for none), lists in brackets separated by blanks
+inline std::string ArgText(nArg* arg)
 {
     std::ostringstream s;
     switch (arg->GetType())
@@ -53,7 +68,11 @@ std::string ArgText(nArg* arg)
     return s.str();
 }
 
-std::string Call(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs)
+/// runs a command by name the way a script does: inputs are converted to
+/// the prototype's types ('o' is a path looked up), every output is
+/// rendered with ArgText and joined with blanks; "no such command" and
+/// "wrong argument count" when it can't run
+inline std::string Call(nObject* obj, const char* cmdName, const std::vector<std::string>& inputs = {})
 {
     nCmdProto* proto = obj->GetClass()->FindCmdByName(cmdName);
     if (!proto)
@@ -102,3 +121,5 @@ std::string Call(nObject* obj, const char* cmdName, const std::vector<std::strin
     return result;
 }
 }
+
+#endif
