@@ -285,8 +285,8 @@ Ptr<Game::Entity> FactoryManager::CreateEntityByTemplateEntity(Game::Entity* tem
         templateEntity->GetString(Attr::_Category), templateEntity->GetString(Attr::Id), Game::Entity::LivePool);
     n_assert(newEntity.isvalid());
 
-    // the copy is a new instance of the current level: a template's _Type
-    // and level would make it a second template row when saved
+    // the copy is a new instance of the current level: the template's _Type
+    // and _Level would hide it from every lookup of the level's instances
     const nArray<Db::Attribute>& attrs = templateEntity->GetAttrs();
     for (int i = 0; i < attrs.Size(); i++)
     {

@@ -62,7 +62,10 @@ void TimeManager::AttachTimeSource(Game::TimeSource* timeSource)
     // hold the source first: the lookup compares counted pointers, and a
     // temporary one around a fresh source (count 0) would delete it
     Ptr<Game::TimeSource> source = timeSource;
-    n_assert(-1 == this->timeSourceArray.FindIndex(source));
+    if (-1 != this->timeSourceArray.FindIndex(source))
+    {
+        n_assert_failed("!this->timeSourceArray.Find(timeSource)", __FILE__, __LINE__);
+    }
     source->OnActivate();
     this->timeSourceArray.Append(source);
 }
@@ -70,10 +73,10 @@ void TimeManager::AttachTimeSource(Game::TimeSource* timeSource)
 void TimeManager::RemoveTimeSource(Game::TimeSource* timeSource)
 {
     n_assert(timeSource);
-    const int index = this->timeSourceArray.FindIndex(timeSource);
-    n_assert(-1 != index);
-    // keeps the source alive through its OnDeactivate
+    // held before the lookup (see AttachTimeSource) and through OnDeactivate
     Ptr<Game::TimeSource> keep = timeSource;
+    const int index = this->timeSourceArray.FindIndex(keep);
+    n_assert(-1 != index);
     timeSource->OnDeactivate();
     this->timeSourceArray.Erase(index);
 }

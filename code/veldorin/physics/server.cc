@@ -2,6 +2,7 @@
 //  physics/server.cc
 //------------------------------------------------------------------------------
 #include "physics/server.h"
+#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Physics::Server, Foundation::RefCounted)
 
@@ -34,6 +35,7 @@ Server* Server::Instance()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
+    nCallLog::Record("Physics::Server::Open");
     this->isOpen = true;
     return true;
 }
@@ -41,29 +43,34 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
+    nCallLog::Record("Physics::Server::Close");
     this->SetLevel(0);
     this->isOpen = false;
 }
 
 void Server::Trigger()
 {
+    nCallLog::Record("Physics::Server::Trigger");
 }
 
 void Server::RenderDebug()
 {
+    nCallLog::Record("Physics::Server::RenderDebug");
 }
 
 void Server::SetLevel(Level* level)
 {
     n_assert(this->isOpen);
+    // held first: setting the current level again must not free it on the way
+    Ptr<Level> newLevel = level;
     if (this->curLevel.isvalid())
     {
         this->curLevel->OnDeactivate();
         this->curLevel = 0;
     }
-    if (level)
+    if (newLevel.isvalid())
     {
-        this->curLevel = level;
+        this->curLevel = newLevel;
         this->curLevel->OnActivate();
     }
 }

@@ -169,6 +169,27 @@ TEST_F(FileTest, UndefinedAndCyclicAssignsGiveAnEmptyPath)
     testing::internal::GetCapturedStdout();
 }
 
+TEST_F(FileTest, NamesNoPathCanUseAreNoAssigns)
+{
+    nRoot* assigns = ks->Lookup("/sys/share/assigns");
+    ASSERT_NE(nullptr, assigns);
+    for (const char* name : {"", "../../servers/file2", "a/b", "a\\b", "home:", ".", ".."})
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(fs->SetAssign(name, "/x")) << name;
+        EXPECT_EQ("nFileServer2::SetAssign(): '" + std::string(name) + "' is no assign name!\n",
+                  testing::internal::GetCapturedStdout());
+    }
+    // nothing was made in the tree, and the script command refuses the same
+    EXPECT_EQ(nullptr, assigns->Find("a"));
+    EXPECT_EQ(nullptr, ks->Lookup("/sys/share/x"));
+    testing::internal::CaptureStdout();
+    Call(fs, "setassign", {"../x", "/x"});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nullptr, ks->Lookup("/sys/share/x"));
+    EXPECT_TRUE(ks->Lookup("/sys/servers/file2")->IsA("nfileserver2"));
+}
+
 TEST_F(FileTest, AssignsOutliveAReplacedServer)
 {
     fs->SetAssign("data", dir.c_str());
@@ -275,6 +296,12 @@ TEST_F(FileTest, CopyFileOverwritesAReadOnlyTarget)
     ASSERT_TRUE(testenv::WriteFile(At("empty"), ""));
     EXPECT_TRUE(fs->CopyFile(At("empty").c_str(), At("empty2").c_str()));
     EXPECT_TRUE(fs->FileExists(At("empty2").c_str()));
+
+    // a file copied onto itself, also under another name, keeps its bytes
+    fs->SetAssign("same", dir.c_str());
+    EXPECT_TRUE(fs->CopyFile(At("src.bin").c_str(), At("src.bin").c_str()));
+    EXPECT_TRUE(fs->CopyFile("same:src.bin", At("src.bin").c_str()));
+    EXPECT_EQ(std::string("a\0b\r\n", 5), testenv::ReadFile(At("src.bin")));
 }
 
 TEST_F(FileTest, CopyFileFailuresAreFatal)

@@ -83,7 +83,7 @@ TEST(CmdProto, CachedCommandAndCopies)
     EXPECT_FALSE(proto.IsLocked());
     EXPECT_EQ(first, proto.NewCmd()) << "the cached command is free again";
     proto.RelCmd(first);
-    EXPECT_OSTREL_FATAL(proto.RelCmd(first), "expression: cmdLocked|this->cmdLocked");
+    EXPECT_OSTREL_FATAL(proto.RelCmd(first), "expression: cmdLocked\n");
 }
 
 TEST(CmdProto, ArgumentsAreTypedAndOwned)

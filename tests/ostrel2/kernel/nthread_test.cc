@@ -131,6 +131,7 @@ TEST(nThreadTest, StartsWithAnyStackSizeAndPriority)
         EXPECT_FALSE(thread->IsFinished()) << c.priority << " " << c.stackSize;
         delete thread;
     }
+    EXPECT_OSTREL_FATAL(nThread noFunc(nullptr, 1, 0, nullptr, nullptr, nullptr), "expression: _thread_func\n");
 }
 
 TEST(nThreadTest, UserDataLockWithoutUserData)

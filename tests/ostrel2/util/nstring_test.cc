@@ -449,6 +449,9 @@ TEST(nStringCodePage, Utf8ToLatin1)
         {"a\xC3", "a?"},                         // cut short by the end
         {"\xE2\x82", "?"},
         {"\xFC\x80", "?"},
+        // cut short at the end of a heap text: nothing past the terminator is read
+        {"abcdefghijklmn\xF0\x9F", "abcdefghijklmn?"},
+        {"abcdefghijklmnop\xC3", "abcdefghijklmnop?"},
         {"plain ascii text here", "plain ascii text here"},
     };
     for (const auto& c : cases)

@@ -65,6 +65,8 @@ TEST_F(WatchedTest, MisuseIsFatal)
     EXPECT_OSTREL_FATAL(nWatched("", nArg::Int), "name.IsValid\\(\\)");
     nWatched count("count", nArg::Int);
     EXPECT_OSTREL_FATAL(count = 1.5f, "Float == this->type|Void == this->type");
+    ks->New("nroot", "/sys/var/taken");
+    EXPECT_OSTREL_FATAL(nWatched("taken", nArg::Int), "path holds an object of another class");
     nWatched lost("lost", nArg::Int);
     EXPECT_OSTREL_FATAL(
         {

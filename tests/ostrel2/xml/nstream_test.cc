@@ -2,6 +2,8 @@
 
 #include "xml/nstream.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -159,6 +161,38 @@ TEST_F(XmlTest, OpenStringReportsBadText)
     stream.SetString("y", "2");
     EXPECT_EQ(2, stream.GetInt("y"));
     stream.Close();
+}
+
+TEST_F(XmlTest, FailedSaveKeepsTheOldFile)
+{
+    {
+        nStream stream("tmp:keep.xml");
+        ASSERT_TRUE(stream.Open(nStream::Write));
+        stream.BeginNode("Old");
+    }
+    const std::string before = testenv::ReadFile(At("keep.xml"));
+    ASSERT_NE(0u, before.size());
+
+    TiXmlDocument doc;
+    TiXmlElement* elm = new TiXmlElement("New");
+    elm->SetAttribute("text", std::string(4096, 'x').c_str());
+    doc.LinkEndChild(elm);
+    // a full disk: writes past 256 bytes fail
+    struct rlimit oldLimit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
+    struct rlimit small = oldLimit;
+    small.rlim_cur = 256;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const bool saved = nStream::SaveDocument(&doc, "tmp:keep.xml");
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(before, testenv::ReadFile(At("keep.xml")));
+    EXPECT_FALSE(fs->FileExists("tmp:keep.xml.tmp"));
+    EXPECT_TRUE(nStream::SaveDocument(&doc, "tmp:keep.xml"));
+    EXPECT_NE(std::string::npos, testenv::ReadFile(At("keep.xml")).find("<New text=\"xxx"));
 }
 
 TEST_F(XmlTest, BadFilesAreFatalAndNameTheFile)

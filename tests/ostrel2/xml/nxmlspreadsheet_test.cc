@@ -83,6 +83,24 @@ TEST_F(XmlTest, SpreadSheetEdgeFiles)
     EXPECT_EQ(0, sheet.NumTables());
     EXPECT_OSTREL_FATAL(sheet.Open(), "!this->isOpen");
     sheet.Close();
+
+    // cell positions outside the grid, however far, are skipped cells
+    ASSERT_TRUE(testenv::WriteFile(At("index.xml"),
+                                   "<Workbook><Worksheet><Table>"
+                                   "<Row><Cell><Data>A</Data></Cell><Cell><Data>B</Data></Cell>"
+                                   "<Cell><Data>C</Data></Cell></Row>"
+                                   "<Row><Cell><Data>a</Data></Cell><Cell ss:Index=\"99999999999999999999\"><Data>x</Data>"
+                                   "</Cell><Cell><Data>y</Data></Cell></Row>"
+                                   "<Row><Cell ss:Index=\"0\"><Data>z</Data></Cell><Cell><Data>b</Data></Cell>"
+                                   "<Cell><Data>c</Data></Cell></Row>"
+                                   "<Row><Cell ss:Index=\"-99999999999999999999\"><Data>n</Data></Cell>"
+                                   "<Cell ss:Index=\"3\"><Data>d</Data></Cell></Row>"
+                                   "</Table></Worksheet></Workbook>"));
+    sheet.SetFilename("tmp:index.xml");
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_EQ(1, sheet.NumTables());
+    EXPECT_EQ("A|B|C\na||\nb|c|\n||d\n", Grid(sheet.GetTableAt(0)));
+    sheet.Close();
     EXPECT_OSTREL_FATAL(sheet.Close(), "this->isOpen");
     EXPECT_OSTREL_FATAL(sheet.FindTable("x"), "this->isOpen");
 }

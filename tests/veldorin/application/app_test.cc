@@ -42,8 +42,8 @@ TEST_F(OpenApp, OpenBuildsTheSystemInOrderAndEntersTheFirstState)
     this->MakeApp("-w 800 -fullscreen -featureset dx9 -renderpath paths:custom.xml");
     nCallLog::Start();
     ASSERT_TRUE(this->app->Open());
-    EXPECT_EQ("Graphics::Server::Open Input::Server::Open Audio::Server::Open VFX::Server::Open nGuiServer::Open "
-              "UI::Server::Open UI::Window::Open Navigation::Server::Open",
+    EXPECT_EQ("Physics::Server::Open Graphics::Server::Open Input::Server::Open Audio::Server::Open "
+              "VFX::Server::Open nGuiServer::Open UI::Server::Open UI::Window::Open Navigation::Server::Open",
               CallsWith({"::Open"}));
     nCallLog::Stop();
 
@@ -157,7 +157,8 @@ TEST_F(OpenApp, CloseDetachesTheManagersThenClosesTheLayersInReverse)
     EXPECT_TRUE(guiOpenAtDeactivation);
     // the menu state is left first: its world clean-up closes the navigation
     EXPECT_EQ("Navigation::Server::Close RecordingManager::OnDeactivate nGuiServer::Close UI::Server::Close "
-              "VFX::Server::Close Audio::Server::Close Graphics::Server::Close Input::Server::Close",
+              "VFX::Server::Close Audio::Server::Close Graphics::Server::Close Physics::Server::Close "
+              "Input::Server::Close",
               CallsWith({"::Close", "OnDeactivate"}));
     EXPECT_FALSE(this->app->IsOpen());
     EXPECT_EQ(nullptr, this->app->GetFoundationServer());

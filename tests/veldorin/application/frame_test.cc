@@ -3,11 +3,15 @@
 //  program's own start-up script ending the main loop.
 //------------------------------------------------------------------------------
 #include "application/guistatehandler.h"
+#include "attr/attributes.h"
+#include "db/server.h"
 #include "foundation/server.h"
+#include "game/server.h"
 #include "graphics/server.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
+#include "managers/setupmanager.h"
 #include "navigation/server.h"
 #include "script/nscriptserver.h"
 #include "sql/nsqlite3query.h"
@@ -19,7 +23,7 @@ namespace
 /// the calls of one whole game frame, the debug drawings switched off
 const char* const GameFrame =
     "TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger Audio::Server::BeginScene "
-    "Navigation::Server::BeginFrame RecordingManager::OnFrame Audio::Server::OnFrame "
+    "Navigation::Server::BeginFrame Physics::Server::Trigger RecordingManager::OnFrame Audio::Server::OnFrame "
     "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
     "Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render Graphics::Server::Render "
     "Graphics::Server::EndRender VFX::Server::OnFrame";
@@ -50,9 +54,19 @@ public:
     void OnEvent(UI::Event* e) override { this->events += e->GetEventName().Get(); }
     std::string events;
 };
+
+/// notes the load hooks around the world's set-up
+class NotingGameHandler : public Application::GameStateHandler
+{
+    VL_DECLARE_CLASS(NotingGameHandler)
+public:
+    void OnLoadBefore() override { nCallLog::Record("OnLoadBefore"); }
+    void OnLoadAfter() override { nCallLog::Record("OnLoadAfter"); }
+};
 }
 
 VL_IMPLEMENT_CLASS(NotingGuiHandler, Application::GuiStateHandler)
+VL_IMPLEMENT_CLASS(NotingGameHandler, Application::GameStateHandler)
 
 TEST_F(OpenApp, OneFrameRunsItsStepsInOrderAndStays)
 {
@@ -67,13 +81,16 @@ TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
     this->OpenDefault();
     Application::GameStateHandler* handler = this->app->GetMenuHandler();
     handler->SetGraphicsVisualizationEnabled(true);
+    handler->SetPhysicsVisualizationEnabled(true);
     handler->SetFOVVisualizationEnabled(true);
     handler->SetGameEntityVisualizationEnabled(true);
     const std::string frame = RunFrame(handler);
     EXPECT_NE(std::string::npos,
-              frame.find("Graphics::Server::Render Graphics::Server::RenderDebug Navigation::Server::RenderDebug "
-                         "RecordingManager::OnRenderDebug Graphics::Server::EndRender"))
+              frame.find("Graphics::Server::Render Graphics::Server::RenderDebug Physics::Server::RenderDebug "
+                         "Navigation::Server::RenderDebug RecordingManager::OnRenderDebug Graphics::Server::EndRender"))
         << frame;
+
+    handler->SetPhysicsVisualizationEnabled(false);
 
     // only the field of view
     handler->SetGraphicsVisualizationEnabled(false);
@@ -157,6 +174,30 @@ TEST_F(OpenApp, TheProgramsStartupScriptEndsTheLoopAfterOneFrame)
     nEnv* queries = static_cast<nEnv*>(nKernelServer::Instance()->Lookup("/sys/var/profVeldoDBQuerysPerFrame"));
     ASSERT_NE(nullptr, queries);
     EXPECT_EQ(nSQLite3Query::queryCount, queries->GetI());
+}
+
+TEST_F(OpenApp, ALoadLevelEntryLoadsTheLevelInsideTheOpenWorld)
+{
+    this->OpenDefault();
+    Ptr<NotingGameHandler> handler = NotingGameHandler::Create();
+    handler->SetName("stage");
+    handler->SetSetupMode(Application::GameStateHandler::LoadLevel);
+    handler->SetLevelName("stageMenu");
+    this->app->AddStateHandler(handler);
+    // a value only this world database holds: a fresh copy would lose it
+    Db::Server::Instance()->SetGlobalAttr(Db::Attribute(Attr::TestStringAttr, nString("kept")));
+
+    nCallLog::Start();
+    this->app->SetState("stage");
+    nCallLog::Stop();
+    EXPECT_EQ("Navigation::Server::Close UI::Window::Open OnLoadBefore Navigation::Server::Open OnLoadAfter "
+              "UI::Window::Close",
+              CallsWith({"Navigation::", "UI::Window::", "OnLoad"}));
+    EXPECT_TRUE(handler->GetLevelName().IsEmpty());
+    EXPECT_STREQ("stageMenu", Managers::SetupManager::Instance()->GetCurrentLevel().Get());
+    ASSERT_TRUE(Db::Server::Instance()->HasGlobalAttr(Attr::TestStringAttr));
+    EXPECT_STREQ("kept", Db::Server::Instance()->GetGlobalAttr(Attr::TestStringAttr).GetString().Get());
+    EXPECT_TRUE(Game::Server::Instance()->IsStarted());
 }
 
 TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)

@@ -230,8 +230,15 @@ TEST_F(TimeManagerTest, LoadSkipsRowsOfMissingSourcesAndAWorldWithoutClocks)
 
 TEST_F(TimeManagerTest, MisuseEndsTheProgram)
 {
-    EXPECT_OSTREL_FATAL(this->timeManager->AttachTimeSource(this->gameTime), "FindIndex");
+    EXPECT_OSTREL_FATAL(this->timeManager->AttachTimeSource(this->gameTime),
+                        "!this->timeSourceArray.Find\\(timeSource\\)");
     EXPECT_OSTREL_FATAL(this->timeManager->AttachTimeSource(nullptr), "timeSource");
+    EXPECT_OSTREL_FATAL(
+        {
+            this->timeManager->RemoveTimeSource(this->gameTime);
+            this->timeManager->RemoveTimeSource(this->gameTime);
+        },
+        "-1 != index");
     EXPECT_OSTREL_FATAL(this->timeManager->GetTimeSourceByClassName(""), "n.IsValid");
     EXPECT_OSTREL_FATAL(Game::GameTimeSource::Create(), "0 == Singleton");
     EXPECT_OSTREL_FATAL(Managers::TimeManager::Create(), "0 == Singleton");

@@ -72,7 +72,9 @@ public:
     /// the script-visible file node of that name under /sys/share/files/
     virtual nFileNode* CreateFileNode(const nString& name);
 
-    /// sets or replaces an assign; the stored path ends with one "/"
+    /// sets or replaces an assign; the stored path ends with one "/". False
+    /// (with a message) for a name holding a separator or a colon, or "."
+    /// or "..": no path could ever use it
     bool SetAssign(const nString& assignName, const nString& pathName);
     /// the assign's path; prints "Assign '%s' not defined!" and answers ""
     /// when there is none

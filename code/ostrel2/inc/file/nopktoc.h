@@ -48,8 +48,6 @@ public:
     /// closes the current folder; false when none is open
     bool EndDirEntry();
     nOpkTocEntry* GetCurrentDirEntry() const { return this->curDir; }
-    /// the number of open folders
-    int GetDepth() const { return this->curStackIndex; }
 
     /// the entry at an absolute mangled path, or null
     nOpkTocEntry* FindEntry(const nString& absPath) const;

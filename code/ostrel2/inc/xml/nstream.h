@@ -94,7 +94,8 @@ public:
     /// parses a whole file read through the file server; false (with the
     /// parser's complaint printed) when it can't be read or parsed
     static bool LoadDocument(TiXmlDocument* doc, const nString& filename);
-    /// prints the document and writes it through the file server
+    /// prints the document and writes it through the file server; the old
+    /// file is replaced only once the whole text is written
     static bool SaveDocument(TiXmlDocument* doc, const nString& filename);
 
 private:

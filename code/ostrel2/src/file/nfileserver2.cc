@@ -162,7 +162,15 @@ void nFileServer2::InitTempAssign()
 
 bool nFileServer2::SetAssign(const nString& assignName, const nString& pathName)
 {
-    n_assert(assignName.IsValid());
+    // the name becomes an object name under the assign folder: a separator,
+    // "." or ".." would place it elsewhere in the tree, and ManglePath()
+    // never looks up a name holding a separator or a colon
+    if (assignName.IsEmpty() || assignName.ContainsCharFromSet("/\\:") || (assignName == ".") ||
+        (assignName == ".."))
+    {
+        nKernelServer::Instance()->Print("nFileServer2::SetAssign(): '%s' is no assign name!\n", assignName.Get());
+        return false;
+    }
     nString path = pathName;
     path.StripTrailingSlash();
     path.Append("/");
@@ -172,9 +180,7 @@ bool nFileServer2::SetAssign(const nString& assignName, const nString& pathName)
     ks->PushCwd(this->assignDir.get());
     nRoot* node = ks->New("nenv", assignName.Get());
     n_assert(node && node->IsA("nenv"));
-    nEnv* env = static_cast<nEnv*>(node);
-    n_assert(env);
-    env->SetS(path.Get());
+    static_cast<nEnv*>(node)->SetS(path.Get());
     ks->PopCwd();
     return true;
 }
@@ -306,26 +312,33 @@ bool nFileServer2::CopyFile(const nString& from, const nString& to)
     {
         n_fatal_error("nFileServer2::CopyFile(%s, %s): could not open source file!", from.Get(), to.Get());
     }
+    // the whole source is read before the target is opened: when both name
+    // the same file, opening the target truncates it
+    const int bufSize = src->GetSize();
+    void* buffer = nullptr;
+    if (bufSize > 0)
+    {
+        buffer = malloc(size_t(bufSize));
+        n_assert(buffer);
+        const int bytesRead = src->Read(buffer, bufSize);
+        n_assert(bytesRead == bufSize);
+    }
+    src->Close();
+    src->Release();
+
     nFile* dst = this->NewFileObject();
     n_assert(dst);
     if (!dst->Open(to, "wb"))
     {
         n_fatal_error("nFileServer2::CopyFile(%s, %s): could not open target file!", from.Get(), to.Get());
     }
-    const int bufSize = src->GetSize();
     if (bufSize > 0)
     {
-        void* buffer = malloc(size_t(bufSize));
-        n_assert(buffer);
-        const int bytesRead = src->Read(buffer, bufSize);
-        n_assert(bytesRead == bufSize);
         const int bytesWritten = dst->Write(buffer, bufSize);
         n_assert(bytesWritten == bufSize);
-        free(buffer);
     }
-    src->Close();
+    free(buffer);
     dst->Close();
-    src->Release();
     dst->Release();
     return true;
 }

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "file/nopktoc.h"
 
+#include <cstdint>
 #include <cstring>
 
 const char* const nOpkToc::NoTopLevelName = "<noname>";
@@ -212,6 +213,64 @@ nOpkTocEntry* nOpkToc::FindEntry(const nString& absPath) const
     return entry;
 }
 
+namespace
+{
+/// the payload of a "DIR_" block; the reason it breaks the table, or null
+const char* ReadDirBlock(TocCursor& cursor, nOpkToc& toc, const nString& archiveName)
+{
+    nString name;
+    if (!cursor.Name(name))
+    {
+        return "a folder block cut off";
+    }
+    if (0 == toc.GetRootEntry() && name == nOpkToc::NoTopLevelName)
+    {
+        name = archiveName.FileNamePart();
+        name.StripExtension();
+    }
+    nOpkToc::ToLower(name);
+    if (!nOpkToc::IsValidName(name))
+    {
+        return "a folder name that is no single path component of 1 to 511 bytes";
+    }
+    if (toc.GetRootEntry() && 0 == toc.GetCurrentDirEntry())
+    {
+        return "a second root folder";
+    }
+    if (0 == toc.BeginDirEntry(name.Get()))
+    {
+        return "folders nested deeper than 16 levels";
+    }
+    return 0;
+}
+
+/// the payload of a "FILE" block; the reason it breaks the table, or null
+const char* ReadFileBlock(TocCursor& cursor, nOpkToc& toc, uint firstContentByte, uint dataLength)
+{
+    uint offset = 0;
+    uint length = 0;
+    nString name;
+    if (!cursor.U32(offset) || !cursor.U32(length) || !cursor.Name(name))
+    {
+        return "a file block cut off";
+    }
+    nOpkToc::ToLower(name);
+    if (!nOpkToc::IsValidName(name))
+    {
+        return "a file name that is no single path component of 1 to 511 bytes";
+    }
+    if (uint64_t(offset) + uint64_t(length) > uint64_t(dataLength))
+    {
+        return "a file that reaches past the data block";
+    }
+    if (0 == toc.AddFileEntry(name.Get(), firstContentByte + offset, length))
+    {
+        return "a file outside any folder";
+    }
+    return 0;
+}
+}
+
 bool nOpkToc::Read(const uchar* buf, int bufSize, uint firstContentByte, uint dataLength, const nString& archiveName,
                    nOpkFileWrapper* owner)
 {
@@ -220,7 +279,7 @@ bool nOpkToc::Read(const uchar* buf, int bufSize, uint firstContentByte, uint da
     this->wrapper = owner;
     TocCursor cursor(buf, bufSize);
     const char* error = 0;
-    for (;;)
+    while (0 == error)
     {
         // a table that ends without another tag ends like one that hits "DATA"
         uint tag = 0;
@@ -231,68 +290,15 @@ bool nOpkToc::Read(const uchar* buf, int bufSize, uint firstContentByte, uint da
         }
         if (TagDir == tag)
         {
-            nString name;
-            if (!cursor.Name(name))
-            {
-                error = "a folder block cut off";
-                break;
-            }
-            if (0 == this->rootDir && name == NoTopLevelName)
-            {
-                name = archiveName.FileNamePart();
-                name.StripExtension();
-            }
-            ToLower(name);
-            if (!IsValidName(name))
-            {
-                error = "a folder name that is no single path component of 1 to 511 bytes";
-                break;
-            }
-            if (this->rootDir && 0 == this->curDir)
-            {
-                error = "a second root folder";
-                break;
-            }
-            if (0 == this->BeginDirEntry(name.Get()))
-            {
-                error = "folders nested deeper than 16 levels";
-                break;
-            }
+            error = ReadDirBlock(cursor, *this, archiveName);
         }
         else if (TagFile == tag)
         {
-            uint offset = 0;
-            uint length = 0;
-            nString name;
-            if (!cursor.U32(offset) || !cursor.U32(length) || !cursor.Name(name))
-            {
-                error = "a file block cut off";
-                break;
-            }
-            ToLower(name);
-            if (!IsValidName(name))
-            {
-                error = "a file name that is no single path component of 1 to 511 bytes";
-                break;
-            }
-            if (uint64_t(offset) + uint64_t(length) > uint64_t(dataLength))
-            {
-                error = "a file that reaches past the data block";
-                break;
-            }
-            if (0 == this->AddFileEntry(name.Get(), firstContentByte + offset, length))
-            {
-                error = "a file outside any folder";
-                break;
-            }
+            error = ReadFileBlock(cursor, *this, firstContentByte, dataLength);
         }
         else if (TagDirEnd == tag)
         {
-            if (!this->EndDirEntry())
-            {
-                error = "an end block without a folder";
-                break;
-            }
+            error = this->EndDirEntry() ? 0 : "an end block without a folder";
         }
         else
         {

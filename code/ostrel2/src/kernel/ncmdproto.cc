@@ -128,7 +128,7 @@ void nCmdProto::RelCmd(nCmd* cmd)
     n_assert(cmd);
     if (cmd == this->cmdTemplate)
     {
-        n_assert(this->cmdLocked);
+        n_assert(cmdLocked);
         this->cmdLocked = false;
     }
     else

@@ -39,11 +39,11 @@ size_t EffectiveStackSize(int requested)
 }
 }
 
-nThread::nThread(ThreadFunc _threadFunc, int _priority, int stackSize, WakeupFunc _wakeupFunc, nLockedList* _msgList,
+nThread::nThread(ThreadFunc _thread_func, int _priority, int stackSize, WakeupFunc _wakeupFunc, nLockedList* _msgList,
                  void* _userData) :
     stopRequested(false),
     finished(false),
-    threadFunc(_threadFunc),
+    threadFunc(_thread_func),
     wakeupFunc(_wakeupFunc),
     priority(_priority),
     msgList(_msgList),
@@ -51,7 +51,7 @@ nThread::nThread(ThreadFunc _threadFunc, int _priority, int stackSize, WakeupFun
     userData(_userData),
     thread()
 {
-    n_assert(_threadFunc);
+    n_assert(_thread_func);
     if (!this->msgList)
     {
         this->msgList = new nLockedList;

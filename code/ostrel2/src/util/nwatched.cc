@@ -25,7 +25,11 @@ void nWatched::Initialize(const nString& name, nArg::Type type)
     // the lookup and the creation belong together: two threads creating the
     // same variable must not both initialise it
     ks->Lock();
-    if (!this->refEnv.isvalid())
+    nRoot* existing = ks->Lookup(path.Get());
+    // the reference casts whatever it finds: another class there would be
+    // written as a variable
+    n_assert2(!existing || existing->IsA("nenv"), "the watched variable's path holds an object of another class");
+    if (!existing)
     {
         nEnv* env = static_cast<nEnv*>(ks->New("nenv", path.Get()));
         switch (type)

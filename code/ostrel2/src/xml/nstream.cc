@@ -6,6 +6,7 @@
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <tinyxml.h>
 
@@ -86,8 +87,13 @@ bool nStream::SaveDocument(TiXmlDocument* doc, const nString& name)
     n_assert(doc);
     TiXmlPrinter printer;
     doc->Accept(&printer);
-    nFile* file = nFileServer2::Instance()->NewFileObject();
-    if (!file->Open(name, "wb"))
+    // written under a temporary name and renamed over the file, so a save
+    // that fails halfway leaves the old file whole
+    nFileServer2* fileServer = nFileServer2::Instance();
+    nString tempName = name;
+    tempName.Append(".tmp");
+    nFile* file = fileServer->NewFileObject();
+    if (!file->Open(tempName, "wb"))
     {
         file->Release();
         return false;
@@ -96,7 +102,13 @@ bool nStream::SaveDocument(TiXmlDocument* doc, const nString& name)
     const bool written = (file->Write(printer.CStr(), size) == size);
     file->Close();
     file->Release();
-    return written;
+    const nString from = fileServer->ManglePath(tempName);
+    if (written && (0 == rename(from.Get(), fileServer->ManglePath(name).Get())))
+    {
+        return true;
+    }
+    fileServer->DeleteFile(tempName);
+    return false;
 }
 
 //------------------------------------------------------------------------------

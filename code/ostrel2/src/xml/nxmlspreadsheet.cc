@@ -123,11 +123,14 @@ void nXmlSpreadSheet::ReadTable(TiXmlElement* xmlTable, nXmlTable* table)
         for (TiXmlElement* cell = row->FirstChildElement("Cell"); cell && (numVisited < numColumns);
              cell = cell->NextSiblingElement("Cell"), numVisited++)
         {
-            // "ss:Index" is 1-based and skips the empty cells before it
+            // "ss:Index" is 1-based and skips the empty cells before it. It
+            // is clamped so far outside the grid that the cells left in the
+            // row can't get back into it: a huge value must not overflow
             const char* index = cell->Attribute("ss:Index");
             if (index)
             {
-                col = atoi(index) - 1;
+                const long pos = n_max(long(-numColumns), n_min(strtol(index, nullptr, 10), long(numColumns) + 1));
+                col = int(pos) - 1;
             }
             if ((col >= 0) && (col < numColumns))
             {
