@@ -13,54 +13,52 @@
 
 namespace focustest
 {
-/// input property that logs "<entity>.input+" and "<entity>.input-"
-class InputProp : public Properties::InputProperty
+/// what a spy property records: "<entity>.<kind>+" on obtaining the focus,
+/// "<entity>.<kind>-" on losing it
+struct FocusRecorder
 {
-    VL_DECLARE_CLASS(InputProp)
-public:
-    virtual ~InputProp() {}
-    void OnObtainInputFocus() override
+    void Obtain(const char* kind)
     {
         this->hasFocus = true;
-        this->log->push_back(this->name + ".input+");
+        this->log->push_back(this->name + "." + kind + "+");
     }
-    void OnLoseInputFocus() override
+    void Lose(const char* kind)
     {
         this->hasFocus = false;
-        this->log->push_back(this->name + ".input-");
+        this->log->push_back(this->name + "." + kind + "-");
     }
-    bool HasInputFocus() const override { return this->hasFocus; }
-    // the focus is the test's business here
-    void OnDeactivate() override { Game::Property::OnDeactivate(); }
 
     std::string name;
     gametest::Log* log = nullptr;
     bool hasFocus = false;
 };
 
-/// camera property that logs "<entity>.camera+" and "<entity>.camera-"
+class InputProp : public Properties::InputProperty
+{
+    VL_DECLARE_CLASS(InputProp)
+public:
+    virtual ~InputProp() {}
+    void OnObtainInputFocus() override { this->rec.Obtain("input"); }
+    void OnLoseInputFocus() override { this->rec.Lose("input"); }
+    bool HasInputFocus() const override { return this->rec.hasFocus; }
+    // the focus is the test's business here
+    void OnDeactivate() override { Game::Property::OnDeactivate(); }
+
+    FocusRecorder rec;
+};
+
 class CameraProp : public Properties::CameraProperty
 {
     VL_DECLARE_CLASS(CameraProp)
 public:
     virtual ~CameraProp() {}
-    void OnObtainCameraFocus() override
-    {
-        this->hasFocus = true;
-        this->log->push_back(this->name + ".camera+");
-    }
-    void OnLoseCameraFocus() override
-    {
-        this->hasFocus = false;
-        this->log->push_back(this->name + ".camera-");
-    }
-    bool HasCameraFocus() const override { return this->hasFocus; }
+    void OnObtainCameraFocus() override { this->rec.Obtain("camera"); }
+    void OnLoseCameraFocus() override { this->rec.Lose("camera"); }
+    bool HasCameraFocus() const override { return this->rec.hasFocus; }
     void OnActivate() override { Game::Property::OnActivate(); }
     void OnDeactivate() override { Game::Property::OnDeactivate(); }
 
-    std::string name;
-    gametest::Log* log = nullptr;
-    bool hasFocus = false;
+    FocusRecorder rec;
 };
 
 /// a video camera, which the default camera focus prefers
@@ -69,23 +67,13 @@ class VideoCameraProp : public Properties::VideoCameraProperty
     VL_DECLARE_CLASS(VideoCameraProp)
 public:
     virtual ~VideoCameraProp() {}
-    void OnObtainCameraFocus() override
-    {
-        this->hasFocus = true;
-        this->log->push_back(this->name + ".camera+");
-    }
-    void OnLoseCameraFocus() override
-    {
-        this->hasFocus = false;
-        this->log->push_back(this->name + ".camera-");
-    }
-    bool HasCameraFocus() const override { return this->hasFocus; }
+    void OnObtainCameraFocus() override { this->rec.Obtain("camera"); }
+    void OnLoseCameraFocus() override { this->rec.Lose("camera"); }
+    bool HasCameraFocus() const override { return this->rec.hasFocus; }
     void OnActivate() override { Game::Property::OnActivate(); }
     void OnDeactivate() override { Game::Property::OnDeactivate(); }
 
-    std::string name;
-    gametest::Log* log = nullptr;
-    bool hasFocus = false;
+    FocusRecorder rec;
 };
 }
 VL_IMPLEMENT_CLASS(focustest::InputProp, Properties::InputProperty)
@@ -111,6 +99,14 @@ protected:
         GameTest::TearDown();
     }
 
+    template <class PROP> void Attach(Game::Entity* entity, const char* name)
+    {
+        Ptr<PROP> p = PROP::Create();
+        p->rec.name = name;
+        p->rec.log = &this->log;
+        entity->AttachProperty(p);
+    }
+
     /// an attached entity with the properties named: "input", "camera",
     /// "video"
     Ptr<Game::Entity> Make(const char* name, const std::vector<std::string>& props)
@@ -121,24 +117,15 @@ protected:
         {
             if (kind == "input")
             {
-                Ptr<focustest::InputProp> p = focustest::InputProp::Create();
-                p->name = name;
-                p->log = &this->log;
-                entity->AttachProperty(p);
+                this->Attach<focustest::InputProp>(entity, name);
             }
             else if (kind == "camera")
             {
-                Ptr<focustest::CameraProp> p = focustest::CameraProp::Create();
-                p->name = name;
-                p->log = &this->log;
-                entity->AttachProperty(p);
+                this->Attach<focustest::CameraProp>(entity, name);
             }
             else
             {
-                Ptr<focustest::VideoCameraProp> p = focustest::VideoCameraProp::Create();
-                p->name = name;
-                p->log = &this->log;
-                entity->AttachProperty(p);
+                this->Attach<focustest::VideoCameraProp>(entity, name);
             }
         }
         this->entityManager->AttachEntity(entity);
