@@ -33,7 +33,19 @@ public:
 };
 }
 VL_IMPLEMENT_FACTORY(Properties::FactoryBenchProperty, Game::Property)
-VL_REGISTER_FACTORY(Properties::FactoryBenchProperty)
+
+namespace
+{
+/// the test's own creatable classes, once per process
+void RegisterBenchClasses()
+{
+    Foundation::Factory* factory = Foundation::Factory::Instance();
+    if (factory->AddModule("factorybench"))
+    {
+        Properties::FactoryBenchProperty::RegisterWithFactory(factory);
+    }
+}
+}
 
 namespace
 {
@@ -44,6 +56,7 @@ class BenchWorld
 public:
     explicit BenchWorld(int numTemplates)
     {
+        RegisterBenchClasses();
         std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-factorybench-XXXXXX").string();
         this->dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(this->dir + "/tables");

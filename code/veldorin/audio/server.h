@@ -46,5 +46,4 @@ private:
     nString waveBankFileName;
 };
 }
-VL_REGISTER_FACTORY(Audio::Server)
 #endif

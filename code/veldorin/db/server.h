@@ -81,5 +81,4 @@ private:
     AttributeContainer globalAttrs;
 };
 }
-VL_REGISTER_FACTORY(Db::Server)
 #endif

@@ -62,5 +62,4 @@ private:
     nProfiler profFrame;
 };
 }
-VL_REGISTER_FACTORY(Game::Server)
 #endif

@@ -79,5 +79,4 @@ private:
     double frameTime;
 };
 }
-VL_REGISTER_FACTORY(Graphics::Server)
 #endif

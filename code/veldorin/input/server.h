@@ -79,5 +79,4 @@ private:
     nArray<Mapping> mappings;
 };
 }
-VL_REGISTER_FACTORY(Input::Server)
 #endif

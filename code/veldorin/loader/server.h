@@ -78,5 +78,4 @@ private:
     Ptr<UI::ProgressBarWindow> progressWindow;
 };
 }
-VL_REGISTER_FACTORY(Loader::Server)
 #endif

@@ -62,5 +62,4 @@ private:
     nStream stream;
 };
 }
-VL_REGISTER_FACTORY(Loader::UserProfile)
 #endif

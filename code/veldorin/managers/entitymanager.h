@@ -102,5 +102,4 @@ private:
     nProfiler profUpdateRegistry;
 };
 }
-VL_REGISTER_FACTORY(Managers::EntityManager)
 #endif

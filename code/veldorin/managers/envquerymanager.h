@@ -64,5 +64,4 @@ private:
     bool mouseIntersection;
 };
 }
-VL_REGISTER_FACTORY(Managers::EnvQueryManager)
 #endif

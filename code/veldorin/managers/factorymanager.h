@@ -110,5 +110,4 @@ private:
     std::unordered_map<std::string, int> templateIndex;
 };
 }
-VL_REGISTER_FACTORY(Managers::FactoryManager)
 #endif

@@ -65,5 +65,4 @@ private:
     Ptr<Game::Entity> newCameraFocusEntity;
 };
 }
-VL_REGISTER_FACTORY(Managers::FocusManager)
 #endif

@@ -60,5 +60,4 @@ private:
     nString startLevel;
 };
 }
-VL_REGISTER_FACTORY(Managers::SaveGameManager)
 #endif

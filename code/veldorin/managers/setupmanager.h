@@ -44,5 +44,4 @@ private:
     bbox3 worldBox;
 };
 }
-VL_REGISTER_FACTORY(Managers::SetupManager)
 #endif

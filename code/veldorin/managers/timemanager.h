@@ -59,5 +59,4 @@ private:
     nArray<Ptr<Game::TimeSource>> timeSourceArray;
 };
 }
-VL_REGISTER_FACTORY(Managers::TimeManager)
 #endif

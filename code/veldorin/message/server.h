@@ -50,5 +50,4 @@ private:
     int broadcastLockCount;
 };
 }
-VL_REGISTER_FACTORY(Message::Server)
 #endif

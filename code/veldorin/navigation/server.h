@@ -40,5 +40,4 @@ private:
     Ptr<Map> map;
 };
 }
-VL_REGISTER_FACTORY(Navigation::Server)
 #endif

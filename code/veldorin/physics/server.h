@@ -87,5 +87,4 @@ private:
     nKeyArray<Entity*> entityRegistry;
 };
 }
-VL_REGISTER_FACTORY(Physics::Server)
 #endif

@@ -53,5 +53,4 @@ private:
     nArray<Ptr<Command>> commandArray;
 };
 }
-VL_REGISTER_FACTORY(Script::Server)
 #endif

@@ -61,5 +61,4 @@ private:
     nArray<Ptr<Window>> windows;
 };
 }
-VL_REGISTER_FACTORY(UI::Server)
 #endif

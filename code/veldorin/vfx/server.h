@@ -43,5 +43,4 @@ private:
     nString effectBankFileName;
 };
 }
-VL_REGISTER_FACTORY(VFX::Server)
 #endif

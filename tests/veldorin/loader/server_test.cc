@@ -4,7 +4,7 @@
 //------------------------------------------------------------------------------
 #include "db/reader.h"
 #include "loader/server.h"
-#include "loadertest.h"
+#include "support/veldorin/loadertest.h"
 #include "ui/progressbarwindow.h"
 #include "util/ncalllog.h"
 
