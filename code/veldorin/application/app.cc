@@ -63,14 +63,13 @@ bool ReadDisplaySize(const nCommandLineArgs& args, const char* option, ushort& s
 
 namespace Application
 {
-App* App::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Application::App, 0 != App::Singleton)
 
 App::App() :
     foundationServer(0),
     isOpen(false)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Application::App);
 }
 
 App::~App()
@@ -83,15 +82,9 @@ App::~App()
         delete this->foundationServer;
         this->foundationServer = 0;
     }
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Application::App);
 }
 
-App* App::Instance()
-{
-    n_assert(0 != App::Singleton);
-    return Singleton;
-}
 
 nString App::GetAppName() const
 {

@@ -19,6 +19,7 @@
 #include "application/subsystems.h"
 #include "foundation/ptr.h"
 #include "gfx2/ndisplaymode2.h"
+#include "kernel/nsingleton.h"
 #include "kernel/nstartupchecker.h"
 #include "util/narray.h"
 #include "util/ncommandlineargs.h"
@@ -33,10 +34,10 @@ namespace Application
 {
 class App
 {
+    N_DECLARE_SINGLETON(App)
 public:
     App();
     virtual ~App();
-    static App* Instance();
 
     /// false when the start-up checks refuse; nothing is set up then
     virtual bool Open();
@@ -145,7 +146,6 @@ private:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    static App* Singleton;
 };
 }
 #endif

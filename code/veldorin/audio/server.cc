@@ -9,28 +9,21 @@ VL_IMPLEMENT_FACTORY(Audio::Server, Foundation::RefCounted)
 
 namespace Audio
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Audio::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Audio::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Audio::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

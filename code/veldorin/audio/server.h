@@ -8,6 +8,7 @@
 //  nothing.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace Audio
@@ -15,10 +16,10 @@ namespace Audio
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     bool Open();
     /// closes the wave bank too
@@ -39,7 +40,6 @@ public:
     void OnFrame();
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;

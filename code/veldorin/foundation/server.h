@@ -22,6 +22,7 @@
 //  Not a Foundation::RefCounted object: the application owns it directly.
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
+#include "kernel/nsingleton.h"
 #include "kernel/nwin32loghandler.h"
 #include "util/nstring.h"
 
@@ -33,11 +34,11 @@ namespace Foundation
 {
 class Server
 {
+    N_DECLARE_SINGLETON(Server)
 public:
     /// the window title names the log file
     Server(const nString& vendorName, const nString& appName, const nString& windowTitle);
     ~Server();
-    static Server* Instance();
 
     /// a non-empty folder becomes "proj" and holds the start-up script
     void SetProjectDirectory(const nString& path) { this->projectDirectory = path; }
@@ -100,7 +101,6 @@ private:
     void CreateServers();
     void ReleaseServers();
 
-    static Server* Singleton;
 
     bool isOpen;
     nString projectDirectory;

@@ -10,7 +10,7 @@ VL_IMPLEMENT_FACTORY(Graphics::Server, Foundation::RefCounted)
 
 namespace Graphics
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Graphics::Server)
 
 Server::Server() :
     isOpen(false),
@@ -18,22 +18,15 @@ Server::Server() :
     time(0.0),
     frameTime(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Graphics::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Graphics::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

@@ -13,6 +13,7 @@
 #include "gfx2/ndisplaymode2.h"
 #include "graphics/entity.h"
 #include "graphics/level.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector.h"
 #include "util/narray.h"
 #include "util/nstring.h"
@@ -22,10 +23,10 @@ namespace Graphics
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// set before Open
     void SetDisplayMode(const nDisplayMode2& mode) { this->displayMode = mode; }
@@ -67,7 +68,6 @@ public:
                               nArray<Ptr<Entity>>& entities);
 
 private:
-    static Server* Singleton;
 
     nDisplayMode2 displayMode;
     bool isOpen;

@@ -10,27 +10,20 @@ VL_IMPLEMENT_FACTORY(Input::Server, Foundation::RefCounted)
 
 namespace Input
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Input::Server, 0 != Server::Singleton)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Input::Server);
 }
 
 Server::~Server()
 {
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Input::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Server::Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

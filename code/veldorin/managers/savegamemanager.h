@@ -14,6 +14,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "game/manager.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace Managers
@@ -21,10 +22,10 @@ namespace Managers
 class SaveGameManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(SaveGameManager)
+    N_DECLARE_SINGLETON(SaveGameManager)
 public:
     SaveGameManager();
     virtual ~SaveGameManager();
-    static SaveGameManager* Instance();
 
     /// a fresh copy of the exported world, starting at the start level
     virtual bool NewGame();
@@ -55,7 +56,6 @@ private:
     /// or at the level stored in the database
     void SetupWorld(bool atStartLevel) const;
 
-    static SaveGameManager* Singleton;
 
     nString startLevel;
 };

@@ -8,26 +8,18 @@ VL_IMPLEMENT_FACTORY(Navigation::Server, Foundation::RefCounted)
 
 namespace Navigation
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Navigation::Server)
 
 Server::Server() :
     isOpen(false)
 {
-    n_assert(Singleton == 0);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Navigation::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton != 0);
-    Singleton = 0;
-}
-
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
+    N_SINGLETON_DESTRUCT(Navigation::Server);
 }
 
 void Server::Open()

@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "navigation/map.h"
 
 namespace Navigation
@@ -15,10 +16,10 @@ namespace Navigation
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     void Open();
     /// releases the map
@@ -34,8 +35,6 @@ public:
     void RenderDebug();
 
 private:
-    static Server* Singleton;
-
     bool isOpen;
     Ptr<Map> map;
 };

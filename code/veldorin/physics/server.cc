@@ -8,29 +8,22 @@ VL_IMPLEMENT_FACTORY(Physics::Server, Foundation::RefCounted)
 
 namespace Physics
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Physics::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0),
     entityRegistry(1024, 1024)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Physics::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Physics::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

@@ -10,15 +10,14 @@ VL_IMPLEMENT_FACTORY(UI::Server, Foundation::RefCounted)
 
 namespace UI
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON(UI::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0),
     frameTime(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(UI::Server);
 }
 
 Server::~Server()
@@ -27,15 +26,9 @@ Server::~Server()
     {
         this->Close();
     }
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(UI::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void Server::Open()
 {

@@ -10,6 +10,7 @@
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "graphics/lightentity.h"
+#include "kernel/nsingleton.h"
 #include "message/port.h"
 #include "util/narray.h"
 
@@ -20,10 +21,10 @@ class Window;
 class Server : public Message::Port
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// makes the light; listens to "mousePosition"
     void Open();
@@ -52,7 +53,6 @@ public:
     double GetFrameTime() const { return this->frameTime; }
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;

@@ -8,28 +8,21 @@ VL_IMPLEMENT_FACTORY(VFX::Server, Foundation::RefCounted)
 
 namespace VFX
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(VFX::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(VFX::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(VFX::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

@@ -7,6 +7,7 @@
 //  its clock and the name of its effect bank; it shows no effects.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace VFX
@@ -14,10 +15,10 @@ namespace VFX
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     virtual bool Open();
     /// closes the effect bank too
@@ -36,7 +37,6 @@ public:
     virtual void OnFrame();
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;

@@ -5,18 +5,18 @@
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nAnimationServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nAnimationServer)
 public:
     nAnimationServer();
-    static nAnimationServer* Instance();
 
 protected:
     ~nAnimationServer() override;
 
 private:
-    static nAnimationServer* Singleton;
 };
 
 #endif

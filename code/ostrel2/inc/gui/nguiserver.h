@@ -6,14 +6,15 @@
 //  settings, runs its script hooks when it opens and closes and draws nothing.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector2.h"
 #include "util/nstring.h"
 
 class nGuiServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nGuiServer)
 public:
     nGuiServer();
-    static nGuiServer* Instance();
 
     /// in pixels; set before Open
     void SetDisplaySize(const vector2& size) { this->displaySize = size; }
@@ -39,7 +40,6 @@ protected:
 private:
     void RunScriptHook(const char* procName);
 
-    static nGuiServer* Singleton;
 
     bool isOpen;
     vector2 displaySize;

@@ -6,22 +6,15 @@
 
 N_IMPLEMENT_CLASS(nAnimationServer, "nroot")
 
-nAnimationServer* nAnimationServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nAnimationServer)
 
 nAnimationServer::nAnimationServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nAnimationServer);
 }
 
 nAnimationServer::~nAnimationServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nAnimationServer);
 }
 
-nAnimationServer* nAnimationServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

@@ -7,25 +7,18 @@
 
 N_IMPLEMENT_CLASS(nGfxServer2, "nroot")
 
-nGfxServer2* nGfxServer2::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nGfxServer2)
 
 nGfxServer2::nGfxServer2()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nGfxServer2);
 }
 
 nGfxServer2::~nGfxServer2()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nGfxServer2);
 }
 
-nGfxServer2* nGfxServer2::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nGfxServer2::Text(const nString& text, const vector4& /*color*/, const rectangle& /*rect*/, uint /*flags*/)
 {

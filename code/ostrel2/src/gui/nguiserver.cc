@@ -8,27 +8,20 @@
 
 N_IMPLEMENT_CLASS(nGuiServer, "nroot")
 
-nGuiServer* nGuiServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nGuiServer)
 
 nGuiServer::nGuiServer() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nGuiServer);
 }
 
 nGuiServer::~nGuiServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nGuiServer);
 }
 
-nGuiServer* nGuiServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nGuiServer::RunScriptHook(const char* procName)
 {

@@ -7,25 +7,18 @@
 
 N_IMPLEMENT_CLASS(nSceneServer, "nroot")
 
-nSceneServer* nSceneServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nSceneServer)
 
 nSceneServer::nSceneServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nSceneServer);
 }
 
 nSceneServer::~nSceneServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nSceneServer);
 }
 
-nSceneServer* nSceneServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 bool nSceneServer::BeginScene(const matrix44& /*viewMatrix*/)
 {
