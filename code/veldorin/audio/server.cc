@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "audio/server.h"
 #include "file/nfileserver2.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Audio::Server, Foundation::RefCounted)
 
@@ -28,7 +27,6 @@ Server::~Server()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Audio::Server::Open");
     nFileServer2::Instance()->SetAssign("audio", "proj:export/audio");
     this->isOpen = true;
     return true;
@@ -37,7 +35,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Audio::Server::Close");
     if (this->waveBankFileName.IsValid())
     {
         this->CloseWaveBank();
@@ -49,7 +46,6 @@ bool Server::OpenWaveBank(const nString& fileName)
 {
     n_assert(this->waveBankFileName.IsEmpty());
     n_assert(fileName.IsValid());
-    nCallLog::Record("Audio::Server::OpenWaveBank");
     this->waveBankFileName = fileName;
     return true;
 }
@@ -62,11 +58,9 @@ void Server::CloseWaveBank()
 
 void Server::BeginScene()
 {
-    nCallLog::Record("Audio::Server::BeginScene");
 }
 
 void Server::OnFrame()
 {
-    nCallLog::Record("Audio::Server::OnFrame");
 }
 }

@@ -21,12 +21,12 @@ public:
     Server();
     virtual ~Server();
 
-    bool Open();
+    virtual bool Open();
     /// closes the wave bank too
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// a bank must not be open yet
-    bool OpenWaveBank(const nString& fileName);
+    virtual bool OpenWaveBank(const nString& fileName);
     void CloseWaveBank();
     /// the table of the open bank, empty when none is open
     const nString& GetWaveBankFileName() const { return this->waveBankFileName; }
@@ -35,9 +35,9 @@ public:
     void SetTime(double t) { this->time = t; }
     double GetTime() const { return this->time; }
     /// begins the frame's audio scene
-    void BeginScene();
+    virtual void BeginScene();
     /// sound messages, audio entities and listener, then the engine's update
-    void OnFrame();
+    virtual void OnFrame();
 
 private:
 

@@ -60,6 +60,10 @@ Server::Server(const nString& vendor, const nString& app, const nString& windowT
 {
     static_assert(sizeof(ServerSlots) / sizeof(ServerSlots[0]) == NumServers, "one slot per server");
     N_SINGLETON_CONSTRUCT_AS(Foundation::Server, 0 == Server::Singleton);
+    for (int i = 0; i < NumServers; i++)
+    {
+        this->serverClasses[i] = ServerSlots[i].className;
+    }
 
     this->kernelServer = new nKernelServer;
     // the device packages' classes derive from classes of the main package
@@ -103,8 +107,22 @@ void Server::CreateServers()
 {
     for (int i = 0; i < NumServers; i++)
     {
-        this->servers[i] = this->kernelServer->New(ServerSlots[i].className, ServerSlots[i].path);
+        this->servers[i] = this->kernelServer->New(this->serverClasses[i].Get(), ServerSlots[i].path);
     }
+}
+
+bool Server::SetServerClass(const nString& path, const nString& className)
+{
+    n_assert2(!this->isOpen, "server classes are chosen before Open");
+    for (int i = 0; i < NumServers; i++)
+    {
+        if (path == ServerSlots[i].path)
+        {
+            this->serverClasses[i] = className;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Server::Open()

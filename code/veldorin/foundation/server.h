@@ -50,6 +50,11 @@ public:
     const nString& GetVendorName() const { return this->vendorName; }
     const nString& GetAppName() const { return this->appName; }
 
+    /// before Open: the class of the engine server at that path
+    /// ("/sys/servers/scene") is another one, a subclass of the standard
+    /// class; false for a path that is no server slot
+    bool SetServerClass(const nString& path, const nString& className);
+
     /// always true: every failure on the way is fatal
     bool Open();
     void Close();
@@ -109,6 +114,7 @@ private:
     nString startupSetting;
     nKernelServer* kernelServer;
     nWin32LogHandler logHandler;
+    nString serverClasses[NumServers];
     nRef<nRoot> servers[NumServers];
     nRef<nRoot> resourcePools[NumPools];
 };

@@ -49,12 +49,12 @@ public:
     Level* GetLevel() const { return this->curLevel.isvalid() ? this->curLevel.get() : 0; }
 
     /// false once the window asked to close; there is no window yet
-    bool Trigger();
+    virtual bool Trigger();
     /// needs a level; counts the frame
-    bool BeginRender();
-    void Render();
-    void RenderDebug();
-    void EndRender();
+    virtual bool BeginRender();
+    virtual void Render();
+    virtual void RenderDebug();
+    virtual void EndRender();
     int GetFrameCount() const { return this->frameCount; }
 
     /// seconds; the system time source sets both every frame

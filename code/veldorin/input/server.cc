@@ -4,7 +4,6 @@
 #include "input/server.h"
 #include "foundation/server.h"
 #include "script/nscriptserver.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Input::Server, Foundation::RefCounted)
 
@@ -28,7 +27,6 @@ Server::~Server()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Input::Server::Open");
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnMapInput", result);
     this->isOpen = true;
@@ -38,7 +36,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Input::Server::Close");
     // the mappings hold their sinks, this server among them
     this->mappings.Clear();
     this->isOpen = false;
@@ -47,7 +44,6 @@ void Server::Close()
 void Server::Trigger()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Input::Server::Trigger");
 }
 
 int Server::FindMapping(const nString& mappingName) const

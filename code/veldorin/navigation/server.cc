@@ -2,7 +2,6 @@
 //  navigation/server.cc
 //------------------------------------------------------------------------------
 #include "navigation/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Navigation::Server, Foundation::RefCounted)
 
@@ -25,14 +24,12 @@ Server::~Server()
 void Server::Open()
 {
     n_assert(!IsOpen());
-    nCallLog::Record("Navigation::Server::Open");
     this->isOpen = true;
 }
 
 void Server::Close()
 {
     n_assert(IsOpen());
-    nCallLog::Record("Navigation::Server::Close");
     this->map = 0;
     this->isOpen = false;
 }
@@ -44,11 +41,9 @@ void Server::SetMap(Map* newMap)
 
 void Server::BeginFrame()
 {
-    nCallLog::Record("Navigation::Server::BeginFrame");
 }
 
 void Server::RenderDebug()
 {
-    nCallLog::Record("Navigation::Server::RenderDebug");
 }
 }

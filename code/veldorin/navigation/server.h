@@ -21,18 +21,18 @@ public:
     Server();
     virtual ~Server();
 
-    void Open();
+    virtual void Open();
     /// releases the map
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the server holds the new map and lets the old one go
     void SetMap(Map* map);
     /// null when none is set
     Map* GetMap() const { return this->map.isvalid() ? this->map.get() : 0; }
     /// resets the frame's path-making time
-    void BeginFrame();
+    virtual void BeginFrame();
     /// draws the map when one is set
-    void RenderDebug();
+    virtual void RenderDebug();
 
 private:
     bool isOpen;

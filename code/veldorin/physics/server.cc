@@ -2,7 +2,6 @@
 //  physics/server.cc
 //------------------------------------------------------------------------------
 #include "physics/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Physics::Server, Foundation::RefCounted)
 
@@ -28,7 +27,6 @@ Server::~Server()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Physics::Server::Open");
     this->isOpen = true;
     return true;
 }
@@ -36,19 +34,16 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Physics::Server::Close");
     this->SetLevel(0);
     this->isOpen = false;
 }
 
 void Server::Trigger()
 {
-    nCallLog::Record("Physics::Server::Trigger");
 }
 
 void Server::RenderDebug()
 {
-    nCallLog::Record("Physics::Server::RenderDebug");
 }
 
 void Server::SetLevel(Level* level)

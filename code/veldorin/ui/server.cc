@@ -4,7 +4,6 @@
 #include "ui/server.h"
 #include "input/server.h"
 #include "ui/window.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(UI::Server, Foundation::RefCounted)
 
@@ -33,7 +32,6 @@ Server::~Server()
 void Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("UI::Server::Open");
     this->lightEntity = Graphics::LightEntity::Create();
     this->lightEntity->OnActivate();
     Input::Server::Instance()->AttachInputSink("mousePosition", 100, this);
@@ -43,7 +41,6 @@ void Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("UI::Server::Close");
     // a closing window takes itself out of the array
     for (int i = this->windows.Size() - 1; i >= 0; i--)
     {
@@ -63,7 +60,6 @@ void Server::Close()
 
 void Server::Trigger()
 {
-    nCallLog::Record("UI::Server::Trigger");
     for (int i = 0; i < this->windows.Size(); i++)
     {
         this->windows[i]->OnFrame();
@@ -72,7 +68,6 @@ void Server::Trigger()
 
 void Server::Render()
 {
-    nCallLog::Record("UI::Server::Render");
     for (int i = 0; i < this->windows.Size(); i++)
     {
         this->windows[i]->OnRender();

@@ -27,17 +27,17 @@ public:
     virtual ~Server();
 
     /// makes the light; listens to "mousePosition"
-    void Open();
+    virtual void Open();
     /// closes every window and undoes Open
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the per-frame update of the windows
-    void Trigger();
-    void Render();
+    virtual void Trigger();
+    virtual void Render();
 
     /// called by the windows as they open and close
-    void AddWindow(Window* window);
-    void RemoveWindow(Window* window);
+    virtual void AddWindow(Window* window);
+    virtual void RemoveWindow(Window* window);
     /// a user-interface window is open
     bool HasWindow() const;
     /// null while closed

@@ -2,7 +2,6 @@
 //  vfx/server.cc
 //------------------------------------------------------------------------------
 #include "vfx/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(VFX::Server, Foundation::RefCounted)
 
@@ -27,7 +26,6 @@ Server::~Server()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("VFX::Server::Open");
     this->isOpen = true;
     return true;
 }
@@ -35,7 +33,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("VFX::Server::Close");
     this->effectBankFileName.Clear();
     this->isOpen = false;
 }
@@ -43,18 +40,15 @@ void Server::Close()
 bool Server::OpenEffectBank(const nString& fileName)
 {
     n_assert(fileName.IsValid());
-    nCallLog::Record("VFX::Server::OpenEffectBank");
     this->effectBankFileName = fileName;
     return true;
 }
 
 void Server::HandlePendingMessages()
 {
-    nCallLog::Record("VFX::Server::HandlePendingMessages");
 }
 
 void Server::OnFrame()
 {
-    nCallLog::Record("VFX::Server::OnFrame");
 }
 }

@@ -24,7 +24,7 @@ public:
     /// closes the effect bank too
     virtual void Close();
     bool IsOpen() const { return this->isOpen; }
-    bool OpenEffectBank(const nString& fileName);
+    virtual bool OpenEffectBank(const nString& fileName);
     /// the table of the open bank, empty when none is open
     const nString& GetEffectBankFileName() const { return this->effectBankFileName; }
 

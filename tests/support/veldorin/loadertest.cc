@@ -1,4 +1,5 @@
 #include "support/veldorin/loadertest.h"
+#include "support/veldorin/recorders.h"
 
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
@@ -116,6 +117,7 @@ void LoaderTest::SetUp()
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->SetAssign("home", home.c_str());
+    recorders::UseEngineRecorders(this->foundation);
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->capture);
 

@@ -23,12 +23,12 @@ public:
     void SetRootPath(const char* path) { this->rootPath = path; }
     const nString& GetRootPath() const { return this->rootPath; }
     /// runs the script procedure "OnGuiServerOpen"
-    bool Open();
+    virtual bool Open();
     /// runs the script procedure "OnGuiServerClose"
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the per-frame input dispatch
-    void Trigger();
+    virtual void Trigger();
     /// no widgets yet, so the mouse is never over one
     bool IsMouseOverGui() const { return false; }
     void SetTime(double t) { this->time = t; }

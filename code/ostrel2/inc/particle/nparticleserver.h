@@ -14,7 +14,7 @@ class nParticleServer : public nRoot
 public:
     nParticleServer();
     /// drops emitters that were not used this frame
-    void Trigger();
+    virtual void Trigger();
 
 protected:
     ~nParticleServer() override;

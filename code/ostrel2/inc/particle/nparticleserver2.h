@@ -14,7 +14,7 @@ class nParticleServer2 : public nRoot
 public:
     nParticleServer2();
     /// triggers every emitter with the server's time
-    void Trigger();
+    virtual void Trigger();
     /// seconds; the system time source sets it every frame
     void SetTime(double t) { this->time = t; }
     double GetTime() const { return this->time; }

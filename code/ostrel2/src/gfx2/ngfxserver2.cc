@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nGfxServer2, "nroot")
 
@@ -20,11 +19,8 @@ nGfxServer2::~nGfxServer2()
 }
 
 
-void nGfxServer2::Text(const nString& text, const vector4& /*color*/, const rectangle& /*rect*/, uint /*flags*/)
+void nGfxServer2::Text(const nString& /*text*/, const vector4& /*color*/, const rectangle& /*rect*/, uint /*flags*/)
 {
-    nString call("nGfxServer2::Text ");
-    call += text;
-    nCallLog::Record(call.Get());
 }
 
 void nGfxServer2::SetViewTransform(const matrix44& m)

@@ -4,7 +4,6 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 #include "script/nscriptserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nGuiServer, "nroot")
 
@@ -36,7 +35,6 @@ void nGuiServer::RunScriptHook(const char* procName)
 bool nGuiServer::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("nGuiServer::Open");
     this->isOpen = true;
     this->RunScriptHook("OnGuiServerOpen");
     return true;
@@ -45,12 +43,10 @@ bool nGuiServer::Open()
 void nGuiServer::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("nGuiServer::Close");
     this->RunScriptHook("OnGuiServerClose");
     this->isOpen = false;
 }
 
 void nGuiServer::Trigger()
 {
-    nCallLog::Record("nGuiServer::Trigger");
 }

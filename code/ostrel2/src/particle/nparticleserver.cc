@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "particle/nparticleserver.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nParticleServer, "nroot")
 
@@ -22,5 +21,4 @@ nParticleServer::~nParticleServer()
 
 void nParticleServer::Trigger()
 {
-    nCallLog::Record("nParticleServer::Trigger");
 }

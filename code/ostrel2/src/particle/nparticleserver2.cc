@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "particle/nparticleserver2.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nParticleServer2, "nroot")
 
@@ -22,5 +21,4 @@ nParticleServer2::~nParticleServer2()
 
 void nParticleServer2::Trigger()
 {
-    nCallLog::Record("nParticleServer2::Trigger");
 }

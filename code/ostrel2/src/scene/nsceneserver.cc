@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "scene/nsceneserver.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nSceneServer, "nroot")
 
@@ -22,21 +21,17 @@ nSceneServer::~nSceneServer()
 
 bool nSceneServer::BeginScene(const matrix44& /*viewMatrix*/)
 {
-    nCallLog::Record("nSceneServer::BeginScene");
     return true;
 }
 
 void nSceneServer::EndScene()
 {
-    nCallLog::Record("nSceneServer::EndScene");
 }
 
 void nSceneServer::RenderScene()
 {
-    nCallLog::Record("nSceneServer::RenderScene");
 }
 
 void nSceneServer::PresentScene()
 {
-    nCallLog::Record("nSceneServer::PresentScene");
 }

@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "video/ndshowserver.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nDShowServer, "nroot")
 
@@ -22,5 +21,4 @@ nDShowServer::~nDShowServer()
 
 void nDShowServer::Trigger()
 {
-    nCallLog::Record("nDShowServer::Trigger");
 }
