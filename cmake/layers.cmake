@@ -125,7 +125,7 @@ endfunction()
 # "sql") plus the common libraries; OVERRIDE pairs name a folder and the
 # ";"-free list (comma separated) of libraries it links instead.
 function(ostrel_module_programs kind root prefix modkind)
-  cmake_parse_arguments(P "" "" "OVERRIDE" ${ARGN})
+  cmake_parse_arguments(P "" "" "OVERRIDE;FIXTURES" ${ARGN})
   set(common ${P_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cc)
   set(dirs "")
@@ -159,7 +159,9 @@ function(ostrel_module_programs kind root prefix modkind)
     target_link_libraries(${exe} PRIVATE ${common} ${libs})
     if(kind STREQUAL "TEST")
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${id} ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        PROPERTIES LABELS ${id}
+                   ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                   FIXTURES_REQUIRED "${P_FIXTURES}")
     endif()
   endforeach()
 endfunction()

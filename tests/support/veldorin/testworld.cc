@@ -15,6 +15,7 @@ namespace testworld
 {
 World::World()
 {
+    testenv::EnsureHome();
     FrameworkClasses(Foundation::Factory::Instance());
 }
 

@@ -34,6 +34,7 @@ public:
 
     /// the subsystems, for filling their slots before Open
     Application::Subsystems& Subsystems() { return this->subsystems; }
+    const Application::Subsystems& Subsystems() const { return this->subsystems; }
 
     /// a bare kernel to build the world on; "export:" names a fresh folder
     void StartKernel();
