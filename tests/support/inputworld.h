@@ -7,8 +7,8 @@
 //  and gfx servers:
 //
 //  "nrecordingscriptserver" keeps every text it was asked to run with the
-//  fail-on-error switch at that moment, and answers a set result text;
-//  its prompt is "/> ".
+//  fail-on-error switch at that moment, calls a test's action if one is
+//  set, and answers a set result text; its prompt is "/> ".
 //  "nrecordinggfxserver" keeps every text it was asked to draw.
 //
 //  Events are injected the way the window handler links them; Frame() runs
@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     {
         this->calls.push_back({str, this->GetFailOnError()});
         res = this->result.c_str();
+        if (this->onRun)
+        {
+            this->onRun(str);
+        }
         return true;
     }
     nString Prompt() override { return nString("/> "); }
@@ -63,6 +68,7 @@ public:
 
     std::vector<Call> calls;
     std::string result;
+    std::function<void(const std::string&)> onRun;
 
 protected:
     ~nRecordingScriptServer() override {}

@@ -479,4 +479,21 @@ TEST_F(InputServerTest, NewTimesApplyToMappingsMadeAfterwards)
     // made with, none for the 0.1 s set later
     EXPECT_EQ("1000", fired);
 }
+
+TEST_F(InputServerTest, MappedCommandMayReleaseTheServer)
+{
+    MapAll({{"keyb0:esc.down", "script:bye"}, {"keyb0:f1.down", "script:later"}});
+    this->script->onRun = [this](const std::string& text) {
+        if ("bye" == text)
+        {
+            this->input->Release();
+        }
+    };
+    KeyDown(N_KEY_ESC);
+    KeyDown(N_KEY_F1);
+    // the frame ends normally; the server goes with it
+    this->input->Trigger(10.0);
+    EXPECT_EQ("bye|later", this->script->Texts());
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/servers/input"));
+}
 }
