@@ -2,29 +2,24 @@
 #define TESTS_SUPPORT_INPUTWORLD_H
 //------------------------------------------------------------------------------
 //  A small engine for the input and console tests: a fresh kernel with the
-//  engine, device and input packages, the input server at
-//  /sys/servers/input, and two recording doubles in place of the script
-//  and gfx servers:
+//  input package, the input server at /sys/servers/input, and a recording
+//  double in place of the script server:
 //
 //  "nrecordingscriptserver" keeps every text it was asked to run with the
 //  fail-on-error switch at that moment, calls a test's action if one is
 //  set, and answers a set result text; its prompt is "/> ".
-//  "nrecordinggfxserver" keeps every text it was asked to draw.
 //
 //  Events are injected the way the window handler links them; Frame() runs
 //  the input server's Trigger() and then flushes, as the frame does.
 //
 //  Header only: the test support library links no engine, the programs
-//  that include this do. Include it from one file per program.
+//  that include this do.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
-#include "gfx2/ngfxserver2.h"
 #include "input/directinput8package.h"
 #include "input/ninputserver.h"
 #include "kernel/ndefaultloghandler.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "script/nscriptserver.h"
 
 #include <gtest/gtest.h>
@@ -74,30 +69,8 @@ protected:
     ~nRecordingScriptServer() override {}
 };
 
-class nRecordingGfxServer : public nGfxServer2
-{
-public:
-    struct DrawnText
-    {
-        std::string text;
-        vector4 color;
-        rectangle rect;
-        uint flags;
-    };
-
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags) override
-    {
-        this->texts.push_back({text.Get(), color, rect, flags});
-    }
-
-    std::vector<DrawnText> texts;
-
-protected:
-    ~nRecordingGfxServer() override {}
-};
-
-/// the kernel's class functions of the two doubles, inline so that the
-/// header may be included anywhere
+/// the kernel's class functions of the double, inline so that the header
+/// may be included anywhere
 inline bool n_init_nRecordingScriptServer(nClass* cl, nKernelServer* ks)
 {
     cl->SetProperName("nRecordingScriptServer");
@@ -109,18 +82,6 @@ inline nObject* n_new_nRecordingScriptServer()
 {
     return new nRecordingScriptServer;
 }
-inline bool n_init_nRecordingGfxServer(nClass* cl, nKernelServer* ks)
-{
-    cl->SetProperName("nRecordingGfxServer");
-    cl->SetInstanceSize(int(sizeof(nRecordingGfxServer)));
-    ks->AddClass("ngfxserver2", cl);
-    return true;
-}
-inline nObject* n_new_nRecordingGfxServer()
-{
-    return new nRecordingGfxServer;
-}
-
 /// standard output as usual, and every printed text kept
 class InputCaptureLog : public nDefaultLogHandler
 {
@@ -144,11 +105,8 @@ protected:
     void SetUp() override
     {
         this->ks = new nKernelServer;
-        this->ks->AddPackage(Ostrel2Package);
-        this->ks->AddPackage(Direct3D9Package);
         this->ks->AddPackage(DirectInput8Package);
         N_ADD_MODULE(this->ks, "nrecordingscriptserver", nRecordingScriptServer);
-        N_ADD_MODULE(this->ks, "nrecordinggfxserver", nRecordingGfxServer);
         this->log = new InputCaptureLog;
         this->ks->SetLogHandler(this->log);
         this->script =

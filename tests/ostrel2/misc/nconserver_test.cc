@@ -3,6 +3,8 @@
 //  mappings, the log display and the watchers. Keys arrive as the window
 //  sends them (key_down, char, key_up) through the input server's frame.
 //------------------------------------------------------------------------------
+#include "gfx2/direct3d9package.h"
+#include "gfx2/ngfxserver2.h"
 #include "input/nkey.h"
 #include "misc/nconserver.h"
 #include "support/cmdcall.h"
@@ -10,6 +12,31 @@
 
 #include <string>
 #include <vector>
+
+/// keeps every text it was asked to draw
+class nRecordingGfxServer : public nGfxServer2
+{
+public:
+    struct DrawnText
+    {
+        std::string text;
+        vector4 color;
+        rectangle rect;
+        uint flags;
+    };
+
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags) override
+    {
+        this->texts.push_back({text.Get(), color, rect, flags});
+    }
+
+    std::vector<DrawnText> texts;
+
+protected:
+    ~nRecordingGfxServer() override {}
+};
+N_IMPLEMENT_CLASS(nRecordingGfxServer, "ngfxserver2")
+N_DECLARE_CLASS(nConServer)
 
 namespace
 {
@@ -19,6 +46,9 @@ protected:
     void SetUp() override
     {
         InputWorld::SetUp();
+        this->ks->AddPackage(Direct3D9Package);
+        N_ADD_MODULE(this->ks, "nrecordinggfxserver", nRecordingGfxServer);
+        N_ADD_MODULE(this->ks, "nconserver", nConServer);
         this->gfx = static_cast<nRecordingGfxServer*>(this->ks->New("nrecordinggfxserver", "/sys/servers/gfx"));
         nDisplayMode2 mode;
         // ten lines of 16 pixels

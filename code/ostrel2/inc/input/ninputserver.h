@@ -25,7 +25,6 @@
 #include "util/nlist.h"
 #include "util/nstring.h"
 
-class nConServer;
 class nInputMapping;
 class nInputState;
 class nScriptServer;
@@ -126,7 +125,8 @@ private:
     void UpdateMousePos();
 
     nAutoRef<nScriptServer> refScriptServer;
-    nAutoRef<nConServer> refConServer;
+    /// the console, which takes the keys it wants first
+    nAutoRef<nRoot> refConServer;
     nRef<nRoot> refStates;
     nRef<nRoot> refInput;
 

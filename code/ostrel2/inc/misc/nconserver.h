@@ -12,6 +12,7 @@
 //  whose names match a pattern are listed instead while the console is
 //  closed.
 //------------------------------------------------------------------------------
+#include "input/ninputconsumer.h"
 #include "kernel/nautoref.h"
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
@@ -23,7 +24,7 @@
 class nInputServer;
 class nScriptServer;
 
-class nConServer : public nRoot
+class nConServer : public nRoot, public nInputConsumer
 {
     N_DECLARE_SINGLETON(nConServer)
 public:
@@ -50,7 +51,7 @@ public:
     const nString& GetWatchPattern() const { return this->watchPattern; }
 
     /// takes the keys of the input server's queued events while open
-    void EditLine();
+    void EditLine() override;
     /// draws the console when open, else the watchers when on
     void Render();
 

@@ -3,12 +3,12 @@
 //  The mapping and state operations are in ninputserver_map.cc.
 //------------------------------------------------------------------------------
 #include "input/ninputserver.h"
+#include "input/ninputconsumer.h"
 #include "input/ninputmapping.h"
 #include "input/ninputstate.h"
 #include "input/nkey.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
-#include "misc/nconserver.h"
 #include "script/nscriptserver.h"
 
 N_IMPLEMENT_CLASS_CMDS(nInputServer, "nroot")
@@ -197,10 +197,11 @@ void nInputServer::Trigger(double time)
     {
         this->LogEvents();
     }
-    nConServer* console = this->refConServer.isvalid();
-    if (console)
+    nRoot* console = this->refConServer.isvalid();
+    nInputConsumer* consumer = console ? dynamic_cast<nInputConsumer*>(console) : nullptr;
+    if (consumer)
     {
-        console->EditLine();
+        consumer->EditLine();
     }
     this->UpdateMappings();
     this->FireMappings();
