@@ -288,6 +288,20 @@ TEST_F(InputServerTest, LongNamesAreRefusedAtTheLimit)
     EXPECT_TRUE(this->input->GetButton("fire"));
 }
 
+TEST_F(InputServerTest, StateNamesNeverLeadElsewhereInTheTree)
+{
+    for (const char* name : {"../../../servers/x", "a\\b", ""})
+    {
+        this->log->text.clear();
+        this->input->BeginMap();
+        EXPECT_FALSE(this->input->Map("keyb0:space.down", name)) << name;
+        this->input->EndMap();
+        EXPECT_NE(std::string::npos, this->log->text.find("invalid input state name")) << name;
+        EXPECT_EQ(nullptr, this->input->FindState(name));
+    }
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/servers/x"));
+}
+
 TEST_F(InputServerTest, InvalidModifierIsReportedAndNeverFires)
 {
     this->input->BeginMap();
