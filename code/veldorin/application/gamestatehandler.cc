@@ -6,7 +6,7 @@
 #include "foundation/server.h"
 #include "game/server.h"
 #include "graphics/server.h"
-#include "input/ndi8server.h"
+#include "input/ninputserver.h"
 #include "input/server.h"
 #include "kernel/nkernelserver.h"
 #include "loader/server.h"
@@ -108,7 +108,7 @@ void GameStateHandler::OnStateLeave(const nString& /*nextState*/)
 
 void GameStateHandler::ReadDebugSwitch(const char* inputState, bool& flag)
 {
-    if (nDI8Server::Instance()->GetButton(inputState))
+    if (nInputServer::Instance()->GetButton(inputState))
     {
         flag = !flag;
     }

@@ -7,6 +7,7 @@
 //  text it was given.
 //------------------------------------------------------------------------------
 #include "gfx2/ncamera2.h"
+#include "gfx2/ndisplaymode2.h"
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
 #include "mathlib/line.h"
@@ -33,6 +34,10 @@ public:
     /// between the scene server's BeginScene and EndScene
     virtual void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags);
 
+    /// the mode the display opens with; text and the console lay out by it
+    void SetDisplayMode(const nDisplayMode2& mode) { this->displayMode = mode; }
+    const nDisplayMode2& GetDisplayMode() const { return this->displayMode; }
+
     /// the current camera's projection; the view is the View transform
     virtual void SetCamera(const nCamera2& cam) { this->camera = cam; }
     nCamera2& GetCamera() { return this->camera; }
@@ -49,6 +54,7 @@ protected:
 
 private:
 
+    nDisplayMode2 displayMode;
     nCamera2 camera;
     matrix44 view;
     matrix44 invView;

@@ -1,26 +1,20 @@
 #ifndef N_DI8SERVER_H
 #define N_DI8SERVER_H
 //------------------------------------------------------------------------------
-//  nDI8Server: the input server over the system's input devices at /sys/servers/input.
-//  Placeholder until its subsystem is built: a named singleton without
-//  devices or input states.
+//  nDI8Server: the input server over the system's input devices at
+//  /sys/servers/input.
+//  Placeholder until its subsystem is built: the input server without
+//  devices of its own; the window's keyboard and mouse still deliver.
 //------------------------------------------------------------------------------
-#include "kernel/nroot.h"
-#include "kernel/nsingleton.h"
+#include "input/ninputserver.h"
 
-class nDI8Server : public nRoot
+class nDI8Server : public nInputServer
 {
-    N_DECLARE_SINGLETON(nDI8Server)
 public:
     nDI8Server();
-    /// the button flag of a named input state; false for a state that does
-    /// not exist, which is every state until input is built
-    bool GetButton(const char* stateName) const;
 
 protected:
     ~nDI8Server() override;
-
-private:
 };
 
 #endif
