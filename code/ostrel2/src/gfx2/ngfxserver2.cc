@@ -699,8 +699,14 @@ void nGfxServer2::BreakLines(const nString& inText, const rectangle& rect, nStri
     n_assert(textLength > 0);
     const float width = rect.Right() - rect.Left();
 
+    // lastBreak: the space after the last word that fitted; lineStart: the
+    // break that began the current line, whose text starts at lineBegin.
+    // Only the current line is measured: the lines before it are done, and
+    // one word too wide for any line must not make every later line "too
+    // wide" as well.
     int lastBreak = -1;
     int lineStart = 0;
+    int lineBegin = 0;
     int i = 0;
     for (;;)
     {
@@ -713,15 +719,14 @@ void nGfxServer2::BreakLines(const nString& inText, const rectangle& rect, nStri
             i++;
         }
         const bool atEnd = (i >= textLength);
-        // line breaks written so far split the measured text into lines;
-        // the extent is the widest
-        bool fits = width > this->GetTextExtent(outText.ExtractRange(0, i)).x;
+        bool fits = width > this->GetTextExtent(outText.ExtractRange(lineBegin, i - lineBegin)).x;
         if (!fits && lastBreak > 0 && lastBreak != lineStart)
         {
             // wrap before this word and measure it again on its new line
             outText[lastBreak] = '\n';
             lineStart = lastBreak;
-            fits = width > this->GetTextExtent(outText.ExtractRange(0, i)).x;
+            lineBegin = lastBreak + 1;
+            fits = width > this->GetTextExtent(outText.ExtractRange(lineBegin, i - lineBegin)).x;
         }
         if (fits)
         {
@@ -739,6 +744,7 @@ void nGfxServer2::BreakLines(const nString& inText, const rectangle& rect, nStri
             }
             lastBreak = i;
             lineStart = i;
+            lineBegin = i + 1;
         }
         if (atEnd)
         {
