@@ -37,9 +37,14 @@ public:
         /// characters of a line, its terminator included
         LineSize = 1024,
         MaxTokens = LineSize / 2,
+        /// bytes read from the file at once
+        BlockSize = 64 * 1024,
     };
 
 private:
+    /// the next line of at most LineSize - 1 characters (a longer one is
+    /// read as several) into line; false at the end of the file
+    bool ReadLine();
     /// the next non-empty line, split into tokens; false at the end
     bool NextLine();
     /// the next data line, which must start with the keyword and hold
@@ -53,6 +58,10 @@ private:
     bool TokenInt(int i, long long& value);
     bool TokenFloat(int i, float& value);
 
+    /// the file is read block by block rather than line by line
+    char block[BlockSize];
+    int blockPos;
+    int blockLen;
     char line[LineSize];
     char* tokens[MaxTokens];
     int numTokens;

@@ -30,7 +30,7 @@ bool IsBlank(char c)
 }
 }
 
-nO3d2Loader::nO3d2Loader() : numTokens(0), numGroupsSeen(false)
+nO3d2Loader::nO3d2Loader() : blockPos(0), blockLen(0), numTokens(0), numGroupsSeen(false)
 {
     this->loaderName = "nO3d2Loader";
     this->line[0] = 0;
@@ -54,9 +54,37 @@ void nO3d2Loader::Close()
     }
 }
 
+bool nO3d2Loader::ReadLine()
+{
+    int len = 0;
+    bool any = false;
+    while (len < LineSize - 1)
+    {
+        if (this->blockPos >= this->blockLen)
+        {
+            this->blockLen = this->file->Read(this->block, BlockSize);
+            this->blockPos = 0;
+            if (this->blockLen <= 0)
+            {
+                this->blockLen = 0;
+                break;
+            }
+        }
+        any = true;
+        const char c = this->block[this->blockPos++];
+        if ('\n' == c)
+        {
+            break;
+        }
+        this->line[len++] = c;
+    }
+    this->line[len] = 0;
+    return any;
+}
+
 bool nO3d2Loader::NextLine()
 {
-    while (this->file->GetS(this->line, LineSize))
+    while (this->ReadLine())
     {
         // split in place; a zero byte inside the line ends it
         this->numTokens = 0;
@@ -216,6 +244,8 @@ bool nO3d2Loader::Open()
     n_assert(!this->file);
     this->groupArray.Clear();
     this->numGroupsSeen = false;
+    this->blockPos = 0;
+    this->blockLen = 0;
     this->file = nFileServer2::Instance()->NewFileObject();
     if (!this->file->Open(this->filename, "r"))
     {
@@ -246,6 +276,19 @@ bool nO3d2Loader::Open()
         {
             this->Refuse("ends after %d of its %d groups", this->groupArray.Size(), this->numGroups);
         }
+        this->Close();
+        return false;
+    }
+    // every data line takes at least its keyword, a blank and one digit per
+    // value and a line end: counts the file cannot hold are refused before
+    // they size any buffer
+    // (a width past any real layout is refused later; it only must not overflow here)
+    const long long width = (this->fileVertexWidth > 0) ? n_min(this->fileVertexWidth, 64) : 0;
+    const long long minBytes = (2 + 2 * width) * (long long)this->numVertices + 8LL * this->numTriangles +
+                               10LL * this->numEdges;
+    if (minBytes > (long long)this->file->GetSize())
+    {
+        this->Refuse("is %d bytes long, too short for the lines its header promises", this->file->GetSize());
         this->Close();
         return false;
     }

@@ -144,22 +144,27 @@ bool nOvx2Loader::ReadVertices(void* buffer, int bufferSize)
         n_assert(this->vertexWidth == this->fileVertexWidth);
         return this->ReadSection(this->vertexOffset, buffer, bufferSize, "vertices");
     }
-    // one file vertex at a time through a scratch vertex, dropping the
-    // components the user does not want
+    // file vertices a block at a time through a scratch buffer, dropping
+    // the components the user does not want
     if (!this->file->Seek(this->vertexOffset, nFile::START))
     {
         return this->Refuse("ends inside its vertices");
     }
-    float scratch[64];
-    const int readSize = this->fileVertexWidth * int(sizeof(float));
+    const int blockVertices = 256;
+    std::vector<float> scratch(size_t(blockVertices) * size_t(this->fileVertexWidth));
     float* dst = static_cast<float*>(buffer);
-    for (int i = 0; i < this->numVertices; i++)
+    for (int first = 0; first < this->numVertices; first += blockVertices)
     {
-        if (this->file->Read(scratch, readSize) != readSize)
+        const int num = n_min(blockVertices, this->numVertices - first);
+        const int readSize = num * this->fileVertexWidth * int(sizeof(float));
+        if (this->file->Read(scratch.data(), readSize) != readSize)
         {
-            return this->Refuse("ends inside vertex %d", i);
+            return this->Refuse("ends inside its vertices");
         }
-        dst += this->FilterVertex(scratch, dst);
+        for (int i = 0; i < num; i++)
+        {
+            dst += this->FilterVertex(scratch.data() + size_t(i) * size_t(this->fileVertexWidth), dst);
+        }
     }
     return true;
 }
