@@ -96,11 +96,27 @@ std::string O3d2(const Grid& g)
     return s.str();
 }
 
+/// the two files, removed when the program ends
+struct MeshFiles
+{
+    std::string paths[2];
+    ~MeshFiles()
+    {
+        for (const std::string& p : this->paths)
+        {
+            if (!p.empty())
+            {
+                unlink(p.c_str());
+            }
+        }
+    }
+};
+
 /// the file of one format, written once per process
 const std::string& MeshFile(bool binary)
 {
-    static std::string paths[2];
-    std::string& path = paths[binary ? 1 : 0];
+    static MeshFiles files;
+    std::string& path = files.paths[binary ? 1 : 0];
     if (path.empty())
     {
         static const Grid grid;
