@@ -168,7 +168,7 @@ void Server::UpdateProgressIndicator()
     {
         nGfxServer2::Instance()->Text(window->GetMessageOfTheDay(), vector4(1.0f, 0.0f, 0.0f, 1.0f),
                                       rectangle(vector2(0.0f, 0.65f), vector2(1.0f, 0.1f)),
-                                      nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip);
+                                      nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip, true);
     }
     sceneServer->EndScene();
     sceneServer->RenderScene();

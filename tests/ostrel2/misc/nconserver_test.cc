@@ -25,12 +25,18 @@ public:
         uint flags;
     };
 
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags) override
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
+              bool /*immediate*/) override
     {
         this->texts.push_back({text.Get(), color, rect, flags});
     }
 
+    /// the device servers keep the display mode
+    void SetDisplayMode(const nDisplayMode2& mode) override { this->mode = mode; }
+    const nDisplayMode2& GetDisplayMode() const override { return this->mode; }
+
     std::vector<DrawnText> texts;
+    nDisplayMode2 mode;
 
 protected:
     ~nRecordingGfxServer() override {}

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 //------------------------------------------------------------------------------
 //  A resource that counts its loads and can be told to fail.
@@ -49,12 +53,77 @@ protected:
 
 N_IMPLEMENT_CLASS(nTestResource, "nresource")
 
+//------------------------------------------------------------------------------
+//  A resource the loader thread may load; its load can be held at a gate.
+//------------------------------------------------------------------------------
+class Gate
+{
+public:
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(this->mutex);
+        this->open = true;
+        this->cond.notify_all();
+    }
+    void Pass()
+    {
+        std::unique_lock<std::mutex> lock(this->mutex);
+        this->entered++;
+        this->cond.notify_all();
+        this->cond.wait(lock, [this] { return this->open; });
+    }
+    /// true once n loads reached the gate (gives up after 10 s)
+    bool WaitEntered(int n)
+    {
+        std::unique_lock<std::mutex> lock(this->mutex);
+        return this->cond.wait_for(lock, std::chrono::seconds(10), [&] { return this->entered >= n; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable cond;
+    bool open = false;
+    int entered = 0;
+};
+
+class nAsyncResource : public nResource
+{
+public:
+    bool CanLoadAsync() const override { return true; }
+
+    Gate* gate = nullptr;
+    std::thread::id loadThread;
+
+protected:
+    ~nAsyncResource() override
+    {
+        if (this->IsLoaded())
+        {
+            this->Unload();
+        }
+    }
+    bool LoadResource() override
+    {
+        this->loadThread = std::this_thread::get_id();
+        if (this->gate)
+        {
+            this->gate->Pass();
+        }
+        this->SetState(Valid);
+        return true;
+    }
+    void UnloadResource() override { this->SetState(Unloaded); }
+};
+
+N_IMPLEMENT_CLASS(nAsyncResource, "nresource")
+
 namespace
 {
 void ResourceTestPackage(nKernelServer* ks)
 {
     Ostrel2Package(ks);
     N_ADD_MODULE(ks, "ntestresource", nTestResource);
+    N_ADD_MODULE(ks, "nasyncresource", nAsyncResource);
 }
 
 class ResourceTest : public ::testing::Test
@@ -210,6 +279,85 @@ TEST_F(ResourceTest, PoolOperationsWalkTheMaskedPools)
     EXPECT_TRUE(tex->IsUnloaded());
     EXPECT_EQ(font, ks->Lookup("/sys/share/rsrc/font/f"));
     for (nTestResource* r : {tex, bundle, font, broken})
+    {
+        r->Release();
+    }
+}
+
+namespace
+{
+class LoaderThreadTest : public ResourceTest
+{
+protected:
+    nAsyncResource* Queued(const char* name, Gate* gate)
+    {
+        nAsyncResource* res =
+            static_cast<nAsyncResource*>(this->server->NewResource("nasyncresource", name, nResource::Other));
+        res->gate = gate;
+        res->SetAsyncEnabled(true);
+        EXPECT_TRUE(res->Load());
+        return res;
+    }
+};
+}
+
+TEST_F(LoaderThreadTest, QueuedResourcesLoadOnTheLoaderThread)
+{
+    Gate gate;
+    nAsyncResource* res = this->Queued("a", &gate);
+    ASSERT_TRUE(gate.WaitEntered(1));
+    // the loader thread holds the object lock for the whole load
+    EXPECT_TRUE(res->IsUnloaded());
+    EXPECT_FALSE(res->IsPending());
+    gate.Open();
+    res->Lock();
+    res->Unlock();
+    EXPECT_EQ(nResource::Valid, res->GetState());
+    EXPECT_NE(std::this_thread::get_id(), res->loadThread);
+
+    // a class that cannot load on the thread loads at once, async or not
+    nTestResource* sync = this->New("s", nResource::Other);
+    sync->SetAsyncEnabled(true);
+    EXPECT_TRUE(sync->Load());
+    EXPECT_TRUE(sync->IsLoaded());
+    res->Release();
+    sync->Release();
+}
+
+TEST_F(LoaderThreadTest, StoppingLeavesQueuedJobsUnloaded)
+{
+    Gate gate;
+    nAsyncResource* busy = this->Queued("busy", &gate);
+    ASSERT_TRUE(gate.WaitEntered(1));
+    nAsyncResource* queued[] = {this->Queued("b", nullptr), this->Queued("c", nullptr), this->Queued("d", nullptr)};
+    for (nAsyncResource* r : queued)
+    {
+        EXPECT_TRUE(r->IsPending());
+        EXPECT_TRUE(r->Load()) << "queued once";
+    }
+    // unloading a queued resource drops its job
+    queued[2]->Unload();
+    EXPECT_FALSE(queued[2]->IsPending());
+
+    // the stop request arrives while the thread is busy; the load in
+    // progress ends, the rest is never taken
+    std::thread stopper([this] { this->server->StopLoaderThread(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    gate.Open();
+    stopper.join();
+    EXPECT_FALSE(server->IsLoaderThreadRunning());
+    EXPECT_EQ(nResource::Valid, busy->GetState());
+    for (nAsyncResource* r : queued)
+    {
+        EXPECT_TRUE(r->IsUnloaded());
+        EXPECT_FALSE(r->IsPending());
+    }
+
+    // a new thread takes new jobs
+    server->StartLoaderThread();
+    queued[0]->Load();
+    queued[0]->Unload();
+    for (nAsyncResource* r : {busy, queued[0], queued[1], queued[2]})
     {
         r->Release();
     }

@@ -140,10 +140,11 @@ public:
 class nGfxServerRecorder : public nD3D9Server
 {
 public:
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags) override
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
+              bool immediate) override
     {
         recorders::CallLog::Record(std::string("nGfxServer2::Text ") + text.Get());
-        nD3D9Server::Text(text, color, rect, flags);
+        nD3D9Server::Text(text, color, rect, flags, immediate);
     }
 };
 

@@ -1,13 +1,18 @@
 #ifndef N_CAMERA2_H
 #define N_CAMERA2_H
 //------------------------------------------------------------------------------
-//  nCamera2: the projection of a camera, as a value.
-//  Placeholder until its subsystem is built: the perspective projection and
-//  its inverse only (no orthogonal or given-matrix camera, no shadow
-//  projection, no view volume).
+//  nCamera2: the projection of a camera, as a value: perspective (angle of
+//  view, aspect, near, far), orthogonal (width, height, near, far) or a
+//  projection matrix given directly.
+//
+//  The projection, its inverse and the shadow projection are derived
+//  lazily: every setter of a projection field marks them (and the view
+//  volume) dirty, and the getters bring them up to date. The shadow
+//  projection moves both clip planes toward the eye by shadowOffset, so
+//  shadow volumes drawn with it do not fight with the depth of the scene.
 //------------------------------------------------------------------------------
+#include "mathlib/bbox.h"
 #include "mathlib/matrix.h"
-#include "mathlib/nmath.h"
 
 class nCamera2
 {
@@ -16,60 +21,77 @@ public:
     {
         Perspective = 0,
         Orthogonal = 1,
+        /// the projection is set directly; only its inverse is derived
         ProjectionMatrix = 2,
     };
 
-    nCamera2() {}
+    /// where a box lies relative to the view volume
+    enum ClipStatus
+    {
+        Outside = 0,
+        Inside = 1,
+        Clipped = 2,
+    };
+
+    nCamera2();
     /// the angle of view in degrees
-    nCamera2(float aov, float aspect, float nearp, float farp) :
-        angleOfView(aov * 3.1415927f * 0.0055555557f),
-        aspectRatio(aspect),
-        nearPlane(nearp),
-        farPlane(farp)
-    {
-    }
+    nCamera2(float aovDegrees, float aspect, float nearp, float farp);
 
+    void SetType(Type t);
+    Type GetType() const { return this->type; }
     /// vertical angle of view in radians
-    void SetAngleOfView(float a) { this->angleOfView = a; this->projDirty = true; }
+    void SetAngleOfView(float a);
     float GetAngleOfView() const { return this->angleOfView; }
-    void SetAspectRatio(float a) { this->aspectRatio = a; this->projDirty = true; }
+    void SetAspectRatio(float a);
     float GetAspectRatio() const { return this->aspectRatio; }
-    void SetNearPlane(float v) { this->nearPlane = v; this->projDirty = true; }
+    void SetNearPlane(float v);
     float GetNearPlane() const { return this->nearPlane; }
-    void SetFarPlane(float v) { this->farPlane = v; this->projDirty = true; }
+    void SetFarPlane(float v);
     float GetFarPlane() const { return this->farPlane; }
+    /// orthogonal view size
+    void SetWidth(float w);
+    float GetWidth() const { return this->width; }
+    void SetHeight(float h);
+    float GetHeight() const { return this->height; }
+    void SetShadowOffset(float o);
+    float GetShadowOffset() const { return this->shadowOffset; }
+    /// for the ProjectionMatrix type
+    void SetProjectionMatrix(const matrix44& m);
+    void SetShadowProjectionMatrix(const matrix44& m);
+    bool IsProjDirty() const { return this->projDirty; }
 
-    const matrix44& GetProjection()
-    {
-        this->UpdateProjection();
-        return this->projection;
-    }
-    const matrix44& GetInvProjection()
-    {
-        this->UpdateProjection();
-        return this->invProjection;
-    }
+    /// recompute the derived matrices; only when they are dirty
+    void UpdateProjection();
+    const matrix44& GetProjection();
+    const matrix44& GetInvProjection();
+    const matrix44& GetShadowProjection();
+    /// the view-space box of the view volume
+    const bbox3& GetViewVolume();
+    /// classify the clip-space box seen through invProjection x a x b
+    ClipStatus GetClipStatus(const matrix44& a, const matrix44& b);
 
 private:
-    void UpdateProjection()
+    /// a projection field changed
+    void Touch()
     {
-        if (this->projDirty)
-        {
-            this->projDirty = false;
-            this->projection.PerspFovRh(this->angleOfView, this->aspectRatio, this->nearPlane, this->farPlane);
-            this->invProjection = this->projection;
-            this->invProjection.Invert();
-        }
+        this->projDirty = true;
+        this->viewVolumeDirty = true;
     }
 
-    int type = Perspective;
-    float angleOfView = 1.0471976f;
-    float aspectRatio = 1.3333334f;
-    float nearPlane = 0.1f;
-    float farPlane = 10000.0f;
-    bool projDirty = true;
+    Type type;
+    float width;
+    float height;
+    float angleOfView;
+    float aspectRatio;
+    float nearPlane;
+    float farPlane;
+    bool projDirty;
+    bool viewVolumeDirty;
     matrix44 projection;
     matrix44 invProjection;
+    matrix44 shadowProjection;
+    float shadowOffset;
+    bbox3 viewVolume;
 };
 
 #endif

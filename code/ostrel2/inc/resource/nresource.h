@@ -5,18 +5,28 @@
 //  on a device. It keeps a file name (under the object lock), a load state
 //  (under its own state mutex, held only for a single read or write) and a
 //  loading protocol the subclasses fill in: LoadResource() sets the state to
-//  Valid itself, UnloadResource() sets it back to Unloaded.
+//  Valid (or Empty) itself, UnloadResource() sets it back to Unloaded.
+//
+//  A resource whose async flag is set and whose class allows it is handed
+//  to the resource server's loader thread instead of loading at once; it is
+//  pending while its job node sits in the server's job list. The loader
+//  thread holds the object lock for the whole load, so Lock() waits for a
+//  load in progress.
 //
 //  Resources live in the pools of the resource server and are shared by
 //  name. A subclass destructor unloads a loaded resource first: the base
 //  destructor insists on Unloaded.
 //------------------------------------------------------------------------------
+#include "kernel/nautoref.h"
 #include "kernel/nroot.h"
+#include "util/nnode.h"
 #include "util/nstring.h"
 
 #include <mutex>
 
 class nFile;
+class nResourceLoader;
+class nResourceServer;
 
 class nResource : public nRoot
 {
@@ -54,9 +64,9 @@ public:
     virtual bool CanLoadAsync() const;
     /// loading from a part of an open file; no class supports it
     virtual bool Load(nFile* file, int offset, int length);
-    /// true at once when loaded, else the class's LoadResource()
+    /// true at once when loaded or queued, else the class's LoadResource()
     virtual bool Load();
-    /// the class's UnloadResource() when loaded
+    /// drops a queued job, then the class's UnloadResource() when loaded
     virtual void Unload();
     /// bytes of loaded data, for statistics
     virtual int GetByteSize();
@@ -68,14 +78,26 @@ public:
     void SetFilename(const nString& name);
     /// a copy taken under the object lock
     nString GetFilename();
+    /// the path of the object that fills this resource instead of a file;
+    /// resolved when the resource loads
+    void SetResourceLoader(const nString& path);
+    nString GetResourceLoader() const;
+    /// let Load() queue the resource for the loader thread
+    void SetAsyncEnabled(bool b) { this->asyncEnabled = b; }
+    bool GetAsyncEnabled() const { return this->asyncEnabled; }
+
     State GetState() const;
     void SetState(State s);
     bool IsLoaded() const { return Unloaded != this->GetState(); }
     bool IsUnloaded() const { return Unloaded == this->GetState(); }
+    /// waiting in the loader thread's job list
+    bool IsPending();
     /// tells resources apart cheaply; the first resource gets 1
     uint GetUniqueId() const { return this->uniqueId; }
 
 protected:
+    friend class nResourceServer;
+
     ~nResource() override;
 
     /// the class's own loading; sets the state itself on success
@@ -83,11 +105,16 @@ protected:
     /// the class's own release; sets the state to Unloaded itself
     virtual void UnloadResource();
 
+    nAutoRef<nResourceLoader> refResourceLoader;
+    nAutoRef<nResourceServer> refResourceServer;
     nString filename;
 
 private:
     static uint uniqueIdCounter;
 
+    bool asyncEnabled;
+    /// links the resource into the server's job list; user pointer = this
+    nNode jobNode;
     mutable std::mutex stateMutex;
     State state;
     uint uniqueId;

@@ -6,9 +6,15 @@
 //  made from its file name, so equal requests meet in one object. The pool
 //  operations load, unload and restore every resource of a type mask.
 //
+//  It owns the loader thread: resources queued with AddLoaderJob() are
+//  loaded there, one at a time, under their object lock. Lock order: the
+//  job list's mutex, then a resource's object lock; the list's mutex is let
+//  go before the load starts.
+//
 //  The pools stay in the object tree when the server goes; the server only
 //  unloads what they hold.
 //------------------------------------------------------------------------------
+#include "kernel/nlockedlist.h"
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
@@ -16,10 +22,12 @@
 #include "util/nstring.h"
 
 class nClass;
+class nThread;
 
 class nResourceServer : public nRoot
 {
     N_DECLARE_SINGLETON(nResourceServer)
+
 public:
     nResourceServer();
 
@@ -30,9 +38,10 @@ public:
     /// the class in the type's pool; the caller gives its reference back
     /// with Release()
     virtual nResource* NewResource(const nString& className, const nString& name, nResource::Type rsrcType);
-    /// Unload() on every resource of the types in the mask
+    /// Unload() on every resource of the types in the mask (and bundles)
     virtual void UnloadResources(int rsrcTypeMask);
-    /// Load() on every Unloaded resource of the types; true when all loaded
+    /// Load() on every Unloaded resource of the types (and bundles); true
+    /// when all of them loaded
     virtual bool LoadResources(int rsrcTypeMask);
     virtual void OnLost(int rsrcTypeMask);
     virtual void OnRestored(int rsrcTypeMask);
@@ -45,6 +54,17 @@ public:
     nString MakeResourceName(const nString& name);
     int GetNumResources(nResource::Type rsrcType);
     int GetResourceByteSize(nResource::Type rsrcType);
+
+    /// queue an unloaded resource for the loader thread
+    void AddLoaderJob(nResource* res);
+    /// drop a queued job; nothing when the resource is not queued
+    void RemLoaderJob(nResource* res);
+    /// whether the resource waits in the job list
+    bool IsLoaderJob(nResource* res);
+    void StartLoaderThread();
+    /// ends the thread; jobs still queued are dropped (they stay Unloaded)
+    void StopLoaderThread();
+    bool IsLoaderThreadRunning() const { return nullptr != this->loaderThread; }
 
 protected:
     ~nResourceServer() override;
@@ -59,11 +79,14 @@ private:
 
     /// run a member of nResource on every resource of the mask's pools
     template <class FUNC> void ForEachResource(int rsrcTypeMask, FUNC func);
-
+    static int LoaderThreadFunc(nThread* thread);
+    static void LoaderThreadWakeup(nThread* thread);
 
     int uniqueNameCounter;
     /// indexed by the type's bit number
     nRef<nRoot> refPools[NumPools];
+    nLockedList jobList;
+    nThread* loaderThread;
     nClass* resourceClass;
 };
 

@@ -19,7 +19,14 @@ N_DECLARE_CLASS(nParticleServer2)
 N_DECLARE_CLASS(nPrefServer)
 N_DECLARE_CLASS(nRamFileServer)
 N_DECLARE_CLASS(nResource)
+N_DECLARE_CLASS(nResourceLoader)
 N_DECLARE_CLASS(nResourceServer)
+N_DECLARE_CLASS(nMesh2)
+N_DECLARE_CLASS(nMeshArray)
+N_DECLARE_CLASS(nTexture2)
+N_DECLARE_CLASS(nShader2)
+N_DECLARE_CLASS(nFont2)
+N_DECLARE_CLASS(nInstanceStream)
 N_DECLARE_CLASS(nSceneServer)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nSharedMemory)
@@ -45,7 +52,14 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nprefserver", nPrefServer);
     N_ADD_MODULE(ks, "nramfileserver", nRamFileServer);
     N_ADD_MODULE(ks, "nresource", nResource);
+    N_ADD_MODULE(ks, "nresourceloader", nResourceLoader);
     N_ADD_MODULE(ks, "nresourceserver", nResourceServer);
+    N_ADD_MODULE(ks, "nmesh2", nMesh2);
+    N_ADD_MODULE(ks, "nmesharray", nMeshArray);
+    N_ADD_MODULE(ks, "ntexture2", nTexture2);
+    N_ADD_MODULE(ks, "nshader2", nShader2);
+    N_ADD_MODULE(ks, "nfont2", nFont2);
+    N_ADD_MODULE(ks, "ninstancestream", nInstanceStream);
     N_ADD_MODULE(ks, "nsceneserver", nSceneServer);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);

@@ -17,9 +17,6 @@ N_IMPLEMENT_SINGLETON(nConServer)
 
 namespace
 {
-/// text render flags of the font layer: top-left aligned in the rectangle
-const uint TextTop = 2;
-const uint TextLeft = 8;
 /// the longest text one line draws, before its newline
 const int MaxDrawnLine = 1021;
 
@@ -32,7 +29,9 @@ void DrawLine(const nString& text, const vector4& color, float y)
     nString line;
     line.Set(text.Get(), n_min(text.Length(), int(MaxDrawnLine)));
     line.Append("\n");
-    nGfxServer2::Instance()->Text(line, color, rectangle(vector2(0.0f, y), vector2(1.0f, 1.0f)), TextTop | TextLeft);
+    // queued: the scene server draws the text before the scene ends
+    nGfxServer2::Instance()->Text(line, color, rectangle(vector2(0.0f, y), vector2(1.0f, 1.0f)),
+                                  nGfxServer2::Top | nGfxServer2::Left, false);
 }
 }
 

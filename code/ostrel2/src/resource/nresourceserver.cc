@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "resource/nresourceserver.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/nthread.h"
 
 #include <cstring>
 
@@ -56,7 +57,7 @@ int WithBundles(int rsrcTypeMask)
 }
 }
 
-nResourceServer::nResourceServer() : uniqueNameCounter(0), resourceClass(nullptr)
+nResourceServer::nResourceServer() : uniqueNameCounter(0), loaderThread(nullptr), resourceClass(nullptr)
 {
     N_SINGLETON_CONSTRUCT(nResourceServer);
     for (const PoolDesc& desc : PoolDescs)
@@ -65,11 +66,12 @@ nResourceServer::nResourceServer() : uniqueNameCounter(0), resourceClass(nullptr
     }
     this->resourceClass = kernelServer->FindClass("nresource");
     n_assert(this->resourceClass);
+    this->StartLoaderThread();
 }
 
 nResourceServer::~nResourceServer()
 {
-    N_SINGLETON_DESTRUCT(nResourceServer);
+    this->StopLoaderThread();
     // a pool torn down with the tree before the server has nothing to unload
     int livePools = 0;
     for (int i = 0; i < NumPools; i++)
@@ -84,8 +86,9 @@ nResourceServer::~nResourceServer()
     {
         ref.invalidate();
     }
+    n_assert2(this->jobList.IsEmpty(), "no resource may stay queued after the loader thread stopped");
+    N_SINGLETON_DESTRUCT(nResourceServer);
 }
-
 
 nRoot* nResourceServer::GetResourcePool(nResource::Type rsrcType)
 {
@@ -215,4 +218,97 @@ int nResourceServer::GetResourceByteSize(nResource::Type rsrcType)
         size += static_cast<nResource*>(cur)->GetByteSize();
     }
     return size;
+}
+
+void nResourceServer::AddLoaderJob(nResource* res)
+{
+    n_assert(res);
+    n_assert(!res->IsPending());
+    n_assert(!res->IsLoaded());
+    this->jobList.Lock();
+    this->jobList.AddTail(&res->jobNode);
+    this->jobList.Unlock();
+    this->jobList.SignalEvent();
+}
+
+void nResourceServer::RemLoaderJob(nResource* res)
+{
+    n_assert(res);
+    this->jobList.Lock();
+    if (res->jobNode.IsLinked())
+    {
+        res->jobNode.Remove();
+    }
+    this->jobList.Unlock();
+}
+
+bool nResourceServer::IsLoaderJob(nResource* res)
+{
+    n_assert(res);
+    this->jobList.Lock();
+    const bool linked = res->jobNode.IsLinked();
+    this->jobList.Unlock();
+    return linked;
+}
+
+void nResourceServer::StartLoaderThread()
+{
+    n_assert(nullptr == this->loaderThread);
+    // normal priority; the stack of the original engine's loader
+    this->loaderThread = new nThread(LoaderThreadFunc, 1, 2500000, LoaderThreadWakeup, nullptr, this);
+}
+
+void nResourceServer::StopLoaderThread()
+{
+    n_assert(this->loaderThread);
+    delete this->loaderThread;
+    this->loaderThread = nullptr;
+    // nobody takes these any more: they stay Unloaded, and not pending
+    this->jobList.Lock();
+    while (this->jobList.RemHead())
+    {
+    }
+    this->jobList.Unlock();
+}
+
+void nResourceServer::LoaderThreadWakeup(nThread* thread)
+{
+    nResourceServer* self = static_cast<nResourceServer*>(thread->LockUserData());
+    thread->UnlockUserData();
+    self->jobList.SignalEvent();
+}
+
+int nResourceServer::LoaderThreadFunc(nThread* thread)
+{
+    thread->SignalStarted();
+    nResourceServer* self = static_cast<nResourceServer*>(thread->LockUserData());
+    thread->UnlockUserData();
+    nLockedList& jobs = self->jobList;
+    for (;;)
+    {
+        jobs.WaitEvent();
+        if (thread->StopRequested())
+        {
+            break;
+        }
+        // a stop request ends the work between two jobs, so the jobs still
+        // queued stay in the list for StopLoaderThread() to drop
+        while (!thread->StopRequested())
+        {
+            jobs.Lock();
+            nNode* node = jobs.RemHead();
+            if (nullptr == node)
+            {
+                jobs.Unlock();
+                break;
+            }
+            nResource* res = static_cast<nResource*>(node->GetPtr());
+            res->Lock();
+            jobs.Unlock();
+            res->LoadResource();
+            res->Unlock();
+        }
+    }
+    thread->WaitForStopSignal();
+    return 0;
 }

@@ -1,0 +1,141 @@
+#ifndef N_MESH2_H
+#define N_MESH2_H
+//------------------------------------------------------------------------------
+//  nMesh2: the device-independent part of a mesh resource: its vertex
+//  layout (a mask of vertex components), its counts and its groups
+//  (sub-meshes, each a range of vertices, indices and edges with a
+//  bounding box).
+//
+//  Vertex layout: the present components follow each other in bit order,
+//  each as 32-bit floats (Coord 3, Normal 3, Uv0..Uv3 2, Color 4, Tangent 3,
+//  Binormal 3, Weights 4, JIndices 4, Coord4 4); only the low 12 bits of a
+//  mask mean anything.
+//
+//  Placeholder until its subsystem is built: layout, counts and groups only;
+//  the buffers, loading through the mesh loaders and device loss come with
+//  the device meshes.
+//------------------------------------------------------------------------------
+#include "mathlib/bbox.h"
+#include "resource/nresource.h"
+
+class nMesh2 : public nResource
+{
+public:
+    enum VertexComponent
+    {
+        Coord = (1 << 0),
+        Normal = (1 << 1),
+        Uv0 = (1 << 2),
+        Uv1 = (1 << 3),
+        Uv2 = (1 << 4),
+        Uv3 = (1 << 5),
+        Color = (1 << 6),
+        Tangent = (1 << 7),
+        Binormal = (1 << 8),
+        Weights = (1 << 9),
+        JIndices = (1 << 10),
+        Coord4 = (1 << 11),
+
+        NumVertexComponents = 12,
+        AllComponents = ((1 << NumVertexComponents) - 1),
+    };
+
+    /// how the device keeps a buffer; one set for vertices, one for indices
+    enum Usage
+    {
+        UsageStatic = (1 << 0),
+        UsagePrivate = (1 << 1),
+        UsageDynamic = (1 << 2),
+        UsageReadWrite = (1 << 3),
+        UsageRTPatches = (1 << 5),
+        UsagePoints = (1 << 6),
+        UsageNeedsVertexShader = (1 << 7),
+    };
+
+    /// a sub-mesh: its triangles are numIndices / 3 indexed triangles from
+    /// firstIndex
+    class Group
+    {
+    public:
+        Group() : firstVertex(0), numVertices(0), firstIndex(0), numIndices(0), firstEdge(0), numEdges(0) {}
+
+        void SetFirstVertex(int i) { this->firstVertex = i; }
+        int GetFirstVertex() const { return this->firstVertex; }
+        void SetNumVertices(int i) { this->numVertices = i; }
+        int GetNumVertices() const { return this->numVertices; }
+        void SetFirstIndex(int i) { this->firstIndex = i; }
+        int GetFirstIndex() const { return this->firstIndex; }
+        void SetNumIndices(int i) { this->numIndices = i; }
+        int GetNumIndices() const { return this->numIndices; }
+        void SetFirstEdge(int i) { this->firstEdge = i; }
+        int GetFirstEdge() const { return this->firstEdge; }
+        void SetNumEdges(int i) { this->numEdges = i; }
+        int GetNumEdges() const { return this->numEdges; }
+        void SetBoundingBox(const bbox3& b) { this->boundingBox = b; }
+        const bbox3& GetBoundingBox() const { return this->boundingBox; }
+
+        bool operator==(const Group& rhs) const;
+        bool operator!=(const Group& rhs) const { return !(*this == rhs); }
+
+    private:
+        int firstVertex;
+        int numVertices;
+        int firstIndex;
+        int numIndices;
+        int firstEdge;
+        int numEdges;
+        bbox3 boundingBox;
+    };
+
+    nMesh2();
+
+    /// floats of one component bit; 0 for a value that is not one
+    static int GetComponentWidth(int component);
+    /// floats per vertex of a component mask (bits above 11 count nothing)
+    static int GetVertexWidthFromMask(int mask);
+
+    void SetVertexUsage(int u) { this->vertexUsage = u; }
+    int GetVertexUsage() const { return this->vertexUsage; }
+    void SetIndexUsage(int u) { this->indexUsage = u; }
+    int GetIndexUsage() const { return this->indexUsage; }
+    /// sets the vertex width of the mask too
+    void SetVertexComponents(int mask);
+    int GetVertexComponents() const { return this->vertexComponentMask; }
+    int GetVertexWidth() const { return this->vertexWidth; }
+    void SetNumVertices(int n) { this->numVertices = n; }
+    int GetNumVertices() const { return this->numVertices; }
+    void SetNumIndices(int n) { this->numIndices = n; }
+    int GetNumIndices() const { return this->numIndices; }
+    void SetNumEdges(int n) { this->numEdges = n; }
+    int GetNumEdges() const { return this->numEdges; }
+
+    /// allocates num zeroed groups; once per load
+    void SetNumGroups(int num);
+    int GetNumGroups() const { return this->numGroups; }
+    Group& GetGroup(int i) const;
+
+    /// offset in floats of a component inside a vertex
+    int GetVertexComponentOffset(VertexComponent component) const;
+    /// every component of the mask is present
+    bool HasAllVertexComponents(int mask) const { return mask == (this->vertexComponentMask & mask); }
+    /// each group's box around the first three floats of the vertices its
+    /// indices use; a group without indices keeps an inverted box
+    void UpdateGroupBoundingBoxes(const float* vertices, const ushort* indices);
+
+protected:
+    ~nMesh2() override;
+    /// frees the groups
+    void ClearGroups();
+
+    int vertexUsage;
+    int indexUsage;
+    int vertexComponentMask;
+    int vertexWidth;
+    int numVertices;
+    int numIndices;
+    int numEdges;
+    int numGroups;
+    Group* groups;
+};
+
+#endif
