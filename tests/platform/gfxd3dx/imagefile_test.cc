@@ -164,6 +164,16 @@ TEST(ImageFile, BrokenFilesAreRefusedWithAReason)
     EXPECT_FALSE(CreateTextureFromFileInMemory(nullptr, 0, TextureLoadOptions(), &image, &error));
     EXPECT_EQ(error, "empty image file");
 
+    // a JPEG Huffman table of more than 256 codes would overrun the decoder's tables
+    auto jpg = Encode(MakePattern(8, 8), ImageFileFormat::JPG);
+    size_t dht = 0;
+    while (dht + 1 < jpg.size() && !(jpg[dht] == 0xff && jpg[dht + 1] == 0xc4)) dht++;
+    ASSERT_LT(dht + 20, jpg.size());
+    jpg[dht + 19] = 200;  // the first table's counts of 15- and 16-bit codes
+    jpg[dht + 20] = 200;
+    EXPECT_FALSE(CreateTextureFromFileInMemory(jpg.data(), jpg.size(), TextureLoadOptions(), &image, &error));
+    EXPECT_EQ(error, "corrupt JPEG: a Huffman table with more than 256 codes");
+
     // a limit on pixels is checked before decoding
     TextureLoadOptions small;
     small.maxPixels = 63;

@@ -73,6 +73,45 @@ std::string Reason(const char* prefix)
     return std::string(prefix) + (why ? why : "unknown reason");
 }
 
+/// stb_image 2.27 fills a Huffman table from a DHT segment without checking
+/// that its 16 code counts add up to at most 256 symbols, and then writes
+/// past the table into the decoder's state (function pointers included).
+/// Every byte pair that could start a DHT segment is therefore checked the
+/// way stb reads it, before stb sees the file. Only files that start like
+/// a JPEG (0xFF) are checked, so no other kind is refused by chance.
+bool JpegHuffmanTablesFit(const uint8_t* p, size_t size)
+{
+    if (size == 0 || p[0] != 0xff)
+    {
+        return true;
+    }
+    auto byteAt = [p, size](size_t i) -> int { return i < size ? p[i] : 0; };  // stb reads 0 past the end
+    for (size_t pos = 0; pos + 1 < size; pos++)
+    {
+        if (p[pos] != 0xff || p[pos + 1] != 0xc4)
+        {
+            continue;
+        }
+        long remaining = long(byteAt(pos + 2) << 8 | byteAt(pos + 3)) - 2;
+        size_t table = pos + 4;
+        while (remaining > 0 && table < size)
+        {
+            int symbols = 0;
+            for (size_t i = 1; i <= 16; i++)
+            {
+                symbols += byteAt(table + i);
+            }
+            if (symbols > 256)
+            {
+                return false;
+            }
+            table += 17 + size_t(symbols);
+            remaining -= 17 + symbols;
+        }
+    }
+    return true;
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
@@ -87,6 +126,11 @@ bool ReadStbInfo(const void* data, size_t size, ImageInfo* info, std::string* er
     if (!data || !FitsInt(size))
     {
         if (error) *error = "empty or oversized image file";
+        return false;
+    }
+    if (!JpegHuffmanTablesFit(bytes, size))
+    {
+        if (error) *error = "corrupt JPEG: a Huffman table with more than 256 codes";
         return false;
     }
     int w = 0, h = 0, comp = 0;
