@@ -141,6 +141,30 @@ TEST(ImageFile, TargetFormatsConvertOnLoad)
     EXPECT_EQ(loaded.Bytes().size(), 16u);
 }
 
+TEST(ImageFile, SixteenBitFilesKeepTheirChannels)
+{
+    // big-endian 16-bit samples: colour with the alpha filled in, grey spread to colour
+    const std::string colour = std::string("P6\n2 1\n65535\n") + std::string("\x12\x34\x56\x78\x9a\xbc\0\0\0\1\xff\xff", 12);
+    const std::string grey = std::string("P5\n1 1\n65535\n") + std::string("\x80\x01", 2);
+    TextureLoadOptions options;
+    options.mipLevels = 1;
+    options.format = Format::A16B16G16R16;
+    Image image;
+    std::string error;
+    ASSERT_TRUE(CreateTextureFromFileInMemory(colour.data(), colour.size(), options, &image, &error)) << error;
+    std::vector<uint16_t> words(image.Bytes().size() / 2);
+    memcpy(words.data(), image.Bytes().data(), image.Bytes().size());
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x1234, 0x5678, 0x9abc, 0xffff, 0x0000, 0x0001, 0xffff, 0xffff}));
+    ASSERT_TRUE(CreateTextureFromFileInMemory(grey.data(), grey.size(), options, &image, &error)) << error;
+    words.resize(4);
+    memcpy(words.data(), image.Bytes().data(), 8);
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x8001, 0x8001, 0x8001, 0xffff}));
+    // by default they become half floats on the device
+    ImageInfo info;
+    ASSERT_TRUE(GetImageInfoFromFileInMemory(colour.data(), colour.size(), &info, &error));
+    EXPECT_EQ(info.format, Format::A16B16G16R16F);
+}
+
 TEST(ImageFile, BrokenFilesAreRefusedWithAReason)
 {
     const auto png = Encode(MakePattern(8, 8), ImageFileFormat::PNG);

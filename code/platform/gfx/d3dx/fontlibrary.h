@@ -41,7 +41,9 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Starts FreeType and loads the fontconfig configuration.
+    /// Starts FreeType and loads the fontconfig configuration; false only
+    /// when FreeType does not start. Without fontconfig only added files are
+    /// found, and error says so.
     bool Open(std::string* error);
     bool IsOpen() const { return this->library != nullptr; }
 

@@ -192,8 +192,10 @@ bool ReadStbImage(const void* data, size_t size, int64_t maxPixels, Image* image
     }
     if (info.fileFormat == Format::A16B16G16R16 || info.fileFormat == Format::L16)
     {
-        std::unique_ptr<stbi_us, StbFree> pixels(stbi_load_16_from_memory(bytes, int(size), &w, &h, &comp, 4));
-        if (!pixels || w != info.width || h != info.height)
+        // the file's own channels: this stb version widens 16-bit PNM channels
+        // with its 8-bit routine, so the result would be half the size asked for
+        std::unique_ptr<stbi_us, StbFree> pixels(stbi_load_16_from_memory(bytes, int(size), &w, &h, &comp, 0));
+        if (!pixels || w != info.width || h != info.height || comp < 1 || comp > 4)
         {
             if (error) *error = Reason("corrupt image: ");
             return false;
@@ -202,8 +204,26 @@ bool ReadStbImage(const void* data, size_t size, int64_t maxPixels, Image* image
         {
             return false;
         }
+        // PNM stores samples big-endian and this stb version hands them over
+        // unswapped (a test pins this)
+        if (info.imageFileFormat == ImageFileFormat::PPM)
+        {
+            stbi_us* p = pixels.get();
+            for (size_t i = 0, n = size_t(w) * size_t(h) * size_t(comp); i < n; i++)
+            {
+                p[i] = stbi_us((p[i] >> 8) | (p[i] << 8));
+            }
+        }
         // channel order R, G, B, A in memory is A16B16G16R16's
-        memcpy(image->Bytes().data(), pixels.get(), image->Bytes().size());
+        const stbi_us* src = pixels.get();
+        uint8_t* dst = image->Bytes().data();
+        for (size_t i = 0, n = size_t(w) * size_t(h); i < n; i++, src += comp, dst += 8)
+        {
+            const bool grey = comp <= 2;
+            const stbi_us rgba[4] = {src[0], grey ? src[0] : src[1], grey ? src[0] : src[2],
+                                     (comp == 2 || comp == 4) ? src[comp - 1] : stbi_us(65535)};
+            memcpy(dst, rgba, 8);
+        }
         return true;
     }
     std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(bytes, int(size), &w, &h, &comp, 4));
