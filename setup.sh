@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   libtinyxml-dev
   tcl8.6-dev
+  libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
 )
 
 missing=()

@@ -11,3 +11,8 @@ pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(TCL REQUIRED IMPORTED_TARGET tcl8.6)
+# D3DX-style services of the graphics stand-in: fonts through FreeType and
+# fontconfig (stb_image, stb_image_write and stb_dxt are header-only and
+# compiled into the platform library).
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
