@@ -838,8 +838,12 @@ void GLDevice::ApplyDeviceBlock()
     const uint32_t* rs = this->state.renderStates;
     const Viewport& v = this->state.viewport;
     float data[8][4] = {};
+    // Half a pixel right and down, in clip units. GL breaks ties on
+    // horizontal edges the other way round from Direct3D with our flipped
+    // origin, so the vertical shift stays a 1/128 pixel short: a pixel
+    // centre exactly on a top edge is then inside, one on a bottom edge out.
     data[0][0] = v.width > 0 ? 1.0f / float(v.width) : 0.0f;
-    data[0][1] = v.height > 0 ? -1.0f / float(v.height) : 0.0f;
+    data[0][1] = v.height > 0 ? -(1.0f - 1.0f / 128.0f) / float(v.height) : 0.0f;
     data[1][0] = rs[uint32_t(RenderState::AlphaTestEnable)] ? 1.0f : 0.0f;
     data[1][1] = float(rs[uint32_t(RenderState::AlphaFunc)]);
     data[1][2] = float(rs[uint32_t(RenderState::AlphaRef)] & 0xff);
