@@ -252,7 +252,7 @@ TEST_F(GLDeviceTest, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTheBackBuff
     std::vector<uint32_t> pixels = this->ReadBack(target->GetSurfaceLevel(0));
     for (uint32_t p : pixels)
     {
-        ASSERT_EQ(p, 0x7f00ff00u);   // green with the written alpha kept
+        ASSERT_EQ(p, 0x8000ff00u);   // green; alpha 0.5 rounds to nearest in the target
     }
     EXPECT_EQ(this->device->SetRenderTarget(0, nullptr), Result::InvalidCall);
     ASSERT_EQ(this->device->SetRenderTarget(0, back), Result::Ok);
