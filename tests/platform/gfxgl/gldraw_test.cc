@@ -97,7 +97,7 @@ TEST_F(GLDeviceTest, InstanceStreamsAdvanceOncePerInstance)
     this->device->BeginScene();
     ASSERT_EQ(this->device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
     this->device->EndScene();
-    // three quads of 4x4 pixels, 8 pixels apart
+    // three quads of 4x4 pixels, 16 pixels apart
     EXPECT_EQ(CountWhite(this->ReadBackBuffer()), 3 * 4 * 4);
 }
 
