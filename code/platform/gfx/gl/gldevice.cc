@@ -293,6 +293,36 @@ void GLDevice::SimulateLoss(uint32_t lostChecks)
     this->lostChecksLeft = lostChecks;
 }
 
+void GLDevice::InvalidateGLState()
+{
+    this->context->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    glBindVertexArray(this->emptyVertexArray);
+    for (uint32_t i = 0; i < MaxSamplers; ++i)
+    {
+        glBindSampler(i, this->samplers[i]);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, DeviceBlockBinding, this->deviceBlock);
+    glBindBufferBase(GL_UNIFORM_BUFFER, LightBlockBinding, this->lightBlock);
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glFrontFace(FrontFace);
+    this->boundVertexArray = nullptr;
+    this->boundProgram = ~0u;
+    for (auto& entry : this->vertexArrays)
+    {
+        entry.second.specified = false;
+        entry.second.elements = ~0u;
+    }
+    this->state.renderStatesDirty = true;
+    this->state.samplersDirty = 0xFFFF;
+    this->state.streamsDirty = true;
+    this->state.targetsDirty = true;
+    this->state.viewportDirty = true;
+    this->state.scissorDirty = true;
+    this->state.clipPlanesDirty = true;
+    this->state.lightsDirty = true;
+}
+
 Result GLDevice::TestCooperativeLevel()
 {
     if (!this->lost)

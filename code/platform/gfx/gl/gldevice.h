@@ -42,6 +42,9 @@ public:
     /// TestCooperativeLevel, then DeviceNotReset until Reset.
     void SimulateLoss(uint32_t lostChecks);
     bool IsLost() const { return this->lost; }
+    /// Other code used the context directly: forget every binding the device
+    /// remembers, so the next draw sets all of them again.
+    void InvalidateGLState();
     /// Whether DXT textures stay compressed in GL.
     bool HasS3TC() const { return this->s3tc; }
     GLContext* Context() const { return this->context.get(); }
