@@ -1,5 +1,9 @@
 #include "gltestdevice.h"
 
+#include "platform/gfx/gl/glcontext.h"
+
+#include <SDL.h>
+
 #include <cstring>
 
 using namespace gltest;
@@ -137,4 +141,50 @@ TEST_F(GLDeviceTest, CompileErrorsComeBackAsText)
     EXPECT_NE(log.find("vertex shader"), std::string::npos) << log;
     EXPECT_NE(log.find("undefinedThing"), std::string::npos) << log;
     EXPECT_EQ(this->program, nullptr);
+}
+
+TEST(GLWindowDevice, PresentsIntoAnSDLWindow)
+{
+    // the test environment selects SDL's offscreen driver, which offers GL
+    setenv("LP_NUM_THREADS", "1", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("gfx", 0, 0, 32, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no GL window: " << SDL_GetError();
+    }
+    {
+        GLAdapter adapter;
+        PresentParams pp;
+        pp.backBufferWidth = 64;
+        pp.backBufferHeight = 32;
+        pp.deviceWindow = window;
+        std::unique_ptr<Device> device;
+        ASSERT_EQ(adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &device), Result::Ok) << adapter.LastError();
+        EXPECT_TRUE(static_cast<GLDevice*>(device.get())->Context()->HasWindow());
+        device->Clear(ClearTarget, 0xff3f7fbf, 1.0f, 0);
+        EXPECT_EQ(device->Present(), Result::Ok);
+        // presenting leaves the back buffer as it was
+        std::unique_ptr<Surface> copy;
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(64, 32, Format::X8R8G8B8, Pool::SystemMem, &copy), Result::Ok);
+        ASSERT_EQ(device->GetRenderTargetData(device->GetBackBuffer(), copy.get()), Result::Ok);
+        EXPECT_EQ(reinterpret_cast<const uint32_t*>(copy->MemoryData())[64 * 32 - 1], 0xff3f7fbfu);
+
+        GammaRamp ramp;
+        for (int i = 0; i < 256; ++i)
+        {
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 256);
+        }
+        EXPECT_EQ(device->SetGammaRamp(ramp, true), Result::Ok);
+        EXPECT_EQ(device->GetGammaRamp().red[255], 255 * 256);
+        std::unique_ptr<Surface> cursor;
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 32, Format::A8R8G8B8, Pool::SystemMem, &cursor), Result::Ok);
+        EXPECT_EQ(device->SetCursorProperties(3, 4, cursor.get()), Result::Ok);
+        EXPECT_EQ(device->SetCursorProperties(40, 4, cursor.get()), Result::InvalidCall);
+        EXPECT_FALSE(device->ShowCursor(true));
+        EXPECT_TRUE(device->ShowCursor(false));
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

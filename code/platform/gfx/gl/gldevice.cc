@@ -410,25 +410,24 @@ Result GLDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surfa
     {
         return r;
     }
+    // a video driver without cursors (offscreen) keeps the recorded image only
     SDL_Surface* pixels = SDL_CreateRGBSurfaceFrom(image->MemoryData(), int(image->Width()), int(image->Height()),
                                                    32, int(image->Pitch()), 0x00FF0000u, 0x0000FF00u, 0x000000FFu,
                                                    0xFF000000u);
-    if (!pixels)
+    SDL_Cursor* c = pixels ? SDL_CreateColorCursor(pixels, int(hotSpotX), int(hotSpotY)) : nullptr;
+    if (pixels)
     {
-        return Result::Fail;
+        SDL_FreeSurface(pixels);
     }
-    SDL_Cursor* c = SDL_CreateColorCursor(pixels, int(hotSpotX), int(hotSpotY));
-    SDL_FreeSurface(pixels);
-    if (!c)
+    if (c)
     {
-        return Result::Fail;
+        SDL_SetCursor(c);
+        if (this->cursor)
+        {
+            SDL_FreeCursor(static_cast<SDL_Cursor*>(this->cursor));
+        }
+        this->cursor = c;
     }
-    SDL_SetCursor(c);
-    if (this->cursor)
-    {
-        SDL_FreeCursor(static_cast<SDL_Cursor*>(this->cursor));
-    }
-    this->cursor = c;
     return Result::Ok;
 }
 
