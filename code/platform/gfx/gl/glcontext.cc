@@ -10,6 +10,10 @@ namespace gfx
 {
 namespace
 {
+// Every headless context shares the one surfaceless display; it is
+// terminated when the last of them goes.
+int headlessContexts = 0;
+
 bool CreateHeadless(EGLDisplay* displayOut, EGLContext* contextOut, std::string* error)
 {
     auto getPlatformDisplay =
@@ -29,7 +33,10 @@ bool CreateHeadless(EGLDisplay* displayOut, EGLContext* contextOut, std::string*
     }
     if (!eglBindAPI(EGL_OPENGL_API))
     {
-        eglTerminate(display);
+        if (headlessContexts == 0)
+        {
+            eglTerminate(display);
+        }
         *error = "EGL offers no desktop OpenGL";
         return false;
     }
@@ -38,19 +45,26 @@ bool CreateHeadless(EGLDisplay* displayOut, EGLContext* contextOut, std::string*
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT)
     {
-        eglTerminate(display);
+        if (headlessContexts == 0)
+        {
+            eglTerminate(display);
+        }
         *error = "no OpenGL 3.3 core context from EGL";
         return false;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
     {
         eglDestroyContext(display, context);
-        eglTerminate(display);
+        if (headlessContexts == 0)
+        {
+            eglTerminate(display);
+        }
         *error = "the EGL context cannot be made current";
         return false;
     }
     *displayOut = display;
     *contextOut = context;
+    ++headlessContexts;
     return true;
 }
 }
@@ -100,7 +114,10 @@ GLContext::~GLContext()
     {
         eglMakeCurrent(static_cast<EGLDisplay>(this->eglDisplay), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(static_cast<EGLDisplay>(this->eglDisplay), static_cast<EGLContext>(this->eglContext));
-        eglTerminate(static_cast<EGLDisplay>(this->eglDisplay));
+        if (--headlessContexts == 0)
+        {
+            eglTerminate(static_cast<EGLDisplay>(this->eglDisplay));
+        }
     }
 }
 
