@@ -1,5 +1,7 @@
 #include "gltestdevice.h"
 
+#include "platform/gfx/gl/glcontext.h"
+
 #include <cstring>
 
 using namespace gltest;
@@ -141,4 +143,29 @@ TEST_F(GLTextureTest, MipLevelsBelowAFullChainStillSample)
     // 8 texels over 4 pixels: level 1
     std::vector<uint32_t> pixels = this->DrawTexture(texture.get());
     EXPECT_EQ(pixels[5], 0xff0000ffu);
+}
+
+TEST_F(GLTextureTest, DxtDecodesOnTheCpuWithoutS3TC)
+{
+    // the same device as the adapter makes, told the driver has no S3TC
+    std::unique_ptr<GLContext> context = GLContext::Create(nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+    Caps caps;
+    this->adapter.GetDeviceCaps(&caps);
+    PresentParams pp = this->device->GetPresentParams();
+    this->device.reset();
+    this->device.reset(new GLDevice(std::move(context), caps, pp, CreateHardwareVertexProcessing, false, 16));
+    ASSERT_FALSE(this->device->HasS3TC());
+
+    std::unique_ptr<Texture> texture;
+    ASSERT_EQ(this->device->CreateTexture(4, 4, 1, 0, Format::DXT5, Pool::Managed, &texture), Result::Ok);
+    const uint8_t block[16] = {0x40, 0x00, 0, 0, 0, 0, 0, 0, 0x00, 0xf8, 0x00, 0x00, 0, 0, 0, 0};
+    LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
+    memcpy(locked.bits, block, sizeof(block));
+    texture->UnlockRect(0);
+    std::vector<uint32_t> pixels = this->DrawTexture(texture.get());
+    EXPECT_EQ(pixels[5], 0x40ff0000u);
+    // the memory copy keeps the blocks, not the decoded pixels
+    EXPECT_EQ(memcmp(texture->LevelData(0, 0), block, sizeof(block)), 0);
 }
