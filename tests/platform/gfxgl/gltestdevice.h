@@ -1,0 +1,145 @@
+#ifndef TESTS_PLATFORM_GFXGL_GLTESTDEVICE_H
+#define TESTS_PLATFORM_GFXGL_GLTESTDEVICE_H
+//------------------------------------------------------------------------------
+//  A headless GL device of a small size, with helpers to draw screen-space
+//  quads and read the back buffer or a render target back.
+//------------------------------------------------------------------------------
+#include "platform/gfx/gl/gladapter.h"
+#include "platform/gfx/gl/gldevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gltest
+{
+using namespace platform::gfx;
+
+/// Position in pixels (Direct3D screen space: x right, y down), depth, uv.
+struct ScreenVertex
+{
+    float x, y, z;
+    float u, v;
+};
+
+class GLDeviceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // llvmpipe renders the same pixels for a fixed thread count
+        setenv("LP_NUM_THREADS", "1", 1);
+    }
+
+    void SetUp() override { this->Open(64, 64); }
+
+    void Open(uint32_t width, uint32_t height)
+    {
+        this->device.reset();
+        PresentParams pp;
+        pp.backBufferWidth = width;
+        pp.backBufferHeight = height;
+        pp.backBufferFormat = Format::X8R8G8B8;
+        pp.enableAutoDepthStencil = true;
+        pp.autoDepthStencilFormat = Format::D24S8;
+        std::unique_ptr<Device> d;
+        ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d), Result::Ok)
+            << this->adapter.LastError();
+        this->device.reset(static_cast<GLDevice*>(d.release()));
+    }
+
+    void TearDown() override
+    {
+        this->program.reset();
+        this->declaration.reset();
+        this->device.reset();
+    }
+
+    /// Position-and-uv declaration plus a program that maps pixel positions
+    /// to clip space (the engine's convention: y down, depth as given) and
+    /// writes the uniform colour or the texture.
+    void UseScreenProgram(bool textured)
+    {
+        std::vector<VertexElement> elements(2);
+        elements[0].type = DeclType::Float3;
+        elements[0].usage = DeclUsage::Position;
+        elements[1].offset = 12;
+        elements[1].type = DeclType::Float2;
+        elements[1].usage = DeclUsage::TexCoord;
+        ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
+        const std::string vs =
+            "in vec3 POSITION;\n"
+            "in vec2 TEXCOORD0;\n"
+            "uniform vec2 TargetSize;\n"
+            "out vec2 uv;\n"
+            "void main() {\n"
+            "    uv = TEXCOORD0;\n"
+            "    gl_Position = vec4(POSITION.x / TargetSize.x * 2.0 - 1.0,\n"
+            "                       1.0 - POSITION.y / TargetSize.y * 2.0, POSITION.z, 1.0);\n"
+            "}\n";
+        const std::string fs = textured ? "in vec2 uv;\n"
+                                          "uniform sampler2D Map;\n"
+                                          "void main() { gfx_Color0 = texture(Map, uv); }\n"
+                                        : "in vec2 uv;\n"
+                                          "uniform vec4 Color;\n"
+                                          "void main() { gfx_Color0 = Color; }\n";
+        std::string log;
+        ASSERT_EQ(this->device->CreateProgram(vs, fs, &this->program, &log), Result::Ok) << log;
+        this->device->SetProgram(this->program.get());
+        this->device->SetVertexDeclaration(this->declaration.get());
+        this->SetTargetSize(this->device->GetBackBuffer()->Width(), this->device->GetBackBuffer()->Height());
+        if (textured)
+        {
+            this->program->SetInt(this->program->UniformLocation("Map"), 0);
+        }
+    }
+
+    void SetTargetSize(uint32_t w, uint32_t h)
+    {
+        const float size[4] = {float(w), float(h), 0.0f, 0.0f};
+        this->program->SetVector(this->program->UniformLocation("TargetSize"), size);
+    }
+
+    void SetColor(float r, float g, float b, float a)
+    {
+        const float c[4] = {r, g, b, a};
+        this->program->SetVector(this->program->UniformLocation("Color"), c);
+    }
+
+    /// A rectangle of pixel edges as two triangles, clockwise on screen.
+    static std::vector<ScreenVertex> Quad(float left, float top, float right, float bottom, float z)
+    {
+        return {{left, top, z, 0, 0},     {right, top, z, 1, 0},    {left, bottom, z, 0, 1},
+                {right, top, z, 1, 0},    {right, bottom, z, 1, 1}, {left, bottom, z, 0, 1}};
+    }
+
+    Result DrawTriangles(const std::vector<ScreenVertex>& v)
+    {
+        return this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, uint32_t(v.size() / 3), v.data(),
+                                             sizeof(ScreenVertex));
+    }
+
+    /// The pixels of a 32-bit render target, row 0 first.
+    std::vector<uint32_t> ReadBack(Surface* target)
+    {
+        std::unique_ptr<Surface> copy;
+        EXPECT_EQ(this->device->CreateOffscreenPlainSurface(target->Width(), target->Height(), target->GetFormat(),
+                                                            Pool::SystemMem, &copy),
+                  Result::Ok);
+        EXPECT_EQ(this->device->GetRenderTargetData(target, copy.get()), Result::Ok);
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(copy->MemoryData());
+        return std::vector<uint32_t>(p, p + target->Width() * target->Height());
+    }
+
+    std::vector<uint32_t> ReadBackBuffer() { return this->ReadBack(this->device->GetBackBuffer()); }
+
+    GLAdapter adapter;
+    std::unique_ptr<GLDevice> device;
+    std::unique_ptr<VertexDeclaration> declaration;
+    std::unique_ptr<Program> program;
+};
+}
+#endif
