@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev uuid-dev
+  libegl-dev libgl-dev libgles-dev libgl1-mesa-dri
   libsqlite3-dev
   libtinyxml-dev
   tcl8.6-dev

@@ -8,6 +8,9 @@ find_package(benchmark REQUIRED)
 # entity GUIDs come from libuuid.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+# The GL device: OpenGL 3.3 core through libglvnd, headless contexts from EGL.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(OPENGL REQUIRED IMPORTED_TARGET opengl)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(TCL REQUIRED IMPORTED_TARGET tcl8.6)

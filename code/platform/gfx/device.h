@@ -1,0 +1,227 @@
+#ifndef PLATFORM_GFX_DEVICE_H
+#define PLATFORM_GFX_DEVICE_H
+//------------------------------------------------------------------------------
+//  The rendering device: the Direct3D 9 calls the engine makes, shaped like
+//  them, with two back ends (null/ and gl/).
+//
+//  State setters are shared: they keep the state in DeviceState, and the
+//  back ends apply it when they draw. Everything that creates, draws,
+//  clears, reads back or presents is the back end's.
+//
+//  Conventions (the GL back end reproduces Direct3D's):
+//  - row 0 of every image, render target and readback is the top row;
+//  - clip space has depth 0..w and y up; pixel centres are at integer
+//    coordinates (the device shifts by half a pixel);
+//  - front faces are clockwise on screen: CullMode CCW (the default) culls
+//    counter-clockwise triangles;
+//  - colours are packed ARGB (types.h), float colours are (r, g, b, a).
+//
+//  Device loss: TestCooperativeLevel answers DeviceLost, then
+//  DeviceNotReset; Reset succeeds only when no default-pool resource is
+//  alive (else InvalidCall), and restores every state to its default.
+//  While lost, draws and clears succeed without doing anything and Present
+//  answers DeviceLost.
+//------------------------------------------------------------------------------
+#include "platform/gfx/buffer.h"
+#include "platform/gfx/caps.h"
+#include "platform/gfx/devicestate.h"
+#include "platform/gfx/light.h"
+#include "platform/gfx/presentparams.h"
+#include "platform/gfx/program.h"
+#include "platform/gfx/query.h"
+#include "platform/gfx/renderstate.h"
+#include "platform/gfx/result.h"
+#include "platform/gfx/samplerstate.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/texture.h"
+#include "platform/gfx/types.h"
+#include "platform/gfx/vertexdeclaration.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+namespace gfx
+{
+class Device
+{
+public:
+    Device(const Caps& caps, const PresentParams& params, uint32_t behaviourFlags);
+    virtual ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // --- device -------------------------------------------------------------
+    const Caps& GetDeviceCaps() const { return this->caps; }
+    const PresentParams& GetPresentParams() const { return this->presentParams; }
+    uint32_t GetBehaviourFlags() const { return this->behaviourFlags; }
+    /// The mode of the back buffer (size, format).
+    DisplayMode GetDisplayMode() const;
+    /// Ok, DeviceLost or DeviceNotReset.
+    virtual Result TestCooperativeLevel() = 0;
+    /// New present parameters (back buffer size and formats); every state
+    /// returns to its default.
+    virtual Result Reset(const PresentParams& params) = 0;
+    /// Shows the back buffer in the window when there is one.
+    virtual Result Present() = 0;
+    virtual Result SetDialogBoxMode(bool enable);
+    virtual Result SetSoftwareVertexProcessing(bool software);
+    bool GetSoftwareVertexProcessing() const { return this->state.softwareVertexProcessing; }
+    /// Gamma of the display (the window's when there is one).
+    virtual Result SetGammaRamp(const GammaRamp& ramp, bool calibrate);
+    const GammaRamp& GetGammaRamp() const { return this->gammaRamp; }
+    /// The hardware cursor image comes from a lockable A8R8G8B8 surface.
+    virtual Result SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surface* image);
+    virtual void SetCursorPosition(int x, int y);
+    /// Shows or hides the cursor; answers whether it was shown before.
+    virtual bool ShowCursor(bool show);
+    /// Live default-pool resources (Reset needs 0).
+    uint32_t NumDefaultPoolResources() const { return this->defaultPoolResources; }
+
+    // --- resources ----------------------------------------------------------
+    virtual Result CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
+                                      std::unique_ptr<VertexBuffer>* out) = 0;
+    /// format Index16 or Index32
+    virtual Result CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
+                                     std::unique_ptr<IndexBuffer>* out) = 0;
+    /// InvalidCall for an empty list or a semantic without an input slot.
+    virtual Result CreateVertexDeclaration(const std::vector<VertexElement>& elements,
+                                           std::unique_ptr<VertexDeclaration>* out) = 0;
+    /// levels 0: full chain. NotAvailable for formats not offered.
+    virtual Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                                 Pool pool, std::unique_ptr<Texture>* out) = 0;
+    virtual Result CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                                     std::unique_ptr<CubeTexture>* out) = 0;
+    virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
+                                             uint32_t multiSampleType, bool discard,
+                                             std::unique_ptr<Surface>* out) = 0;
+    /// A lockable image in system memory (readback, cursor images).
+    virtual Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                              std::unique_ptr<Surface>* out) = 0;
+    /// NotAvailable when the device has no such queries.
+    virtual Result CreateQuery(QueryType type, std::unique_ptr<Query>* out) = 0;
+    /// Compiles and links (program.h); Fail with the compiler's text in log.
+    virtual Result CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                 std::unique_ptr<Program>* out, std::string* log) = 0;
+
+    // --- surfaces -----------------------------------------------------------
+    /// The back buffer (owned by the device).
+    virtual Surface* GetBackBuffer() = 0;
+    /// Copies a render target into a system-memory surface of its size and
+    /// format.
+    virtual Result GetRenderTargetData(Surface* renderTarget, Surface* destination) = 0;
+    /// Copies a rectangle between render targets (null rects: whole
+    /// surfaces), scaling with the filter.
+    virtual Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                               TextureFilter filter) = 0;
+
+    // --- frame --------------------------------------------------------------
+    virtual Result BeginScene();
+    virtual Result EndScene();
+    /// Clears the viewport (and the scissor rectangle while enabled) of the
+    /// bound targets. ClearStencil without a stencil buffer is InvalidCall.
+    virtual Result Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil) = 0;
+    /// Index 0 never takes null; setting target 0 resets the viewport to it
+    /// and the scissor rectangle to its size.
+    virtual Result SetRenderTarget(uint32_t index, Surface* surface);
+    Surface* GetRenderTarget(uint32_t index) const;
+    virtual Result SetDepthStencilSurface(Surface* surface);
+    Surface* GetDepthStencilSurface() const { return this->state.depthStencil; }
+    virtual Result SetViewport(const Viewport& viewport);
+    const Viewport& GetViewport() const { return this->state.viewport; }
+    virtual Result SetScissorRect(const Rect& rect);
+    const Rect& GetScissorRect() const { return this->state.scissorRect; }
+    /// Plane (a, b, c, d) in clip space: points with a x + b y + c z + d w
+    /// below 0 are clipped while the plane's ClipPlaneEnable bit is set.
+    virtual Result SetClipPlane(uint32_t index, const float plane[4]);
+    Result GetClipPlane(uint32_t index, float plane[4]) const;
+    virtual Result SetRenderState(RenderState s, uint32_t value);
+    uint32_t GetRenderState(RenderState s) const { return this->state.renderStates[uint32_t(s)]; }
+    virtual Result SetSamplerState(uint32_t unit, SamplerState s, uint32_t value);
+    uint32_t GetSamplerState(uint32_t unit, SamplerState s) const;
+    virtual Result SetTexture(uint32_t unit, BaseTexture* texture);
+    BaseTexture* GetTexture(uint32_t unit) const;
+    /// InvalidCall for an index of MaxLights or more.
+    virtual Result SetLight(uint32_t index, const Light& light);
+    Result GetLight(uint32_t index, Light* out) const;
+    virtual Result LightEnable(uint32_t index, bool enable);
+    bool GetLightEnable(uint32_t index) const;
+    /// The light block as programs see it (light.h).
+    LightBlock GetLightBlock() const;
+
+    // --- drawing ------------------------------------------------------------
+    virtual Result SetVertexDeclaration(VertexDeclaration* declaration);
+    VertexDeclaration* GetVertexDeclaration() const { return this->state.declaration; }
+    virtual Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    const StreamSource& GetStreamSource(uint32_t stream) const;
+    virtual Result SetStreamSourceFreq(uint32_t stream, StreamFrequency frequency, uint32_t divider);
+    virtual Result SetIndices(IndexBuffer* indices);
+    IndexBuffer* GetIndices() const { return this->state.indices; }
+    virtual Result SetProgram(Program* program);
+    Program* GetProgram() const { return this->state.program; }
+
+    /// Draws need a scene, a program and a declaration (else InvalidCall).
+    virtual Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+    virtual Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                        uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) = 0;
+    /// Draws from user memory with the bound declaration (stream 0 only);
+    /// stream 0 and the indices are unbound afterwards.
+    virtual Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                   uint32_t stride) = 0;
+    virtual Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                          uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                          const void* vertices, uint32_t stride) = 0;
+
+    /// Called by every object this device made when it is destroyed:
+    /// unbinds it.
+    virtual void ObjectDestroyed(DeviceObject* object);
+    /// Called by default-pool resources (+1 made, -1 destroyed).
+    void CountDefaultPoolResource(int delta) { this->defaultPoolResources += delta; }
+
+protected:
+    /// Back to the state of a new device (after Reset): defaults, nothing bound
+    /// but the back buffer and the automatic depth-stencil surface.
+    void ResetState(Surface* backBuffer, Surface* autoDepthStencil);
+    /// Common checks of the draws.
+    Result CheckDraw() const;
+
+    Caps caps;
+    PresentParams presentParams;
+    uint32_t behaviourFlags;
+    DeviceState state;
+    GammaRamp gammaRamp;
+    bool cursorShown = false;
+    int cursorX = 0;
+    int cursorY = 0;
+    uint32_t cursorHotSpotX = 0;
+    uint32_t cursorHotSpotY = 0;
+    bool dialogBoxMode = false;
+
+private:
+    uint32_t defaultPoolResources = 0;
+};
+
+/// The Direct3D object stand-in: adapter 0 and device creation.
+class Adapter
+{
+public:
+    virtual ~Adapter() = default;
+
+    virtual Result GetAdapterIdentifier(AdapterIdentifier* out) = 0;
+    virtual Result GetDeviceCaps(Caps* out) = 0;
+    /// The desktop's mode.
+    virtual Result GetAdapterDisplayMode(DisplayMode* out) = 0;
+    /// Ok when `format` can be a resource of `type` with `usage` (render
+    /// target, depth-stencil or 0) on a display of `adapterFormat`.
+    virtual Result CheckDeviceFormat(Format adapterFormat, uint32_t usage, ResourceType type, Format format) = 0;
+    virtual Result CheckDepthStencilMatch(Format adapterFormat, Format renderTargetFormat,
+                                          Format depthStencilFormat) = 0;
+    virtual Result CheckDeviceMultiSampleType(Format surfaceFormat, bool windowed, uint32_t multiSampleType) = 0;
+    virtual Result CreateDevice(uint32_t behaviourFlags, const PresentParams& params,
+                                std::unique_ptr<Device>* out) = 0;
+};
+}
+}
+#endif

@@ -1,0 +1,719 @@
+#include "platform/gfx/null/nulldevice.h"
+
+#include "platform/gfx/null/nullprogram.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace platform
+{
+namespace gfx
+{
+namespace
+{
+void Append(std::ostringstream&)
+{
+}
+
+template <class T, class... Rest>
+void Append(std::ostringstream& s, const T& first, const Rest&... rest)
+{
+    s << first;
+    if (sizeof...(rest) > 0)
+    {
+        s << ", ";
+    }
+    Append(s, rest...);
+}
+
+template <class... Args>
+std::string CallText(const char* name, const Args&... args)
+{
+    std::ostringstream s;
+    s << name << "(";
+    Append(s, args...);
+    s << ")";
+    return s.str();
+}
+
+std::string Hex(uint32_t v)
+{
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+const char* PrimitiveName(PrimitiveType t)
+{
+    switch (t)
+    {
+    case PrimitiveType::PointList: return "PointList";
+    case PrimitiveType::LineList: return "LineList";
+    case PrimitiveType::LineStrip: return "LineStrip";
+    case PrimitiveType::TriangleList: return "TriangleList";
+    case PrimitiveType::TriangleStrip: return "TriangleStrip";
+    case PrimitiveType::TriangleFan: return "TriangleFan";
+    }
+    return "?";
+}
+
+class NullVertexBuffer : public VertexBuffer
+{
+public:
+    using VertexBuffer::VertexBuffer;
+
+protected:
+    void OnUnlock(uint32_t, uint32_t, bool) override {}
+};
+
+class NullIndexBuffer : public IndexBuffer
+{
+public:
+    using IndexBuffer::IndexBuffer;
+
+protected:
+    void OnUnlock(uint32_t, uint32_t, bool) override {}
+};
+
+class NullTexture : public Texture
+{
+public:
+    using Texture::Texture;
+
+protected:
+    void OnLevelChanged(uint32_t, uint32_t) override {}
+};
+
+class NullCubeTexture : public CubeTexture
+{
+public:
+    using CubeTexture::CubeTexture;
+
+protected:
+    void OnLevelChanged(uint32_t, uint32_t) override {}
+};
+
+class NullQuery : public Query
+{
+public:
+    NullQuery(NullDevice* device, QueryType type) : Query(device, type) {}
+
+    Result Issue(uint32_t flags) override
+    {
+        NullDevice* d = static_cast<NullDevice*>(this->device);
+        if (flags & IssueBegin)
+        {
+            this->begun = true;
+            this->answered = false;
+        }
+        if (flags & IssueEnd)
+        {
+            if (!this->begun)
+            {
+                return Result::InvalidCall;
+            }
+            this->begun = false;
+            this->answered = true;
+            this->result = d->NextOcclusionResult();
+            this->pollsLeft = d->QueryNotReadyPolls();
+        }
+        return Result::Ok;
+    }
+
+    Result GetData(uint32_t* visiblePixels, bool) override
+    {
+        NullDevice* d = static_cast<NullDevice*>(this->device);
+        if (d->IsLost())
+        {
+            return Result::DeviceLost;
+        }
+        if (!this->answered)
+        {
+            return Result::InvalidCall;
+        }
+        if (this->pollsLeft > 0)
+        {
+            --this->pollsLeft;
+            return Result::NotReady;
+        }
+        if (visiblePixels)
+        {
+            *visiblePixels = this->result;
+        }
+        return Result::Ok;
+    }
+
+private:
+    bool begun = false;
+    bool answered = false;
+    uint32_t result = 0;
+    uint32_t pollsLeft = 0;
+};
+
+bool CheckPool(Pool pool, uint32_t usage)
+{
+    // render targets and dynamic resources live in the default pool only
+    if ((usage & (UsageRenderTarget | UsageDepthStencil | UsageDynamic)) && pool == Pool::Managed)
+    {
+        return false;
+    }
+    return true;
+}
+}
+
+NullDevice::NullDevice(const Caps& caps, const PresentParams& params, uint32_t behaviourFlags)
+    : Device(caps, params, behaviourFlags)
+{
+    this->MakeSurfaces();
+    this->ResetState(this->backBuffer.get(), this->autoDepthStencil.get());
+}
+
+NullDevice::~NullDevice()
+{
+    this->backBuffer.reset();
+    this->autoDepthStencil.reset();
+}
+
+void NullDevice::MakeSurfaces()
+{
+    SurfaceDesc d;
+    d.format = this->presentParams.backBufferFormat;
+    d.usage = UsageRenderTarget;
+    d.pool = Pool::Default;
+    d.width = this->presentParams.backBufferWidth;
+    d.height = this->presentParams.backBufferHeight;
+    this->backBuffer.reset(new Surface(this, d, true, false));
+    this->autoDepthStencil.reset();
+    if (this->presentParams.enableAutoDepthStencil)
+    {
+        d.format = this->presentParams.autoDepthStencilFormat;
+        d.usage = UsageDepthStencil;
+        this->autoDepthStencil.reset(new Surface(this, d, false, false));
+    }
+}
+
+void NullDevice::Record(const std::string& call)
+{
+    if (!this->recording)
+    {
+        return;
+    }
+    this->calls.push_back(call);
+    std::string name = call.substr(0, call.find('('));
+    ++this->counts[name];
+}
+
+uint32_t NullDevice::CountOf(const std::string& name) const
+{
+    auto it = this->counts.find(name);
+    return it == this->counts.end() ? 0 : it->second;
+}
+
+void NullDevice::ClearCalls()
+{
+    this->calls.clear();
+    this->counts.clear();
+    this->numDrawCalls = 0;
+    this->numPrimitives = 0;
+    this->numPresents = 0;
+}
+
+void NullDevice::QueueOcclusionResults(const std::vector<uint32_t>& results)
+{
+    this->occlusionResults.insert(this->occlusionResults.end(), results.begin(), results.end());
+}
+
+uint32_t NullDevice::NextOcclusionResult()
+{
+    if (this->occlusionResults.empty())
+    {
+        return 1;
+    }
+    uint32_t r = this->occlusionResults.front();
+    this->occlusionResults.pop_front();
+    return r;
+}
+
+Result NullDevice::TestCooperativeLevel()
+{
+    this->Record(CallText("TestCooperativeLevel"));
+    return this->cooperativeLevel;
+}
+
+Result NullDevice::Reset(const PresentParams& params)
+{
+    this->Record(CallText("Reset", params.backBufferWidth, params.backBufferHeight,
+                          FormatName(params.backBufferFormat), FormatName(params.autoDepthStencilFormat)));
+    if (this->cooperativeLevel == Result::DeviceLost)
+    {
+        return Result::DeviceLost;
+    }
+    if (this->NumDefaultPoolResources() > 0)
+    {
+        return Result::InvalidCall;
+    }
+    if (Failed(this->resetResult))
+    {
+        return this->resetResult;
+    }
+    this->presentParams = params;
+    this->MakeSurfaces();
+    this->ResetState(this->backBuffer.get(), this->autoDepthStencil.get());
+    this->cooperativeLevel = Result::Ok;
+    return Result::Ok;
+}
+
+Result NullDevice::Present()
+{
+    this->Record(CallText("Present"));
+    if (this->state.inScene)
+    {
+        return Result::InvalidCall;
+    }
+    if (this->cooperativeLevel != Result::Ok)
+    {
+        return Result::DeviceLost;
+    }
+    ++this->numPresents;
+    return Result::Ok;
+}
+
+Result NullDevice::SetDialogBoxMode(bool enable)
+{
+    this->Record(CallText("SetDialogBoxMode", enable ? 1 : 0));
+    return Device::SetDialogBoxMode(enable);
+}
+
+Result NullDevice::SetSoftwareVertexProcessing(bool software)
+{
+    this->Record(CallText("SetSoftwareVertexProcessing", software ? 1 : 0));
+    return Device::SetSoftwareVertexProcessing(software);
+}
+
+Result NullDevice::SetGammaRamp(const GammaRamp& ramp, bool calibrate)
+{
+    this->Record(CallText("SetGammaRamp", calibrate ? 1 : 0));
+    return Device::SetGammaRamp(ramp, calibrate);
+}
+
+Result NullDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surface* image)
+{
+    this->Record(CallText("SetCursorProperties", hotSpotX, hotSpotY));
+    return Device::SetCursorProperties(hotSpotX, hotSpotY, image);
+}
+
+void NullDevice::SetCursorPosition(int x, int y)
+{
+    this->Record(CallText("SetCursorPosition", x, y));
+    Device::SetCursorPosition(x, y);
+}
+
+bool NullDevice::ShowCursor(bool show)
+{
+    this->Record(CallText("ShowCursor", show ? 1 : 0));
+    return Device::ShowCursor(show);
+}
+
+Result NullDevice::CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
+                                      std::unique_ptr<VertexBuffer>* out)
+{
+    this->Record(CallText("CreateVertexBuffer", byteSize, usage, uint32_t(pool)));
+    if (!out || byteSize == 0 || !CheckPool(pool, usage))
+    {
+        return Result::InvalidCall;
+    }
+    out->reset(new NullVertexBuffer(this, byteSize, usage, pool));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
+                                     std::unique_ptr<IndexBuffer>* out)
+{
+    this->Record(CallText("CreateIndexBuffer", byteSize, usage, FormatName(format), uint32_t(pool)));
+    if (!out || byteSize == 0 || (format != Format::Index16 && format != Format::Index32) ||
+        !CheckPool(pool, usage))
+    {
+        return Result::InvalidCall;
+    }
+    out->reset(new NullIndexBuffer(this, byteSize, usage, format, pool));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateVertexDeclaration(const std::vector<VertexElement>& elements,
+                                           std::unique_ptr<VertexDeclaration>* out)
+{
+    this->Record(CallText("CreateVertexDeclaration", elements.size()));
+    if (!out || elements.empty())
+    {
+        return Result::InvalidCall;
+    }
+    for (const VertexElement& e : elements)
+    {
+        if (e.stream >= MaxStreams || AttributeSlot(e.usage, e.usageIndex) < 0)
+        {
+            return Result::InvalidCall;
+        }
+    }
+    out->reset(new VertexDeclaration(this, elements));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                                 Pool pool, std::unique_ptr<Texture>* out)
+{
+    this->Record(CallText("CreateTexture", width, height, levels, usage, FormatName(format), uint32_t(pool)));
+    if (!out || width == 0 || height == 0 || !CheckPool(pool, usage) ||
+        width > this->caps.maxTextureWidth || height > this->caps.maxTextureHeight)
+    {
+        return Result::InvalidCall;
+    }
+    if (!IsTextureFormat(format) && !(IsDepthFormat(format) && (usage & UsageDepthStencil)))
+    {
+        return Result::NotAvailable;
+    }
+    out->reset(new NullTexture(this, width, height, levels, usage, format, pool));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format,
+                                     Pool pool, std::unique_ptr<CubeTexture>* out)
+{
+    this->Record(CallText("CreateCubeTexture", edgeLength, levels, usage, FormatName(format), uint32_t(pool)));
+    if (!out || edgeLength == 0 || !CheckPool(pool, usage) || (usage & UsageDepthStencil))
+    {
+        return Result::InvalidCall;
+    }
+    if (!IsTextureFormat(format))
+    {
+        return Result::NotAvailable;
+    }
+    out->reset(new NullCubeTexture(this, edgeLength, levels, usage, format, pool));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
+                                             uint32_t multiSampleType, bool discard, std::unique_ptr<Surface>* out)
+{
+    this->Record(CallText("CreateDepthStencilSurface", width, height, FormatName(format), multiSampleType,
+                          discard ? 1 : 0));
+    if (!out || width == 0 || height == 0 || !IsDepthFormat(format))
+    {
+        return Result::InvalidCall;
+    }
+    SurfaceDesc d;
+    d.format = format;
+    d.usage = UsageDepthStencil;
+    d.pool = Pool::Default;
+    d.width = width;
+    d.height = height;
+    d.multiSampleType = multiSampleType;
+    out->reset(new Surface(this, d, false, true));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                               std::unique_ptr<Surface>* out)
+{
+    this->Record(CallText("CreateOffscreenPlainSurface", width, height, FormatName(format), uint32_t(pool)));
+    if (!out || width == 0 || height == 0 || pool == Pool::Managed || IsDepthFormat(format) ||
+        BitsPerPixel(format) == 0)
+    {
+        return Result::InvalidCall;
+    }
+    SurfaceDesc d;
+    d.format = format;
+    d.pool = pool;
+    d.width = width;
+    d.height = height;
+    out->reset(new Surface(this, d, true, true));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateQuery(QueryType type, std::unique_ptr<Query>* out)
+{
+    this->Record(CallText("CreateQuery", uint32_t(type)));
+    if (!this->queriesAvailable)
+    {
+        return Result::NotAvailable;
+    }
+    if (!out)
+    {
+        // asking whether queries exist
+        return Result::Ok;
+    }
+    out->reset(new NullQuery(this, type));
+    return Result::Ok;
+}
+
+Result NullDevice::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                 std::unique_ptr<Program>* out, std::string* log)
+{
+    this->Record(CallText("CreateProgram"));
+    if (!out)
+    {
+        return Result::InvalidCall;
+    }
+    for (const std::string* source : {&vertexSource, &fragmentSource})
+    {
+        size_t at = source->find("#error");
+        if (at != std::string::npos)
+        {
+            if (log)
+            {
+                size_t end = source->find('\n', at);
+                *log = source->substr(at, end == std::string::npos ? std::string::npos : end - at);
+            }
+            return Result::Fail;
+        }
+    }
+    std::vector<UniformInfo> uniforms;
+    std::vector<std::string> attributes;
+    NullProgram::ParseSources(vertexSource, fragmentSource, &uniforms, &attributes);
+    out->reset(new NullProgram(this, std::move(uniforms), std::move(attributes)));
+    if (log)
+    {
+        log->clear();
+    }
+    return Result::Ok;
+}
+
+Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+{
+    this->Record(CallText("GetRenderTargetData"));
+    if (!renderTarget || !destination || !renderTarget->IsRenderTarget() || destination->IsRenderTarget() ||
+        renderTarget->Width() != destination->Width() || renderTarget->Height() != destination->Height() ||
+        renderTarget->GetFormat() != destination->GetFormat() || !destination->MemoryData())
+    {
+        return Result::InvalidCall;
+    }
+    uint8_t* dst = destination->MemoryData();
+    uint8_t* src = renderTarget->MemoryData();
+    if (src)
+    {
+        memcpy(dst, src, destination->MemorySize());
+    }
+    else
+    {
+        memset(dst, 0, destination->MemorySize());
+    }
+    return Result::Ok;
+}
+
+Result NullDevice::StretchRect(Surface* source, const Rect*, Surface* dest, const Rect*, TextureFilter filter)
+{
+    this->Record(CallText("StretchRect", uint32_t(filter)));
+    if (!source || !dest || !dest->IsRenderTarget())
+    {
+        return Result::InvalidCall;
+    }
+    return Result::Ok;
+}
+
+Result NullDevice::BeginScene()
+{
+    this->Record(CallText("BeginScene"));
+    return Device::BeginScene();
+}
+
+Result NullDevice::EndScene()
+{
+    this->Record(CallText("EndScene"));
+    return Device::EndScene();
+}
+
+Result NullDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil)
+{
+    this->Record(CallText("Clear", clearFlags, Hex(color), z, stencil));
+    Surface* ds = this->state.depthStencil;
+    if ((clearFlags & (ClearZBuffer | ClearStencil)) && !ds)
+    {
+        return Result::InvalidCall;
+    }
+    if ((clearFlags & ClearStencil) && StencilBits(ds->GetFormat()) == 0)
+    {
+        return Result::InvalidCall;
+    }
+    Surface* target = this->state.renderTargets[0];
+    if (this->cooperativeLevel == Result::Ok && (clearFlags & ClearTarget) && target && target->MemoryData() &&
+        BitsPerPixel(target->GetFormat()) == 32 && !IsFloatFormat(target->GetFormat()))
+    {
+        const Viewport& vp = this->state.viewport;
+        uint8_t* base = target->MemoryData();
+        uint32_t right = std::min(vp.x + vp.width, target->Width());
+        uint32_t bottom = std::min(vp.y + vp.height, target->Height());
+        for (uint32_t y = vp.y; y < bottom; ++y)
+        {
+            uint32_t* row = reinterpret_cast<uint32_t*>(base + y * target->Pitch());
+            for (uint32_t x = vp.x; x < right; ++x)
+            {
+                row[x] = color;
+            }
+        }
+    }
+    return Result::Ok;
+}
+
+Result NullDevice::SetRenderTarget(uint32_t index, Surface* surface)
+{
+    this->Record(CallText("SetRenderTarget", index, surface ? 1 : 0));
+    return Device::SetRenderTarget(index, surface);
+}
+
+Result NullDevice::SetDepthStencilSurface(Surface* surface)
+{
+    this->Record(CallText("SetDepthStencilSurface", surface ? 1 : 0));
+    return Device::SetDepthStencilSurface(surface);
+}
+
+Result NullDevice::SetViewport(const Viewport& v)
+{
+    this->Record(CallText("SetViewport", v.x, v.y, v.width, v.height, v.minZ, v.maxZ));
+    return Device::SetViewport(v);
+}
+
+Result NullDevice::SetScissorRect(const Rect& r)
+{
+    this->Record(CallText("SetScissorRect", r.left, r.top, r.right, r.bottom));
+    return Device::SetScissorRect(r);
+}
+
+Result NullDevice::SetClipPlane(uint32_t index, const float plane[4])
+{
+    if (plane)
+    {
+        this->Record(CallText("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
+    }
+    return Device::SetClipPlane(index, plane);
+}
+
+Result NullDevice::SetRenderState(RenderState s, uint32_t value)
+{
+    this->Record(CallText("SetRenderState", RenderStateName(s), value));
+    return Device::SetRenderState(s, value);
+}
+
+Result NullDevice::SetSamplerState(uint32_t unit, SamplerState s, uint32_t value)
+{
+    this->Record(CallText("SetSamplerState", unit, SamplerStateName(s), value));
+    return Device::SetSamplerState(unit, s, value);
+}
+
+Result NullDevice::SetTexture(uint32_t unit, BaseTexture* texture)
+{
+    this->Record(CallText("SetTexture", unit, texture ? 1 : 0));
+    return Device::SetTexture(unit, texture);
+}
+
+Result NullDevice::SetLight(uint32_t index, const Light& l)
+{
+    this->Record(CallText("SetLight", index, uint32_t(l.type)));
+    return Device::SetLight(index, l);
+}
+
+Result NullDevice::LightEnable(uint32_t index, bool enable)
+{
+    this->Record(CallText("LightEnable", index, enable ? 1 : 0));
+    return Device::LightEnable(index, enable);
+}
+
+Result NullDevice::SetVertexDeclaration(VertexDeclaration* declaration)
+{
+    this->Record(CallText("SetVertexDeclaration", declaration ? 1 : 0));
+    return Device::SetVertexDeclaration(declaration);
+}
+
+Result NullDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride)
+{
+    this->Record(CallText("SetStreamSource", stream, buffer ? 1 : 0, offset, stride));
+    return Device::SetStreamSource(stream, buffer, offset, stride);
+}
+
+Result NullDevice::SetStreamSourceFreq(uint32_t stream, StreamFrequency frequency, uint32_t divider)
+{
+    this->Record(CallText("SetStreamSourceFreq", stream, uint32_t(frequency), divider));
+    return Device::SetStreamSourceFreq(stream, frequency, divider);
+}
+
+Result NullDevice::SetIndices(IndexBuffer* indices)
+{
+    this->Record(CallText("SetIndices", indices ? 1 : 0));
+    return Device::SetIndices(indices);
+}
+
+Result NullDevice::SetProgram(Program* program)
+{
+    this->Record(CallText("SetProgram", program ? 1 : 0));
+    return Device::SetProgram(program);
+}
+
+Result NullDevice::Draw(const std::string& call, PrimitiveType type, uint32_t primitiveCount)
+{
+    this->Record(call);
+    Result r = this->CheckDraw();
+    if (Failed(r))
+    {
+        return r;
+    }
+    if (VertexCountOf(type, primitiveCount) == 0)
+    {
+        return Result::InvalidCall;
+    }
+    ++this->numDrawCalls;
+    this->numPrimitives += primitiveCount;
+    return Result::Ok;
+}
+
+Result NullDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
+{
+    return this->Draw(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount), type,
+                      primitiveCount);
+}
+
+Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                        uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount)
+{
+    std::string call = CallText("DrawIndexedPrimitive", PrimitiveName(type), baseVertexIndex, minIndex, numVertices,
+                                startIndex, primitiveCount);
+    if (!this->state.indices)
+    {
+        this->Record(call);
+        return Result::InvalidCall;
+    }
+    return this->Draw(call, type, primitiveCount);
+}
+
+Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                   uint32_t stride)
+{
+    if (!vertices || stride == 0)
+    {
+        return Result::InvalidCall;
+    }
+    Result r = this->Draw(CallText("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride), type,
+                          primitiveCount);
+    this->state.streams[0].buffer = nullptr;
+    this->state.streams[0].offset = 0;
+    this->state.streams[0].stride = 0;
+    return r;
+}
+
+Result NullDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                          uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                          const void* vertices, uint32_t stride)
+{
+    if (!vertices || !indices || stride == 0 || numVertices == 0 ||
+        (indexFormat != Format::Index16 && indexFormat != Format::Index32))
+    {
+        return Result::InvalidCall;
+    }
+    Result r = this->Draw(CallText("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices,
+                                   primitiveCount, FormatName(indexFormat), stride),
+                          type, primitiveCount);
+    this->state.streams[0].buffer = nullptr;
+    this->state.streams[0].offset = 0;
+    this->state.streams[0].stride = 0;
+    this->state.indices = nullptr;
+    return r;
+}
+}
+}
