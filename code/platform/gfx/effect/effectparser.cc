@@ -3,7 +3,8 @@
 //------------------------------------------------------------------------------
 #include "platform/gfx/effect/effectparser.h"
 
-#include "platform/gfx/effect/effectstates.h"
+#include "platform/gfx/renderstate.h"
+#include "platform/gfx/samplerstate.h"
 
 #include <strings.h>
 
@@ -748,12 +749,14 @@ bool EffectParser::State(bool sampler, std::vector<EffectStateDesc>& states, int
         }
         return this->Expect(";");
     }
-    const EffectStates::Info* info = sampler ? EffectStates::FindSamplerState(name) : EffectStates::FindRenderState(name);
-    if (info == nullptr)
+    RenderState renderState = RenderState::NumRenderStates;
+    SamplerState samplerState = SamplerState::NumSamplerStates;
+    const bool known = sampler ? SamplerStateFromName(name.c_str(), &samplerState) : RenderStateFromName(name.c_str(), &renderState);
+    if (!known)
     {
         return this->FailAt(nameToken, std::string("unknown ") + (sampler ? "sampler" : "render") + " state '" + name + "'");
     }
-    EffectStateDesc state{info->id, 0, -1};
+    EffectStateDesc state{sampler ? uint32_t(samplerState) : uint32_t(renderState), 0, -1};
     if (this->IsPunct("<"))
     {
         this->Next();
@@ -776,30 +779,32 @@ bool EffectParser::State(bool sampler, std::vector<EffectStateDesc>& states, int
     }
     else
     {
+        // masks and numbers may join values with '|'
+        const bool joins = !sampler &&
+            (RenderStateKind(renderState) == StateKind::ColorMask || RenderStateKind(renderState) == StateKind::Int);
         for (int terms = 0;; ++terms)
         {
-            if (terms > 0 && info->kind != EffectStates::Flags && info->kind != EffectStates::Dword)
+            if (terms > 0 && !joins)
             {
                 return this->Fail("state '" + name + "' takes one value");
             }
-            uint32_t word = 0;
-            const EffectToken& v = this->Peek();
-            if (v.kind == EffectToken::Ident && v.text != "true" && v.text != "false")
+            std::string text;
+            while (this->IsPunct("-") || this->IsPunct("+"))
             {
-                if (!EffectStates::FindValue(*info, v.text, word))
-                {
-                    return this->Fail("'" + v.text + "' is not a value of state '" + name + "'");
-                }
-                this->Next();
+                text += this->Next().text;
             }
-            else
+            const EffectToken& v = this->Peek();
+            if (v.kind != EffectToken::Ident && v.kind != EffectToken::Number)
             {
-                double number = 0.0;
-                if (!this->SignedNumber(number))
-                {
-                    return false;
-                }
-                word = EffectStates::FromNumber(*info, number);
+                return this->Fail("expected a value of state '" + name + "'");
+            }
+            text += this->Next().text;
+            uint32_t word = 0;
+            const bool ok = sampler ? ParseSamplerStateValue(samplerState, text.c_str(), &word)
+                                    : ParseRenderStateValue(renderState, text.c_str(), &word);
+            if (!ok)
+            {
+                return this->FailAt(v, "'" + text + "' is not a value of state '" + name + "'");
             }
             state.value |= word;
             if (!this->IsPunct("|"))

@@ -1,11 +1,11 @@
 #include "platform/gfx/effect/effectparser.h"
 
 #include "platform/gfx/effect/effectinclude.h"
-#include "platform/gfx/effect/effectstates.h"
+#include "platform/gfx/renderstate.h"
+#include "platform/gfx/types.h"
+#include "platform/gfx/samplerstate.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace platform::gfx;
 
@@ -79,13 +79,6 @@ std::string Text(const std::vector<EffectSourceLine>& code)
     }
     return s;
 }
-
-uint32_t FloatBits(float f)
-{
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    return u;
-}
 }
 
 TEST(EffectParser, ReadsParametersWithTypesDefaultsAndAnnotations)
@@ -130,7 +123,7 @@ TEST(EffectParser, ReadsSamplersTechniquesPassesStatesAndCode)
     EXPECT_EQ(s.name, "diffSampler");
     EXPECT_EQ(s.texture, 8);
     ASSERT_EQ(s.states.size(), 3u);
-    EXPECT_EQ(s.states[0].id, 1u);  // AddressU
+    EXPECT_EQ(s.states[0].id, uint32_t(SamplerState::AddressU));
     EXPECT_EQ(s.states[0].value, 1u);
     EXPECT_EQ(s.states[2].value, FloatBits(-0.5f));
 
@@ -143,11 +136,12 @@ TEST(EffectParser, ReadsSamplersTechniquesPassesStatesAndCode)
     const EffectPassDesc& p = t.passes[0];
     EXPECT_EQ(p.name, "p0");
     ASSERT_EQ(p.states.size(), 5u);
-    EXPECT_EQ(p.states[0].id, 22u);  // CullMode from the parameter
+    EXPECT_EQ(p.states[0].id, uint32_t(RenderState::CullMode));
     EXPECT_EQ(p.states[0].param, 4);
+    EXPECT_EQ(p.states[1].id, uint32_t(RenderState::ZWriteEnable));
     EXPECT_EQ(p.states[1].value, 1u);
     EXPECT_EQ(p.states[2].value, 7u);  // red | green | blue
-    EXPECT_EQ(p.states[3].value, 5u);
+    EXPECT_EQ(p.states[3].value, uint32_t(BlendSrcAlpha));
     EXPECT_EQ(p.states[4].value, FloatBits(0.5f));
     ASSERT_TRUE(p.hasVertex && p.hasFragment);
     EXPECT_EQ(Text(p.vertex), "| void main() { gl_Position = ModelViewProjection * POSITION; }| |");
@@ -192,6 +186,8 @@ TEST(EffectParser, ReportsFaultsWithFileAndLine)
         {"technique t { pass p {\n Culling = None; } }", "bad.fx(2): error: unknown render state 'Culling'"},
         {"technique t { pass p {\n CullMode = Sideways; } }", "bad.fx(2): error: 'Sideways' is not a value of state 'CullMode'"},
         {"technique t { pass p {\n CullMode = CW | CCW; } }", "bad.fx(2): error: state 'CullMode' takes one value"},
+        {"technique t { pass p {\n StencilRef = 1.5; } }", "bad.fx(2): error: '1.5' is not a value of state 'StencilRef'"},
+        {"technique t { pass p {\n ZFunc = ; } }", "bad.fx(2): error: expected a value of state 'ZFunc'"},
         {"technique t { pass p {\n CullMode = <Missing>; } }", "bad.fx(2): error: unknown parameter 'Missing'"},
         {"float4 C;\ntechnique t { pass p {\n CullMode = <C>; } }",
             "bad.fx(3): error: state 'CullMode' needs a bool, int or float parameter, not 'C'"},
