@@ -1,0 +1,157 @@
+#ifndef PLATFORM_GFX_GL_GLDEVICE_H
+#define PLATFORM_GFX_GL_GLDEVICE_H
+//------------------------------------------------------------------------------
+//  The OpenGL 3.3 core device.
+//
+//  The back buffer is a renderbuffer of the present parameters' size behind
+//  a framebuffer object; every target renders through that framebuffer.
+//  Present blits it to the window (flipped: our row 0 is the top) when
+//  there is one. Clip control is upper-left / zero-to-one, so images are
+//  never flipped elsewhere.
+//
+//  State set through Device is applied lazily before each draw or clear.
+//  Vertex declarations become vertex array objects, re-pointed when the
+//  bound streams change.
+//
+//  SimulateLoss is the only way this device gets lost: tests use it to
+//  walk the engine through loss and reset.
+//------------------------------------------------------------------------------
+#include "platform/gfx/device.h"
+#include "platform/gfx/gl/glinc.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform
+{
+namespace gfx
+{
+class GLContext;
+class GLQuery;
+class GLSurface;
+
+class GLDevice : public Device
+{
+public:
+    GLDevice(std::unique_ptr<GLContext> context, const Caps& caps, const PresentParams& params,
+             uint32_t behaviourFlags, bool s3tc, int maxAttributes);
+    ~GLDevice() override;
+
+    /// Test hook: the device answers DeviceLost for `lostChecks` calls of
+    /// TestCooperativeLevel, then DeviceNotReset until Reset.
+    void SimulateLoss(uint32_t lostChecks);
+    bool IsLost() const { return this->lost; }
+    /// Whether DXT textures stay compressed in GL.
+    bool HasS3TC() const { return this->s3tc; }
+    GLContext* Context() const { return this->context.get(); }
+
+    Result TestCooperativeLevel() override;
+    Result Reset(const PresentParams& params) override;
+    Result Present() override;
+    Result SetGammaRamp(const GammaRamp& ramp, bool calibrate) override;
+    Result SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surface* image) override;
+    void SetCursorPosition(int x, int y) override;
+    bool ShowCursor(bool show) override;
+
+    Result CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
+                              std::unique_ptr<VertexBuffer>* out) override;
+    Result CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
+                             std::unique_ptr<IndexBuffer>* out) override;
+    Result CreateVertexDeclaration(const std::vector<VertexElement>& elements,
+                                   std::unique_ptr<VertexDeclaration>* out) override;
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                         std::unique_ptr<Texture>* out) override;
+    Result CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                             std::unique_ptr<CubeTexture>* out) override;
+    Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, uint32_t multiSampleType,
+                                     bool discard, std::unique_ptr<Surface>* out) override;
+    Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                      std::unique_ptr<Surface>* out) override;
+    Result CreateQuery(QueryType type, std::unique_ptr<Query>* out) override;
+    Result CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                         std::unique_ptr<Program>* out, std::string* log) override;
+
+    Surface* GetBackBuffer() override;
+    Result GetRenderTargetData(Surface* renderTarget, Surface* destination) override;
+    Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                       TextureFilter filter) override;
+
+    Result Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
+
+    Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
+    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                           uint32_t stride) override;
+    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                  uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                  const void* vertices, uint32_t stride) override;
+
+    void ObjectDestroyed(DeviceObject* object) override;
+
+    // for the GL objects
+    void UseProgram(GLuint name);
+    void ProgramDeleted(GLuint name);
+    void QueryBegun(GLQuery* query);
+    void QueryEnded(GLQuery* query);
+
+private:
+    struct StreamBinding
+    {
+        GLuint buffer = 0;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+        uint32_t divisor = 0;
+    };
+    struct VertexArray
+    {
+        GLuint name = 0;
+        StreamBinding streams[MaxStreams];
+        GLuint elements = 0;
+        bool specified = false;
+    };
+
+    void MakeSurfaces();
+    /// Applies the dirty state before drawing; false when nothing can be drawn.
+    bool ApplyForDraw(GLuint upVertexBuffer, uint32_t upStride, GLuint upIndexBuffer);
+    void ApplyTargets();
+    void ApplyViewport();
+    void ApplyScissor();
+    void ApplyRenderStates();
+    void ApplyDeviceBlock();
+    void ApplyLights();
+    void ApplySamplers();
+    void ApplyStreams(GLuint upVertexBuffer, uint32_t upStride, GLuint upIndexBuffer);
+    void Attach(GLenum target, GLenum attachment, Surface* surface);
+    /// Attaches a surface alone to the read (or draw) helper framebuffer.
+    bool BindForBlit(GLenum target, GLuint framebuffer, Surface* surface);
+    uint32_t InstanceCount() const;
+
+    std::unique_ptr<GLContext> context;
+    bool s3tc;
+    int maxAttributes;
+    bool lost = false;
+    uint32_t lostChecksLeft = 0;
+
+    std::unique_ptr<GLSurface> backBuffer;
+    std::unique_ptr<GLSurface> autoDepthStencil;
+    GLuint framebuffer = 0;
+    GLuint readFramebuffer = 0;
+    GLuint drawFramebuffer = 0;
+    Surface* attached[MaxRenderTargets + 1] = {};
+    GLuint deviceBlock = 0;
+    GLuint lightBlock = 0;
+    GLuint upVertexBuffer = 0;
+    GLuint upIndexBuffer = 0;
+    GLuint emptyVertexArray = 0;
+    GLuint samplers[MaxSamplers] = {};
+    GLuint boundProgram = 0;
+    GLQuery* activeQuery = nullptr;
+    std::map<const DeviceObject*, VertexArray> vertexArrays;   ///< by declaration
+    const VertexArray* boundVertexArray = nullptr;
+    void* cursor = nullptr;   ///< SDL_Cursor*
+};
+}
+}
+#endif
