@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform
 {
@@ -184,7 +185,26 @@ bool Effect::Build(EffectDesc& parsed, EffectPool* pool, std::string& errors)
         this->techniques.push_back(std::move(t));
     }
     this->current = this->techniques.empty() ? nullptr : this->techniques[0].get();
+    if (!this->desc.samplers.empty())
+    {
+        this->MakeWhiteTexture();
+    }
     return true;
+}
+
+void Effect::MakeWhiteTexture()
+{
+    std::unique_ptr<Texture> t;
+    LockedRect rect;
+    if (Failed(this->device->CreateTexture(1, 1, 1, 0, Format::A8R8G8B8, Pool::Managed, &t)) ||
+        Failed(t->LockRect(0, &rect, nullptr, 0)))
+    {
+        return;  // samplers without a texture then read the device's null texture
+    }
+    static const uint8_t white[4] = {0xff, 0xff, 0xff, 0xff};
+    memcpy(rect.bits, white, sizeof(white));
+    t->UnlockRect(0);
+    this->white = std::move(t);
 }
 
 bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
@@ -716,7 +736,8 @@ void Effect::ApplySamplers(Pass& p, bool all)
         }
         if (all || s.applied != s.texture->Version())
         {
-            this->device->SetTexture(s.unit, s.texture->Texture());
+            BaseTexture* t = s.texture->Texture();
+            this->device->SetTexture(s.unit, t ? t : this->white.get());
             s.applied = s.texture->Version();
         }
     }

@@ -17,6 +17,9 @@
 //  its value the same way. Begin without EffectDoNotSaveState remembers the
 //  device's values of every state the technique sets and End restores them.
 //
+//  A sampler whose texture parameter holds no texture reads a white 1x1
+//  texture, so an untextured draw shows its colours instead of black.
+//
 //  Handles are pointers into the effect, valid while it lives; null stands
 //  for "none" and is refused with InvalidCall.
 //------------------------------------------------------------------------------
@@ -38,6 +41,7 @@ class EffectInclude;
 class EffectPool;
 class EffectValue;
 class Program;
+class Texture;
 
 /// Flags of Effect::Begin; 0 saves and restores everything.
 enum EffectBeginFlags : uint32_t
@@ -174,6 +178,7 @@ private:
     Effect(Device* device, const std::string& fileName);
     bool Build(EffectDesc& desc, EffectPool* pool, std::string& errors);
     bool Compile(Technique& t, Pass& p, std::string& errors);
+    void MakeWhiteTexture();
     EffectValue* Value(ParamHandle p) const;
     void ApplyStates(Pass& p, bool all);
     void ApplySamplers(Pass& p, bool all);
@@ -192,6 +197,7 @@ private:
     bool inBegin;
     bool lost;
     std::unique_ptr<Saved> saved;
+    std::unique_ptr<Texture> white;  ///< bound for samplers without a texture
 };
 }
 }

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/gfx/effect/effectglsl.h"
 
+#include <cstring>
 #include <regex>
 
 namespace platform
@@ -109,6 +110,14 @@ std::string EffectGlsl::MapLog(const std::string& log, const std::vector<std::st
         size_t end = log.find('\n', pos);
         std::string line = log.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? log.size() : end + 1;
+        // the device names the stage before the compiler's text
+        for (const char* stage : {"vertex shader: ", "fragment shader: "})
+        {
+            if (line.compare(0, strlen(stage), stage) == 0)
+            {
+                line.erase(0, strlen(stage));
+            }
+        }
         if (line.empty())
         {
             continue;

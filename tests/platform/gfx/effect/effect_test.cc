@@ -286,9 +286,12 @@ TEST_F(EffectTest, BindsTexturesToTheSamplerUnits)
     BaseTexture* got = nullptr;
     ASSERT_EQ(e->GetTexture(map, &got), Result::Ok);
     EXPECT_EQ(got, b.get());
+    // without a texture the sampler reads white
     e->SetTexture(map, nullptr);
     e->CommitChanges();
-    EXPECT_EQ(this->device.GetTexture(0), nullptr);
+    ASSERT_NE(this->device.GetTexture(0), nullptr);
+    EXPECT_NE(this->device.GetTexture(0), a.get());
+    EXPECT_EQ(this->device.GetTexture(0)->LevelData(0, 0)[0], 0xff);
     e->EndPass();
     e->End();
 }
@@ -403,6 +406,7 @@ TEST_F(EffectTest, CompileFailuresNameTheEffectLines)
     const Case cases[] = {
         {"0:12(3): error: oops", "(generated code)(12): error: oops\n"},
         {"1:7(10): error: `x' undeclared\n2:3(1): warning: y", "main.fx(7): error: `x' undeclared\nlib.fx(3): warning: y\n"},
+        {"fragment shader: 1:4(2): error: no", "main.fx(4): error: no\n"},
         {"ERROR: 2:5: 'z' : undeclared identifier", "lib.fx(5): error: 'z' : undeclared identifier\n"},
         {"9:1(1): error: far", "(generated code)(1): error: far\n"},
         {"error: linking failed", "error: linking failed\n"},
