@@ -12,6 +12,18 @@ namespace gfx
 {
 namespace
 {
+/// Files past this many share the generated code's numbers.
+const int MaxFiles = 20000;
+
+long long Encode(int file, int line)
+{
+    if (file + 1 >= MaxFiles || line >= EffectGlsl::LineBase || line < 0)
+    {
+        return line < EffectGlsl::LineBase && line >= 0 ? line : 0;
+    }
+    return (long long)(file + 1) * EffectGlsl::LineBase + line;
+}
+
 void AppendLines(std::string& out, const std::vector<EffectSourceLine>& lines)
 {
     int file = -1;
@@ -20,7 +32,7 @@ void AppendLines(std::string& out, const std::vector<EffectSourceLine>& lines)
     {
         if (l.file != file || l.line != next)
         {
-            out += "#line " + std::to_string(l.line) + " " + std::to_string(l.file + 1) + "\n";
+            out += "#line " + std::to_string(Encode(l.file, l.line)) + "\n";
         }
         out += l.text + "\n";
         file = l.file;
@@ -75,7 +87,7 @@ const char* EffectGlsl::SamplerTypeName(EffectSamplerType type)
 
 std::string EffectGlsl::StageSource(const EffectDesc& desc, const std::vector<EffectSourceLine>& stage)
 {
-    std::string out = "#line 1 0\n";
+    std::string out = "#line 1\n";
     for (const EffectParamDesc& p : desc.params)
     {
         if (p.type == EffectParamType::Texture)
@@ -143,9 +155,11 @@ std::string EffectGlsl::MapLog(const std::string& log, const std::vector<std::st
             out += line + "\n";
             continue;
         }
-        const unsigned long index = source.size() > 6 ? 0 : std::stoul(source);
-        const std::string file = index >= 1 && index <= files.size() ? files[index - 1] : "(generated code)";
-        out += file + "(" + lineNo + "): " + text + "\n";
+        const long long number = lineNo.size() > 12 ? 0 : std::stoll(lineNo);
+        const long long index = number / LineBase;
+        const bool known = index >= 1 && size_t(index) <= files.size();
+        const std::string file = known ? files[size_t(index - 1)] : "(generated code)";
+        out += file + "(" + std::to_string(known ? number % LineBase : number) + "): " + text + "\n";
     }
     return out;
 }

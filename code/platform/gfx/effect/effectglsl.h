@@ -6,9 +6,11 @@
 //
 //  Each stage gets the declarations of every parameter (as uniforms of the
 //  matching GLSL type) and sampler, the effect's glsl blocks and its own
-//  block. "#line L S" directives keep the compiler's positions on the
-//  effect's lines, with source string S = file index + 1 (0 is generated
-//  code), so "2:14(3): error: ..." becomes "lib.fx(14): error: ...".
+//  block. "#line" directives keep the compiler's positions on the effect's
+//  lines. Compilers do not all report the source string number of #line, so
+//  the file goes into the line number itself: line L of file F is numbered
+//  (F + 1) * LineBase + L, and numbers below LineBase are generated code.
+//  "0:200014(3): error: ..." becomes "lib.fx(14): error: ...".
 //------------------------------------------------------------------------------
 #include "platform/gfx/effect/effectdesc.h"
 
@@ -22,6 +24,8 @@ namespace gfx
 class EffectGlsl
 {
 public:
+    static const int LineBase = 100000;
+
     /// The GLSL source of one stage.
     static std::string StageSource(const EffectDesc& desc, const std::vector<EffectSourceLine>& stage);
     /// The GLSL type of a parameter's element ("mat4"), or of a sampler.

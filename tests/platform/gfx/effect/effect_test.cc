@@ -405,12 +405,12 @@ TEST_F(EffectTest, CompileFailuresNameTheEffectLines)
     };
     const Case cases[] = {
         {"0:12(3): error: oops", "(generated code)(12): error: oops\n"},
-        {"1:7(10): error: `x' undeclared\n2:3(1): warning: y", "main.fx(7): error: `x' undeclared\nlib.fx(3): warning: y\n"},
-        {"fragment shader: 1:4(2): error: no", "main.fx(4): error: no\n"},
-        {"ERROR: 2:5: 'z' : undeclared identifier", "lib.fx(5): error: 'z' : undeclared identifier\n"},
-        {"9:1(1): error: far", "(generated code)(1): error: far\n"},
+        {"0:100007(10): error: `x' undeclared\n0:200003(1): warning: y", "main.fx(7): error: `x' undeclared\nlib.fx(3): warning: y\n"},
+        {"fragment shader: 0:100004(2): error: no", "main.fx(4): error: no\n"},
+        {"ERROR: 0:200005: 'z' : undeclared identifier", "lib.fx(5): error: 'z' : undeclared identifier\n"},
+        {"0:900001(1): error: far", "(generated code)(900001): error: far\n"},
         {"error: linking failed", "error: linking failed\n"},
-        {"99999999999999999999:1(1): error: huge", "(generated code)(1): error: huge\n"},
+        {"1:99999999999999999999(1): error: huge", "(generated code)(0): error: huge\n"},
     };
     for (const auto& c : cases)
     {
@@ -440,6 +440,6 @@ TEST_F(EffectTest, StageSourcesDeclareParametersAndKeepEffectLines)
     EXPECT_NE(vs.find("uniform samplerCube S;\n"), std::string::npos);
     EXPECT_EQ(vs.find("uniform sampler2D T"), std::string::npos);
     // a block's text starts on the line of its brace
-    EXPECT_NE(vs.find("#line 1 2\n\nfloat Twice"), std::string::npos) << vs;
-    EXPECT_NE(vs.find("#line 7 1\n\n void main() {}"), std::string::npos) << vs;
+    EXPECT_NE(vs.find("#line 200001\n\nfloat Twice"), std::string::npos) << vs;
+    EXPECT_NE(vs.find("#line 100007\n\n void main() {}"), std::string::npos) << vs;
 }
