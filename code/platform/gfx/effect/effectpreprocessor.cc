@@ -1028,6 +1028,7 @@ bool EffectPreprocessor::ProcessFile(const std::string& text, int fileIndex, int
             continue;
         }
         std::string joined = l.text;
+        int joinedLines = 0;
         TokenList out;
         for (;;)
         {
@@ -1038,8 +1039,9 @@ bool EffectPreprocessor::ProcessFile(const std::string& text, int fileIndex, int
             {
                 break;
             }
-            // a call's arguments may continue on the next lines
-            bool more = r == Expander::Incomplete && i + 1 < logical.size() &&
+            // a call's arguments may continue on the next lines (a few:
+            // every line joined expands the call again)
+            bool more = r == Expander::Incomplete && i + 1 < logical.size() && ++joinedLines <= MaxCallLines &&
                 Trim(logical[i + 1].text).compare(0, 1, "#") != 0;
             if (!more)
             {

@@ -62,6 +62,8 @@ public:
     static const int MaxIncludeDepth = 32;
     /// Most tokens one line may grow to by macro expansion.
     static const int MaxExpansionTokens = 1 << 14;
+    /// Most lines one macro call's arguments may span.
+    static const int MaxCallLines = 64;
 
     /// one preprocessing token (internal, public for the helpers in the .cc)
     struct Token;

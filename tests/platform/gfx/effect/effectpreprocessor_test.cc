@@ -269,4 +269,12 @@ TEST(EffectPreprocessor, BoundsHostileInput)
         call = "F(" + call + ")";
     }
     EXPECT_NE(Fails(nested + call + "\n").find("nested too deeply"), std::string::npos);
+
+    // a call left open for many lines
+    std::string open = "#define F(x) x\nF(1,\n";
+    for (int i = 0; i < 1000; ++i)
+    {
+        open += "2,\n";
+    }
+    EXPECT_EQ(Fails(open), "t.fx(2): error: unterminated argument list of macro 'F'");
 }
