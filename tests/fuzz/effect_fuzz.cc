@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
-//  Fuzzes the effect preprocessor and parser with whole effect files; an
-//  include of "lib.fx" gets the same text again, so include handling runs
-//  too.
+//  Fuzzes the effect preprocessor and parser with whole effect files; the
+//  first two includes of "lib.fx" get the same text again, so include
+//  handling runs too without every input being read 32 times over.
 //------------------------------------------------------------------------------
 #include "platform/gfx/effect/effectglsl.h"
 #include "platform/gfx/effect/effectinclude.h"
@@ -16,15 +16,16 @@ namespace
 class SelfInclude : public platform::gfx::EffectInclude
 {
 public:
-    explicit SelfInclude(const std::string& text) : text(text) {}
+    explicit SelfInclude(const std::string& text) : text(text), opened(0) {}
     bool Open(const std::string& name, std::string& out) override
     {
         out = this->text;
-        return name == "lib.fx";
+        return name == "lib.fx" && ++this->opened <= 2;
     }
 
 private:
     std::string text;
+    int opened;
 };
 }
 
