@@ -4,7 +4,6 @@
 #include "platform/gfx/effect/effectglsl.h"
 
 #include <cstring>
-#include <regex>
 
 namespace platform
 {
@@ -12,6 +11,17 @@ namespace gfx
 {
 namespace
 {
+/// The digits at s[p], moving p past them.
+std::string Digits(const std::string& s, size_t& p)
+{
+    size_t start = p;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9')
+    {
+        ++p;
+    }
+    return s.substr(start, p - start);
+}
+
 /// Files past this many share the generated code's numbers.
 const int MaxFiles = 20000;
 
@@ -112,9 +122,6 @@ std::string EffectGlsl::StageSource(const EffectDesc& desc, const std::vector<Ef
 
 std::string EffectGlsl::MapLog(const std::string& log, const std::vector<std::string>& files)
 {
-    // "S:L(C): text" (Mesa) and "ERROR: S:L: text" (other drivers)
-    static const std::regex mesa(R"(^(\d+):(\d+)\(\d+\): (.*)$)");
-    static const std::regex other(R"(^(ERROR|WARNING): (\d+):(\d+): (.*)$)");
     std::string out;
     size_t pos = 0;
     while (pos < log.size())
@@ -134,27 +141,37 @@ std::string EffectGlsl::MapLog(const std::string& log, const std::vector<std::st
         {
             continue;
         }
-        std::smatch m;
-        std::string source;
+        // "S:L(C): text" (Mesa) and "ERROR: S:L: text" (other drivers)
+        std::string prefix;
+        size_t p = 0;
+        if (line.compare(0, 7, "ERROR: ") == 0 || line.compare(0, 9, "WARNING: ") == 0)
+        {
+            prefix = line[0] == 'E' ? "error: " : "warning: ";
+            p = line[0] == 'E' ? 7 : 9;
+        }
         std::string lineNo;
-        std::string text;
-        if (std::regex_match(line, m, mesa))
+        bool matched = Digits(line, p).size() > 0 && p < line.size() && line[p] == ':';
+        if (matched)
         {
-            source = m[1];
-            lineNo = m[2];
-            text = m[3];
+            ++p;
+            lineNo = Digits(line, p);
+            matched = !lineNo.empty();
         }
-        else if (std::regex_match(line, m, other))
+        if (matched && prefix.empty())
         {
-            source = m[2];
-            lineNo = m[3];
-            text = (m[1] == "ERROR" ? "error: " : "warning: ") + m[4].str();
+            // the column
+            matched = p < line.size() && line[p] == '(';
+            ++p;
+            matched = matched && !Digits(line, p).empty() && p < line.size() && line[p] == ')';
+            ++p;
         }
-        if (source.empty())
+        matched = matched && line.compare(p, 2, ": ") == 0;
+        if (!matched)
         {
             out += line + "\n";
             continue;
         }
+        const std::string text = prefix + line.substr(p + 2);
         const long long number = lineNo.size() > 12 ? 0 : std::stoll(lineNo);
         const long long index = number / LineBase;
         const bool known = index >= 1 && size_t(index) <= files.size();
