@@ -1,0 +1,185 @@
+// Effects compiled and drawn by the GL device, headless.
+#include "platform/gfx/effect/effect.h"
+
+#include "platform/gfx/effect/effectinclude.h"
+#include "platform/gfx/effect/effectpool.h"
+#include "platform/gfx/gl/gladapter.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace platform::gfx;
+
+namespace
+{
+struct Vertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+};
+
+class EffectGLTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // llvmpipe renders the same pixels for a fixed thread count
+        setenv("LP_NUM_THREADS", "1", 1);
+    }
+
+    void SetUp() override
+    {
+        PresentParams pp;
+        pp.backBufferWidth = 32;
+        pp.backBufferHeight = 32;
+        pp.backBufferFormat = Format::X8R8G8B8;
+        pp.autoDepthStencilFormat = Format::D24S8;
+        ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &this->device), Result::Ok)
+            << this->adapter.LastError();
+    }
+
+    void TearDown() override
+    {
+        this->effects.clear();
+        this->declaration.reset();
+        this->device.reset();
+    }
+
+    Effect* Load(const std::string& name, std::string* errors = nullptr, const std::string& text = std::string())
+    {
+        const std::string folder = testenv::SourceDir() + "/data/shaders";
+        EffectFolderInclude include(folder);
+        std::string message;
+        auto e = Effect::Create(this->device.get(), text.empty() ? testenv::ReadFile(folder + "/" + name) : text, name,
+            {{"VS_PROFILE", "vs_3_0"}, {"PS_PROFILE", "ps_3_0"}}, &include, &this->pool, &message);
+        if (errors)
+        {
+            *errors = message;
+        }
+        else
+        {
+            EXPECT_TRUE(e) << message;
+        }
+        this->effects.push_back(std::move(e));
+        return this->effects.back().get();
+    }
+
+    /// The back buffer pixel at (x, y) as 0xRRGGBB.
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        Surface* back = this->device->GetBackBuffer();
+        std::unique_ptr<Surface> copy;
+        EXPECT_EQ(this->device->CreateOffscreenPlainSurface(back->Width(), back->Height(), back->GetFormat(),
+                      Pool::SystemMem, &copy),
+            Result::Ok);
+        EXPECT_EQ(this->device->GetRenderTargetData(back, copy.get()), Result::Ok);
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(copy->MemoryData());
+        return p[y * back->Width() + x] & 0xffffff;
+    }
+
+    GLAdapter adapter;
+    std::unique_ptr<Device> device;
+    EffectPool pool;
+    std::vector<std::unique_ptr<Effect>> effects;
+    std::unique_ptr<VertexDeclaration> declaration;
+};
+}
+
+TEST_F(EffectGLTest, TheBaseEffectsCompile)
+{
+    Effect* shared = this->Load("shared.fx");
+    Effect* shape = this->Load("shape.fx");
+    ASSERT_TRUE(shared && shape);
+    for (int i = 0; i < shape->GetDesc().techniques; ++i)
+    {
+        EXPECT_EQ(shape->ValidateTechnique(shape->GetTechnique(i)), Result::Ok);
+    }
+}
+
+TEST_F(EffectGLTest, ACompileErrorNamesTheEffectFileAndLine)
+{
+    const std::string text =
+        "float4 MatDiffuse;\n"
+        "technique tBroken\n"
+        "{\n"
+        "    pass p0\n"
+        "    {\n"
+        "        vertex { void main() { gl_Position = vec4(0.0); } }\n"
+        "        fragment\n"
+        "        {\n"
+        "            void main() { gfx_Color0 = MatDiffuse * undeclaredThing; }\n"
+        "        }\n"
+        "    }\n"
+        "}\n";
+    std::string errors;
+    ASSERT_EQ(this->Load("broken.fx", &errors, text), nullptr);
+    EXPECT_EQ(errors.find("broken.fx(4): error: technique 'tBroken', pass 'p0' does not compile:\n"), 0u) << errors;
+    EXPECT_NE(errors.find("broken.fx(9): error:"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("undeclaredThing"), std::string::npos) << errors;
+}
+
+TEST_F(EffectGLTest, ShapeDrawsMatDiffuseLitByTheSharedLight)
+{
+    Effect* shared = this->Load("shared.fx");
+    Effect* shape = this->Load("shape.fx");
+    ASSERT_TRUE(shared && shape);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float black[4] = {0, 0, 0, 1};
+    const float white[4] = {1, 1, 1, 1};
+    const float towardsViewer[4] = {0, 0, 1, 1};
+    const float orange[4] = {1, 0.5f, 0, 1};
+    shared->SetMatrix(shared->GetParameterByName("ModelViewProjection"), identity);
+    shared->SetMatrix(shared->GetParameterByName("Model"), identity);
+    shared->SetVector(shared->GetParameterByName("LightAmbient"), black);
+    shared->SetVector(shared->GetParameterByName("LightDiffuse"), white);
+    shared->SetVector(shared->GetParameterByName("LightPos"), towardsViewer);
+    shared->SetInt(shared->GetParameterByName("LightType"), 1);
+    shape->SetVector(shape->GetParameterByName("MatDiffuse"), orange);
+    shape->SetInt(shape->GetParameterByName("CullMode"), 1);
+
+    std::vector<VertexElement> elements(2);
+    elements[0].type = DeclType::Float3;
+    elements[0].usage = DeclUsage::Position;
+    elements[1].offset = 12;
+    elements[1].type = DeclType::Float3;
+    elements[1].usage = DeclUsage::Normal;
+    ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
+    this->device->SetVertexDeclaration(this->declaration.get());
+    // the left half of the screen, facing the light
+    const Vertex quad[6] = {{-1, 1, 0.5f, 0, 0, 1}, {0, 1, 0.5f, 0, 0, 1}, {-1, -1, 0.5f, 0, 0, 1},
+        {0, 1, 0.5f, 0, 0, 1}, {0, -1, 0.5f, 0, 0, 1}, {-1, -1, 0.5f, 0, 0, 1}};
+
+    ASSERT_EQ(this->device->BeginScene(), Result::Ok);
+    ASSERT_EQ(this->device->Clear(ClearTarget | ClearZBuffer, 0xff0000ff, 1.0f, 0), Result::Ok);
+    uint32_t passes = 0;
+    ASSERT_EQ(shape->Begin(&passes, 0), Result::Ok);
+    ASSERT_EQ(passes, 1u);
+    ASSERT_EQ(shape->BeginPass(0), Result::Ok);
+    ASSERT_EQ(this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, sizeof(Vertex)), Result::Ok);
+    // a change inside the pass reaches the next draw through CommitChanges
+    const float green[4] = {0, 1, 0, 1};
+    shape->SetVector(shape->GetParameterByName("MatDiffuse"), green);
+    shared->SetVector(shared->GetParameterByName("LightDiffuse"), orange);
+    ASSERT_EQ(shape->CommitChanges(), Result::Ok);
+    Vertex right[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        right[i] = quad[i];
+        right[i].x += 1.0f;
+    }
+    ASSERT_EQ(this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, right, sizeof(Vertex)), Result::Ok);
+    shape->EndPass();
+    shape->End();
+    ASSERT_EQ(this->device->EndScene(), Result::Ok);
+
+    const uint32_t left = this->Pixel(8, 16);
+    EXPECT_NEAR(int(left >> 16), 255, 1);
+    EXPECT_NEAR(int((left >> 8) & 0xff), 128, 1);
+    EXPECT_NEAR(int(left & 0xff), 0, 1);
+    const uint32_t r = this->Pixel(24, 16);
+    EXPECT_NEAR(int(r >> 16), 0, 1);
+    EXPECT_NEAR(int((r >> 8) & 0xff), 128, 1);
+    EXPECT_NEAR(int(r & 0xff), 0, 1);
+}
