@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   libtinyxml-dev
   tcl8.6-dev
+  libogg-dev libvorbis-dev
 )
 
 missing=()

@@ -4,24 +4,19 @@
 #include "audio3/ndsoundserver3.h"
 #include "kernel/nkernelserver.h"
 
-N_IMPLEMENT_CLASS(nDSoundServer3, "nroot")
-
-nDSoundServer3* nDSoundServer3::Singleton = nullptr;
+N_IMPLEMENT_CLASS(nDSoundServer3, "naudioserver3")
+N_IMPLEMENT_SINGLETON(nDSoundServer3)
 
 nDSoundServer3::nDSoundServer3()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nDSoundServer3);
 }
 
 nDSoundServer3::~nDSoundServer3()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
-}
-
-nDSoundServer3* nDSoundServer3::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
+    if (this->isOpen)
+    {
+        this->Close();
+    }
+    N_SINGLETON_DESTRUCT(nDSoundServer3);
 }
