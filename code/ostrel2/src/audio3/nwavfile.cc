@@ -68,7 +68,8 @@ long nWavFile::IOProc(MMIOINFO* lpMMIOInfo, unsigned uMsg, intptr_t lParam1, int
     {
         const char* name = reinterpret_cast<const char*>(lParam1);
         const size_t prefixLen = strlen(IOProcPrefix);
-        if ((lpMMIOInfo->dwFlags & MMIO_RWMODE) != MMIO_READ || !name || strlen(name) < prefixLen)
+        // reading only, and a path must follow the prefix
+        if ((lpMMIOInfo->dwFlags & MMIO_RWMODE) != MMIO_READ || !name || strlen(name) <= prefixLen)
         {
             return MMIOERR_CANNOTOPEN;
         }
