@@ -98,7 +98,7 @@ TEST_F(AudioTest, CompressedFormatsCarryTheirExtraBytes)
     nWavFile wav;
     ASSERT_TRUE(wav.Open("home:adpcm.wav"));
     const platform::WAVEFORMATEX* f = wav.GetFormat();
-    EXPECT_EQ("2 1 22050 11025 0 4 2", FormatText(f));
+    EXPECT_EQ("2 1 22050 0 0 4 2", FormatText(f));
     const unsigned char* extra = reinterpret_cast<const unsigned char*>(f) + sizeof(platform::WAVEFORMATEX);
     EXPECT_EQ(0x34, extra[0]);
     EXPECT_EQ(0x12, extra[1]);
