@@ -19,3 +19,8 @@ pkg_check_modules(TCL REQUIRED IMPORTED_TARGET tcl8.6)
 # compiled into the platform library).
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Ogg Vorbis sounds are decoded with libogg and libvorbis; the tests and
+# benchmarks encode their Ogg fixtures with libvorbisenc.
+pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)

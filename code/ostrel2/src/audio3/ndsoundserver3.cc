@@ -4,8 +4,7 @@
 #include "audio3/ndsoundserver3.h"
 #include "kernel/nkernelserver.h"
 
-N_IMPLEMENT_CLASS(nDSoundServer3, "nroot")
-
+N_IMPLEMENT_CLASS(nDSoundServer3, "naudioserver3")
 N_IMPLEMENT_SINGLETON(nDSoundServer3)
 
 nDSoundServer3::nDSoundServer3()
@@ -15,6 +14,9 @@ nDSoundServer3::nDSoundServer3()
 
 nDSoundServer3::~nDSoundServer3()
 {
+    if (this->isOpen)
+    {
+        this->Close();
+    }
     N_SINGLETON_DESTRUCT(nDSoundServer3);
 }
-
