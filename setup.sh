@@ -10,6 +10,7 @@ packages=(
   libtinyxml-dev
   tcl8.6-dev
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libode-dev
 )
 
 missing=()

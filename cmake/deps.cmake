@@ -16,3 +16,5 @@ pkg_check_modules(TCL REQUIRED IMPORTED_TARGET tcl8.6)
 # compiled into the platform library).
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Rigid-body physics and collision (double precision build).
+pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)

@@ -1,0 +1,36 @@
+//------------------------------------------------------------------------------
+//  physics/filterset.cc
+//------------------------------------------------------------------------------
+#include "physics/filterset.h"
+
+#include "physics/entity.h"
+#include "physics/rigidbody.h"
+#include "physics/shape.h"
+
+namespace Physics
+{
+FilterSet::FilterSet() :
+    entityIds(0, 16),
+    rigidBodyIds(0, 16),
+    materialTypes(0, 16)
+{
+}
+
+FilterSet::~FilterSet()
+{
+}
+
+bool FilterSet::CheckShape(const Shape* shape) const
+{
+    n_assert(shape);
+    if (this->CheckMaterialType(shape->GetMaterialType()))
+    {
+        return true;
+    }
+    if (shape->GetEntity() && this->CheckEntityId(shape->GetEntity()->GetUniqueId()))
+    {
+        return true;
+    }
+    return shape->GetRigidBody() && this->CheckRigidBodyId(shape->GetRigidBody()->GetUniqueId());
+}
+}
