@@ -27,9 +27,12 @@ bool BoxShape::Attach(dSpaceID spaceId)
     }
     n_assert2((this->size.x >= 0.0f) && (this->size.y >= 0.0f) && (this->size.z >= 0.0f), "edge lengths are >= 0");
     this->AttachGeom(dCreateBox(nullptr, this->size.x, this->size.y, this->size.z), spaceId);
-    dMassSetBox(&this->mass, MaterialTable::GetDensity(this->GetMaterialType()), this->size.x, this->size.y,
-                this->size.z);
-    this->TransformMass();
+    const float density = MaterialTable::GetDensity(this->GetMaterialType());
+    if ((density > 0.0f) && (this->size.x > 0.0f) && (this->size.y > 0.0f) && (this->size.z > 0.0f))
+    {
+        dMassSetBox(&this->mass, density, this->size.x, this->size.y, this->size.z);
+        this->TransformMass();
+    }
     return true;
 }
 

@@ -30,10 +30,13 @@ bool CapsuleShape::Attach(dSpaceID spaceId)
     }
     n_assert2((this->radius >= 0.0f) && (this->length >= 0.0f), "radius and length are >= 0");
     this->AttachGeom(dCreateCapsule(nullptr, this->radius, this->length), spaceId);
-    // direction 3: the capsule's axis is its local z axis
-    dMassSetCapsule(&this->mass, MaterialTable::GetDensity(this->GetMaterialType()), 3, this->radius,
-                    this->length);
-    this->TransformMass();
+    const float density = MaterialTable::GetDensity(this->GetMaterialType());
+    if ((density > 0.0f) && (this->radius > 0.0f))
+    {
+        // direction 3: the capsule's axis is its local z axis
+        dMassSetCapsule(&this->mass, density, 3, this->radius, this->length);
+        this->TransformMass();
+    }
     return true;
 }
 

@@ -12,12 +12,33 @@
 #include "physics/rigidbody.h"
 #include "physics/sphereshape.h"
 
+#include <cstdarg>
+
 VL_IMPLEMENT_FACTORY(Physics::Server, Foundation::RefCounted)
 VL_IMPLEMENT_SINGLETON(Physics::Server)
 
 namespace Physics
 {
 int Server::queryStamp = 0;
+
+namespace
+{
+/// ODE stops the program after its errors: through the engine's fatal
+/// error, so the reason reaches the log
+void OdeError(int errnum, const char* msg, va_list ap)
+{
+    nString text;
+    text.FormatArgs(msg, ap);
+    n_fatal_error("ODE error %d: %s\n", errnum, text.Get());
+}
+
+void OdeMessage(int errnum, const char* msg, va_list ap)
+{
+    nString text;
+    text.FormatArgs(msg, ap);
+    n_log_print("ODE message %d: %s\n", errnum, text.Get());
+}
+}
 
 //------------------------------------------------------------------------------
 /**
@@ -33,6 +54,9 @@ Server::Server() :
 {
     N_SINGLETON_CONSTRUCT(Server);
     this->contactPoints.SetFlags(nArray<ContactPoint>::DoubleGrowth);
+    dSetErrorHandler(&OdeError);
+    dSetDebugHandler(&OdeError);
+    dSetMessageHandler(&OdeMessage);
     dInitODE2(0);
     dAllocateODEDataForThread(dAllocateMaskAll);
     this->ray = Ray::Create();
@@ -45,6 +69,9 @@ Server::~Server()
     n_assert2(!this->curLevel.isvalid(), "this->curLevel == 0");
     this->ray = nullptr;
     dCloseODE();
+    dSetErrorHandler(nullptr);
+    dSetDebugHandler(nullptr);
+    dSetMessageHandler(nullptr);
     N_SINGLETON_DESTRUCT(Server);
 }
 

@@ -52,6 +52,8 @@ Shape::~Shape()
 bool Shape::Attach(dSpaceID /*spaceId*/)
 {
     n_assert2(!this->IsAttached(), "a shape is attached once");
+    // shapes without volume or density keep no mass
+    dMassSetZero(&this->mass);
     if (!MaterialTable::IsValidType(this->materialType) && (MaterialTable::GetNumMaterials() > 0))
     {
         n_log_print("Shape::Attach(): unknown material type %d, using material '%s'!\n", this->materialType,

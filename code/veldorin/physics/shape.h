@@ -78,7 +78,8 @@ public:
     uint32_t GetCategoryBits() const { return this->categoryBits; }
     void SetCollideBits(uint32_t bits);
     uint32_t GetCollideBits() const { return this->collideBits; }
-    /// the mass computed when attached, placed at the shape's transform
+    /// the mass computed when attached, placed at the shape's transform;
+    /// zero for a shape without volume or density
     const dMass& GetMass() const { return this->mass; }
 
     /// the geom, null while detached

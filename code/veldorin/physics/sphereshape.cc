@@ -27,8 +27,12 @@ bool SphereShape::Attach(dSpaceID spaceId)
     }
     n_assert2(this->radius >= 0.0f, "a radius is >= 0");
     this->AttachGeom(dCreateSphere(nullptr, this->radius), spaceId);
-    dMassSetSphere(&this->mass, MaterialTable::GetDensity(this->GetMaterialType()), this->radius);
-    this->TransformMass();
+    const float density = MaterialTable::GetDensity(this->GetMaterialType());
+    if ((density > 0.0f) && (this->radius > 0.0f))
+    {
+        dMassSetSphere(&this->mass, density, this->radius);
+        this->TransformMass();
+    }
     return true;
 }
 
