@@ -528,12 +528,13 @@ BENCHMARK(BM_StepRestingBodiesRawOde)->Unit(benchmark::kMicrosecond);
 
 //------------------------------------------------------------------------------
 //  a ray of 2000 units through a grid of 1000 static spheres; it passes
-//  through ten of them
+//  through ten of them. Like a weapon's, it excludes its shooter.
 //------------------------------------------------------------------------------
 struct RayScene
 {
     RayScene()
     {
+        shooter.AddEntityId(12345);
         for (int x = 0; x < 10; x++)
         {
             for (int y = 0; y < 10; y++)
@@ -549,7 +550,7 @@ struct RayScene
     }
     Env env;
     RawWorld raw;
-    Physics::FilterSet none;
+    Physics::FilterSet shooter;
     const vector3 start = vector3(-10.0f, 1.0f, 1.0f);
     const vector3 vec = vector3(2000.0f, 0.0f, 0.0f);
 };
@@ -559,16 +560,16 @@ void BM_ClosestContactAlongRay(benchmark::State& state)
     RayScene scene;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.none));
+        benchmark::DoNotOptimize(scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.shooter));
     }
     if (10 != scene.env.server->GetContactPoints().Size())
     {
         state.SkipWithError("the ray should pass through ten spheres");
     }
     state.counters["allocsPerRay"] =
-        AllocsPer([&] { scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.none); }, 100);
+        AllocsPer([&] { scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.shooter); }, 100);
     ReportRatio(
-        state, [&] { scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.none); },
+        state, [&] { scene.env.server->GetClosestContactAlongRay(scene.start, scene.vec, scene.shooter); },
         [&] { benchmark::DoNotOptimize(scene.raw.ClosestHit(scene.start, scene.vec)); });
 }
 BENCHMARK(BM_ClosestContactAlongRay)->Unit(benchmark::kMicrosecond);

@@ -20,6 +20,29 @@ FilterSet::~FilterSet()
 {
 }
 
+namespace
+{
+void Assign(nArray<int>& to, const nArray<int>& from)
+{
+    to.Clear();
+    for (int i = 0; i < from.Size(); i++)
+    {
+        to.Append(from[i]);
+    }
+}
+}
+
+FilterSet& FilterSet::operator=(const FilterSet& rhs)
+{
+    if (this != &rhs)
+    {
+        Assign(this->entityIds, rhs.entityIds);
+        Assign(this->rigidBodyIds, rhs.rigidBodyIds);
+        Assign(this->materialTypes, rhs.materialTypes);
+    }
+    return *this;
+}
+
 bool FilterSet::CheckShape(const Shape* shape) const
 {
     n_assert(shape);

@@ -18,7 +18,10 @@ class FilterSet
 {
 public:
     FilterSet();
+    FilterSet(const FilterSet& rhs) = default;
     virtual ~FilterSet();
+    /// keeps the storage it has: the server's ray takes a copy per query
+    FilterSet& operator=(const FilterSet& rhs);
 
     /// a value already present is appended again
     void AddEntityId(int id) { this->entityIds.Append(id); }

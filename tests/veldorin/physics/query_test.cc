@@ -2,6 +2,8 @@
 //  Collision and ray queries: shape contacts, rays with their filters, the
 //  entity queries, and contact points that name entities and bodies.
 //------------------------------------------------------------------------------
+#include "gfx2/direct3d9package.h"
+#include "gfx2/ngfxserver2.h"
 #include "physics/filterset.h"
 #include "support/testenv.h"
 #include "veldorin/physics/physicstest.h"
@@ -97,6 +99,25 @@ TEST_F(PhysicsTest, RayPassesThroughExcludedEntities)
     EXPECT_FALSE(this->server->RayCheck(start, vec, notMe));
 }
 
+TEST_F(PhysicsTest, MouseRayPicksWhatTheCameraLooksAt)
+{
+    this->ks->AddPackage(Direct3D9Package);
+    nGfxServer2* gfx = static_cast<nGfxServer2*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
+    // the eye 10 units up the z axis, looking down it at a sphere
+    gfx->SetViewTransform(At(vector3(0.0f, 0.0f, -10.0f)));
+    this->AddStaticSphere(vector3(), 1.0f);
+    Physics::FilterSet none;
+
+    const Physics::ContactPoint* contact = this->server->GetClosestContactUnderMouse(vector2(0.5f, 0.5f), 100.0f, none);
+    ASSERT_TRUE(contact);
+    EXPECT_NEAR(1.0f, contact->position.z, 1e-3f);
+    EXPECT_NEAR(0.0f, contact->position.x, 1e-3f);
+    // too short to reach, or beside the sphere
+    EXPECT_EQ(nullptr, this->server->GetClosestContactUnderMouse(vector2(0.5f, 0.5f), 5.0f, none));
+    EXPECT_EQ(nullptr, this->server->GetClosestContactUnderMouse(vector2(0.0f, 0.0f), 100.0f, none));
+    gfx->Release();
+}
+
 TEST_F(PhysicsTest, EntityQueriesListEachTouchedEntityOnce)
 {
     // two shapes of one body inside the query sphere, and the ground
@@ -156,4 +177,33 @@ TEST_F(PhysicsTest, QueriesNeedACurrentLevel)
     nArray<Ptr<Physics::Entity>> result;
     Physics::FilterSet none;
     EXPECT_OSTREL_FATAL(this->server->GetEntitiesInSphere(vector3(), 1.0f, none, result), "this->GetLevel\\(\\)");
+}
+
+TEST(FilterSet, AssignmentReplacesAllThreeLists)
+{
+    Physics::FilterSet big;
+    big.AddEntityId(1);
+    big.AddEntityId(2);
+    big.AddRigidBodyId(3);
+    big.AddMaterialType(4);
+    Physics::FilterSet small;
+    small.AddEntityId(7);
+
+    Physics::FilterSet copy(big);
+    copy = small;
+    EXPECT_TRUE(copy.CheckEntityId(7));
+    for (int gone : {1, 2})
+    {
+        EXPECT_FALSE(copy.CheckEntityId(gone));
+    }
+    EXPECT_FALSE(copy.CheckRigidBodyId(3));
+    EXPECT_FALSE(copy.CheckMaterialType(4));
+
+    // copies are independent, and a set assigned to itself keeps its ids
+    small.AddEntityId(8);
+    EXPECT_FALSE(copy.CheckEntityId(8));
+    const Physics::FilterSet& same = big;
+    big = same;
+    EXPECT_TRUE(big.CheckEntityId(2));
+    EXPECT_TRUE(big.CheckMaterialType(4));
 }
