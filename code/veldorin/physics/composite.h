@@ -3,10 +3,10 @@
 //------------------------------------------------------------------------------
 //  Physics::Composite
 //
-//  Placeholder until its subsystem is built: the rigid bodies of one
-//  physics entity, attached to the level's world as a whole, placed
-//  together and stepped through the entity's hooks; the composite follows
-//  its first body. Joints and static shapes of composites are not here yet.
+//  A stand-in, placeholder until its subsystem is built: the rigid bodies of
+//  one physics entity, attached to the level's world as a whole, placed
+//  together and stepped through the entity's hooks; the composite follows its
+//  first body. Joints and static shapes of composites are not here yet.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

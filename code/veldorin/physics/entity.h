@@ -3,15 +3,14 @@
 //------------------------------------------------------------------------------
 //  Physics::Entity
 //
-//  Placeholder until its subsystem is built: the physics side of a game
-//  entity with the hooks the level calls. It owns a composite of rigid
+//  A stand-in, placeholder until its subsystem is built: the physics side of
+//  a game entity with the hooks the level calls. It owns a composite of rigid
 //  bodies that it attaches when activated and forwards its hooks and its
-//  transform to; it records the shapes of other entities that touched it
-//  this frame. Composites come only from code: composite files are not
-//  read yet.
+//  transform to; it records the shapes of other entities that touched it this
+//  frame. Composites come only from code: composite files are not read yet.
 //
-//  Every entity is in the physics server's registry under its unique id
-//  while it exists, so that contact points can name it.
+//  Every entity is in the physics server's registry under its unique id while
+//  it exists, so that contact points can name it.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

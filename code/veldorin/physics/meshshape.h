@@ -3,9 +3,10 @@
 //------------------------------------------------------------------------------
 //  Physics::MeshShape
 //
-//  Placeholder until its subsystem is built: a triangle-mesh collision
-//  shape that knows its mesh file but can't load it yet, so it refuses to
-//  attach. Mesh shapes have no mass; they are static level geometry.
+//  A stand-in, placeholder until its subsystem is built: a triangle-mesh
+//  collision shape that knows its mesh file but can't load it yet, so it
+//  refuses to attach. Mesh shapes have no mass; they are static level
+//  geometry.
 //------------------------------------------------------------------------------
 #include "physics/shape.h"
 #include "util/nstring.h"
