@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "physics/boxshape.h"
 
+#include "gfx2/ngfxserver2.h"
 #include "physics/materialtable.h"
 
 VL_IMPLEMENT_FACTORY(Physics::BoxShape, Physics::Shape)
@@ -42,7 +43,8 @@ void BoxShape::RenderDebug(const matrix44& parentMatrix)
     {
         matrix44 model;
         model.Scale(this->size);
-        this->DrawDebugShape(DebugBox, model * this->GetTransform() * parentMatrix);
+        nGfxServer2::Instance()->DrawShape(nGfxServer2::Box, model * this->GetTransform() * parentMatrix,
+                                           this->GetDebugColor());
     }
 }
 }

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "physics/capsuleshape.h"
 
+#include "gfx2/ngfxserver2.h"
 #include "physics/materialtable.h"
 
 #include <initializer_list>
@@ -46,16 +47,18 @@ void CapsuleShape::RenderDebug(const matrix44& parentMatrix)
     {
         return;
     }
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    const vector4 color = this->GetDebugColor();
     const matrix44 placement = this->GetTransform() * parentMatrix;
     for (float end : {0.5f, -0.5f})
     {
         matrix44 cap;
         cap.Scale(vector3(this->radius, this->radius, this->radius));
         cap.Translate(vector3(0.0f, 0.0f, end * this->length));
-        this->DrawDebugShape(DebugSphere, cap * placement);
+        gfx->DrawShape(nGfxServer2::Sphere, cap * placement, color);
     }
     matrix44 cylinder;
     cylinder.Scale(vector3(this->radius, this->radius, this->length));
-    this->DrawDebugShape(DebugCylinder, cylinder * placement);
+    gfx->DrawShape(nGfxServer2::Cylinder, cylinder * placement, color);
 }
 }

@@ -104,14 +104,13 @@ void Server::Trigger()
 }
 
 //------------------------------------------------------------------------------
-/**
-    The gfx server has no shape drawing yet: the level computes its debug
-    shapes, which are not drawn until it does.
-*/
 void Server::RenderDebug()
 {
     n_assert(this->curLevel);
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    gfx->BeginShapes();
     this->curLevel->RenderDebug();
+    gfx->EndShapes();
 }
 
 //------------------------------------------------------------------------------

@@ -194,15 +194,6 @@ void Shape::RenderDebug(const matrix44& /*parentMatrix*/)
 }
 
 //------------------------------------------------------------------------------
-/**
-    The gfx server has no shape drawing yet, so debug shapes are computed
-    but not drawn; this is the one place that will hand them over.
-*/
-void Shape::DrawDebugShape(DebugShape /*shape*/, const matrix44& /*model*/) const
-{
-}
-
-//------------------------------------------------------------------------------
 void Shape::TransformMass()
 {
     dMatrix3 rotation;

@@ -110,16 +110,6 @@ protected:
     /// moves the mass to the shape's transform
     void TransformMass();
 
-    /// the debug shapes of the gfx server
-    enum DebugShape
-    {
-        DebugBox,
-        DebugSphere,
-        DebugCylinder,
-    };
-    /// one debug shape with the model matrix in the debug colour
-    void DrawDebugShape(DebugShape shape, const matrix44& model) const;
-
     dMass mass;
 
 private:

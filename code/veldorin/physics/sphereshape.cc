@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "physics/sphereshape.h"
 
+#include "gfx2/ngfxserver2.h"
 #include "physics/materialtable.h"
 
 VL_IMPLEMENT_FACTORY(Physics::SphereShape, Physics::Shape)
@@ -42,7 +43,8 @@ void SphereShape::RenderDebug(const matrix44& parentMatrix)
     {
         matrix44 model;
         model.Scale(vector3(this->radius, this->radius, this->radius));
-        this->DrawDebugShape(DebugSphere, model * this->GetTransform() * parentMatrix);
+        nGfxServer2::Instance()->DrawShape(nGfxServer2::Sphere, model * this->GetTransform() * parentMatrix,
+                                           this->GetDebugColor());
     }
 }
 }

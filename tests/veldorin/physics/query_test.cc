@@ -104,7 +104,7 @@ TEST_F(PhysicsTest, MouseRayPicksWhatTheCameraLooksAt)
     this->ks->AddPackage(Direct3D9Package);
     nGfxServer2* gfx = static_cast<nGfxServer2*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
     // the eye 10 units up the z axis, looking down it at a sphere
-    gfx->SetViewTransform(At(vector3(0.0f, 0.0f, -10.0f)));
+    gfx->SetTransform(nGfxServer2::View, At(vector3(0.0f, 0.0f, -10.0f)));
     this->AddStaticSphere(vector3(), 1.0f);
     Physics::FilterSet none;
 
