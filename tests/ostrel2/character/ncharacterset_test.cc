@@ -200,7 +200,8 @@ TEST_F(CharacterSetTest, BrokenSkinListsChangeNothing)
         {"<variation><slim/></variation>", "has no skins element"},
         {"<!--skins--><list><skins/></list>", "has no skins element"},
         {std::string(5000, '<'), "has more than 4096 tags"},
-        {"<skins>" + std::string(300 * 1024, ' ') + "</skins>", "bytes long, more than the 262144 a skin list may have"},
+        {"<skins>" + std::string(300 * 1024, ' ') + "</skins>",
+         "bytes long, more than the 262144 a skin list may have"},
     };
     for (const auto& c : cases)
     {
@@ -214,7 +215,8 @@ TEST_F(CharacterSetTest, BrokenSkinListsChangeNothing)
 
     testing::internal::CaptureStdout();
     EXPECT_FALSE(set->LoadSkinList(this->paths, "lists:missing.xml"));
-    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("skin list 'lists:missing.xml' does not exist"));
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStdout().find("skin list 'lists:missing.xml' does not exist"));
     EXPECT_EQ(std::vector<bool>({false, true, false}), this->Visible());
 
     nCharacter3Set* fresh = new nCharacter3Set;

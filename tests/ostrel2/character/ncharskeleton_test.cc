@@ -101,7 +101,8 @@ TEST(CharSkeletonTest, BindPoseGivesIdentitySkinMatrices)
     // moved one unit up, the root's skin matrix moves every vertex by it
     skeleton.GetJointAt(0).SetTranslation(t[0] + vector3(0, 0, 1));
     skeleton.Evaluate();
-    EXPECT_TRUE(skeleton.GetJointAt(2).GetSkinMatrix().TransformPoint(vector3(7, 8, 9)).IsEqual(vector3(7, 8, 10), 1e-5f));
+    const vector3 moved = skeleton.GetJointAt(2).GetSkinMatrix().TransformPoint(vector3(7, 8, 9));
+    EXPECT_TRUE(moved.IsEqual(vector3(7, 8, 10), 1e-5f));
 }
 
 TEST(CharSkeletonTest, JointEdgeCases)

@@ -4,7 +4,12 @@
 #include "anim2/nanimstateinfo.h"
 #include "kernel/ntypes.h"
 
-nAnimStateInfo::nAnimStateInfo() : clips(0, 4), clipWeights(0, 4), fadeInTime(0.0f), stateStarted(0.0f), stateOffset(0.0f)
+nAnimStateInfo::nAnimStateInfo() :
+    clips(0, 4),
+    clipWeights(0, 4),
+    fadeInTime(0.0f),
+    stateStarted(0.0f),
+    stateOffset(0.0f)
 {
 }
 
