@@ -18,7 +18,7 @@
 namespace chartest
 {
 /// one curve: a constant, or keys (one per frame); animated or not
-struct CurveSpec
+struct CurveDef
 {
     int ipolType;
     bool animated;
@@ -26,23 +26,23 @@ struct CurveSpec
     std::vector<vector4> keys;
 };
 
-inline CurveSpec Const(const vector4& v, int ipolType = 3)
+inline CurveDef Const(const vector4& v, int ipolType = 3)
 {
     return {ipolType, false, v, {}};
 }
-inline CurveSpec Keyed(const std::vector<vector4>& keys, int ipolType = 3, bool animated = true)
+inline CurveDef Keyed(const std::vector<vector4>& keys, int ipolType = 3, bool animated = true)
 {
     return {ipolType, animated, vector4(), keys};
 }
-inline CurveSpec ConstPos(float x, float y, float z)
+inline CurveDef ConstPos(float x, float y, float z)
 {
     return Const(vector4(x, y, z, 0));
 }
-inline CurveSpec ConstRot(const quaternion& q)
+inline CurveDef ConstRot(const quaternion& q)
 {
     return Const(vector4(q.x, q.y, q.z, q.w), 2);
 }
-inline CurveSpec UnitScale()
+inline CurveDef UnitScale()
 {
     return Const(vector4(1, 1, 1, 0));
 }
@@ -59,22 +59,22 @@ inline quaternion TurnZ(float degrees)
 }
 
 /// one clip: curves of all joints, frames of keyTime seconds
-struct ClipSpec
+struct ClipDef
 {
     float keyTime;
     int loopType;
-    std::vector<CurveSpec> curves;
+    std::vector<CurveDef> curves;
 };
 
 /// the groups of the clips, keyed curves interleaved by frame
-inline animtest::AnimDesc Build(const std::vector<ClipSpec>& clips)
+inline animtest::AnimDesc Build(const std::vector<ClipDef>& clips)
 {
     animtest::AnimDesc a;
-    for (const ClipSpec& clip : clips)
+    for (const ClipDef& clip : clips)
     {
         int numKeys = 1;
         int stride = 0;
-        for (const CurveSpec& c : clip.curves)
+        for (const CurveDef& c : clip.curves)
         {
             if (!c.keys.empty())
             {
@@ -86,7 +86,7 @@ inline animtest::AnimDesc Build(const std::vector<ClipSpec>& clips)
         a.keys.resize(size_t(base + numKeys * stride));
         animtest::GroupDesc g{0, numKeys, n_max(stride, 1), clip.keyTime, 0.0f, clip.loopType, {}};
         int slot = 0;
-        for (const CurveSpec& c : clip.curves)
+        for (const CurveDef& c : clip.curves)
         {
             if (c.keys.empty())
             {
@@ -146,7 +146,7 @@ protected:
     }
 
     /// a loaded animation of the clips, one group each
-    nMemoryAnimation* MakeAnim(const std::vector<chartest::ClipSpec>& clips)
+    nMemoryAnimation* MakeAnim(const std::vector<chartest::ClipDef>& clips)
     {
         const std::string path = "/anims/a" + std::to_string(this->anims.size());
         nMemoryAnimation* anim = static_cast<nMemoryAnimation*>(ks->New("nmemoryanimation", path.c_str()));

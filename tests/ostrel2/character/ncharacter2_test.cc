@@ -32,7 +32,7 @@ protected:
 
     /// a clip of both joints whose root curves are given and whose child
     /// stands still one unit up
-    static ClipSpec RootClip(const CurveSpec& t, const CurveSpec& r, const CurveSpec& s, float keyTime = 1.0f,
+    static ClipDef RootClip(const CurveDef& t, const CurveDef& r, const CurveDef& s, float keyTime = 1.0f,
                              int loop = 0)
     {
         return {keyTime, loop, {t, r, s, ConstPos(0, 1, 0), ConstRot(quaternion()), UnitScale()}};
