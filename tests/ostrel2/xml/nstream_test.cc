@@ -149,6 +149,28 @@ TEST_F(XmlTest, FindNodeWalksPaths)
     EXPECT_FALSE(fs->FileExists("tmp:unused.xml")) << "string streams are never written";
 }
 
+TEST_F(XmlTest, SetToElementWalksElementsOnly)
+{
+    nStream stream("tmp:unused.xml");
+    ASSERT_TRUE(stream.OpenString("<!--skins--><top>skins<skins><a/></skins></top><skins><b/></skins>"));
+    // the comment and the text have the value "skins" but are no elements
+    ASSERT_TRUE(stream.SetToElement("/skins"));
+    ASSERT_TRUE(stream.SetToFirstChild());
+    EXPECT_EQ("b", stream.GetCurrentNodeName());
+    ASSERT_TRUE(stream.SetToElement("/top/skins/a"));
+    EXPECT_EQ("a", stream.GetCurrentNodeName());
+    ASSERT_TRUE(stream.SetToElement(".."));
+    EXPECT_EQ("skins", stream.GetCurrentNodeName());
+
+    // a miss, or a path above the top, leaves the cursor where it was
+    for (const char* path : {"/nothing", "/top/none", "none", "../../..", "/"})
+    {
+        EXPECT_FALSE(stream.SetToElement(path)) << path;
+        EXPECT_EQ("skins", stream.GetCurrentNodeName()) << path;
+    }
+    stream.Close();
+}
+
 TEST_F(XmlTest, OpenStringReportsBadText)
 {
     nStream stream("tmp:s.xml");

@@ -78,6 +78,10 @@ public:
     bool HasNode(const nString& path);
     /// the element at the path becomes current; fatal when there is none
     void SetToNode(const nString& path);
+    /// The element at the path becomes current, the path followed through
+    /// elements only; false, with the cursor where it was, when there is
+    /// none. For files from outside, which may lack anything.
+    bool SetToElement(const nString& path);
 
     bool HasAttr(const nString& name) const;
     /// fatal when the current element has no such attribute

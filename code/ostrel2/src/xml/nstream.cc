@@ -354,6 +354,34 @@ void nStream::SetToNode(const nString& p)
     this->curNode = elm;
 }
 
+bool nStream::SetToElement(const nString& path)
+{
+    n_assert(this->IsOpen());
+    TiXmlNode* node = (path.IsValid() && '/' == path[0]) ? static_cast<TiXmlNode*>(this->xmlDoc) : this->curNode;
+    nArray<nString> parts;
+    path.Tokenize("/", parts);
+    for (int i = 0; (i < parts.Size()) && node; i++)
+    {
+        const nString& part = parts[i];
+        if (part == "..")
+        {
+            TiXmlNode* parent = node->Parent();
+            node = (parent == this->xmlDoc) ? nullptr : parent;
+        }
+        else if (part != ".")
+        {
+            node = node->FirstChildElement(part.Get());
+        }
+    }
+    TiXmlElement* elm = node ? node->ToElement() : nullptr;
+    if (!elm)
+    {
+        return false;
+    }
+    this->curNode = elm;
+    return true;
+}
+
 //------------------------------------------------------------------------------
 //  Reading attributes
 //------------------------------------------------------------------------------
