@@ -143,6 +143,7 @@ bool SaveGameManager::NewGame()
 {
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
+    const bool wasOpen = Db::Server::Instance()->IsOpen();
     CloseDatabase();
 
     ShowProgress("Copy Database File...");
@@ -150,11 +151,16 @@ bool SaveGameManager::NewGame()
     const nString dbPath = profile->GetDatabasePath();
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->MakePath(profile->GetProfileDirectory());
-    if (fileServer->FileExists(dbPath))
+    // the copy replaces the working database in one step, so a failed copy
+    // keeps the game that was there
+    if (!fileServer->CopyFile(ExportDatabase, dbPath))
     {
-        fileServer->DeleteFile(dbPath);
+        n_log_message("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
+                      dbPath.Get());
+        this->RestoreWorkingDatabase(wasOpen);
+        loaderServer->CloseProgressIndicator();
+        return false;
     }
-    fileServer->CopyFile(ExportDatabase, dbPath);
 
     ShowProgress("Open Database...");
     OpenWorkingDatabase();
@@ -189,11 +195,13 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
     const nString savePath = profile->GetSaveGamePath(saveGameName);
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->MakePath(profile->GetSaveGameDirectory());
-    if (fileServer->FileExists(savePath))
+    // the copy replaces an older save of that name in one step: until it is
+    // complete and on disk the old save stays
+    if (!fileServer->CopyFile(profile->GetDatabasePath(), savePath))
     {
-        fileServer->DeleteFile(savePath);
+        n_log_message("Managers::SaveGameManager: could not save the game '%s'!\n", saveGameName.Get());
+        return false;
     }
-    fileServer->CopyFile(profile->GetDatabasePath(), savePath);
     return true;
 }
 
@@ -210,18 +218,30 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
         return false;
     }
 
+    const bool wasOpen = Db::Server::Instance()->IsOpen();
     CloseDatabase();
+    // the saved game replaces the working database in one step (nothing is
+    // deleted first), so a failed copy keeps the game that was there
     const nString dbPath = profile->GetDatabasePath();
-    if (fileServer->FileExists(dbPath))
-    {
-        ShowProgress("Deleting Database...");
-        fileServer->DeleteFile(dbPath);
-    }
     ShowProgress("Copy Database File...");
-    fileServer->CopyFile(savePath, dbPath);
+    if (!fileServer->CopyFile(savePath, dbPath))
+    {
+        n_log_message("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
+        this->RestoreWorkingDatabase(wasOpen);
+        loaderServer->CloseProgressIndicator();
+        return false;
+    }
     OpenWorkingDatabase();
     this->SetupWorld(false);
     loaderServer->CloseProgressIndicator();
     return true;
+}
+
+void SaveGameManager::RestoreWorkingDatabase(bool wasOpen) const
+{
+    if (wasOpen && this->CurrentGameExists())
+    {
+        OpenWorkingDatabase();
+    }
 }
 }

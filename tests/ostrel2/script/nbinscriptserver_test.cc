@@ -434,7 +434,7 @@ TEST_F(BinScriptTest, OversizeArgumentsAndShortWritesFailTheSave)
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ("nBinScriptServer::WriteEnd(): could not write file '" + path + "'!\n", out);
+    EXPECT_EQ("nBinScriptServer::WriteEnd(): could not write file '" + path + "' (write: File too large)!\n", out);
     EXPECT_EQ(full, testenv::ReadFile(path));
 
     EXPECT_OSTREL_FATAL(SaveBinary(obj, "/nonexistent-folder/obj.o2"),

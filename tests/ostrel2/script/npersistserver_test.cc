@@ -269,7 +269,7 @@ TEST_F(ScriptTest, FailedWritesKeepTheOldFile)
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_NE(std::string::npos, out.find("nTclServer::WriteEnd(): could not write file '" + path + "'!\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("nTclServer::WriteEnd(): could not write file '" + path + "' (write: File too large)!\n")) << out;
     EXPECT_EQ(before, testenv::ReadFile(path));
     EXPECT_FALSE(Exists(path + ".tmp"));
 

@@ -206,7 +206,7 @@ nFile* nBinScriptServer::WriteBegin(const char* fileName, nObject* obj)
     n_assert(obj);
     this->writeFailed = false;
     this->block.clear();
-    nFile* file = this->BeginSave("nBinScriptServer", fileName, "wb");
+    nFile* file = this->BeginSave("nBinScriptServer", fileName);
     if (!file)
     {
         return nullptr;
@@ -381,6 +381,7 @@ bool nBinScriptServer::RunScript(const char* fileName, nString& result)
         file->Release();
         return false;
     }
+    nRoot::InUse inUse(this);
     ks->PushCwd(ks->GetCwd());
     ReadResult res;
     do
