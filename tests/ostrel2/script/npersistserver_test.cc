@@ -323,3 +323,57 @@ TEST_F(ScriptTest, BaseScriptServerDoesNothing)
     EXPECT_FALSE(base->Trigger());
     EXPECT_TRUE(base->Trigger()) << "only the first trigger after the request";
 }
+
+TEST_F(ScriptTest, ScriptsCannotDeleteWhatRunsThem)
+{
+    // an object file that deletes the servers loading it, an object above
+    // them and the object being loaded: each is refused, the load goes on
+    const std::string path = Dir() + "obj.o2";
+    ASSERT_TRUE(testenv::WriteFile(path, std::string(Header) +
+                                             "delete /sys/servers/script\n"
+                                             "delete /sys/servers/persist\n"
+                                             "delete /sys\n"
+                                             "delete /obj\n"
+                                             "new nenv after\n" +
+                                             Trailer));
+    testing::internal::CaptureStdout();
+    nObject* obj = ks->Load(path.c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(nullptr, obj);
+    EXPECT_EQ(obj, ks->Lookup("/obj"));
+    EXPECT_NE(nullptr, ks->Lookup("/obj/after")) << "the load completes";
+    EXPECT_EQ(tcl, ks->Lookup("/sys/servers/script"));
+    EXPECT_EQ(ks->GetPersistServer(), ks->Lookup("/sys/servers/persist"));
+    EXPECT_EQ("delete: '/sys/servers/script' is running a script or a load and is not deleted!\n"
+              "delete: '/sys/servers/persist' is running a script or a load and is not deleted!\n"
+              "delete: '/sys' holds '/sys/servers/persist', which is running a script or a load; not deleted!\n"
+              "delete: '/obj' is running a script or a load and is not deleted!\n",
+              out);
+
+    // a command typed at the console runs in the script server too
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("", Eval("delete /sys/servers/script"));
+    EXPECT_EQ("delete: '/sys/servers/script' is running a script or a load and is not deleted!\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(tcl, ks->Lookup("/sys/servers/script"));
+
+    // once the load is over the loaded object can go
+    EXPECT_EQ("", Eval("delete /obj"));
+    EXPECT_EQ(nullptr, ks->Lookup("/obj"));
+}
+
+TEST_F(ScriptTest, ALoadReturnsToTheRootWhenItsWorkingObjectWasDeleted)
+{
+    // the working object before the load is not running anything, so the
+    // file may delete it; the load then returns to the root, not to the
+    // freed object
+    ks->New("nroot", "/away/deep");
+    ks->SetCwd(ks->Lookup("/away/deep"));
+    const std::string path = Dir() + "obj.o2";
+    ASSERT_TRUE(testenv::WriteFile(path, std::string(Header) + "delete /away\nnew nenv after\n" + Trailer));
+    ASSERT_NE(nullptr, ks->GetPersistServer()->LoadObject(path.c_str(), "/obj"));
+    EXPECT_EQ(nullptr, ks->Lookup("/away"));
+    EXPECT_NE(nullptr, ks->Lookup("/obj/after"));
+    EXPECT_EQ(ks->GetRoot(), ks->GetCwd());
+    EXPECT_EQ("/", Eval("psel"));
+}
