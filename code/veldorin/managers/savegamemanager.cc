@@ -13,6 +13,8 @@
 #include "loader/server.h"
 #include "managers/factorymanager.h"
 #include "managers/setupmanager.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlserver.h"
 
 VL_IMPLEMENT_FACTORY(Managers::SaveGameManager, Game::Manager)
 
@@ -70,6 +72,24 @@ void SaveGameManager::CloseDatabase()
     {
         ShowProgress("Closing Database...");
         dbServer->Close();
+    }
+}
+
+void SaveGameManager::RollBackStaleJournal(const nString& dbPath)
+{
+    nFileServer2* fileServer = nFileServer2::Instance();
+    if (!fileServer->FileExists(dbPath) || !fileServer->FileExists(dbPath + "-journal"))
+    {
+        return;
+    }
+    // the journal of a write that was killed belongs to this file: reading
+    // it once lets the database put its old pages back now, before a copy
+    // replaces the file and the next open would write them into the copy
+    nSqlDatabase* db = nSqlServer::Instance()->NewDatabase(dbPath);
+    if (db)
+    {
+        db->HasTable("_Entities");
+        db->Release();
     }
 }
 
@@ -151,6 +171,7 @@ bool SaveGameManager::NewGame()
     const nString dbPath = profile->GetDatabasePath();
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->MakePath(profile->GetProfileDirectory());
+    RollBackStaleJournal(dbPath);
     // the copy replaces the working database in one step, so a failed copy
     // keeps the game that was there
     if (!fileServer->CopyFile(ExportDatabase, dbPath))
@@ -224,6 +245,7 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
     // deleted first), so a failed copy keeps the game that was there
     const nString dbPath = profile->GetDatabasePath();
     ShowProgress("Copy Database File...");
+    RollBackStaleJournal(dbPath);
     if (!fileServer->CopyFile(savePath, dbPath))
     {
         n_log_message("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());

@@ -54,6 +54,9 @@ private:
     /// a saved game's name must stay inside the save folder
     static bool IsValidSaveGameName(const nString& name);
     static void CloseDatabase();
+    /// lets the database undo a write that was killed half-way, while the
+    /// journal and the file still belong together
+    static void RollBackStaleJournal(const nString& dbPath);
     /// opens the profile's working database and lets the factory manager
     /// read its templates
     static void OpenWorkingDatabase();

@@ -372,3 +372,48 @@ TEST_F(SafeSavesTest, AKilledSaveLeavesTheOldOrTheNewFile)
         EXPECT_GT(killed, 0) << "some of the kills hit the save";
     }
 }
+
+TEST_F(SafeSavesTest, AJournalLeftByAKilledWriteNeverReachesTheNextGame)
+{
+    // a write to the working database killed half-way leaves the database's
+    // journal beside it; a new game or a load must not let it be played
+    // back into the fresh copy
+    const struct
+    {
+        const char* what;
+        std::function<bool()> start;
+        const char* name;
+    } cases[] = {
+        {"new game", [this] { return this->saveGameManager->NewGame(); }, "Red"},
+        {"load game", [this] { return this->saveGameManager->LoadGame("slot"); }, "Saved"},
+    };
+    const std::string workingDb = Native((std::string(kProfileDir) + "/world.db3").c_str());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const forkchild::Outcome killed = forkchild::Run([&] {
+            this->StartWithFiller();
+            this->SetName("g1", "Saved");
+            this->saveGameManager->SaveGame("slot");
+            this->SetName("g1", "Old");
+            this->setupManager->CleanupWorld();
+            this->dbServer->Close();
+            // the first write past the file's end (a page the insert adds)
+            // kills the writer after its journal is complete
+            forkchild::KillAtFileSize(rlim_t(FileSize(workingDb)));
+            ExecSql(workingDb, "BEGIN; UPDATE _Entities SET Name='Hot' WHERE GUID='g1';"
+                               "INSERT INTO Filler VALUES(hex(zeroblob(100000))); COMMIT;");
+            return std::string("finished");
+        });
+        ASSERT_EQ(SIGKILL, killed.signal);
+        ASSERT_EQ(0, access((workingDb + "-journal").c_str(), F_OK)) << "the killed write left its journal";
+
+        const forkchild::Outcome started = forkchild::Run([&] {
+            const bool ok = c.start();
+            return std::string(ok ? "started " : "failed ") + this->Select("SELECT Name FROM _Entities WHERE GUID='g1'");
+        });
+        EXPECT_EQ(std::string("started ") + c.name, started.report);
+        EXPECT_EQ(c.name, NameOfG1(workingDb));
+        EXPECT_NE(0, access((workingDb + "-journal").c_str(), F_OK));
+    }
+}
