@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <regex>
 #include <cstdint>
 #include <cstring>
 #include <sys/resource.h>
@@ -379,6 +380,29 @@ TEST_F(BinScriptTest, UnworkableCreateOrSelectIsFatal)
         ASSERT_TRUE(testenv::WriteFile(path, Head("ntestnode").data + c.block.data));
         nString result;
         EXPECT_OSTREL_FATAL(bin->RunScript(path.c_str(), result), c.regex);
+    }
+
+    // with fail-on-error off (the console) reading stops there with the
+    // message; the blocks before it were run, none after it
+    bin->SetFailOnError(false);
+    for (const auto& c : cases)
+    {
+        const std::string path = Dir() + "stops.o2";
+        nRoot* top = ks->New("nroot", "/top");
+        ks->SetCwd(top);
+        ASSERT_TRUE(testenv::WriteFile(path, Head("nroot").data + Bytes().Code("_new").Str("nroot").Str("before").data +
+                                                 Bytes().Code("_sel").Str("..").data + c.block.data +
+                                                 Bytes().Code("_new").Str("nroot").Str("after").data));
+        nString result;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(bin->RunScript(path.c_str(), result));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_search(out, std::regex(c.regex))) << out;
+        EXPECT_NE(nullptr, ks->Lookup("/top/before"));
+        EXPECT_EQ(nullptr, ks->Lookup("/top/after"));
+        EXPECT_EQ(nullptr, ks->Lookup("/top/before/after"));
+        EXPECT_EQ(top, ks->GetCwd()) << "the working object is restored";
+        top->Release();
     }
 }
 
