@@ -293,7 +293,8 @@ bool PrefStore::Parse(const std::string& text, int* badLine)
         }
         size_t equals = line.find('=');
         std::string value;
-        ok = current != nullptr && equals != std::string::npos && equals > 0 &&
+        // an empty name ("=value") is a key's default value, as in the registry
+        ok = current != nullptr && equals != std::string::npos &&
              Unescape(line.substr(0, equals), name) && Unescape(line.substr(equals + 1), value);
         if (ok)
         {

@@ -456,6 +456,9 @@ TEST(nStringCodePage, Utf8ToLatin1)
         {"abcdefghijklmn\xF0\x9F", "abcdefghijklmn?"},
         {"abcdefghijklmnop\xC3", "abcdefghijklmnop?"},
         {"plain ascii text here", "plain ascii text here"},
+        // overlong forms: the first would decode to a zero byte inside the text
+        {"a\xC0\x80" "b", "a?b"},
+        {"\xC1\xBFz", "?z"},
     };
     for (const auto& c : cases)
     {

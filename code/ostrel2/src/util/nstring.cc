@@ -709,7 +709,10 @@ nString::Utf8ToLatin1()
                 continue;
             }
             const uint codePoint = ((uint(c) << 6) & 0x7FF) | (uint(src[1]) & 0x3F);
-            *dst++ = (codePoint < 256) ? uchar(codePoint) : uchar('?');
+            // an overlong form (lead byte 0xC0 or 0xC1) could decode to a
+            // zero byte inside the text: it is no character
+            const bool overlong = codePoint < 0x80;
+            *dst++ = (codePoint < 256 && !overlong) ? uchar(codePoint) : uchar('?');
             src += 2;
             continue;
         }
