@@ -5,7 +5,9 @@
 //  The fuzz input may not reach the disk or make a second server: inputs
 //  holding the code of a command that writes, copies or deletes files,
 //  changes assigns or renames objects, or "server" (a class name) after
-//  the header, are skipped.
+//  the header, are skipped; so are the nEnv setters other than the string
+//  one, and the getters (another type than the value's stops the program
+//  by design).
 //------------------------------------------------------------------------------
 #include "fuzzenv.h"
 
@@ -43,8 +45,11 @@ bool HasCode(const uint8_t* data, size_t size, const char* code)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static nBinScriptServer* bin = Setup();
-    static const char* const refused[] = {"SAVE", "SVAS", "SASS", "CPFL", "DLFL", "CFLN",
-                                          "OPEN", "PUTS", "PRSD", "SNAM", "WTDT"};
+    // nEnv values stay strings: a setter or getter of another type than
+    // the value's stops the program by design
+    static const char* const refused[] = {"SAVE", "SVAS", "SASS", "CPFL", "DLFL", "CFLN", "OPEN", "PUTS",
+                                          "PRSD", "SNAM", "WTDT", "SETI", "SETF", "SETB", "SETO", "STV4",
+                                          "GETI", "GETF", "GETB", "GETO", "GTV4", "GETS"};
     for (const char* code : refused)
     {
         if (HasCode(data, size, code))

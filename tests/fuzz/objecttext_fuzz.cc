@@ -8,11 +8,14 @@
 //  kernel's servers: commands that write, copy or delete files or change
 //  assigns are refused, "new" makes only plain objects, and "delete" stays
 //  off the kernel's objects except the two that a load must refuse to
-//  delete itself. Heads naming a server class are skipped.
+//  delete itself. Heads naming a server class are skipped. nEnv values
+//  are only set and read as strings: another type than the value's stops
+//  the program by design.
 //------------------------------------------------------------------------------
 #include "fuzzenv.h"
 
 #include "file/nfileserver2.h"
+#include "kernel/nenv.h"
 #include "kernel/npersistserver.h"
 #include "script/nbinscriptserver.h"
 #include "script/ntclcmds.h"
@@ -40,10 +43,13 @@ int Refuse(Tcl_Interp* interp)
 int UnknownCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
     // a renamed script server would make the persist server create a new,
-    // unrestricted interpreter
-    static const char* const refused[] = {"save",      "saveas",         "setassign", "copyfile",
-                                          "deletefile", "createfilenode", "open",      "puts",
-                                          "setname",   "parsedirectory", "waitdeltat"};
+    // unrestricted interpreter; nEnv values stay strings, since a setter or
+    // getter of another type than the value's stops the program by design
+    static const char* const refused[] = {"save",     "saveas",         "setassign", "copyfile", "deletefile",
+                                          "createfilenode", "open",     "puts",      "setname",  "parsedirectory",
+                                          "waitdeltat", "seti",         "setf",      "setb",     "seto",
+                                          "setf4",    "geti",           "getf",      "getb",     "geto",
+                                          "getf4"};
     if (objc >= 2)
     {
         nString path;
@@ -52,6 +58,19 @@ int UnknownCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         for (const char* r : refused)
         {
             if (name == r)
+            {
+                return Refuse(interp);
+            }
+        }
+        if (name == "gets")
+        {
+            nKernelServer* ks = nKernelServer::Instance();
+            nObject* target = path.IsEmpty() ? nScriptServer::GetCurrentLoadObject() : ks->Lookup(path.Get());
+            if (!target && path.IsEmpty())
+            {
+                target = ks->GetCwd();
+            }
+            if (target && target->IsA("nenv") && static_cast<nEnv*>(target)->GetType() != nArg::String)
             {
                 return Refuse(interp);
             }
