@@ -1,26 +1,132 @@
-# Helpers that turn the source tree into libraries, test and benchmark
-# programs by folder, so adding a file never needs a CMake edit.
+# Helpers that turn the source tree into one static library per module
+# group, and tests and benchmarks into one program per folder.
+#
+# Every group gets an include root of its own under
+# <build>/include/<target>/, holding links to the header folders of its
+# modules. A group sees its own headers and those of the groups it links,
+# nothing else: an include that reaches up the layers fails to compile.
+# Groups are declared lowest first; their order is also the rank order the
+# include-direction check (cmake/checkincludes.cmake) enforces.
 
-# ostrel_layer(<name> <glob>... [LINK <libs>...] [INCLUDE <dirs>...])
-# One static library from every source the globs find.
-function(ostrel_layer name)
-  cmake_parse_arguments(L "" "" "GLOBS;LINK;INCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${L_GLOBS})
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${L_INCLUDE})
-    target_link_libraries(${name} PUBLIC ${L_LINK})
+set(OSTREL_CODE_DIR ${CMAKE_SOURCE_DIR}/code)
+set(OSTREL_INCLUDE_FARM ${CMAKE_BINARY_DIR}/include)
+set_property(GLOBAL PROPERTY OSTREL_RANK 0)
+set_property(GLOBAL PROPERTY OSTREL_RANK_LINES "")
+set_property(GLOBAL PROPERTY OSTREL_MODULES "")
+
+# _ostrel_module_dirs(<kind> <module> <header-dir-var> <source-dir-var> <link-name-var>)
+function(_ostrel_module_dirs kind module hdr src link)
+  if(kind STREQUAL "ENGINE")
+    set(${hdr} ${OSTREL_CODE_DIR}/ostrel2/inc/${module} PARENT_SCOPE)
+    set(${src} ${OSTREL_CODE_DIR}/ostrel2/src/${module} PARENT_SCOPE)
+    set(${link} ${module} PARENT_SCOPE)
+  elseif(kind STREQUAL "FRAMEWORK")
+    set(${hdr} ${OSTREL_CODE_DIR}/veldorin/${module} PARENT_SCOPE)
+    set(${src} ${OSTREL_CODE_DIR}/veldorin/${module} PARENT_SCOPE)
+    set(${link} ${module} PARENT_SCOPE)
+  elseif(kind STREQUAL "PLATFORM")
+    set(${hdr} ${OSTREL_CODE_DIR}/platform/${module} PARENT_SCOPE)
+    set(${src} ${OSTREL_CODE_DIR}/platform/${module} PARENT_SCOPE)
+    set(${link} platform/${module} PARENT_SCOPE)
+  elseif(kind STREQUAL "GAME")
+    set(${hdr} ${OSTREL_CODE_DIR}/ky/${module} PARENT_SCOPE)
+    set(${src} ${OSTREL_CODE_DIR}/ky/${module} PARENT_SCOPE)
+    set(${link} ${module} PARENT_SCOPE)
   else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${L_INCLUDE})
-    target_link_libraries(${name} INTERFACE ${L_LINK})
+    message(FATAL_ERROR "unknown module kind '${kind}'")
   endif()
 endfunction()
 
-# ostrel_module_programs(<kind> <root> <prefix> <libs>...)
-# One program per folder below <root> that holds .cc files:
-# kind TEST registers it with CTest, kind BENCH only builds it.
-function(ostrel_module_programs kind root prefix)
+# ostrel_group(<target> <ENGINE|FRAMEWORK|PLATFORM|GAME>
+#              MODULES <module>...      folders of the group
+#              [DEPS <targets>...]       lower groups it includes (public)
+#              [PRIVATE_LIBS <libs>...]  third-party libraries (private)
+#              [EXTRA_SOURCES <files>...] [EXCLUDE <files>...])
+function(ostrel_group target kind)
+  cmake_parse_arguments(G "" "" "MODULES;DEPS;PRIVATE_LIBS;EXTRA_SOURCES;EXCLUDE" ${ARGN})
+  get_property(rank GLOBAL PROPERTY OSTREL_RANK)
+  math(EXPR rank "${rank} + 1")
+  set_property(GLOBAL PROPERTY OSTREL_RANK ${rank})
+
+  set(farm ${OSTREL_INCLUDE_FARM}/${target})
+  file(REMOVE_RECURSE ${farm})
+  set(srcs ${G_EXTRA_SOURCES})
+  foreach(m ${G_MODULES})
+    _ostrel_module_dirs(${kind} ${m} hdr src linkname)
+    set_property(GLOBAL APPEND PROPERTY OSTREL_RANK_LINES "${kind}:${m}=${rank}")
+    set_property(GLOBAL APPEND PROPERTY OSTREL_MODULES "${kind}:${m}")
+    set_property(GLOBAL PROPERTY OSTREL_GROUP_OF_${kind}_${m} ${target})
+    if(EXISTS ${hdr})
+      get_filename_component(parent ${farm}/${linkname} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${hdr} ${farm}/${linkname} SYMBOLIC)
+    endif()
+    file(GLOB msrcs CONFIGURE_DEPENDS ${src}/*.cc)
+    list(APPEND srcs ${msrcs})
+  endforeach()
+  foreach(f ${G_EXTRA_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY OSTREL_RANK_LINES "FILE:${f}=${rank}")
+  endforeach()
+  if(G_EXCLUDE)
+    list(REMOVE_ITEM srcs ${G_EXCLUDE})
+  endif()
+  file(MAKE_DIRECTORY ${farm})
+
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${farm})
+    target_link_libraries(${target} PUBLIC ${G_DEPS})
+    if(G_PRIVATE_LIBS)
+      target_link_libraries(${target} PRIVATE ${G_PRIVATE_LIBS})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${farm})
+    target_link_libraries(${target} INTERFACE ${G_DEPS})
+  endif()
+endfunction()
+
+# Writes the rank table for the include-direction check and refuses a
+# module folder that no group names (its files would silently not build).
+function(ostrel_finish_groups)
+  get_property(lines GLOBAL PROPERTY OSTREL_RANK_LINES)
+  get_property(known GLOBAL PROPERTY OSTREL_MODULES)
+  set(text "# generated by cmake/layers.cmake: <kind>:<module>=<rank>\nset(OSTREL_RANKS \"${lines}\")\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/include_ranks.cmake "${text}")
+
+  file(GLOB engine_dirs LIST_DIRECTORIES true ${OSTREL_CODE_DIR}/ostrel2/src/*)
+  file(GLOB framework_dirs LIST_DIRECTORIES true ${OSTREL_CODE_DIR}/veldorin/*)
+  foreach(d ${engine_dirs} ${framework_dirs})
+    if(NOT IS_DIRECTORY ${d})
+      continue()
+    endif()
+    get_filename_component(m ${d} NAME)
+    if(d MATCHES "/ostrel2/src/")
+      set(key "ENGINE:${m}")
+    else()
+      set(key "FRAMEWORK:${m}")
+    endif()
+    if(NOT key IN_LIST known)
+      message(FATAL_ERROR "Module folder '${d}' belongs to no library: add it to a group in code/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
+# ostrel_group_of(<var> <kind> <module>): the library that builds a module
+function(ostrel_group_of var kind module)
+  get_property(t GLOBAL PROPERTY OSTREL_GROUP_OF_${kind}_${module})
+  set(${var} ${t} PARENT_SCOPE)
+endfunction()
+
+# ostrel_module_programs(<TEST|BENCH> <root> <prefix> <kind> <common-libs>...
+#                        [OVERRIDE <folder> <libs> ...])
+# One program per folder below <root> that holds .cc files. It links the
+# library of the module it mirrors (tests/ostrel2/sql -> the group holding
+# "sql") plus the common libraries; OVERRIDE pairs name a folder and the
+# ";"-free list (comma separated) of libraries it links instead.
+function(ostrel_module_programs kind root prefix modkind)
+  cmake_parse_arguments(P "" "" "OVERRIDE;FIXTURES" ${ARGN})
+  set(common ${P_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cc)
   set(dirs "")
   foreach(f ${all})
@@ -30,17 +136,32 @@ function(ostrel_module_programs kind root prefix)
   list(REMOVE_DUPLICATES dirs)
   foreach(d ${dirs})
     file(RELATIVE_PATH rel ${root} ${d})
-    if(rel STREQUAL "support" OR rel MATCHES "^fuzz")
+    if(rel MATCHES "^(support|fuzz)(/|$)")
       continue()
     endif()
     string(REPLACE "/" "_" id ${rel})
+    # the library to test: an override, else the group of the module
+    set(libs "")
+    list(FIND P_OVERRIDE ${rel} at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET P_OVERRIDE ${at} libtext)
+      string(REPLACE "," ";" libs "${libtext}")
+    else()
+      ostrel_group_of(libs ${modkind} ${rel})
+      if(NOT libs)
+        message(FATAL_ERROR "${root}/${rel}: no library builds module '${rel}'; add an OVERRIDE")
+      endif()
+    endif()
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cc)
     set(exe ${prefix}_${id})
     add_executable(${exe} ${srcs})
-    target_link_libraries(${exe} PRIVATE ${ARGN})
+    target_link_libraries(${exe} PRIVATE ${common} ${libs})
     if(kind STREQUAL "TEST")
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${id} ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        PROPERTIES LABELS ${id}
+                   ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                   FIXTURES_REQUIRED "${P_FIXTURES}")
     endif()
   endforeach()
 endfunction()

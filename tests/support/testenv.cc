@@ -16,47 +16,54 @@ namespace
 std::string g_home;
 int g_tempCounter = 0;
 
+void MakeHome()
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ostrel-test-XXXXXX";
+    char* made = mkdtemp(pattern.data());
+    if (!made)
+    {
+        fprintf(stderr, "cannot create a temporary home\n");
+        abort();
+    }
+    g_home = made;
+    const std::pair<const char*, const char*> dirs[] = {
+        {"XDG_DATA_HOME", "/.local/share"},
+        {"XDG_CONFIG_HOME", "/.config"},
+        {"XDG_CACHE_HOME", "/.cache"},
+        {"XDG_RUNTIME_DIR", "/run"},
+        {"XDG_DOCUMENTS_DIR", "/Documents"},
+        {"TMPDIR", "/tmp"},
+    };
+    setenv("HOME", g_home.c_str(), 1);
+    for (const auto& d : dirs)
+    {
+        std::string path = g_home + d.second;
+        fs::create_directories(path);
+        setenv(d.first, path.c_str(), 1);
+    }
+    fs::permissions(g_home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    // no test may open a window, a message box or a sound device
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void RemoveHome()
+{
+    std::error_code ec;
+    if (!g_home.empty())
+    {
+        fs::remove_all(g_home, ec);
+    }
+}
+
 class IsolatedHome : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ostrel-test-XXXXXX";
-        char* made = mkdtemp(pattern.data());
-        ASSERT_NE(made, nullptr) << "cannot create a temporary home";
-        g_home = made;
-        const std::pair<const char*, const char*> dirs[] = {
-            {"XDG_DATA_HOME", "/.local/share"},
-            {"XDG_CONFIG_HOME", "/.config"},
-            {"XDG_CACHE_HOME", "/.cache"},
-            {"XDG_RUNTIME_DIR", "/run"},
-            {"XDG_DOCUMENTS_DIR", "/Documents"},
-            {"TMPDIR", "/tmp"},
-        };
-        setenv("HOME", g_home.c_str(), 1);
-        for (const auto& d : dirs)
-        {
-            std::string path = g_home + d.second;
-            fs::create_directories(path);
-            setenv(d.first, path.c_str(), 1);
-        }
-        fs::permissions(g_home + "/run", fs::perms::owner_all, fs::perm_options::replace);
-        // no test may open a window, a message box or a sound device
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        if (!g_home.empty())
-        {
-            fs::remove_all(g_home, ec);
-        }
-    }
+    void SetUp() override { MakeHome(); }
+    void TearDown() override { RemoveHome(); }
 };
 }
 
@@ -65,6 +72,15 @@ namespace testenv
 const std::string& HomeDir()
 {
     return g_home;
+}
+
+void EnsureHome()
+{
+    if (g_home.empty())
+    {
+        MakeHome();
+        atexit(RemoveHome);
+    }
 }
 
 std::string MakeTempDir(const char* hint)
@@ -78,6 +94,11 @@ std::string SourceDir()
 {
     const char* dir = getenv("OSTREL_SOURCE_DIR");
     return dir ? dir : OSTREL_SOURCE_DIR_DEFAULT;
+}
+
+std::string LocaleDir()
+{
+    return OSTREL_TEST_LOCALE_DIR;
 }
 
 std::string ReadFile(const std::string& path)

@@ -14,10 +14,15 @@ namespace testenv
 {
 /// the temporary folder standing in for the user's home (no trailing slash)
 const std::string& HomeDir();
+/// makes the isolated home unless there is one (benchmarks call it; test
+/// programs get it before their first test); it goes when the program ends
+void EnsureHome();
 /// a fresh empty folder below the temporary home, unique per call
 std::string MakeTempDir(const char* hint);
 /// the project's source tree (for fixtures under tests/ and data/)
 std::string SourceDir();
+/// where the test run compiles its extra locales once (LOCPATH)
+std::string LocaleDir();
 /// read a whole file into a string; empty when it cannot be read
 std::string ReadFile(const std::string& path);
 /// write a whole file, creating missing folders; false on failure

@@ -20,6 +20,7 @@
 #include "loader/entityloader.h"
 #include "loader/environmentloader.h"
 #include "loader/server.h"
+#include "support/veldorin/testworld.h"
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
 #include "managers/savegamemanager.h"
@@ -87,37 +88,25 @@ struct World
         }
         this->MakeDatabase();
 
-        msgServer = Message::Server::Create();
-        msgServer->Open();
-        app = new Application::App;
+        typedef Application::Subsystems S;
+        world.Subsystems().SetInputMappingHook(
+            []() { Input::Server::Instance()->AddMapping("mousePosition", "mouse0:position"); });
+        world.Open(S::MessageLayer | S::InputLayer | S::PhysicsLayer | S::GraphicsLayer | S::UiLayer |
+                       S::NavigationLayer | S::DatabaseLayer | S::LoaderLayer,
+                   nullptr);
         Ptr<BenchStateHandler> handler = new BenchStateHandler;
         handler->SetName("Game");
-        app->AddStateHandler(handler);
-        app->SetState("Game");
-        inputServer = Input::Server::Create();
-        inputServer->Open();
-        inputServer->AddMapping("mousePosition", "mouse0:position");
-        physicsServer = Physics::Server::Create();
-        physicsServer->Open();
-        graphicsServer = Graphics::Server::Create();
-        graphicsServer->Open();
-        uiServer = UI::Server::Create();
-        uiServer->Open();
-        navServer = Navigation::Server::Create();
-        navServer->Open();
-        dbServer = Db::Server::Create();
-        dbServer->SetDatabaseFilename("export:db/world.db3");
-        dbServer->Open();
-        gameServer = Game::Server::Create();
-        gameServer->Open();
-        entityManager = Managers::EntityManager::Create();
-        factoryManager = Managers::FactoryManager::Create();
-        gameServer->AddManager(entityManager);
-        gameServer->AddManager(factoryManager);
-        loaderServer = Loader::Server::Create();
-        loaderServer->Open();
-        loaderServer->AttachLoader(Loader::EntityLoader::Create());
-        loaderServer->AttachLoader(Loader::EnvironmentLoader::Create());
+        world.GetApp()->AddStateHandler(handler);
+        world.GetApp()->SetState("Game");
+        Application::Subsystems& subsystems = world.Subsystems();
+        subsystems.GetNavigationServer()->Open();
+        subsystems.GetDbServer()->SetDatabaseFilename("export:db/world.db3");
+        subsystems.GetDbServer()->Open();
+        world.OpenGameFeatures(S::EntityManagerBit | S::FactoryManagerBit);
+        entityManager = subsystems.GetEntityManager();
+        loaderServer = subsystems.GetLoaderServer();
+        physicsServer = subsystems.GetPhysicsServer();
+        graphicsServer = subsystems.GetGraphicsServer();
         // the loading screen draws every step, as in the game
         loaderServer->OpenProgressIndicator();
         // the progress texts would flood the output
@@ -129,28 +118,9 @@ struct World
         nKernelServer::Instance()->SetLogHandler(0);
         loaderServer->CloseProgressIndicator();
         entityManager->RemoveAllEntities();
-        physicsServer->SetLevel(0);
-        graphicsServer->SetLevel(0);
-        gameServer->Close();
-        factoryManager = 0;
-        entityManager = 0;
-        gameServer = 0;
-        uiServer->Close();
-        uiServer = 0;
-        loaderServer->Close();
-        loaderServer = 0;
-        navServer->Close();
-        navServer = 0;
-        graphicsServer->Close();
-        graphicsServer = 0;
-        physicsServer->Close();
-        physicsServer = 0;
-        inputServer->Close();
-        inputServer = 0;
-        dbServer = 0;
-        delete app;
-        msgServer->Close();
-        msgServer = 0;
+        physicsServer->SetLevel(nullptr);
+        graphicsServer->SetLevel(nullptr);
+        world.Close();
         foundation->Close();
         delete foundation;
         fs::remove_all(root);
@@ -211,18 +181,11 @@ struct World
     fs::path root;
     nLogHandler silent;
     Foundation::Server* foundation = nullptr;
-    Application::App* app = nullptr;
-    Ptr<Message::Server> msgServer;
-    Ptr<Input::Server> inputServer;
-    Ptr<Physics::Server> physicsServer;
-    Ptr<Graphics::Server> graphicsServer;
-    Ptr<UI::Server> uiServer;
-    Ptr<Navigation::Server> navServer;
-    Ptr<Db::Server> dbServer;
-    Ptr<Game::Server> gameServer;
-    Ptr<Managers::EntityManager> entityManager;
-    Ptr<Managers::FactoryManager> factoryManager;
-    Ptr<Loader::Server> loaderServer;
+    testworld::World world;
+    Physics::Server* physicsServer = nullptr;
+    Graphics::Server* graphicsServer = nullptr;
+    Managers::EntityManager* entityManager = nullptr;
+    Loader::Server* loaderServer = nullptr;
 };
 
 void LoadLevel(benchmark::State& state, const char* level)

@@ -7,16 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "application/app.h"
 #include "foundation/ptr.h"
 #include "game/entity.h"
 #include "game/property.h"
-#include "game/server.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "managers/entitymanager.h"
-#include "message/server.h"
-#include "physics/server.h"
+#include "support/veldorin/testworld.h"
 
 namespace
 {
@@ -38,17 +33,11 @@ class World
 public:
     World()
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Ostrel2Package);
-        this->msgServer = Message::Server::Create();
-        this->msgServer->Open();
-        this->app = new Application::App;
-        this->physics = Physics::Server::Create();
-        this->physics->Open();
-        this->gameServer = Game::Server::Create();
-        this->gameServer->Open();
-        this->entityManager = Managers::EntityManager::Create();
-        this->gameServer->AddManager(this->entityManager);
+        typedef Application::Subsystems S;
+        this->world.StartKernel();
+        this->world.Open(S::MessageLayer | S::PhysicsLayer);
+        this->world.OpenGameFeatures(S::EntityManagerBit);
+        this->entityManager = this->world.Subsystems().GetEntityManager();
         for (int i = 0; i < NumEntities; i++)
         {
             Ptr<Game::Entity> entity = Game::Entity::Create();
@@ -63,23 +52,12 @@ public:
     ~World()
     {
         this->entityManager->RemoveAllEntities();
-        this->gameServer->Close();
-        this->entityManager = 0;
-        this->gameServer = 0;
-        this->physics->Close();
-        this->physics = 0;
-        delete this->app;
-        this->msgServer->Close();
-        this->msgServer = 0;
-        delete this->ks;
+        this->entityManager = nullptr;
+        this->world.Close();
     }
 
-    nKernelServer* ks;
-    Ptr<Message::Server> msgServer;
-    Application::App* app;
-    Ptr<Physics::Server> physics;
-    Ptr<Game::Server> gameServer;
-    Ptr<Managers::EntityManager> entityManager;
+    testworld::World world;
+    Managers::EntityManager* entityManager;
     std::vector<int> ids;
 };
 }

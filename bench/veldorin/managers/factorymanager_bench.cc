@@ -11,6 +11,8 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
 #include "managers/factorymanager.h"
+#include "support/testenv.h"
+#include "support/veldorin/testworld.h"
 #include "message/server.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlrow.h"
@@ -33,7 +35,19 @@ public:
 };
 }
 VL_IMPLEMENT_FACTORY(Properties::FactoryBenchProperty, Game::Property)
-VL_REGISTER_FACTORY(Properties::FactoryBenchProperty)
+
+namespace
+{
+/// the test's own creatable classes, once per process
+void RegisterBenchClasses()
+{
+    Foundation::Factory* factory = Foundation::Factory::Instance();
+    if (factory->AddModule("factorybench"))
+    {
+        Properties::FactoryBenchProperty::RegisterWithFactory(factory);
+    }
+}
+}
 
 namespace
 {
@@ -44,46 +58,29 @@ class BenchWorld
 public:
     explicit BenchWorld(int numTemplates)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-factorybench-XXXXXX").string();
-        this->dir = mkdtemp(pattern.data());
-        std::filesystem::create_directories(this->dir + "/tables");
-        std::ofstream(this->dir + "/tables/blueprints.xml")
-            << "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\">"
-               "<Property type=\"FactoryBenchProperty\"/><Property type=\"FactoryBenchProperty\"/>"
-               "<Property type=\"FactoryBenchProperty\"/></Entity></BluePrints>";
-
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Ostrel2Package);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nsqlite3server", "/sys/servers/sql");
-        nFileServer2::Instance()->SetAssign("data", this->dir.c_str());
-        nFileServer2::Instance()->SetAssign("bench", this->dir.c_str());
-        this->msgServer = Message::Server::Create();
-        this->msgServer->Open();
-        this->app = new Application::App;
-        this->app->SetState("Game");
-        this->dbServer = Db::Server::Create();
-        this->dbServer->SetDatabaseFilename("bench:world.db3");
+        RegisterBenchClasses();
+        typedef Application::Subsystems S;
+        this->world.StartKernel();
+        const std::string dir = testenv::MakeTempDir("factorybench");
+        testenv::WriteFile(dir + "/tables/blueprints.xml",
+                           "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\">"
+                           "<Property type=\"FactoryBenchProperty\"/><Property type=\"FactoryBenchProperty\"/>"
+                           "<Property type=\"FactoryBenchProperty\"/></Entity></BluePrints>");
+        nFileServer2::Instance()->SetAssign("data", dir.c_str());
+        this->world.Open(S::MessageLayer | S::DatabaseLayer);
+        this->dbServer = this->world.Subsystems().GetDbServer();
+        this->dbServer->SetDatabaseFilename("export:world.db3");
         this->dbServer->Open();
         this->Seed(numTemplates);
-        this->factory = Managers::FactoryManager::Create();
-        this->factory->OnActivate();
+        // activating reads the blueprints and the templates
+        this->world.OpenGameFeatures(S::FactoryManagerBit);
     }
     ~BenchWorld()
     {
-        this->factory->OnDeactivate();
-        this->factory = 0;
-        this->dbServer->Close();
-        this->dbServer = 0;
-        delete this->app;
-        this->msgServer->Close();
-        this->msgServer = 0;
-        delete this->ks;
-        std::error_code ec;
-        std::filesystem::remove_all(this->dir, ec);
+        this->world.Close();
     }
 
-    Managers::FactoryManager* GetFactory() const { return this->factory.get(); }
+    Managers::FactoryManager* GetFactory() const { return this->world.Subsystems().GetFactoryManager(); }
 
 private:
     void Seed(int numTemplates)
@@ -113,12 +110,8 @@ private:
         db->EndTransaction();
     }
 
-    std::string dir;
-    nKernelServer* ks = nullptr;
-    Ptr<Message::Server> msgServer;
-    Application::App* app = nullptr;
-    Ptr<Db::Server> dbServer;
-    Ptr<Managers::FactoryManager> factory;
+    testworld::World world;
+    Db::Server* dbServer = nullptr;
 };
 
 /// the last of 1000 templates: a search in row order would pass all others

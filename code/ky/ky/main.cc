@@ -5,6 +5,8 @@
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
+#include "foundation/factory.h"
+#include "ky/kyclasses.h"
 #include "util/ncommandlineargs.h"
 #include "util/nstring.h"
 
@@ -21,6 +23,12 @@ public:
     nString GetVendorName() const override { return "t81m6 software"; }
 
 protected:
+    void RegisterClasses() override
+    {
+        Application::App::RegisterClasses();
+        KyClasses(Foundation::Factory::Instance());
+    }
+
     void SetupStateHandlers() override
     {
         Ptr<Application::GameStateHandler> handler = Application::GameStateHandler::Create();

@@ -2,36 +2,12 @@
 //  application/app.cc
 //------------------------------------------------------------------------------
 #include "application/app.h"
-#include "audio/server.h"
-#include "db/server.h"
-#include "file/nfileserver2.h"
+#include "application/frameworkclasses.h"
+#include "foundation/factory.h"
 #include "foundation/server.h"
-#include "game/gametimesource.h"
-#include "game/guitimesource.h"
-#include "game/inputtimesource.h"
-#include "game/server.h"
-#include "game/systemtimesource.h"
-#include "graphics/server.h"
-#include "gui/nguiserver.h"
 #include "input/server.h"
-#include "loader/entityloader.h"
-#include "loader/environmentloader.h"
-#include "loader/server.h"
-#include "managers/entitymanager.h"
-#include "managers/envquerymanager.h"
-#include "managers/factorymanager.h"
-#include "managers/focusmanager.h"
-#include "managers/savegamemanager.h"
-#include "managers/setupmanager.h"
-#include "managers/timemanager.h"
-#include "message/server.h"
-#include "navigation/server.h"
-#include "physics/server.h"
-#include "script/server.h"
 #include "sql/nsqlite3query.h"
-#include "ui/server.h"
 #include "util/nwatched.h"
-#include "vfx/server.h"
 
 #include <cstring>
 
@@ -87,14 +63,13 @@ bool ReadDisplaySize(const nCommandLineArgs& args, const char* option, ushort& s
 
 namespace Application
 {
-App* App::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Application::App, 0 != App::Singleton)
 
 App::App() :
     foundationServer(0),
     isOpen(false)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Application::App);
 }
 
 App::~App()
@@ -107,15 +82,9 @@ App::~App()
         delete this->foundationServer;
         this->foundationServer = 0;
     }
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Application::App);
 }
 
-App* App::Instance()
-{
-    n_assert(0 != App::Singleton);
-    return Singleton;
-}
 
 nString App::GetAppName() const
 {
@@ -146,6 +115,11 @@ void App::OnFrame()
 {
 }
 
+void App::RegisterClasses()
+{
+    FrameworkClasses(Foundation::Factory::Instance());
+}
+
 void App::SetupSettings()
 {
 }
@@ -160,6 +134,7 @@ void App::SetupStateHandlers()
 bool App::Open()
 {
     n_assert(!this->isOpen);
+    this->RegisterClasses();
 
     nString title = this->GetAppName();
     title.Append(" - ");
@@ -255,75 +230,18 @@ void App::SetupSubsystems()
     {
         this->foundationServer->SetStartupSetting(startupSetting);
     }
-    this->foundationServer->Open();
-
-    this->scriptServer = Script::Server::Create();
-    this->scriptServer->Open();
-
-    this->msgServer = Message::Server::Create();
-    this->msgServer->Open();
-
-    // the save-game manager opens it with the first new game
-    this->dbServer = Db::Server::Create();
-
-    this->physicsServer = Physics::Server::Create();
-    this->physicsServer->Open();
-
-    this->graphicsServer = Graphics::Server::Create();
-    this->graphicsServer->SetDisplayMode(this->displayMode);
-    this->graphicsServer->SetRenderPath(this->renderPath);
-    this->graphicsServer->SetFeatureSet(this->featureSet);
-    this->graphicsServer->Open();
-
-    this->inputServer = Input::Server::Create();
-    this->inputServer->Open();
-    this->SetupDefaultInputMapping();
-
-    nFileServer2* fileServer = nFileServer2::Instance();
-    this->audioServer = Audio::Server::Create();
-    this->audioServer->Open();
-    if (fileServer->FileExists("data:tables/sound.xml"))
-    {
-        this->audioServer->OpenWaveBank("data:tables/sound.xml");
-    }
-    else
-    {
-        n_log_print("Warning: tables:sound.xml doesn't exist!\n");
-    }
-
-    this->vfxServer = VFX::Server::Create();
-    this->vfxServer->Open();
-    if (fileServer->FileExists("data:tables/effects.xml"))
-    {
-        this->vfxServer->OpenEffectBank("data:tables/effects.xml");
-    }
-    else
-    {
-        n_log_print("Warning: data:tables/effects.xml doesn't exist!\n");
-    }
-
-    // opened by the setup manager with each world
-    this->navigationServer = Navigation::Server::Create();
-
-    this->loaderServer = Loader::Server::Create();
-    this->loaderServer->Open();
-    Ptr<Loader::EntityLoaderBase> entityLoader = Loader::EntityLoader::Create();
-    this->loaderServer->AttachLoader(entityLoader);
-    Ptr<Loader::EntityLoaderBase> environmentLoader = Loader::EnvironmentLoader::Create();
-    this->loaderServer->AttachLoader(environmentLoader);
-
-    nGuiServer* guiServer = nGuiServer::Instance();
-    guiServer->SetRootPath("/res/gui");
-    guiServer->SetDisplaySize(vector2(float(this->displayMode.GetWidth()), float(this->displayMode.GetHeight())));
-    guiServer->Open();
-
-    this->uiServer = UI::Server::Create();
-    this->uiServer->Open();
+    Subsystems::Display display;
+    display.mode = this->displayMode;
+    display.renderPath = this->renderPath;
+    display.featureSet = this->featureSet;
+    this->subsystems.SetDisplay(display);
+    this->subsystems.SetInputMappingHook([this]() { this->SetupDefaultInputMapping(); });
+    this->subsystems.Open(this->foundationServer);
 }
 
 void App::SetupDefaultInputMapping()
 {
-    Input::Server* inputServer = this->inputServer;
+    Input::Server* inputServer = this->GetInputServer();
     for (const auto& mapping : DefaultMappings)
     {
         inputServer->AddMapping(mapping.mappingName, mapping.deviceChannel);
@@ -337,41 +255,12 @@ void App::SetupDefaultInputMapping()
 
 void App::SetupGameFeatures()
 {
-    this->gameServer = Game::Server::Create();
-    this->gameServer->Open();
-
-    // first, so every other manager sees this frame's time; the game server
-    // keeps the only reference
-    Ptr<Managers::TimeManager> timeManager = Managers::TimeManager::Create();
-    this->gameServer->AddManager(timeManager);
-    this->SetupTimeSources();
-
-    this->entityManager = Managers::EntityManager::Create();
-    this->envQueryManager = Managers::EnvQueryManager::Create();
-    this->focusManager = Managers::FocusManager::Create();
-    this->saveGameManager = Managers::SaveGameManager::Create();
-    this->setupManager = Managers::SetupManager::Create();
-    this->factoryManager = Managers::FactoryManager::Create();
-    this->gameServer->AddManager(this->entityManager);
-    this->gameServer->AddManager(this->envQueryManager);
-    this->gameServer->AddManager(this->focusManager);
-    this->gameServer->AddManager(this->saveGameManager);
-    this->gameServer->AddManager(this->setupManager);
-    this->gameServer->AddManager(this->factoryManager);
+    this->subsystems.OpenGameFeatures([this]() { this->SetupTimeSources(); });
 }
 
 void App::SetupTimeSources()
 {
-    // each held here until the time manager holds it
-    Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
-    Ptr<Game::TimeSource> systemTime = Game::SystemTimeSource::Create();
-    timeManager->AttachTimeSource(systemTime);
-    Ptr<Game::TimeSource> gameTime = Game::GameTimeSource::Create();
-    timeManager->AttachTimeSource(gameTime);
-    Ptr<Game::TimeSource> inputTime = Game::InputTimeSource::Create();
-    timeManager->AttachTimeSource(inputTime);
-    Ptr<Game::TimeSource> guiTime = Game::GuiTimeSource::Create();
-    timeManager->AttachTimeSource(guiTime);
+    Subsystems::AttachStandardTimeSources();
 }
 
 //------------------------------------------------------------------------------
@@ -504,65 +393,11 @@ void App::CleanupStateHandlers()
 
 void App::CleanupGameFeatures()
 {
-    // reverse order of adding
-    this->gameServer->RemoveManager(this->factoryManager);
-    this->gameServer->RemoveManager(this->setupManager);
-    this->gameServer->RemoveManager(this->saveGameManager);
-    this->gameServer->RemoveManager(this->focusManager);
-    this->gameServer->RemoveManager(this->envQueryManager);
-    this->gameServer->RemoveManager(this->entityManager);
-    this->factoryManager = 0;
-    this->setupManager = 0;
-    this->saveGameManager = 0;
-    this->focusManager = 0;
-    this->envQueryManager = 0;
-    this->entityManager = 0;
-
-    // deactivates what is still attached, the time manager among them
-    this->gameServer->Close();
-    this->gameServer = 0;
+    this->subsystems.CloseGameFeatures();
 }
 
 void App::CleanupSubsystems()
 {
-    nGuiServer::Instance()->Close();
-
-    this->uiServer->Close();
-    this->uiServer = 0;
-
-    this->loaderServer->Close();
-    this->loaderServer = 0;
-
-    if (this->navigationServer->IsOpen())
-    {
-        this->navigationServer->Close();
-    }
-    this->navigationServer = 0;
-
-    this->vfxServer->Close();
-    this->vfxServer = 0;
-
-    this->audioServer->Close();
-    this->audioServer = 0;
-
-    this->graphicsServer->Close();
-    this->graphicsServer = 0;
-
-    this->physicsServer->Close();
-    this->physicsServer = 0;
-
-    this->inputServer->Close();
-    this->inputServer = 0;
-
-    // closed by its own destructor when still open
-    this->dbServer = 0;
-
-    this->msgServer->Close();
-    this->msgServer = 0;
-
-    this->scriptServer->Close();
-    this->scriptServer = 0;
-
-    this->foundationServer->Close();
+    this->subsystems.Close();
 }
 }

@@ -16,8 +16,10 @@
 //  becomes current.
 //------------------------------------------------------------------------------
 #include "application/statehandler.h"
+#include "application/subsystems.h"
 #include "foundation/ptr.h"
 #include "gfx2/ndisplaymode2.h"
+#include "kernel/nsingleton.h"
 #include "kernel/nstartupchecker.h"
 #include "util/narray.h"
 #include "util/ncommandlineargs.h"
@@ -27,72 +29,15 @@ namespace Foundation
 {
 class Server;
 }
-namespace Game
-{
-class Server;
-}
-namespace Graphics
-{
-class Server;
-}
-namespace Physics
-{
-class Server;
-}
-namespace Input
-{
-class Server;
-}
-namespace Loader
-{
-class Server;
-}
-namespace Message
-{
-class Server;
-}
-namespace Audio
-{
-class Server;
-}
-namespace Navigation
-{
-class Server;
-}
-namespace VFX
-{
-class Server;
-}
-namespace Db
-{
-class Server;
-}
-namespace UI
-{
-class Server;
-}
-namespace Script
-{
-class Server;
-}
-namespace Managers
-{
-class EntityManager;
-class EnvQueryManager;
-class FocusManager;
-class SaveGameManager;
-class SetupManager;
-class FactoryManager;
-}
 
 namespace Application
 {
 class App
 {
+    N_DECLARE_SINGLETON(App)
 public:
     App();
     virtual ~App();
-    static App* Instance();
 
     /// false when the start-up checks refuse; nothing is set up then
     virtual bool Open();
@@ -140,26 +85,31 @@ public:
 
     /// the servers and managers, null while not set up
     Foundation::Server* GetFoundationServer() const { return this->foundationServer; }
-    Game::Server* GetGameServer() const { return Raw(this->gameServer); }
-    Graphics::Server* GetGraphicsServer() const { return Raw(this->graphicsServer); }
-    Physics::Server* GetPhysicsServer() const { return Raw(this->physicsServer); }
-    Input::Server* GetInputServer() const { return Raw(this->inputServer); }
-    Loader::Server* GetLoaderServer() const { return Raw(this->loaderServer); }
-    Message::Server* GetMessageServer() const { return Raw(this->msgServer); }
-    Audio::Server* GetAudioServer() const { return Raw(this->audioServer); }
-    Navigation::Server* GetNavigationServer() const { return Raw(this->navigationServer); }
-    VFX::Server* GetVfxServer() const { return Raw(this->vfxServer); }
-    Db::Server* GetDbServer() const { return Raw(this->dbServer); }
-    UI::Server* GetUiServer() const { return Raw(this->uiServer); }
-    Script::Server* GetScriptServer() const { return Raw(this->scriptServer); }
-    Managers::EntityManager* GetEntityManager() const { return Raw(this->entityManager); }
-    Managers::EnvQueryManager* GetEnvQueryManager() const { return Raw(this->envQueryManager); }
-    Managers::FocusManager* GetFocusManager() const { return Raw(this->focusManager); }
-    Managers::SaveGameManager* GetSaveGameManager() const { return Raw(this->saveGameManager); }
-    Managers::SetupManager* GetSetupManager() const { return Raw(this->setupManager); }
-    Managers::FactoryManager* GetFactoryManager() const { return Raw(this->factoryManager); }
+    Game::Server* GetGameServer() const { return this->subsystems.GetGameServer(); }
+    Graphics::Server* GetGraphicsServer() const { return this->subsystems.GetGraphicsServer(); }
+    Physics::Server* GetPhysicsServer() const { return this->subsystems.GetPhysicsServer(); }
+    Input::Server* GetInputServer() const { return this->subsystems.GetInputServer(); }
+    Loader::Server* GetLoaderServer() const { return this->subsystems.GetLoaderServer(); }
+    Message::Server* GetMessageServer() const { return this->subsystems.GetMessageServer(); }
+    Audio::Server* GetAudioServer() const { return this->subsystems.GetAudioServer(); }
+    Navigation::Server* GetNavigationServer() const { return this->subsystems.GetNavigationServer(); }
+    VFX::Server* GetVfxServer() const { return this->subsystems.GetVfxServer(); }
+    Db::Server* GetDbServer() const { return this->subsystems.GetDbServer(); }
+    UI::Server* GetUiServer() const { return this->subsystems.GetUiServer(); }
+    Script::Server* GetScriptServer() const { return this->subsystems.GetScriptServer(); }
+    Managers::EntityManager* GetEntityManager() const { return this->subsystems.GetEntityManager(); }
+    Managers::EnvQueryManager* GetEnvQueryManager() const { return this->subsystems.GetEnvQueryManager(); }
+    Managers::FocusManager* GetFocusManager() const { return this->subsystems.GetFocusManager(); }
+    Managers::SaveGameManager* GetSaveGameManager() const { return this->subsystems.GetSaveGameManager(); }
+    Managers::SetupManager* GetSetupManager() const { return this->subsystems.GetSetupManager(); }
+    Managers::FactoryManager* GetFactoryManager() const { return this->subsystems.GetFactoryManager(); }
+    /// the running world, for filling a server slot before Open
+    Subsystems& GetSubsystems() { return this->subsystems; }
 
 protected:
+    /// registers the framework's creatable classes; a game adds its own
+    /// after calling this
+    virtual void RegisterClasses();
     /// true when the program may start
     virtual bool StartupCheck();
     virtual void SetupDisplayMode();
@@ -178,24 +128,7 @@ protected:
     virtual void DoStateTransition();
 
     Foundation::Server* foundationServer;
-    Ptr<Game::Server> gameServer;
-    Ptr<Graphics::Server> graphicsServer;
-    Ptr<Physics::Server> physicsServer;
-    Ptr<Input::Server> inputServer;
-    Ptr<Loader::Server> loaderServer;
-    Ptr<Message::Server> msgServer;
-    Ptr<Audio::Server> audioServer;
-    Ptr<Navigation::Server> navigationServer;
-    Ptr<VFX::Server> vfxServer;
-    Ptr<Db::Server> dbServer;
-    Ptr<UI::Server> uiServer;
-    Ptr<Script::Server> scriptServer;
-    Ptr<Managers::EntityManager> entityManager;
-    Ptr<Managers::EnvQueryManager> envQueryManager;
-    Ptr<Managers::FocusManager> focusManager;
-    Ptr<Managers::SaveGameManager> saveGameManager;
-    Ptr<Managers::SetupManager> setupManager;
-    Ptr<Managers::FactoryManager> factoryManager;
+    Subsystems subsystems;
     nStartupChecker startupChecker;
     nCommandLineArgs cmdLineArgs;
     nString projectDirectory;
@@ -213,13 +146,6 @@ private:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    template <class TYPE>
-    static TYPE* Raw(const Ptr<TYPE>& ptr)
-    {
-        return ptr.isvalid() ? ptr.get() : 0;
-    }
-
-    static App* Singleton;
 };
 }
 #endif

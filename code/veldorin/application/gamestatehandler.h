@@ -82,5 +82,4 @@ private:
     nProfiler profRender;
 };
 }
-VL_REGISTER_FACTORY(Application::GameStateHandler)
 #endif

@@ -31,5 +31,4 @@ private:
     GuiStateHandler* guiStateHandler;
 };
 }
-VL_REGISTER_FACTORY(Application::GuiEventHandler)
 #endif

@@ -45,5 +45,4 @@ private:
     Ptr<GuiEventHandler> eventHandler;
 };
 }
-VL_REGISTER_FACTORY(Application::GuiStateHandler)
 #endif

@@ -11,7 +11,7 @@ namespace Attr
 // FindByName must know every id: naming one id of each table makes every
 // program that looks ids up link all of them, although nothing else in the
 // program may name a particular table.
-[[gnu::used]] static const void* const attributeTableLinks[] = { &GUID, &Enabled, &TimeSourceId };
+[[gnu::used]] static const void* const attributeTableLinks[] = { &GUID, &Enabled };
 
 AttributeID AttributeID::FindByName(const nString& name)
 {

@@ -75,7 +75,4 @@ VL_DECLARE_ATTRIBUTE(Float, NoiseFrequency)
 VL_DECLARE_ATTRIBUTE(Float, MaxDistance)
 VL_DECLARE_ATTRIBUTE(Bool, Enabled)
 }
-
-// Game::TimeSource's ids have moved to their class
-#include "game/timesource.h"
 #endif

@@ -3,39 +3,30 @@
 //------------------------------------------------------------------------------
 #include "audio/server.h"
 #include "file/nfileserver2.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Audio::Server, Foundation::RefCounted)
 
 namespace Audio
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Audio::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Audio::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Audio::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Audio::Server::Open");
     nFileServer2::Instance()->SetAssign("audio", "proj:export/audio");
     this->isOpen = true;
     return true;
@@ -44,7 +35,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Audio::Server::Close");
     if (this->waveBankFileName.IsValid())
     {
         this->CloseWaveBank();
@@ -56,7 +46,6 @@ bool Server::OpenWaveBank(const nString& fileName)
 {
     n_assert(this->waveBankFileName.IsEmpty());
     n_assert(fileName.IsValid());
-    nCallLog::Record("Audio::Server::OpenWaveBank");
     this->waveBankFileName = fileName;
     return true;
 }
@@ -69,11 +58,9 @@ void Server::CloseWaveBank()
 
 void Server::BeginScene()
 {
-    nCallLog::Record("Audio::Server::BeginScene");
 }
 
 void Server::OnFrame()
 {
-    nCallLog::Record("Audio::Server::OnFrame");
 }
 }

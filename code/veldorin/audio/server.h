@@ -8,6 +8,7 @@
 //  nothing.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace Audio
@@ -15,17 +16,17 @@ namespace Audio
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
-    bool Open();
+    virtual bool Open();
     /// closes the wave bank too
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// a bank must not be open yet
-    bool OpenWaveBank(const nString& fileName);
+    virtual bool OpenWaveBank(const nString& fileName);
     void CloseWaveBank();
     /// the table of the open bank, empty when none is open
     const nString& GetWaveBankFileName() const { return this->waveBankFileName; }
@@ -34,17 +35,15 @@ public:
     void SetTime(double t) { this->time = t; }
     double GetTime() const { return this->time; }
     /// begins the frame's audio scene
-    void BeginScene();
+    virtual void BeginScene();
     /// sound messages, audio entities and listener, then the engine's update
-    void OnFrame();
+    virtual void OnFrame();
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;
     nString waveBankFileName;
 };
 }
-VL_REGISTER_FACTORY(Audio::Server)
 #endif

@@ -43,5 +43,4 @@ private:
     AttributeContainer attrs;
 };
 }
-VL_REGISTER_FACTORY(Db::Entity)
 #endif

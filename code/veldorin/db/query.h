@@ -85,5 +85,4 @@ private:
     nArray2<Attribute> result;
 };
 }
-VL_REGISTER_FACTORY(Db::Query)
 #endif

@@ -13,7 +13,7 @@ VL_IMPLEMENT_FACTORY(Db::Server, Foundation::RefCounted)
 
 namespace Db
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON(Db::Server)
 
 namespace
 {
@@ -24,25 +24,18 @@ Server::Server() :
     isOpen(false),
     transactionDepth(0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Db::Server);
 }
 
 Server::~Server()
 {
-    n_assert(Singleton);
     if (this->IsOpen())
     {
         this->Close();
     }
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Db::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 //------------------------------------------------------------------------------
 //  Open and close

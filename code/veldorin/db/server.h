@@ -17,6 +17,7 @@
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "kernel/nref.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 class nSqlDatabase;
@@ -26,12 +27,10 @@ namespace Db
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
-    /// whether a server exists at all
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// the database file (a path with assigns), set before Open
     void SetDatabaseFilename(const nString& name) { this->dbFilename = name; }
@@ -72,7 +71,6 @@ public:
 private:
     void LoadGlobalAttributes();
 
-    static Server* Singleton;
 
     nString dbFilename;
     nRef<nSqlDatabase> refSqlDatabase;
@@ -81,5 +79,4 @@ private:
     AttributeContainer globalAttrs;
 };
 }
-VL_REGISTER_FACTORY(Db::Server)
 #endif

@@ -5,11 +5,6 @@
 
 namespace Foundation
 {
-// Defined by the class registry file; naming it here makes every program
-// that uses the factory link the registry and with it every creatable class.
-extern const bool FrameworkClassesRegistered;
-[[gnu::used]] static const bool* const frameworkClassesLink = &FrameworkClassesRegistered;
-
 Factory* Factory::Instance()
 {
     static Factory instance;
@@ -17,7 +12,8 @@ Factory* Factory::Instance()
 }
 
 Factory::Factory() :
-    entries(0, 16)
+    entries(0, 16),
+    modules(0, 16)
 {
 }
 
@@ -45,6 +41,16 @@ void Factory::Add(CreatorFunc creatorFunc, const nString& className)
     entry.className = className;
     entry.creatorFunc = creatorFunc;
     this->entries.Append(entry);
+}
+
+bool Factory::AddModule(const nString& moduleName)
+{
+    if (-1 != this->modules.FindIndex(moduleName))
+    {
+        return false;
+    }
+    this->modules.Append(moduleName);
+    return true;
 }
 
 RefCounted* Factory::Create(const nString& className) const

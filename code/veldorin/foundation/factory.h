@@ -4,11 +4,10 @@
 //  Foundation::Factory
 //
 //  Creates framework objects from their namespace-qualified class name
-//  ("Properties::HealthProperty"). Classes register before main runs: every
-//  file that includes a creatable class's header registers that class once
-//  (see VL_REGISTER_FACTORY), and the framework's class registry file
-//  includes all of them, so the factory knows every class as soon as it is
-//  linked.
+//  ("Properties::HealthProperty"). Every module registers its creatable
+//  classes in one function (physics/physicsclasses.cc and so on), called in
+//  layer order at start-up; naming the classes there also makes a program
+//  link them.
 //------------------------------------------------------------------------------
 #include "foundation/refcounted.h"
 #include "util/narray.h"
@@ -21,12 +20,16 @@ class Factory
 public:
     typedef RefCounted* (*CreatorFunc)();
 
-    /// built on first use, so registrations from any static initialiser work
+    /// built on first use
     static Factory* Instance();
 
     /// exact, case-sensitive name compare
     bool Has(const nString& className) const;
+    /// a name may be added once
     void Add(CreatorFunc creatorFunc, const nString& className);
+    /// marks a module's classes as registered; false when they are already,
+    /// so start-up may run again in one process (tests do)
+    bool AddModule(const nString& moduleName);
     /// new object with count 0; the name must be registered
     RefCounted* Create(const nString& className) const;
 
@@ -47,40 +50,26 @@ private:
     int FindIndex(const nString& className) const;
 
     nArray<Entry> entries;
+    nArray<nString> modules;
 };
 }
 
 //------------------------------------------------------------------------------
 //  Creatable classes: VL_DECLARE_FACTORY in the class body in place of
 //  VL_DECLARE_CLASS, VL_IMPLEMENT_FACTORY in the .cc in place of
-//  VL_IMPLEMENT_CLASS, and VL_REGISTER_FACTORY after the class at global
-//  scope in the header. The last gives each including file a static flag
-//  whose initialiser registers the class; it also makes every including
-//  program link the class's file, which a static library would otherwise
-//  drop when nothing names the class.
+//  VL_IMPLEMENT_CLASS, and one RegisterWithFactory call in the module's
+//  registration function.
 //------------------------------------------------------------------------------
 #define VL_DECLARE_FACTORY(type) \
     VL_DECLARE_CLASS(type) \
 public: \
-    static bool RegisterWithFactory(); \
+    static void RegisterWithFactory(Foundation::Factory* factory); \
 private:
 
 #define VL_IMPLEMENT_FACTORY(type, parent) \
     VL_IMPLEMENT_CLASS(type, parent) \
-    bool type::RegisterWithFactory() \
+    void type::RegisterWithFactory(Foundation::Factory* factory) \
     { \
-        nString name(#type); \
-        Foundation::Factory* factory = Foundation::Factory::Instance(); \
-        if (!factory->Has(name)) \
-        { \
-            factory->Add([]() -> Foundation::RefCounted* { return type::Create(); }, name); \
-        } \
-        return true; \
+        factory->Add([]() -> Foundation::RefCounted* { return type::Create(); }, nString(#type)); \
     }
-
-#define VL_FACTORY_CONCAT2(a, b) a##b
-#define VL_FACTORY_CONCAT(a, b) VL_FACTORY_CONCAT2(a, b)
-#define VL_REGISTER_FACTORY(type) \
-    [[maybe_unused]] static const bool VL_FACTORY_CONCAT(vlFactoryRegistered, __COUNTER__) = \
-        type::RegisterWithFactory();
 #endif

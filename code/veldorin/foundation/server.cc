@@ -49,7 +49,7 @@ const ServerSlot ServerSlots[] = {
 
 namespace Foundation
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Foundation::Server, 0 != Server::Singleton)
 
 Server::Server(const nString& vendor, const nString& app, const nString& windowTitle) :
     isOpen(false),
@@ -59,8 +59,11 @@ Server::Server(const nString& vendor, const nString& app, const nString& windowT
     logHandler(windowTitle.Get())
 {
     static_assert(sizeof(ServerSlots) / sizeof(ServerSlots[0]) == NumServers, "one slot per server");
-    n_assert(0 == Server::Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT_AS(Foundation::Server, 0 == Server::Singleton);
+    for (int i = 0; i < NumServers; i++)
+    {
+        this->serverClasses[i] = ServerSlots[i].className;
+    }
 
     this->kernelServer = new nKernelServer;
     // the device packages' classes derive from classes of the main package
@@ -83,15 +86,9 @@ Server::~Server()
     delete this->kernelServer;
     this->kernelServer = 0;
 
-    n_assert(0 != Server::Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Foundation::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Server::Singleton);
-    return Singleton;
-}
 
 nScriptServer* Server::GetScriptServer() const
 {
@@ -110,8 +107,22 @@ void Server::CreateServers()
 {
     for (int i = 0; i < NumServers; i++)
     {
-        this->servers[i] = this->kernelServer->New(ServerSlots[i].className, ServerSlots[i].path);
+        this->servers[i] = this->kernelServer->New(this->serverClasses[i].Get(), ServerSlots[i].path);
     }
+}
+
+bool Server::SetServerClass(const nString& path, const nString& className)
+{
+    n_assert2(!this->isOpen, "server classes are chosen before Open");
+    for (int i = 0; i < NumServers; i++)
+    {
+        if (path == ServerSlots[i].path)
+        {
+            this->serverClasses[i] = className;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Server::Open()

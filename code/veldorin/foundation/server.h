@@ -22,6 +22,7 @@
 //  Not a Foundation::RefCounted object: the application owns it directly.
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
+#include "kernel/nsingleton.h"
 #include "kernel/nwin32loghandler.h"
 #include "util/nstring.h"
 
@@ -33,11 +34,11 @@ namespace Foundation
 {
 class Server
 {
+    N_DECLARE_SINGLETON(Server)
 public:
     /// the window title names the log file
     Server(const nString& vendorName, const nString& appName, const nString& windowTitle);
     ~Server();
-    static Server* Instance();
 
     /// a non-empty folder becomes "proj" and holds the start-up script
     void SetProjectDirectory(const nString& path) { this->projectDirectory = path; }
@@ -48,6 +49,11 @@ public:
     /// the names the user's folders are built from
     const nString& GetVendorName() const { return this->vendorName; }
     const nString& GetAppName() const { return this->appName; }
+
+    /// before Open: the class of the engine server at that path
+    /// ("/sys/servers/scene") is another one, a subclass of the standard
+    /// class; false for a path that is no server slot
+    bool SetServerClass(const nString& path, const nString& className);
 
     /// always true: every failure on the way is fatal
     bool Open();
@@ -100,7 +106,6 @@ private:
     void CreateServers();
     void ReleaseServers();
 
-    static Server* Singleton;
 
     bool isOpen;
     nString projectDirectory;
@@ -109,6 +114,7 @@ private:
     nString startupSetting;
     nKernelServer* kernelServer;
     nWin32LogHandler logHandler;
+    nString serverClasses[NumServers];
     nRef<nRoot> servers[NumServers];
     nRef<nRoot> resourcePools[NumPools];
 };

@@ -205,5 +205,4 @@ inline const matrix44& Entity::GetMatrix44(const Attr::AttributeID& attrId) cons
     return this->dbEntity->GetAttr(attrId).GetMatrix44();
 }
 }
-VL_REGISTER_FACTORY(Game::Entity)
 #endif

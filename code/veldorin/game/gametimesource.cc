@@ -7,23 +7,16 @@ VL_IMPLEMENT_CLASS(Game::GameTimeSource, Game::TimeSource)
 
 namespace Game
 {
-GameTimeSource* GameTimeSource::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Game::GameTimeSource)
 
 GameTimeSource::GameTimeSource()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Game::GameTimeSource);
 }
 
 GameTimeSource::~GameTimeSource()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Game::GameTimeSource);
 }
 
-GameTimeSource* GameTimeSource::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 }

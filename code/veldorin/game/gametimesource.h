@@ -9,20 +9,19 @@
 //  time manager.
 //------------------------------------------------------------------------------
 #include "game/timesource.h"
+#include "kernel/nsingleton.h"
 
 namespace Game
 {
 class GameTimeSource : public TimeSource
 {
     VL_DECLARE_CLASS(GameTimeSource)
+    N_DECLARE_SINGLETON(GameTimeSource)
 public:
     GameTimeSource();
     virtual ~GameTimeSource();
-    static GameTimeSource* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
 private:
-    static GameTimeSource* Singleton;
 };
 }
 #endif

@@ -10,25 +10,18 @@ VL_IMPLEMENT_CLASS(Game::GuiTimeSource, Game::TimeSource)
 
 namespace Game
 {
-GuiTimeSource* GuiTimeSource::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Game::GuiTimeSource)
 
 GuiTimeSource::GuiTimeSource()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Game::GuiTimeSource);
 }
 
 GuiTimeSource::~GuiTimeSource()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Game::GuiTimeSource);
 }
 
-GuiTimeSource* GuiTimeSource::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void GuiTimeSource::UpdateTime(double t)
 {

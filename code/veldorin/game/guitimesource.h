@@ -8,17 +8,17 @@
 //  time; the application creates it and hands it to the time manager.
 //------------------------------------------------------------------------------
 #include "game/timesource.h"
+#include "kernel/nsingleton.h"
 
 namespace Game
 {
 class GuiTimeSource : public TimeSource
 {
     VL_DECLARE_CLASS(GuiTimeSource)
+    N_DECLARE_SINGLETON(GuiTimeSource)
 public:
     GuiTimeSource();
     virtual ~GuiTimeSource();
-    static GuiTimeSource* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// advances, then pushes the time into the user-interface and GUI servers
     void UpdateTime(double frameTime) override;
@@ -28,7 +28,6 @@ public:
     void Continue() override;
 
 private:
-    static GuiTimeSource* Singleton;
 };
 }
 #endif

@@ -7,23 +7,16 @@ VL_IMPLEMENT_CLASS(Game::InputTimeSource, Game::TimeSource)
 
 namespace Game
 {
-InputTimeSource* InputTimeSource::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Game::InputTimeSource)
 
 InputTimeSource::InputTimeSource()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Game::InputTimeSource);
 }
 
 InputTimeSource::~InputTimeSource()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Game::InputTimeSource);
 }
 
-InputTimeSource* InputTimeSource::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 }

@@ -8,20 +8,19 @@
 //  time manager.
 //------------------------------------------------------------------------------
 #include "game/timesource.h"
+#include "kernel/nsingleton.h"
 
 namespace Game
 {
 class InputTimeSource : public TimeSource
 {
     VL_DECLARE_CLASS(InputTimeSource)
+    N_DECLARE_SINGLETON(InputTimeSource)
 public:
     InputTimeSource();
     virtual ~InputTimeSource();
-    static InputTimeSource* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
 private:
-    static InputTimeSource* Singleton;
 };
 }
 #endif

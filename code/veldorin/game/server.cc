@@ -14,30 +14,23 @@ VL_IMPLEMENT_FACTORY(Game::Server, Foundation::RefCounted)
 
 namespace Game
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Game::Server, 0 != Server::Singleton)
 
 Server::Server() :
     isOpen(false),
     isStarted(false),
     managers(0, 16)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Game::Server);
     this->profFrame.Initialize("profVeldoGameServerFrame");
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Game::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Server::Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

@@ -12,6 +12,7 @@
 #include "foundation/ptr.h"
 #include "game/manager.h"
 #include "kernel/nprofiler.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 
 namespace Game
@@ -19,10 +20,10 @@ namespace Game
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     virtual bool Open();
     /// starts the managers, then the entities
@@ -54,7 +55,6 @@ private:
     /// a step of a load, for the loading screen and the log
     void ReportProgress(const nString& text);
 
-    static Server* Singleton;
 
     bool isOpen;
     bool isStarted;
@@ -62,5 +62,4 @@ private:
     nProfiler profFrame;
 };
 }
-VL_REGISTER_FACTORY(Game::Server)
 #endif

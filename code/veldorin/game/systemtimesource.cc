@@ -14,25 +14,18 @@ VL_IMPLEMENT_CLASS(Game::SystemTimeSource, Game::TimeSource)
 
 namespace Game
 {
-SystemTimeSource* SystemTimeSource::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Game::SystemTimeSource)
 
 SystemTimeSource::SystemTimeSource()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Game::SystemTimeSource);
 }
 
 SystemTimeSource::~SystemTimeSource()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Game::SystemTimeSource);
 }
 
-SystemTimeSource* SystemTimeSource::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void SystemTimeSource::UpdateTime(double t)
 {

@@ -9,23 +9,22 @@
 //  and hands it to the time manager.
 //------------------------------------------------------------------------------
 #include "game/timesource.h"
+#include "kernel/nsingleton.h"
 
 namespace Game
 {
 class SystemTimeSource : public TimeSource
 {
     VL_DECLARE_CLASS(SystemTimeSource)
+    N_DECLARE_SINGLETON(SystemTimeSource)
 public:
     SystemTimeSource();
     virtual ~SystemTimeSource();
-    static SystemTimeSource* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// advances, then pushes the time into the servers
     void UpdateTime(double frameTime) override;
 
 private:
-    static SystemTimeSource* Singleton;
 };
 }
 #endif

@@ -24,5 +24,4 @@ private:
     matrix44 view;
 };
 }
-VL_REGISTER_FACTORY(Graphics::CameraEntity)
 #endif

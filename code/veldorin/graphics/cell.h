@@ -31,5 +31,4 @@ private:
     nArray<Ptr<Cell>> childCells;
 };
 }
-VL_REGISTER_FACTORY(Graphics::Cell)
 #endif

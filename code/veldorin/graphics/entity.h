@@ -65,5 +65,4 @@ private:
     nArray<Ptr<Entity>> links[NumLinkTypes];
 };
 }
-VL_REGISTER_FACTORY(Graphics::Entity)
 #endif

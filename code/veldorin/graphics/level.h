@@ -36,5 +36,4 @@ private:
     nArray<Ptr<Entity>> entities;
 };
 }
-VL_REGISTER_FACTORY(Graphics::Level)
 #endif

@@ -18,5 +18,4 @@ public:
     virtual ~LightEntity();
 };
 }
-VL_REGISTER_FACTORY(Graphics::LightEntity)
 #endif

@@ -4,13 +4,12 @@
 #include "graphics/server.h"
 #include "foundation/server.h"
 #include "script/nscriptserver.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Graphics::Server, Foundation::RefCounted)
 
 namespace Graphics
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Graphics::Server)
 
 Server::Server() :
     isOpen(false),
@@ -18,27 +17,19 @@ Server::Server() :
     time(0.0),
     frameTime(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Graphics::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Graphics::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Graphics::Server::Open");
     this->isOpen = true;
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsStartup", result);
@@ -48,7 +39,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Graphics::Server::Close");
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsShutdown", result);
     this->SetLevel(0);
@@ -63,7 +53,6 @@ void Server::SetLevel(Level* level)
 
 bool Server::Trigger()
 {
-    nCallLog::Record("Graphics::Server::Trigger");
     return true;
 }
 
@@ -71,24 +60,20 @@ bool Server::BeginRender()
 {
     n_assert(this->isOpen);
     n_assert(this->curLevel != 0);
-    nCallLog::Record("Graphics::Server::BeginRender");
     this->frameCount++;
     return true;
 }
 
 void Server::Render()
 {
-    nCallLog::Record("Graphics::Server::Render");
 }
 
 void Server::RenderDebug()
 {
-    nCallLog::Record("Graphics::Server::RenderDebug");
 }
 
 void Server::EndRender()
 {
-    nCallLog::Record("Graphics::Server::EndRender");
 }
 
 void Server::GetEntitiesInFrustum(const vector3& /*lookAt*/, float /*fovDegrees*/, float /*aspect*/,

@@ -13,6 +13,7 @@
 #include "gfx2/ndisplaymode2.h"
 #include "graphics/entity.h"
 #include "graphics/level.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector.h"
 #include "util/narray.h"
 #include "util/nstring.h"
@@ -22,10 +23,10 @@ namespace Graphics
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// set before Open
     void SetDisplayMode(const nDisplayMode2& mode) { this->displayMode = mode; }
@@ -48,12 +49,12 @@ public:
     Level* GetLevel() const { return this->curLevel.isvalid() ? this->curLevel.get() : 0; }
 
     /// false once the window asked to close; there is no window yet
-    bool Trigger();
+    virtual bool Trigger();
     /// needs a level; counts the frame
-    bool BeginRender();
-    void Render();
-    void RenderDebug();
-    void EndRender();
+    virtual bool BeginRender();
+    virtual void Render();
+    virtual void RenderDebug();
+    virtual void EndRender();
     int GetFrameCount() const { return this->frameCount; }
 
     /// seconds; the system time source sets both every frame
@@ -67,7 +68,6 @@ public:
                               nArray<Ptr<Entity>>& entities);
 
 private:
-    static Server* Singleton;
 
     nDisplayMode2 displayMode;
     bool isOpen;
@@ -79,5 +79,4 @@ private:
     double frameTime;
 };
 }
-VL_REGISTER_FACTORY(Graphics::Server)
 #endif

@@ -4,38 +4,29 @@
 #include "input/server.h"
 #include "foundation/server.h"
 #include "script/nscriptserver.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Input::Server, Foundation::RefCounted)
 
 namespace Input
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON_AS(Input::Server, 0 != Server::Singleton)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Input::Server);
 }
 
 Server::~Server()
 {
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Input::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Server::Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Input::Server::Open");
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnMapInput", result);
     this->isOpen = true;
@@ -45,7 +36,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Input::Server::Close");
     // the mappings hold their sinks, this server among them
     this->mappings.Clear();
     this->isOpen = false;
@@ -54,7 +44,6 @@ void Server::Close()
 void Server::Trigger()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Input::Server::Trigger");
 }
 
 int Server::FindMapping(const nString& mappingName) const

@@ -9,6 +9,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector2.h"
 #include "message/port.h"
 #include "util/narray.h"
@@ -19,10 +20,10 @@ namespace Input
 class Server : public Message::Port
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// runs "OnMapInput"
     virtual bool Open();
@@ -71,7 +72,6 @@ private:
 
     int FindMapping(const nString& mappingName) const;
 
-    static Server* Singleton;
 
     bool isOpen;
     double time;
@@ -79,5 +79,4 @@ private:
     nArray<Mapping> mappings;
 };
 }
-VL_REGISTER_FACTORY(Input::Server)
 #endif

@@ -24,5 +24,4 @@ public:
     virtual bool Open(const nString& characterName);
 };
 }
-VL_REGISTER_FACTORY(Loader::CharacterProfile)
 #endif

@@ -21,5 +21,4 @@ public:
     bool Load(Db::Reader* dbReader) override;
 };
 }
-VL_REGISTER_FACTORY(Loader::EntityLoader)
 #endif

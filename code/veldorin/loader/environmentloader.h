@@ -34,5 +34,4 @@ private:
     static void CreateOwnEntity(Db::Reader* dbReader, const char* firstProperty, const char* secondProperty);
 };
 }
-VL_REGISTER_FACTORY(Loader::EnvironmentLoader)
 #endif

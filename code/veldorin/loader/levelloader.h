@@ -29,5 +29,4 @@ private:
     static void ShowProgress(const char* text);
 };
 }
-VL_REGISTER_FACTORY(Loader::LevelLoader)
 #endif

@@ -23,5 +23,4 @@ public:
     static bool Load(const nString& levelName);
 };
 }
-VL_REGISTER_FACTORY(Loader::NavMapLoader)
 #endif

@@ -18,27 +18,20 @@ VL_IMPLEMENT_FACTORY(Loader::Server, Foundation::RefCounted)
 
 namespace Loader
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Loader::Server)
 
 Server::Server() :
     isOpen(false),
     showMessageOfTheDay(true)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Loader::Server);
 }
 
 Server::~Server()
 {
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Loader::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {

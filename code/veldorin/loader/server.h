@@ -15,6 +15,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "loader/characterprofile.h"
 #include "loader/entityloaderbase.h"
 #include "loader/userprofile.h"
@@ -31,11 +32,10 @@ namespace Loader
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// opens the "default" user profile and creates the progress window
     virtual bool Open();
@@ -69,7 +69,6 @@ public:
     UI::ProgressBarWindow* GetProgressWindow() const { return this->progressWindow.get(); }
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     bool showMessageOfTheDay;
@@ -78,5 +77,4 @@ private:
     Ptr<UI::ProgressBarWindow> progressWindow;
 };
 }
-VL_REGISTER_FACTORY(Loader::Server)
 #endif

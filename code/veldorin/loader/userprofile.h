@@ -65,5 +65,4 @@ private:
     nStream stream;
 };
 }
-VL_REGISTER_FACTORY(Loader::UserProfile)
 #endif

@@ -58,7 +58,7 @@ bool MatchesAll(const Game::Entity* entity, const nArray<Db::Attribute>& attrs)
 
 namespace Managers
 {
-EntityManager* EntityManager::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Managers::EntityManager)
 
 EntityManager::EntityManager() :
     isInOnFrame(false),
@@ -67,8 +67,7 @@ EntityManager::EntityManager() :
     newEntities(0, 16),
     removedEntities(0, 16)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::EntityManager);
 
     this->watchNumEntities.Initialize("veldoNumEntities", nArg::Int);
     this->watchNumLiveEntities.Initialize("veldoNumLiveEntities", nArg::Int);
@@ -87,15 +86,9 @@ EntityManager::~EntityManager()
 {
     n_assert(0 == this->entities.Size());
     n_assert(0 == this->entityRegistry.Size());
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::EntityManager);
 }
 
-EntityManager* EntityManager::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 //------------------------------------------------------------------------------
 //  Attaching and removing

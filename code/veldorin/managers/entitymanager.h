@@ -25,6 +25,7 @@
 #include "game/entity.h"
 #include "game/manager.h"
 #include "kernel/nprofiler.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 #include "util/nkeyarray.h"
 #include "util/nwatched.h"
@@ -34,10 +35,10 @@ namespace Managers
 class EntityManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(EntityManager)
+    N_DECLARE_SINGLETON(EntityManager)
 public:
     EntityManager();
     virtual ~EntityManager();
-    static EntityManager* Instance();
 
     /// the four entity passes with the physics step, then the registry update
     void OnFrame() override;
@@ -81,7 +82,6 @@ private:
     /// index of the entity's slot, -1 when none
     int FindEntityIndex(const Game::Entity* entity) const;
 
-    static EntityManager* Singleton;
 
     bool isInOnFrame;
     nArray<Ptr<Game::Entity>> entities;
@@ -102,5 +102,4 @@ private:
     nProfiler profUpdateRegistry;
 };
 }
-VL_REGISTER_FACTORY(Managers::EntityManager)
 #endif

@@ -21,7 +21,7 @@ VL_IMPLEMENT_FACTORY(Managers::EnvQueryManager, Game::Manager)
 
 namespace Managers
 {
-EnvQueryManager* EnvQueryManager::Singleton = 0;
+N_IMPLEMENT_SINGLETON(Managers::EnvQueryManager)
 
 const float EnvQueryManager::PickRayLength = 5000.0f;
 
@@ -51,21 +51,14 @@ EnvQueryManager::EnvQueryManager() :
     mouseIntersectionNormal(0.0f, 0.0f, 0.0f),
     mouseIntersection(false)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::EnvQueryManager);
 }
 
 EnvQueryManager::~EnvQueryManager()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::EnvQueryManager);
 }
 
-EnvQueryManager* EnvQueryManager::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void EnvQueryManager::OnFrame()
 {

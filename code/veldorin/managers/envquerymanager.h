@@ -18,6 +18,7 @@
 #include "foundation/ptr.h"
 #include "game/entity.h"
 #include "game/manager.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/matrix.h"
 #include "mathlib/rectangle.h"
 #include "mathlib/vector.h"
@@ -28,13 +29,13 @@ namespace Managers
 class EnvQueryManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(EnvQueryManager)
+    N_DECLARE_SINGLETON(EnvQueryManager)
 public:
     /// how far the mouse and screen-rectangle rays reach into the world
     static const float PickRayLength;
 
     EnvQueryManager();
     virtual ~EnvQueryManager();
-    static EnvQueryManager* Instance();
 
     /// the mouse query
     void OnFrame() override;
@@ -56,7 +57,6 @@ public:
     int GetEntityIdUnderMouse() const { return this->entityUnderMouse; }
 
 private:
-    static EnvQueryManager* Singleton;
 
     int entityUnderMouse;
     vector3 mouseIntersectionPos;
@@ -64,5 +64,4 @@ private:
     bool mouseIntersection;
 };
 }
-VL_REGISTER_FACTORY(Managers::EnvQueryManager)
 #endif

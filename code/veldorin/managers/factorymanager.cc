@@ -14,15 +14,14 @@ VL_IMPLEMENT_FACTORY(Managers::FactoryManager, Game::Manager)
 
 namespace Managers
 {
-FactoryManager* FactoryManager::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Managers::FactoryManager)
 
 static const char* const BluePrintsFile = "data:tables/blueprints.xml";
 
 FactoryManager::FactoryManager() :
     bluePrints(0, 16)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::FactoryManager);
     if (!this->ParseBluePrints())
     {
         n_log_print("Managers::FactoryManager: Error parsing data:tables/blueprints.xml!\n");
@@ -31,15 +30,9 @@ FactoryManager::FactoryManager() :
 
 FactoryManager::~FactoryManager()
 {
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::FactoryManager);
 }
 
-FactoryManager* FactoryManager::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 //------------------------------------------------------------------------------
 //  Blueprints

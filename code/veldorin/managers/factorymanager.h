@@ -24,6 +24,7 @@
 #include "game/entity.h"
 #include "game/manager.h"
 #include "game/property.h"
+#include "kernel/nsingleton.h"
 #include "message/dispatcher.h"
 #include "util/narray.h"
 #include "util/nstring.h"
@@ -41,6 +42,7 @@ namespace Managers
 class FactoryManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(FactoryManager)
+    N_DECLARE_SINGLETON(FactoryManager)
 public:
     /// what an entity of one category is made of
     struct BluePrint
@@ -55,7 +57,6 @@ public:
 
     FactoryManager();
     virtual ~FactoryManager();
-    static FactoryManager* Instance();
 
     /// caches the world database's template rows when it is open
     void OnActivate() override;
@@ -103,12 +104,10 @@ private:
     Ptr<Game::Entity> CreateEntityFromInstanceRow(const nString& category, const nString& guid, int entityPool);
     static std::string TemplateKey(const nString& categoryName, const nString& templateName);
 
-    static FactoryManager* Singleton;
 
     nArray<BluePrint> bluePrints;
     Ptr<Db::Query> cachedTemplateQuery;
     std::unordered_map<std::string, int> templateIndex;
 };
 }
-VL_REGISTER_FACTORY(Managers::FactoryManager)
 #endif

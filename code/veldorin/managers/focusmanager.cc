@@ -12,7 +12,7 @@ VL_IMPLEMENT_FACTORY(Managers::FocusManager, Game::Manager)
 
 namespace Managers
 {
-FocusManager* FocusManager::Singleton = 0;
+N_IMPLEMENT_SINGLETON(Managers::FocusManager)
 
 namespace
 {
@@ -29,8 +29,7 @@ Properties::CameraProperty* FindCameraProperty(Game::Entity* entity)
 
 FocusManager::FocusManager()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::FocusManager);
 }
 
 FocusManager::~FocusManager()
@@ -39,15 +38,9 @@ FocusManager::~FocusManager()
     n_assert(!this->cameraFocusEntity.isvalid());
     n_assert(!this->newInputFocusEntity.isvalid());
     n_assert(!this->newCameraFocusEntity.isvalid());
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::FocusManager);
 }
 
-FocusManager* FocusManager::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void FocusManager::OnFrame()
 {

@@ -18,17 +18,18 @@
 #include "foundation/ptr.h"
 #include "game/entity.h"
 #include "game/manager.h"
+#include "kernel/nsingleton.h"
 
 namespace Managers
 {
 class FocusManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(FocusManager)
+    N_DECLARE_SINGLETON(FocusManager)
 public:
     FocusManager();
     /// every focus must have been cleared (SetFocusEntity(0))
     virtual ~FocusManager();
-    static FocusManager* Instance();
 
     /// hands the requested foci to their entities
     void OnFrame() override;
@@ -57,7 +58,6 @@ private:
     void SetToNextEntity(bool cameraFocus, bool inputFocus);
     static Game::Entity* Get(const Ptr<Game::Entity>& p) { return p.isvalid() ? p.get() : 0; }
 
-    static FocusManager* Singleton;
 
     Ptr<Game::Entity> inputFocusEntity;
     Ptr<Game::Entity> cameraFocusEntity;
@@ -65,5 +65,4 @@ private:
     Ptr<Game::Entity> newCameraFocusEntity;
 };
 }
-VL_REGISTER_FACTORY(Managers::FocusManager)
 #endif

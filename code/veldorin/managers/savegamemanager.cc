@@ -25,25 +25,18 @@ namespace
 const char* const ExportDatabase = "export:db/world.db3";
 }
 
-SaveGameManager* SaveGameManager::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Managers::SaveGameManager)
 
 SaveGameManager::SaveGameManager()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::SaveGameManager);
 }
 
 SaveGameManager::~SaveGameManager()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::SaveGameManager);
 }
 
-SaveGameManager* SaveGameManager::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 //------------------------------------------------------------------------------
 //  Steps shared by the sequences

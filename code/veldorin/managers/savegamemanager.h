@@ -20,6 +20,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "game/manager.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace Managers
@@ -27,10 +28,10 @@ namespace Managers
 class SaveGameManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(SaveGameManager)
+    N_DECLARE_SINGLETON(SaveGameManager)
 public:
     SaveGameManager();
     virtual ~SaveGameManager();
-    static SaveGameManager* Instance();
 
     /// a fresh copy of the exported world, starting at the start level
     virtual bool NewGame();
@@ -67,10 +68,8 @@ private:
     /// or at the level stored in the database
     void SetupWorld(bool atStartLevel) const;
 
-    static SaveGameManager* Singleton;
 
     nString startLevel;
 };
 }
-VL_REGISTER_FACTORY(Managers::SaveGameManager)
 #endif

@@ -26,26 +26,19 @@ namespace
 const int EmptyWorldCellTreeDepth = 3;
 }
 
-SetupManager* SetupManager::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Managers::SetupManager)
 
 SetupManager::SetupManager() :
     worldBox(vector3(0.0f, 0.0f, 0.0f), vector3(500.0f, 100.0f, 500.0f))
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::SetupManager);
 }
 
 SetupManager::~SetupManager()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::SetupManager);
 }
 
-SetupManager* SetupManager::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void SetupManager::ShowProgress(const char* text)
 {

@@ -10,6 +10,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "game/manager.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/bbox.h"
 #include "util/nstring.h"
 
@@ -18,10 +19,10 @@ namespace Managers
 class SetupManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(SetupManager)
+    N_DECLARE_SINGLETON(SetupManager)
 public:
     SetupManager();
     virtual ~SetupManager();
-    static SetupManager* Instance();
 
     /// stores the level in the open database; fatal when it has no such level
     void SetCurrentLevel(const nString& levelName);
@@ -39,10 +40,8 @@ public:
 private:
     static void ShowProgress(const char* text);
 
-    static SetupManager* Singleton;
 
     bbox3 worldBox;
 };
 }
-VL_REGISTER_FACTORY(Managers::SetupManager)
 #endif

@@ -13,7 +13,7 @@ VL_IMPLEMENT_FACTORY(Managers::TimeManager, Game::Manager)
 
 namespace Managers
 {
-TimeManager* TimeManager::Singleton = 0;
+N_IMPLEMENT_SINGLETON(Managers::TimeManager)
 
 // the clamp's bounds were always single-precision constants
 const double TimeManager::MinFrameTime = double(0.0001f);
@@ -25,21 +25,14 @@ TimeManager::TimeManager() :
     lastTime(0.0),
     timeSourceArray(0, 16)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Managers::TimeManager);
 }
 
 TimeManager::~TimeManager()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Managers::TimeManager);
 }
 
-TimeManager* TimeManager::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void TimeManager::OnActivate()
 {

@@ -16,6 +16,7 @@
 #include "foundation/ptr.h"
 #include "game/manager.h"
 #include "game/timesource.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 
 namespace Managers
@@ -23,6 +24,7 @@ namespace Managers
 class TimeManager : public Game::Manager
 {
     VL_DECLARE_FACTORY(TimeManager)
+    N_DECLARE_SINGLETON(TimeManager)
 public:
     /// smallest frame time handed to the time sources (single precision 0.0001)
     static const double MinFrameTime;
@@ -31,7 +33,6 @@ public:
 
     TimeManager();
     virtual ~TimeManager();
-    static TimeManager* Instance();
 
     /// starts measuring from the engine's current time
     void OnActivate() override;
@@ -53,11 +54,9 @@ public:
     void Update();
 
 private:
-    static TimeManager* Singleton;
 
     double lastTime;
     nArray<Ptr<Game::TimeSource>> timeSourceArray;
 };
 }
-VL_REGISTER_FACTORY(Managers::TimeManager)
 #endif

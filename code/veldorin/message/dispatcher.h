@@ -43,5 +43,4 @@ protected:
     int handleMsgLockCount;
 };
 }
-VL_REGISTER_FACTORY(Message::Dispatcher)
 #endif

@@ -7,30 +7,23 @@ VL_IMPLEMENT_FACTORY(Message::Server, Foundation::RefCounted)
 
 namespace Message
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Message::Server)
 
 Server::Server() :
     isOpen(false),
     ports(1024, 1024),
     broadcastLockCount(0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Message::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
     this->ports.Clear();
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Message::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void Server::Open()
 {

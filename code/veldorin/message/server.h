@@ -10,6 +10,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "message/msg.h"
 #include "message/port.h"
 #include "message/portlist.h"
@@ -19,11 +20,11 @@ namespace Message
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
 
-    static Server* Instance();
 
     void Open();
     void Close();
@@ -43,12 +44,10 @@ public:
 private:
     void CleanupPorts();
 
-    static Server* Singleton;
 
     bool isOpen;
     PortList ports;
     int broadcastLockCount;
 };
 }
-VL_REGISTER_FACTORY(Message::Server)
 #endif

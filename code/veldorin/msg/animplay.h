@@ -17,5 +17,4 @@ public:
     virtual ~AnimPlay();
 };
 }
-VL_REGISTER_FACTORY(Message::AnimPlay)
 #endif

@@ -17,5 +17,4 @@ public:
     virtual ~AnimRewind();
 };
 }
-VL_REGISTER_FACTORY(Message::AnimRewind)
 #endif

@@ -17,5 +17,4 @@ public:
     virtual ~AnimStop();
 };
 }
-VL_REGISTER_FACTORY(Message::AnimStop)
 #endif

@@ -19,5 +19,4 @@ public:
     float relativeDistanceChange; // in steps of the camera's distance step
 };
 }
-VL_REGISTER_FACTORY(Message::CameraDistance)
 #endif

@@ -20,5 +20,4 @@ public:
     float verticalRotation; // as horizontalRotation
 };
 }
-VL_REGISTER_FACTORY(Message::CameraOrbit)
 #endif

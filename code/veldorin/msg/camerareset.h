@@ -17,5 +17,4 @@ public:
     virtual ~CameraReset();
 };
 }
-VL_REGISTER_FACTORY(Message::CameraReset)
 #endif

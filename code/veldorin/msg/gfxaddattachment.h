@@ -31,5 +31,4 @@ public:
     matrix44 offset; // relative to the joint
 };
 }
-VL_REGISTER_FACTORY(Message::GfxAddAttachment)
 #endif

@@ -20,5 +20,4 @@ public:
     nString jointName;
 };
 }
-VL_REGISTER_FACTORY(Message::GfxRemAttachment)
 #endif

@@ -26,5 +26,4 @@ public:
     bool stopOverlayAnimation;
 };
 }
-VL_REGISTER_FACTORY(Message::GfxSetAnimation)
 #endif

@@ -20,5 +20,4 @@ public:
     nString characterSetName;
 };
 }
-VL_REGISTER_FACTORY(Message::GfxSetCharacterSet)
 #endif

@@ -19,5 +19,4 @@ public:
     bool visible;
 };
 }
-VL_REGISTER_FACTORY(Message::GfxSetVisible)
 #endif

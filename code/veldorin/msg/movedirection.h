@@ -22,5 +22,4 @@ public:
     bool cameraRelative; // rotate it by the current camera first
 };
 }
-VL_REGISTER_FACTORY(Message::MoveDirection)
 #endif

@@ -20,5 +20,4 @@ public:
     float distance; // distance to keep
 };
 }
-VL_REGISTER_FACTORY(Message::MoveFollow)
 #endif

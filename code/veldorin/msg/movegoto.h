@@ -21,5 +21,4 @@ public:
     float distance; // horizontal distance at which a path point counts as reached
 };
 }
-VL_REGISTER_FACTORY(Message::MoveGoto)
 #endif

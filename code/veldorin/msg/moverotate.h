@@ -20,5 +20,4 @@ public:
     vector3 angles; // radians; the y component turns about the up axis
 };
 }
-VL_REGISTER_FACTORY(Message::MoveRotate)
 #endif

@@ -19,5 +19,4 @@ public:
     float relVelocity; // factor on the maximum velocity
 };
 }
-VL_REGISTER_FACTORY(Message::MoveSetVelocity)
 #endif

@@ -17,5 +17,4 @@ public:
     virtual ~MoveStop();
 };
 }
-VL_REGISTER_FACTORY(Message::MoveStop)
 #endif

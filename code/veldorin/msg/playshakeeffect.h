@@ -23,5 +23,4 @@ public:
     float intensity;
 };
 }
-VL_REGISTER_FACTORY(Message::PlayShakeEffect)
 #endif

@@ -24,5 +24,4 @@ public:
     float volume; // factor on the sound's own volume
 };
 }
-VL_REGISTER_FACTORY(Message::PlaySound)
 #endif

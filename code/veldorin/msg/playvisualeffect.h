@@ -22,5 +22,4 @@ public:
     matrix44 transform;
 };
 }
-VL_REGISTER_FACTORY(Message::PlayVisualEffect)
 #endif

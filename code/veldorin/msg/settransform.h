@@ -18,5 +18,4 @@ public:
     virtual ~SetTransform();
 };
 }
-VL_REGISTER_FACTORY(Message::SetTransform)
 #endif

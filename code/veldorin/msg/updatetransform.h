@@ -20,5 +20,4 @@ public:
     matrix44 transform; // the new transform
 };
 }
-VL_REGISTER_FACTORY(Message::UpdateTransform)
 #endif

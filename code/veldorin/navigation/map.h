@@ -27,5 +27,4 @@ private:
     nString fileName;
 };
 }
-VL_REGISTER_FACTORY(Navigation::Map)
 #endif

@@ -2,45 +2,34 @@
 //  navigation/server.cc
 //------------------------------------------------------------------------------
 #include "navigation/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Navigation::Server, Foundation::RefCounted)
 
 namespace Navigation
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Navigation::Server)
 
 Server::Server() :
     isOpen(false)
 {
-    n_assert(Singleton == 0);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Navigation::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton != 0);
-    Singleton = 0;
-}
-
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
+    N_SINGLETON_DESTRUCT(Navigation::Server);
 }
 
 void Server::Open()
 {
     n_assert(!IsOpen());
-    nCallLog::Record("Navigation::Server::Open");
     this->isOpen = true;
 }
 
 void Server::Close()
 {
     n_assert(IsOpen());
-    nCallLog::Record("Navigation::Server::Close");
     this->map = 0;
     this->isOpen = false;
 }
@@ -52,11 +41,9 @@ void Server::SetMap(Map* newMap)
 
 void Server::BeginFrame()
 {
-    nCallLog::Record("Navigation::Server::BeginFrame");
 }
 
 void Server::RenderDebug()
 {
-    nCallLog::Record("Navigation::Server::RenderDebug");
 }
 }

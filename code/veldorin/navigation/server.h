@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "navigation/map.h"
 
 namespace Navigation
@@ -15,30 +16,27 @@ namespace Navigation
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
-    void Open();
+    virtual void Open();
     /// releases the map
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the server holds the new map and lets the old one go
     void SetMap(Map* map);
     /// null when none is set
     Map* GetMap() const { return this->map.isvalid() ? this->map.get() : 0; }
     /// resets the frame's path-making time
-    void BeginFrame();
+    virtual void BeginFrame();
     /// draws the map when one is set
-    void RenderDebug();
+    virtual void RenderDebug();
 
 private:
-    static Server* Singleton;
-
     bool isOpen;
     Ptr<Map> map;
 };
 }
-VL_REGISTER_FACTORY(Navigation::Server)
 #endif

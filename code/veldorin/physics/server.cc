@@ -2,40 +2,31 @@
 //  physics/server.cc
 //------------------------------------------------------------------------------
 #include "physics/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(Physics::Server, Foundation::RefCounted)
 
 namespace Physics
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Physics::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0),
     entityRegistry(1024, 1024)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Physics::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Physics::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("Physics::Server::Open");
     this->isOpen = true;
     return true;
 }
@@ -43,19 +34,16 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("Physics::Server::Close");
     this->SetLevel(0);
     this->isOpen = false;
 }
 
 void Server::Trigger()
 {
-    nCallLog::Record("Physics::Server::Trigger");
 }
 
 void Server::RenderDebug()
 {
-    nCallLog::Record("Physics::Server::RenderDebug");
 }
 
 void Server::SetLevel(Level* level)

@@ -9,6 +9,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/matrix.h"
 #include "mathlib/vector.h"
 #include "physics/contactpoint.h"
@@ -24,11 +25,10 @@ namespace Physics
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     virtual bool Open();
     /// drops the current level
@@ -78,7 +78,6 @@ public:
     void UnregisterEntity(Entity* entity);
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     Ptr<Level> curLevel;
@@ -87,5 +86,4 @@ private:
     nKeyArray<Entity*> entityRegistry;
 };
 }
-VL_REGISTER_FACTORY(Physics::Server)
 #endif

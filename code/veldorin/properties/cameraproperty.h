@@ -31,5 +31,4 @@ public:
     virtual bool HasCameraFocus() const;
 };
 }
-VL_REGISTER_FACTORY(Properties::CameraProperty)
 #endif

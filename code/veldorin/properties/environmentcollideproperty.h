@@ -29,5 +29,4 @@ private:
     nArray<Ptr<Physics::Shape>> collideShapes;
 };
 }
-VL_REGISTER_FACTORY(Properties::EnvironmentCollideProperty)
 #endif

@@ -32,5 +32,4 @@ private:
     nArray<Ptr<Graphics::Entity>> graphicsEntities;
 };
 }
-VL_REGISTER_FACTORY(Properties::EnvironmentGraphicsProperty)
 #endif

@@ -18,5 +18,4 @@ public:
     virtual ~GraphicsProperty();
 };
 }
-VL_REGISTER_FACTORY(Properties::GraphicsProperty)
 #endif

@@ -31,5 +31,4 @@ public:
     virtual bool HasInputFocus() const;
 };
 }
-VL_REGISTER_FACTORY(Properties::InputProperty)
 #endif

@@ -18,5 +18,4 @@ public:
     virtual ~PathAnimProperty();
 };
 }
-VL_REGISTER_FACTORY(Properties::PathAnimProperty)
 #endif

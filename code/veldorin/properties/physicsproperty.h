@@ -18,5 +18,4 @@ public:
     virtual ~PhysicsProperty();
 };
 }
-VL_REGISTER_FACTORY(Properties::PhysicsProperty)
 #endif

@@ -18,5 +18,4 @@ public:
     virtual ~VideoCameraProperty();
 };
 }
-VL_REGISTER_FACTORY(Properties::VideoCameraProperty)
 #endif

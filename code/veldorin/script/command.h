@@ -28,5 +28,4 @@ public:
     const nString& GetName() const { return this->GetRtti()->GetName(); }
 };
 }
-VL_REGISTER_FACTORY(Script::Command)
 #endif

@@ -19,30 +19,23 @@ int CommandProc(ClientData clientData, Tcl_Interp* /*interp*/, int /*objc*/, Tcl
 
 namespace Script
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(Script::Server)
 
 Server::Server() :
     isOpen(false),
     interp(0),
     commandArray(128, 128)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(Script::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->IsOpen());
     n_assert(this->commandArray.Empty());
-    n_assert(0 != Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(Script::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void Server::Open()
 {

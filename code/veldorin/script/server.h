@@ -12,6 +12,7 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nsingleton.h"
 #include "script/command.h"
 #include "util/narray.h"
 
@@ -22,10 +23,10 @@ namespace Script
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// needs an open foundation server
     void Open();
@@ -46,12 +47,10 @@ public:
 private:
     int FindCommandIndex(const nString& name) const;
 
-    static Server* Singleton;
 
     bool isOpen;
     Tcl_Interp* interp;
     nArray<Ptr<Command>> commandArray;
 };
 }
-VL_REGISTER_FACTORY(Script::Server)
 #endif

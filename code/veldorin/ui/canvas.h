@@ -29,5 +29,4 @@ private:
     nString resName;
 };
 }
-VL_REGISTER_FACTORY(UI::Canvas)
 #endif

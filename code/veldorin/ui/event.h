@@ -27,5 +27,4 @@ private:
     nString eventName;
 };
 }
-VL_REGISTER_FACTORY(UI::Event)
 #endif

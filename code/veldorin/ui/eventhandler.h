@@ -26,5 +26,4 @@ public:
     virtual void HandleEvent(Event* e);
 };
 }
-VL_REGISTER_FACTORY(UI::EventHandler)
 #endif

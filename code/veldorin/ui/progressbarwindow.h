@@ -52,5 +52,4 @@ private:
     bool showMessageOfTheDay;
 };
 }
-VL_REGISTER_FACTORY(UI::ProgressBarWindow)
 #endif

@@ -4,21 +4,19 @@
 #include "ui/server.h"
 #include "input/server.h"
 #include "ui/window.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(UI::Server, Foundation::RefCounted)
 
 namespace UI
 {
-Server* Server::Singleton = 0;
+N_IMPLEMENT_SINGLETON(UI::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0),
     frameTime(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(UI::Server);
 }
 
 Server::~Server()
@@ -27,20 +25,13 @@ Server::~Server()
     {
         this->Close();
     }
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(UI::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("UI::Server::Open");
     this->lightEntity = Graphics::LightEntity::Create();
     this->lightEntity->OnActivate();
     Input::Server::Instance()->AttachInputSink("mousePosition", 100, this);
@@ -50,7 +41,6 @@ void Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("UI::Server::Close");
     // a closing window takes itself out of the array
     for (int i = this->windows.Size() - 1; i >= 0; i--)
     {
@@ -70,7 +60,6 @@ void Server::Close()
 
 void Server::Trigger()
 {
-    nCallLog::Record("UI::Server::Trigger");
     for (int i = 0; i < this->windows.Size(); i++)
     {
         this->windows[i]->OnFrame();
@@ -79,7 +68,6 @@ void Server::Trigger()
 
 void Server::Render()
 {
-    nCallLog::Record("UI::Server::Render");
     for (int i = 0; i < this->windows.Size(); i++)
     {
         this->windows[i]->OnRender();

@@ -10,6 +10,7 @@
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "graphics/lightentity.h"
+#include "kernel/nsingleton.h"
 #include "message/port.h"
 #include "util/narray.h"
 
@@ -20,23 +21,23 @@ class Window;
 class Server : public Message::Port
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     /// makes the light; listens to "mousePosition"
-    void Open();
+    virtual void Open();
     /// closes every window and undoes Open
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the per-frame update of the windows
-    void Trigger();
-    void Render();
+    virtual void Trigger();
+    virtual void Render();
 
     /// called by the windows as they open and close
-    void AddWindow(Window* window);
-    void RemoveWindow(Window* window);
+    virtual void AddWindow(Window* window);
+    virtual void RemoveWindow(Window* window);
     /// a user-interface window is open
     bool HasWindow() const;
     /// null while closed
@@ -52,7 +53,6 @@ public:
     double GetFrameTime() const { return this->frameTime; }
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;
@@ -61,5 +61,4 @@ private:
     nArray<Ptr<Window>> windows;
 };
 }
-VL_REGISTER_FACTORY(UI::Server)
 #endif

@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "ui/window.h"
 #include "ui/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(UI::Window, Message::Port)
 
@@ -28,7 +27,6 @@ void Window::Open()
 {
     n_assert(!this->IsOpen());
     n_assert(this->resName.IsValid());
-    nCallLog::Record("UI::Window::Open");
     this->isOpen = true;
     this->canvas = Canvas::Create();
     this->canvas->SetResourceName(this->resName);
@@ -38,7 +36,6 @@ void Window::Open()
 void Window::Close()
 {
     n_assert(this->IsOpen());
-    nCallLog::Record("UI::Window::Close");
     this->isOpen = false;
     this->canvas = 0;
     Server::Instance()->RemoveWindow(this);

@@ -50,5 +50,4 @@ private:
     bool isOpen;
 };
 }
-VL_REGISTER_FACTORY(UI::Window)
 #endif

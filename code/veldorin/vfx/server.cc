@@ -2,39 +2,30 @@
 //  vfx/server.cc
 //------------------------------------------------------------------------------
 #include "vfx/server.h"
-#include "util/ncalllog.h"
 
 VL_IMPLEMENT_FACTORY(VFX::Server, Foundation::RefCounted)
 
 namespace VFX
 {
-Server* Server::Singleton = 0;
+VL_IMPLEMENT_SINGLETON(VFX::Server)
 
 Server::Server() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(VFX::Server);
 }
 
 Server::~Server()
 {
     n_assert(!this->isOpen);
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(VFX::Server);
 }
 
-Server* Server::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 bool Server::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("VFX::Server::Open");
     this->isOpen = true;
     return true;
 }
@@ -42,7 +33,6 @@ bool Server::Open()
 void Server::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("VFX::Server::Close");
     this->effectBankFileName.Clear();
     this->isOpen = false;
 }
@@ -50,18 +40,15 @@ void Server::Close()
 bool Server::OpenEffectBank(const nString& fileName)
 {
     n_assert(fileName.IsValid());
-    nCallLog::Record("VFX::Server::OpenEffectBank");
     this->effectBankFileName = fileName;
     return true;
 }
 
 void Server::HandlePendingMessages()
 {
-    nCallLog::Record("VFX::Server::HandlePendingMessages");
 }
 
 void Server::OnFrame()
 {
-    nCallLog::Record("VFX::Server::OnFrame");
 }
 }

@@ -7,6 +7,7 @@
 //  its clock and the name of its effect bank; it shows no effects.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 namespace VFX
@@ -14,16 +15,16 @@ namespace VFX
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
+    N_DECLARE_SINGLETON(Server)
 public:
     Server();
     virtual ~Server();
-    static Server* Instance();
 
     virtual bool Open();
     /// closes the effect bank too
     virtual void Close();
     bool IsOpen() const { return this->isOpen; }
-    bool OpenEffectBank(const nString& fileName);
+    virtual bool OpenEffectBank(const nString& fileName);
     /// the table of the open bank, empty when none is open
     const nString& GetEffectBankFileName() const { return this->effectBankFileName; }
 
@@ -36,12 +37,10 @@ public:
     virtual void OnFrame();
 
 private:
-    static Server* Singleton;
 
     bool isOpen;
     double time;
     nString effectBankFileName;
 };
 }
-VL_REGISTER_FACTORY(VFX::Server)
 #endif

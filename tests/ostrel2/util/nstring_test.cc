@@ -17,7 +17,8 @@ bool IsInline(const nString& s)
 }
 
 /// switches the process to a locale with a decimal comma: an installed one,
-/// else one compiled into a temporary folder; null when neither works
+/// else the one the test run compiled once into its locale folder; null
+/// when neither works
 const char* EnableCommaLocale()
 {
     const char* installed[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
@@ -28,13 +29,7 @@ const char* EnableCommaLocale()
             return name;
         }
     }
-    const std::string dir = testenv::MakeTempDir("locale");
-    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.utf8' >/dev/null 2>&1";
-    if (system(cmd.c_str()) == -1)
-    {
-        return nullptr;
-    }
-    setenv("LOCPATH", dir.c_str(), 1);
+    setenv("LOCPATH", testenv::LocaleDir().c_str(), 1);
     if (setlocale(LC_ALL, "de_DE.UTF-8"))
     {
         return "de_DE.UTF-8 (compiled for the test)";

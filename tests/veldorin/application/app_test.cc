@@ -40,12 +40,12 @@ std::string ManagerNames(Game::Server* gameServer)
 TEST_F(OpenApp, OpenBuildsTheSystemInOrderAndEntersTheFirstState)
 {
     this->MakeApp("-w 800 -fullscreen -featureset dx9 -renderpath paths:custom.xml");
-    nCallLog::Start();
+    recorders::CallLog::Start();
     ASSERT_TRUE(this->app->Open());
     EXPECT_EQ("Physics::Server::Open Graphics::Server::Open Input::Server::Open Audio::Server::Open "
               "VFX::Server::Open nGuiServer::Open UI::Server::Open UI::Window::Open Navigation::Server::Open",
               CallsWith({"::Open"}));
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
 
     // the first state was entered inside Open: a new game on the menu level
     EXPECT_TRUE(this->app->IsOpen());
@@ -148,9 +148,9 @@ TEST_F(OpenApp, CloseDetachesTheManagersThenClosesTheLayersInReverse)
         attachedAtDeactivation = ManagerNames(Game::Server::Instance());
         guiOpenAtDeactivation = nGuiServer::Instance()->IsOpen();
     };
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->app->Close();
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
     EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::EntityManager"));
     EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::FactoryManager"));
     EXPECT_EQ(std::string::npos, attachedAtDeactivation.find("Managers::SaveGameManager"));

@@ -3,7 +3,7 @@
 //------------------------------------------------------------------------------
 #include "veldorin/application/apptest.h"
 #include "support/testenv.h"
-#include "util/ncalllog.h"
+#include "support/veldorin/recorders.h"
 
 #include <sqlite3.h>
 
@@ -73,18 +73,18 @@ RecordingManager::~RecordingManager()
 
 void RecordingManager::OnFrame()
 {
-    nCallLog::Record("RecordingManager::OnFrame");
+    recorders::CallLog::Record("RecordingManager::OnFrame");
     Game::Manager::OnFrame();
 }
 
 void RecordingManager::OnRenderDebug()
 {
-    nCallLog::Record("RecordingManager::OnRenderDebug");
+    recorders::CallLog::Record("RecordingManager::OnRenderDebug");
 }
 
 void RecordingManager::OnDeactivate()
 {
-    nCallLog::Record("RecordingManager::OnDeactivate");
+    recorders::CallLog::Record("RecordingManager::OnDeactivate");
     if (this->onDeactivate)
     {
         this->onDeactivate();
@@ -102,12 +102,20 @@ RecordingTimeSource::~RecordingTimeSource()
 
 void RecordingTimeSource::UpdateTime(double frameTime)
 {
-    nCallLog::Record("TimeSource::UpdateTime");
+    recorders::CallLog::Record("TimeSource::UpdateTime");
     Game::TimeSource::UpdateTime(frameTime);
 }
 
 TestApp::TestApp()
 {
+    // the framework's servers are recorders
+    recorders::FillSlots(this->GetSubsystems());
+}
+
+void TestApp::SetupSettings()
+{
+    App::SetupSettings();
+    recorders::UseEngineRecorders(this->GetFoundationServer());
 }
 
 TestApp::~TestApp()

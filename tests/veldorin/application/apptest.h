@@ -81,6 +81,8 @@ public:
     std::function<void(TestApp&)> afterSetupGameFeatures;
 
 protected:
+    /// the engine's frame servers are recorders
+    void SetupSettings() override;
     void SetupGameFeatures() override;
     void SetupStateHandlers() override;
 

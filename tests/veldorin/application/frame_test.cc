@@ -30,14 +30,14 @@ const char* const GameFrame =
 
 std::string RunFrame(Application::StateHandler* handler, nString* result = nullptr)
 {
-    nCallLog::Start();
+    recorders::CallLog::Start();
     const nString next = handler->OnFrame();
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
     if (result)
     {
         *result = next;
     }
-    return nCallLog::Joined().Get();
+    return recorders::CallLog::Joined();
 }
 
 void RunScript(const char* text)
@@ -60,8 +60,8 @@ class NotingGameHandler : public Application::GameStateHandler
 {
     VL_DECLARE_CLASS(NotingGameHandler)
 public:
-    void OnLoadBefore() override { nCallLog::Record("OnLoadBefore"); }
-    void OnLoadAfter() override { nCallLog::Record("OnLoadAfter"); }
+    void OnLoadBefore() override { recorders::CallLog::Record("OnLoadBefore"); }
+    void OnLoadAfter() override { recorders::CallLog::Record("OnLoadAfter"); }
 };
 }
 
@@ -161,12 +161,12 @@ TEST_F(OpenApp, TheProgramsStartupScriptEndsTheLoopAfterOneFrame)
 {
     this->MakeApp("", true);
     ASSERT_TRUE(this->app->Open());
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->app->Run();
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
     // one whole frame, then the world's clean-up
-    const std::string calls = nCallLog::Joined().Get();
+    const std::string calls = recorders::CallLog::Joined();
     EXPECT_EQ(0u, calls.find(GameFrame)) << calls;
     EXPECT_EQ(std::string::npos, calls.find("TimeSource::UpdateTime", 1)) << calls;
     // leaving the state tore the world down
@@ -187,9 +187,9 @@ TEST_F(OpenApp, ALoadLevelEntryLoadsTheLevelInsideTheOpenWorld)
     // a value only this world database holds: a fresh copy would lose it
     Db::Server::Instance()->SetGlobalAttr(Db::Attribute(Attr::TestStringAttr, nString("kept")));
 
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->app->SetState("stage");
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
     EXPECT_EQ("Navigation::Server::Close UI::Window::Open OnLoadBefore Navigation::Server::Open OnLoadAfter "
               "UI::Window::Close",
               CallsWith({"Navigation::", "UI::Window::", "OnLoad"}));
@@ -243,10 +243,10 @@ TEST_F(OpenApp, ClosingInAnEnteredStateLeavesItFirst)
     gui->SetGuiResource("gui/mainmenu");
     this->app->AddStateHandler(gui);
     this->app->SetState("mainMenu");
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->app->Close();
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
     // the window went with the state, before the layers closed
     EXPECT_EQ(nullptr, gui->GetWindow());
-    EXPECT_EQ(0u, std::string(nCallLog::Joined().Get()).find("UI::Window::Close"));
+    EXPECT_EQ(0u, std::string(recorders::CallLog::Joined()).find("UI::Window::Close"));
 }

@@ -8,7 +8,7 @@
 #include "game/server.h"
 #include "managers/timemanager.h"
 #include "support/testenv.h"
-#include "util/ncalllog.h"
+#include "support/veldorin/recorders.h"
 #include "veldorin/application/apptest.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ protected:
 
     void TearDown() override
     {
-        nCallLog::Stop();
+        recorders::CallLog::Stop();
         if (this->app)
         {
             if (this->app->IsOpen())
@@ -62,9 +62,9 @@ protected:
     static std::string CallsWith(std::initializer_list<const char*> texts)
     {
         std::string calls;
-        for (int i = 0; i < nCallLog::GetNumCalls(); i++)
+        for (int i = 0; i < recorders::CallLog::GetNumCalls(); i++)
         {
-            const char* call = nCallLog::GetCallAt(i).Get();
+            const char* call = recorders::CallLog::GetCallAt(i).c_str();
             for (const char* text : texts)
             {
                 if (strstr(call, text))

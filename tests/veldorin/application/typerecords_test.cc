@@ -3,6 +3,8 @@
 //  and its parent, and exactly the creatable classes are known to the factory
 //  before main runs and can be made by name.
 //------------------------------------------------------------------------------
+#include "application/frameworkclasses.h"
+#include "foundation/factory.h"
 #include "application/gamestatehandler.h"
 #include "application/guieventhandler.h"
 #include "application/guistatehandler.h"
@@ -155,13 +157,15 @@ const Record Records[] = {
 
 TEST(FrameworkTypeRecords, EveryCoreClassHasItsRecordUnderItsParent)
 {
+    // what start-up registers
+    FrameworkClasses(Foundation::Factory::Instance());
     ASSERT_EQ(65u, sizeof(Records) / sizeof(Records[0]));
     int numCreatable = 0;
     for (const Record& r : Records)
     {
         EXPECT_STREQ(r.name, r.rtti->GetName().Get());
         EXPECT_EQ(r.parent, r.rtti->GetParent()) << r.name;
-        // known to the factory before main, exactly when creatable
+        // known to the factory after start-up, exactly when creatable
         EXPECT_EQ(r.creatable, Foundation::Factory::Instance()->Has(r.name)) << r.name;
         numCreatable += r.creatable ? 1 : 0;
     }
@@ -171,6 +175,7 @@ TEST(FrameworkTypeRecords, EveryCoreClassHasItsRecordUnderItsParent)
 
 TEST(FrameworkTypeRecords, CreatableClassesAreMadeByName)
 {
+    FrameworkClasses(Foundation::Factory::Instance());
     // some constructors read files or publish profilers through the kernel
     nKernelServer* ks = new nKernelServer;
     ks->AddPackage(Ostrel2Package);

@@ -9,6 +9,7 @@
 #include "attr/attributes.h"
 #include "attr/propertyattributes.h"
 #include "attr/typedattributeid.h"
+#include "game/timesource.h"
 #include "support/testenv.h"
 
 using Attr::AttributeID;
@@ -170,9 +171,20 @@ TEST(AttributeID, RegistriesKeepRegistrationOrder)
 {
     const nArray<const Attr::AttrIdTyped*>* strings = Attr::AttrIdTyped::GetRegistry(nVariant::String);
     ASSERT_NE(nullptr, strings);
-    EXPECT_STREQ("TestStringAttr", (*strings)[0]->GetName().Get());
-    EXPECT_STREQ("_Dummy", (*strings)[1]->GetName().Get());
-    EXPECT_STREQ("_Type", (*strings)[2]->GetName().Get());
+    // files initialise in link order; within a file the ids keep their order
+    auto indexOf = [strings](const char* name) {
+        for (int i = 0; i < strings->Size(); i++)
+        {
+            if ((*strings)[i]->GetName() == name)
+            {
+                return i;
+            }
+        }
+        return -1;
+    };
+    EXPECT_NE(-1, indexOf("TestStringAttr"));
+    ASSERT_NE(-1, indexOf("_Dummy"));
+    EXPECT_EQ(indexOf("_Dummy") + 1, indexOf("_Type"));
 }
 
 TEST(AttributeID, ARecordLeavesItsRegistryWhenDestroyed)

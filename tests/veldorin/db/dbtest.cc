@@ -1,5 +1,7 @@
 #include "dbtest.h"
 
+#include "db/dbclasses.h"
+#include "foundation/factory.h"
 #include "support/sqlkernel.h"
 #include "support/testenv.h"
 
@@ -10,6 +12,7 @@
 
 void DbTest::SetUp()
 {
+    DbClasses(Foundation::Factory::Instance());
     this->ks = sqlkernel::NewKernel(&this->exportDir);
     this->sqlServer = nSqlServer::Instance();
     this->server = Db::Server::Create();

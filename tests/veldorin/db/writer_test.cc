@@ -5,6 +5,7 @@
 #include "dbtest.h"
 
 #include "attr/attributes.h"
+#include "game/timesource.h"
 #include "attr/propertyattributes.h"
 #include "db/writer.h"
 #include "sql/nsqlquery.h"

@@ -1,8 +1,9 @@
 //------------------------------------------------------------------------------
-//  Factory: creation by class name and registration before main.
+//  Factory: creation by class name and registration by module.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include "application/frameworkclasses.h"
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "support/testenv.h"
@@ -25,9 +26,20 @@ int CountEntries(const char* name)
     }
     return num;
 }
+
+/// what start-up registers, and the test classes
+class Factory_ : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkClasses(Factory::Instance());
+        Sample::SampleClasses(Factory::Instance());
+    }
+};
 }
 
-TEST(Factory, CreatesARegisteredClassByItsExactName)
+TEST_F(Factory_, CreatesARegisteredClassByItsExactName)
 {
     Ptr<RefCounted> obj = Factory::Instance()->Create("Sample::SubThing");
     EXPECT_TRUE(obj->IsInstanceOf(&Sample::SubThing::RTTI));
@@ -40,19 +52,22 @@ TEST(Factory, CreatesARegisteredClassByItsExactName)
     EXPECT_FALSE(Factory::Instance()->Has("Sample::Unlisted"));
 }
 
-TEST(Factory, EveryCreatableClassIsRegisteredOnceBeforeMain)
+TEST_F(Factory_, EveryCreatableClassIsRegisteredOnce)
 {
-    // Sample::Thing's header is included by several files of this program, the
-    // framework classes by many files of the library
+    // start-up may run again in one process: a module registers once
+    FrameworkClasses(Factory::Instance());
+    Sample::SampleClasses(Factory::Instance());
     const char* names[] = { "Sample::Thing", "Sample::SubThing", "Message::Dispatcher", "Message::Server",
                             "Message::MoveDirection", "Message::SetTransform" };
     for (const char* name : names)
     {
         EXPECT_EQ(1, CountEntries(name)) << name;
     }
-    // registering again through the class is harmless
-    EXPECT_TRUE(Sample::Thing::RegisterWithFactory());
-    EXPECT_EQ(1, CountEntries("Sample::Thing"));
+    for (int i = 0; i < Factory::Instance()->GetNumClasses(); i++)
+    {
+        const nString& name = Factory::Instance()->GetClassNameAt(i);
+        EXPECT_EQ(1, CountEntries(name.Get())) << name.Get();
+    }
 }
 
 TEST(FactoryDeathTest, UnknownOrDuplicateNamesAreFatal)
@@ -61,7 +76,8 @@ TEST(FactoryDeathTest, UnknownOrDuplicateNamesAreFatal)
                         "programmer says: Sample::Nothing\nexpression: Has\\(className\\)");
     EXPECT_OSTREL_FATAL(Factory::Instance()->Create("test::thing"),
                         "programmer says: test::thing\nexpression: Has\\(className\\)");
-    EXPECT_OSTREL_FATAL(Factory::Instance()->Add([]() -> RefCounted* { return Sample::Thing::Create(); },
+    EXPECT_OSTREL_FATAL(Sample::SampleClasses(Factory::Instance());
+                        Factory::Instance()->Add([]() -> RefCounted* { return Sample::Thing::Create(); },
                                                  "Sample::Thing"),
                         "programmer says: Sample::Thing\nexpression: !Has\\(className\\)");
 }

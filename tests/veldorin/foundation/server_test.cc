@@ -12,7 +12,7 @@
 #include "script/nscriptserver.h"
 #include "support/testenv.h"
 #include "testclasses.h"
-#include "veldorin/foundation/datatree.h"
+#include "support/veldorin/datatree.h"
 
 #include <gtest/gtest.h>
 

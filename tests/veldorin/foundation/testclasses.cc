@@ -8,3 +8,12 @@ VL_IMPLEMENT_FACTORY(Sample::SubThing, Sample::Thing)
 VL_IMPLEMENT_CLASS(Sample::Unlisted, Foundation::RefCounted)
 
 int Sample::Thing::numAlive = 0;
+
+void Sample::SampleClasses(Foundation::Factory* factory)
+{
+    if (factory->AddModule("sample"))
+    {
+        Sample::Thing::RegisterWithFactory(factory);
+        Sample::SubThing::RegisterWithFactory(factory);
+    }
+}

@@ -35,7 +35,8 @@ class Unlisted : public Foundation::RefCounted
 public:
     virtual ~Unlisted() {}
 };
+
+/// registers Thing and SubThing with the factory, once per process
+void SampleClasses(Foundation::Factory* factory);
 }
-VL_REGISTER_FACTORY(Sample::Thing)
-VL_REGISTER_FACTORY(Sample::SubThing)
 #endif

@@ -2,7 +2,7 @@
 //  Game::Entity and the property base: ids, property lifecycle, pools,
 //  messages, attributes.
 //------------------------------------------------------------------------------
-#include "gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "support/testenv.h"
@@ -230,10 +230,8 @@ TEST_F(GameTest, EntityMisuseIsFatal)
 
 TEST_F(GameTest, AttachingPropertiesNeedsTheApplication)
 {
-    delete this->app;
-    this->app = nullptr;
     Ptr<Game::Entity> entity = Game::Entity::Create();
     Ptr<TestProperty> prop = TestProperty::Create();
-    EXPECT_OSTREL_FATAL(entity->AttachProperty(prop), "0 != App::Singleton");
-    this->app = new Application::App;
+    // only the dying child loses its application
+    EXPECT_OSTREL_FATAL(delete this->app; entity->AttachProperty(prop), "0 != App::Singleton");
 }

@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
 //  Game::Server and the manager base: order, activation, start, load, save.
 //------------------------------------------------------------------------------
-#include "gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "support/testenv.h"

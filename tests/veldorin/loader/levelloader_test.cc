@@ -8,7 +8,7 @@
 #include "graphics/level.h"
 #include "loader/levelloader.h"
 #include "loader/navmaploader.h"
-#include "loadertest.h"
+#include "support/veldorin/loadertest.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"
 #include "properties/graphicsproperty.h"

@@ -4,9 +4,9 @@
 //------------------------------------------------------------------------------
 #include "db/reader.h"
 #include "loader/server.h"
-#include "loadertest.h"
+#include "support/veldorin/loadertest.h"
 #include "ui/progressbarwindow.h"
-#include "util/ncalllog.h"
+#include "support/veldorin/recorders.h"
 
 namespace
 {
@@ -102,34 +102,34 @@ TEST_F(LoaderServerTest, AMaximumBelowOneIsFatal)
 
 TEST_F(LoaderServerTest, UpdateDrawsOneFrameWhileTheWindowIsOpen)
 {
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
-    EXPECT_STREQ("", nCallLog::Joined().Get());
+    EXPECT_EQ("", recorders::CallLog::Joined());
 
     const char* frame = "nSceneServer::BeginScene nGfxServer2::Text Fly safe! nSceneServer::EndScene "
                         "nSceneServer::RenderScene nSceneServer::PresentScene";
     this->loaderServer->OpenProgressIndicator();
     EXPECT_STREQ("Fly safe!", this->Window()->GetMessageOfTheDay().Get());
-    EXPECT_NE(-1, nCallLog::Joined().FindStringIndex(frame, 0));
-    nCallLog::Start();
+    EXPECT_NE(std::string::npos, recorders::CallLog::Joined().find(frame));
+    recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
-    EXPECT_STREQ(frame, nCallLog::Joined().Get());
+    EXPECT_EQ(frame, recorders::CallLog::Joined());
     this->loaderServer->CloseProgressIndicator();
 
     // without the message of the day the frame has no text
     this->loaderServer->SetShowMessageOfTheDay(false);
     this->loaderServer->OpenProgressIndicator();
     EXPECT_FALSE(this->Window()->GetShowMessageOfTheDay());
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
-    EXPECT_STREQ("nSceneServer::BeginScene nSceneServer::EndScene nSceneServer::RenderScene "
-                 "nSceneServer::PresentScene",
-                 nCallLog::Joined().Get());
+    EXPECT_EQ("nSceneServer::BeginScene nSceneServer::EndScene nSceneServer::RenderScene "
+              "nSceneServer::PresentScene",
+              recorders::CallLog::Joined());
     this->loaderServer->CloseProgressIndicator();
-    nCallLog::Stop();
+    recorders::CallLog::Stop();
 
-    nCallLog::Start();
+    recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
-    EXPECT_STREQ("", nCallLog::Joined().Get());
-    nCallLog::Stop();
+    EXPECT_EQ("", recorders::CallLog::Joined());
+    recorders::CallLog::Stop();
 }

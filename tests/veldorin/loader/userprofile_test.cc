@@ -5,7 +5,7 @@
 //------------------------------------------------------------------------------
 #include "loader/characterprofile.h"
 #include "loader/userprofile.h"
-#include "loadertest.h"
+#include "support/veldorin/loadertest.h"
 #include "support/testenv.h"
 
 #include <unistd.h>

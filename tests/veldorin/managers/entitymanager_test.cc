@@ -2,7 +2,7 @@
 //  Managers::EntityManager: the frame's passes and the physics step, changes
 //  during a frame, lookups, deletion from the world database.
 //------------------------------------------------------------------------------
-#include "veldorin/game/gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "kernel/nenv.h"
@@ -218,9 +218,9 @@ TEST_F(GameTest, SleepingEntitiesAreCountedButNeitherCalledNorFoundById)
 
     this->entityManager->OnFrame();
     EXPECT_EQ(std::string::npos, this->TakeLog().find("sleeper"));
-    EXPECT_EQ(2, Watched(this->ks, "veldoNumEntities"));
-    EXPECT_EQ(1, Watched(this->ks, "veldoNumLiveEntities"));
-    EXPECT_EQ(1, Watched(this->ks, "veldoNumSleepingEntities"));
+    EXPECT_EQ(2, Watched(nKernelServer::Instance(), "veldoNumEntities"));
+    EXPECT_EQ(1, Watched(nKernelServer::Instance(), "veldoNumLiveEntities"));
+    EXPECT_EQ(1, Watched(nKernelServer::Instance(), "veldoNumSleepingEntities"));
     EXPECT_FALSE(this->entityManager->GetEntityById(sleeper->GetUniqueId()).isvalid());
     EXPECT_FALSE(this->entityManager->ExistsEntityById(sleeper->GetUniqueId()));
     EXPECT_EQ(sleeper.get(), this->entityManager->GetEntityAt(1).get());
@@ -353,5 +353,6 @@ TEST_F(GameTest, EntityManagerMisuseIsFatal)
     EXPECT_OSTREL_FATAL(this->entityManager->OnFrame(), "!this->isInOnFrame");
     Prop(noGuid, 0)->onHook = nullptr;
 
-    EXPECT_OSTREL_FATAL(this->entityManager = 0; this->gameServer->Close(), "0 == this->entities.Size\\(\\)");
+    EXPECT_OSTREL_FATAL(this->entityManager = nullptr; this->world.Subsystems().CloseGameFeatures(),
+                        "0 == this->entities.Size\\(\\)");
 }

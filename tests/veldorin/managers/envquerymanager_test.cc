@@ -2,7 +2,7 @@
 //  Managers::EnvQueryManager: the entity under the mouse, entities in a
 //  sphere, a box and a screen rectangle, always mapped to live entities.
 //------------------------------------------------------------------------------
-#include "veldorin/game/gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "gfx2/direct3d9package.h"
@@ -103,19 +103,20 @@ public:
 class EnvQueryTest : public GameTest
 {
 protected:
+    Physics::Server* NewPhysics() override
+    {
+        this->scripted = new ScriptedPhysics;
+        return this->scripted;
+    }
+
     void SetUp() override
     {
         GameTest::SetUp();
-        this->physics->Close();
-        this->physics = 0;
-        this->scripted = new ScriptedPhysics;
-        this->physics = this->scripted;
-        this->physics->Open();
 
-        this->ks->AddPackage(GuiPackage);
-        this->ks->AddPackage(Direct3D9Package);
-        this->ks->New("nguiserver", "/sys/servers/gui");
-        this->ks->New("nd3d9server", "/sys/servers/gfx");
+        nKernelServer::Instance()->AddPackage(GuiPackage);
+        nKernelServer::Instance()->AddPackage(Direct3D9Package);
+        nKernelServer::Instance()->New("nguiserver", "/sys/servers/gui");
+        nKernelServer::Instance()->New("nd3d9server", "/sys/servers/gfx");
         this->input = new MouseInput;
         this->uiServer = UI::Server::Create();
         this->graphics = new ScriptedGraphics;

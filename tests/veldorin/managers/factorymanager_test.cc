@@ -7,6 +7,7 @@
 #include "db/reader.h"
 #include "db/server.h"
 #include "file/nfileserver2.h"
+#include "application/frameworkclasses.h"
 #include "foundation/factory.h"
 #include "game/entity.h"
 #include "game/property.h"
@@ -55,9 +56,22 @@ public:
 VL_IMPLEMENT_FACTORY(Properties::FactoryTestAProperty, Game::Property)
 VL_IMPLEMENT_FACTORY(Properties::FactoryTestBProperty, Game::Property)
 VL_IMPLEMENT_FACTORY(Properties::FactoryTestLiveProperty, Game::Property)
-VL_REGISTER_FACTORY(Properties::FactoryTestAProperty)
-VL_REGISTER_FACTORY(Properties::FactoryTestBProperty)
-VL_REGISTER_FACTORY(Properties::FactoryTestLiveProperty)
+
+namespace
+{
+/// the test's own creatable classes, once per process
+void RegisterTestClasses()
+{
+    Foundation::Factory* factory = Foundation::Factory::Instance();
+    FrameworkClasses(factory);
+    if (factory->AddModule("factorymanagertest"))
+    {
+        Properties::FactoryTestAProperty::RegisterWithFactory(factory);
+        Properties::FactoryTestBProperty::RegisterWithFactory(factory);
+        Properties::FactoryTestLiveProperty::RegisterWithFactory(factory);
+    }
+}
+}
 
 namespace
 {
@@ -123,6 +137,7 @@ class FactoryManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RegisterTestClasses();
         this->ks = sqlkernel::NewKernel();
         this->dataDir = testenv::MakeTempDir("data");
         nFileServer2::Instance()->SetAssign("data", this->dataDir.c_str());

@@ -2,7 +2,7 @@
 //  Managers::FocusManager: requests taking effect at the next frame hook,
 //  moving the foci along the entity list, the default camera.
 //------------------------------------------------------------------------------
-#include "veldorin/game/gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "managers/focusmanager.h"

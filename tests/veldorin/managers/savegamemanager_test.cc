@@ -7,7 +7,7 @@
 #include "file/nfileserver2.h"
 #include "support/testenv.h"
 #include "ui/progressbarwindow.h"
-#include "veldorin/loader/loadertest.h"
+#include "support/veldorin/loadertest.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 //------------------------------------------------------------------------------
 #include "attr/attributes.h"
 #include "graphics/level.h"
-#include "veldorin/loader/loadertest.h"
+#include "support/veldorin/loadertest.h"
 
 class SetupManagerTest : public LoaderTest
 {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "message/messageclasses.h"
+#include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "message/dispatcher.h"
 #include "message/msg.h"
@@ -355,6 +357,7 @@ TEST_F(MessageTest, ServerIsASingletonCreatableByName)
 {
     EXPECT_EQ(static_cast<Message::Server*>(this->server), Message::Server::Instance());
     EXPECT_TRUE(this->server->IsOpen());
+    MessageClasses(Foundation::Factory::Instance());
     EXPECT_TRUE(Foundation::Factory::Instance()->Has("Message::Server"));
     EXPECT_TRUE(Foundation::Factory::Instance()->Has("Message::Dispatcher"));
     EXPECT_FALSE(Foundation::Factory::Instance()->Has("Message::Port"));

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include "msg/msgclasses.h"
+#include "foundation/factory.h"
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "message/port.h"
@@ -120,6 +122,7 @@ VL_IMPLEMENT_CLASS(TransformPort, Message::Port)
 
 TEST(FrameworkMessages, RecordsIdsAndFactoryEntriesFollowTheClassTable)
 {
+    MsgClasses(Foundation::Factory::Instance());
     for (const ClassRow& row : classTable)
     {
         SCOPED_TRACE(row.name);

@@ -2,12 +2,14 @@
 //  Script::Server: holding the engine's interpreter and the framework's
 //  commands in it.
 //------------------------------------------------------------------------------
+#include "script/scriptclasses.h"
+#include "foundation/factory.h"
 #include "foundation/server.h"
 #include "file/nfileserver2.h"
 #include "script/nscriptserver.h"
 #include "script/server.h"
 #include "support/testenv.h"
-#include "veldorin/foundation/datatree.h"
+#include "support/veldorin/datatree.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,6 @@ public:
 };
 int Counter::numCalls = 0;
 }
-VL_REGISTER_FACTORY(ScriptTest::Counter)
 VL_IMPLEMENT_FACTORY(ScriptTest::Counter, Script::Command)
 
 namespace
@@ -37,6 +38,7 @@ class ScriptServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ScriptClasses(Foundation::Factory::Instance());
         this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Script Test");
         nFileServer2::Instance()->SetAssign("home", datatree::MakeHome().c_str());
         this->foundation->Open();

@@ -5,18 +5,18 @@
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nDSoundServer3 : public nRoot
 {
+    N_DECLARE_SINGLETON(nDSoundServer3)
 public:
     nDSoundServer3();
-    static nDSoundServer3* Instance();
 
 protected:
     ~nDSoundServer3() override;
 
 private:
-    static nDSoundServer3* Singleton;
 };
 
 #endif

@@ -25,6 +25,7 @@
 #include "file/nfile.h"
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 #include "util/nstring.h"
 
@@ -33,12 +34,12 @@ class nFileNode;
 
 class nFileServer2 : public nRoot
 {
+    N_DECLARE_SINGLETON(nFileServer2)
 public:
     /// expansions ManglePath() allows before it takes the assigns for a cycle
     enum { MaxAssignExpansions = 32 };
 
     nFileServer2();
-    static nFileServer2* Instance();
 
     /// creates every missing folder of the path
     virtual bool MakePath(const nString& path);
@@ -108,7 +109,6 @@ private:
     /// the executable's full path with "/" separators; fatal when unknown
     static nString ExecutablePath();
 
-    static nFileServer2* Singleton;
 };
 
 #endif

@@ -5,18 +5,18 @@
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
 #include "gfx2/ngfxserver2.h"
+#include "kernel/nsingleton.h"
 
 class nD3D9Server : public nGfxServer2
 {
+    N_DECLARE_SINGLETON(nD3D9Server)
 public:
     nD3D9Server();
-    static nD3D9Server* Instance();
 
 protected:
     ~nD3D9Server() override;
 
 private:
-    static nD3D9Server* Singleton;
 };
 
 #endif

@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include "gfx2/ncamera2.h"
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/line.h"
 #include "mathlib/matrix.h"
 #include "mathlib/rectangle.h"
@@ -16,6 +17,7 @@
 
 class nGfxServer2 : public nRoot
 {
+    N_DECLARE_SINGLETON(nGfxServer2)
 public:
     /// text render flags, combinable
     enum
@@ -26,7 +28,6 @@ public:
     };
 
     nGfxServer2();
-    static nGfxServer2* Instance();
 
     /// draws the text in the rectangle (relative screen coordinates);
     /// between the scene server's BeginScene and EndScene
@@ -47,7 +48,6 @@ protected:
     ~nGfxServer2() override;
 
 private:
-    static nGfxServer2* Singleton;
 
     nCamera2 camera;
     matrix44 view;

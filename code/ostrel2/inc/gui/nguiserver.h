@@ -6,14 +6,15 @@
 //  settings, runs its script hooks when it opens and closes and draws nothing.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector2.h"
 #include "util/nstring.h"
 
 class nGuiServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nGuiServer)
 public:
     nGuiServer();
-    static nGuiServer* Instance();
 
     /// in pixels; set before Open
     void SetDisplaySize(const vector2& size) { this->displaySize = size; }
@@ -22,12 +23,12 @@ public:
     void SetRootPath(const char* path) { this->rootPath = path; }
     const nString& GetRootPath() const { return this->rootPath; }
     /// runs the script procedure "OnGuiServerOpen"
-    bool Open();
+    virtual bool Open();
     /// runs the script procedure "OnGuiServerClose"
-    void Close();
+    virtual void Close();
     bool IsOpen() const { return this->isOpen; }
     /// the per-frame input dispatch
-    void Trigger();
+    virtual void Trigger();
     /// no widgets yet, so the mouse is never over one
     bool IsMouseOverGui() const { return false; }
     void SetTime(double t) { this->time = t; }
@@ -39,7 +40,6 @@ protected:
 private:
     void RunScriptHook(const char* procName);
 
-    static nGuiServer* Singleton;
 
     bool isOpen;
     vector2 displaySize;

@@ -6,12 +6,13 @@
 //  devices or input states.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nDI8Server : public nRoot
 {
+    N_DECLARE_SINGLETON(nDI8Server)
 public:
     nDI8Server();
-    static nDI8Server* Instance();
     /// the button flag of a named input state; false for a state that does
     /// not exist, which is every state until input is built
     bool GetButton(const char* stateName) const;
@@ -20,7 +21,6 @@ protected:
     ~nDI8Server() override;
 
 private:
-    static nDI8Server* Singleton;
 };
 
 #endif

@@ -9,6 +9,7 @@
 //  the kernel mutex; the mutex is recursive, so they call each other freely.
 //------------------------------------------------------------------------------
 #include "kernel/nclass.h"
+#include "kernel/nsingleton.h"
 #include "kernel/ntypes.h"
 #include "util/nhashlist.h"
 #include "util/nlist.h"
@@ -31,14 +32,12 @@ class nWin32Wrapper;
 
 class nKernelServer
 {
+    N_DECLARE_SINGLETON(nKernelServer)
 public:
     typedef void (*PackageFunc)(nKernelServer* ks);
 
     nKernelServer();
     ~nKernelServer();
-    static nKernelServer* Instance();
-    /// the kernel when one exists, else null (the log routines fall back)
-    static nKernelServer* InstanceOrNull() { return Singleton; }
 
     /// register the classes of a package
     void AddPackage(PackageFunc func);
@@ -101,7 +100,6 @@ private:
     nRoot* NewObject(const char* className, const char* path, bool dieOnError);
     void ReleaseClasses();
 
-    static nKernelServer* Singleton;
 
     nFileServer2* fileServer;
     nPersistServer* persistServer;

@@ -9,15 +9,16 @@
 //------------------------------------------------------------------------------
 #include "kernel/nautoref.h"
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/nlist.h"
 
 class nScriptServer;
 
 class nRemoteServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nRemoteServer)
 public:
     nRemoteServer();
-    static nRemoteServer* Instance();
 
     /// drops every client's state; nothing when not open
     void Close();
@@ -36,7 +37,6 @@ private:
     /// one node per connected client
     nList clientContexts;
 
-    static nRemoteServer* Singleton;
 };
 
 #endif

@@ -9,10 +9,11 @@
 //  First in constructor:   N_SINGLETON_CONSTRUCT(nFooServer);
 //  Last in destructor:     N_SINGLETON_DESTRUCT(nFooServer);
 //
-//  The two implement styles differ only in the expression the "used before
-//  construction" assertion reports ("Singleton" for engine servers, "0 !=
-//  Singleton" for framework ones), because callers and logs know those
-//  texts. Every failed check names the class.
+//  The styles differ only in the expression the "used before it was
+//  created" assertion reports ("Singleton" for engine servers, "0 !=
+//  Singleton" for framework ones; N_IMPLEMENT_SINGLETON_AS names another),
+//  because logs and callers know those texts. Every failed check names the
+//  class.
 //------------------------------------------------------------------------------
 #include "kernel/ntypes.h"
 
@@ -24,28 +25,25 @@ public: \
 private: \
     static type* Singleton;
 
-#define N_IMPLEMENT_SINGLETON(type) \
+#define N_IMPLEMENT_SINGLETON_AS(type, check) \
     type* type::Singleton = nullptr; \
     type* type::Instance() \
     { \
-        n_assert2(Singleton, #type " is used before it was created"); \
+        n_assert2(check, #type " is used before it was created"); \
         return Singleton; \
     }
 
-#define VL_IMPLEMENT_SINGLETON(type) \
-    type* type::Singleton = nullptr; \
-    type* type::Instance() \
-    { \
-        n_assert2(0 != Singleton, #type " is used before it was created"); \
-        return Singleton; \
-    }
+#define N_IMPLEMENT_SINGLETON(type) N_IMPLEMENT_SINGLETON_AS(type, Singleton)
+#define VL_IMPLEMENT_SINGLETON(type) N_IMPLEMENT_SINGLETON_AS(type, 0 != Singleton)
 
-#define N_SINGLETON_CONSTRUCT(type) \
-    n_assert2(0 == Singleton, #type " exists already: it is created once"); \
+#define N_SINGLETON_CONSTRUCT_AS(type, check) \
+    n_assert2(check, #type " exists already: it is created once"); \
     Singleton = this
 
+#define N_SINGLETON_CONSTRUCT(type) N_SINGLETON_CONSTRUCT_AS(type, 0 == Singleton)
+
 #define N_SINGLETON_DESTRUCT(type) \
-    n_assert2(this == Singleton, #type " is destroyed but is not the instance"); \
+    n_assert2(0 != Singleton, #type " is destroyed but was never the instance"); \
     Singleton = nullptr
 
 #endif

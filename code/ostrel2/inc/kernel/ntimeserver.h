@@ -12,14 +12,15 @@
 //  Trigger() once per frame and derives the clamped frame time itself.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 #include <cstdint>
 
 class nTimeServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nTimeServer)
 public:
     nTimeServer();
-    static nTimeServer* Instance();
 
     /// once per frame: advance a locked clock, sleep, latch the frame time
     void Trigger();
@@ -53,7 +54,6 @@ private:
     static int64_t ReadCounter();
     static int64_t CounterFrequency();
 
-    static nTimeServer* Singleton;
 
     bool stopped;
     bool frameTimeEnabled;

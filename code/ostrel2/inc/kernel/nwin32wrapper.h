@@ -4,16 +4,17 @@
 //  nWin32Wrapper: the system's known-folder lookup, owned by the kernel.
 //  Folder ids are the platform's CSIDL_* values (platform/system/folders.h).
 //------------------------------------------------------------------------------
+#include "kernel/nsingleton.h"
 #include "kernel/ntypes.h"
 
 #include <cstddef>
 
 class nWin32Wrapper
 {
+    N_DECLARE_SINGLETON(nWin32Wrapper)
 public:
     nWin32Wrapper();
     ~nWin32Wrapper();
-    static nWin32Wrapper* Instance();
 
     /// writes the folder's absolute path (forward slashes, no trailing
     /// slash) into the buffer; CSIDL_FLAG_CREATE in the id creates a missing
@@ -21,7 +22,6 @@ public:
     int SHGetFolderPath(int folder, char* path, size_t pathSize);
 
 private:
-    static nWin32Wrapper* Singleton;
 };
 
 #endif

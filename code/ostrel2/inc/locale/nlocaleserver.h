@@ -6,14 +6,15 @@
 //  string table and the two id arrays stay empty.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 #include "util/nhashmap.h"
 
 class nLocaleServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nLocaleServer)
 public:
     nLocaleServer();
-    static nLocaleServer* Instance();
 
     void Open();
     bool IsOpen() const { return this->isOpen; }
@@ -22,7 +23,6 @@ protected:
     ~nLocaleServer() override;
 
 private:
-    static nLocaleServer* Singleton;
 
     bool isOpen;
     nHashMap localeTexts;

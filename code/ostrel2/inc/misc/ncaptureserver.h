@@ -6,13 +6,14 @@
 //  Placeholder until its subsystem is built: only the base directory.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 class nCaptureServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nCaptureServer)
 public:
     nCaptureServer();
-    static nCaptureServer* Instance();
 
     void SetBaseDirectory(const nString& dir) { this->baseDirectory = dir; }
     const nString& GetBaseDirectory() const { return this->baseDirectory; }
@@ -21,7 +22,6 @@ protected:
     ~nCaptureServer() override;
 
 private:
-    static nCaptureServer* Singleton;
 
     nString baseDirectory;
 };

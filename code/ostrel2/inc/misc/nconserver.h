@@ -5,18 +5,18 @@
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nConServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nConServer)
 public:
     nConServer();
-    static nConServer* Instance();
 
 protected:
     ~nConServer() override;
 
 private:
-    static nConServer* Singleton;
 };
 
 #endif

@@ -12,14 +12,15 @@
 //  reads as the empty string, so as 0, 0.0 or false.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/vector.h"
 #include "util/nstring.h"
 
 class nPrefServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nPrefServer)
 public:
     nPrefServer();
-    static nPrefServer* Instance();
 
     /// needs the company and application names; answers true
     virtual bool Open();
@@ -70,7 +71,6 @@ protected:
     bool isOpen;
 
 private:
-    static nPrefServer* Singleton;
 };
 
 #endif

@@ -6,20 +6,20 @@
 //  per-frame trigger has no emitters to drop.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nParticleServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nParticleServer)
 public:
     nParticleServer();
-    static nParticleServer* Instance();
     /// drops emitters that were not used this frame
-    void Trigger();
+    virtual void Trigger();
 
 protected:
     ~nParticleServer() override;
 
 private:
-    static nParticleServer* Singleton;
 };
 
 #endif

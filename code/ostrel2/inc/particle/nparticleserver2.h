@@ -6,14 +6,15 @@
 //  clock, whose per-frame trigger has no emitters.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nParticleServer2 : public nRoot
 {
+    N_DECLARE_SINGLETON(nParticleServer2)
 public:
     nParticleServer2();
-    static nParticleServer2* Instance();
     /// triggers every emitter with the server's time
-    void Trigger();
+    virtual void Trigger();
     /// seconds; the system time source sets it every frame
     void SetTime(double t) { this->time = t; }
     double GetTime() const { return this->time; }
@@ -22,7 +23,6 @@ protected:
     ~nParticleServer2() override;
 
 private:
-    static nParticleServer2* Singleton;
 
     double time = 0.0;
 };

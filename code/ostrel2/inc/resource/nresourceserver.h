@@ -11,6 +11,7 @@
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "resource/nresource.h"
 #include "util/nstring.h"
 
@@ -18,9 +19,9 @@ class nClass;
 
 class nResourceServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nResourceServer)
 public:
     nResourceServer();
-    static nResourceServer* Instance();
 
     /// the resource of that type named after the name, or null; the count
     /// stays as it is
@@ -59,7 +60,6 @@ private:
     /// run a member of nResource on every resource of the mask's pools
     template <class FUNC> void ForEachResource(int rsrcTypeMask, FUNC func);
 
-    static nResourceServer* Singleton;
 
     int uniqueNameCounter;
     /// indexed by the type's bit number

@@ -6,13 +6,14 @@
 //  operations draw nothing and only note that they were called.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "mathlib/matrix.h"
 
 class nSceneServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nSceneServer)
 public:
     nSceneServer();
-    static nSceneServer* Instance();
 
     /// starts a frame seen through the view; false when it cannot be drawn
     virtual bool BeginScene(const matrix44& viewMatrix);
@@ -25,7 +26,6 @@ protected:
     ~nSceneServer() override;
 
 private:
-    static nSceneServer* Singleton;
 };
 
 #endif

@@ -5,18 +5,18 @@
 //  Placeholder until its subsystem is built: an empty named singleton.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nShadowServer2 : public nRoot
 {
+    N_DECLARE_SINGLETON(nShadowServer2)
 public:
     nShadowServer2();
-    static nShadowServer2* Instance();
 
 protected:
     ~nShadowServer2() override;
 
 private:
-    static nShadowServer2* Singleton;
 };
 
 #endif

@@ -10,11 +10,13 @@
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nCmd;
 
 class nSignalServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nSignalServer)
 public:
     enum
     {
@@ -22,9 +24,6 @@ public:
     };
 
     nSignalServer();
-    static nSignalServer* Instance();
-    /// the server when a script created one, else null
-    static nSignalServer* InstanceOrNull() { return Singleton; }
 
     /// run the command on the object after the delay (from the time
     /// server's frame time); the server owns the command from now on;
@@ -50,7 +49,6 @@ private:
     /// give the command back to its prototype, the entry to the free list
     void FreeEntry(PostEntry* entry);
 
-    static nSignalServer* Singleton;
 
     PostEntry* pool;
     nList freeList;

@@ -5,15 +5,16 @@
 //  per database kind does the work.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
 class nSqlDatabase;
 
 class nSqlServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nSqlServer)
 public:
     nSqlServer();
-    static nSqlServer* Instance();
 
     /// an open database on the file (a path with assigns), or null; the
     /// caller closes it with Release()
@@ -23,7 +24,6 @@ protected:
     ~nSqlServer() override;
 
 private:
-    static nSqlServer* Singleton;
 };
 
 #endif

@@ -10,15 +10,16 @@
 //  declaration that contradicts an earlier one ends the program.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 #include "util/narray.h"
 #include "variable/nvariablecontext.h"
 #include "variable/nvariabledeclaration.h"
 
 class nVariableServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nVariableServer)
 public:
     nVariableServer();
-    static nVariableServer* Instance();
 
     /// the handle of a name with its code; fatal when only one of them is
     /// declared already, or they belong to different declarations
@@ -60,7 +61,6 @@ private:
     /// the printable name of a handle for the error texts
     const char* NameForMessage(nVariable::Handle h) const;
 
-    static nVariableServer* Singleton;
 
     nArray<nVariableDeclaration> registry;
     nVariableContext globalVariableContext;

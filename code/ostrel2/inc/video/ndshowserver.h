@@ -6,12 +6,13 @@
 //  per-frame trigger plays nothing.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
+#include "kernel/nsingleton.h"
 
 class nDShowServer : public nRoot
 {
+    N_DECLARE_SINGLETON(nDShowServer)
 public:
     nDShowServer();
-    static nDShowServer* Instance();
     /// advances video playback once per frame
     virtual void Trigger();
 
@@ -19,7 +20,6 @@ protected:
     ~nDShowServer() override;
 
 private:
-    static nDShowServer* Singleton;
 };
 
 #endif

@@ -1,27 +1,32 @@
 //------------------------------------------------------------------------------
-//  nAnimationServer (placeholder until its subsystem is built)
+//  nAnimationServer
 //------------------------------------------------------------------------------
 #include "anim2/nanimationserver.h"
+#include "anim2/nanimation.h"
 #include "kernel/nkernelserver.h"
+#include "resource/nresourceserver.h"
 
 N_IMPLEMENT_CLASS(nAnimationServer, "nroot")
+N_IMPLEMENT_SINGLETON(nAnimationServer)
 
-nAnimationServer* nAnimationServer::Singleton = nullptr;
-
-nAnimationServer::nAnimationServer()
+nAnimationServer::nAnimationServer() : refResourceServer("/sys/servers/resource")
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nAnimationServer);
 }
 
 nAnimationServer::~nAnimationServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    // a resource server that is gone already has unloaded everything itself
+    if (this->refResourceServer.isvalid())
+    {
+        this->refResourceServer->UnloadResources(nResource::Animation);
+    }
+    N_SINGLETON_DESTRUCT(nAnimationServer);
 }
 
-nAnimationServer* nAnimationServer::Instance()
+nAnimation* nAnimationServer::NewMemoryAnimation(const nString& rsrcName)
 {
-    n_assert(Singleton);
-    return Singleton;
+    n_assert2(rsrcName.IsValid(), "animations are shared by resource name");
+    nResource* rsrc = this->refResourceServer->NewResource("nmemoryanimation", rsrcName, nResource::Animation);
+    return static_cast<nAnimation*>(rsrc);
 }

@@ -6,22 +6,15 @@
 
 N_IMPLEMENT_CLASS(nDSoundServer3, "nroot")
 
-nDSoundServer3* nDSoundServer3::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nDSoundServer3)
 
 nDSoundServer3::nDSoundServer3()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nDSoundServer3);
 }
 
 nDSoundServer3::~nDSoundServer3()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nDSoundServer3);
 }
 
-nDSoundServer3* nDSoundServer3::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

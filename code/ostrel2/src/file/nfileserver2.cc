@@ -20,7 +20,7 @@
 
 N_IMPLEMENT_CLASS_CMDS(nFileServer2, "nroot")
 
-nFileServer2* nFileServer2::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nFileServer2)
 
 namespace
 {
@@ -48,8 +48,7 @@ nString ParentPath(const nString& path)
 //------------------------------------------------------------------------------
 nFileServer2::nFileServer2()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nFileServer2);
     // a file server that existed before left its assigns in the tree
     nRoot* dir = nKernelServer::Instance()->Lookup(AssignPath);
     if (dir)
@@ -64,16 +63,10 @@ nFileServer2::nFileServer2()
 
 nFileServer2::~nFileServer2()
 {
-    n_assert(0 != Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nFileServer2);
     this->assignDir.invalidate();
 }
 
-nFileServer2* nFileServer2::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 //------------------------------------------------------------------------------
 //  Assigns

@@ -6,22 +6,15 @@
 
 N_IMPLEMENT_CLASS(nD3D9Server, "ngfxserver2")
 
-nD3D9Server* nD3D9Server::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nD3D9Server)
 
 nD3D9Server::nD3D9Server()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nD3D9Server);
 }
 
 nD3D9Server::~nD3D9Server()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nD3D9Server);
 }
 
-nD3D9Server* nD3D9Server::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

@@ -3,35 +3,24 @@
 //------------------------------------------------------------------------------
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nGfxServer2, "nroot")
 
-nGfxServer2* nGfxServer2::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nGfxServer2)
 
 nGfxServer2::nGfxServer2()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nGfxServer2);
 }
 
 nGfxServer2::~nGfxServer2()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nGfxServer2);
 }
 
-nGfxServer2* nGfxServer2::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
-void nGfxServer2::Text(const nString& text, const vector4& /*color*/, const rectangle& /*rect*/, uint /*flags*/)
+void nGfxServer2::Text(const nString& /*text*/, const vector4& /*color*/, const rectangle& /*rect*/, uint /*flags*/)
 {
-    nString call("nGfxServer2::Text ");
-    call += text;
-    nCallLog::Record(call.Get());
 }
 
 void nGfxServer2::SetViewTransform(const matrix44& m)

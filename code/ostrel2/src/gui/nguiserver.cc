@@ -4,31 +4,23 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 #include "script/nscriptserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nGuiServer, "nroot")
 
-nGuiServer* nGuiServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nGuiServer)
 
 nGuiServer::nGuiServer() :
     isOpen(false),
     time(0.0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nGuiServer);
 }
 
 nGuiServer::~nGuiServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nGuiServer);
 }
 
-nGuiServer* nGuiServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nGuiServer::RunScriptHook(const char* procName)
 {
@@ -43,7 +35,6 @@ void nGuiServer::RunScriptHook(const char* procName)
 bool nGuiServer::Open()
 {
     n_assert(!this->isOpen);
-    nCallLog::Record("nGuiServer::Open");
     this->isOpen = true;
     this->RunScriptHook("OnGuiServerOpen");
     return true;
@@ -52,12 +43,10 @@ bool nGuiServer::Open()
 void nGuiServer::Close()
 {
     n_assert(this->isOpen);
-    nCallLog::Record("nGuiServer::Close");
     this->RunScriptHook("OnGuiServerClose");
     this->isOpen = false;
 }
 
 void nGuiServer::Trigger()
 {
-    nCallLog::Record("nGuiServer::Trigger");
 }

@@ -6,25 +6,18 @@
 
 N_IMPLEMENT_CLASS(nDI8Server, "nroot")
 
-nDI8Server* nDI8Server::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nDI8Server)
 
 nDI8Server::nDI8Server()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nDI8Server);
 }
 
 nDI8Server::~nDI8Server()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nDI8Server);
 }
 
-nDI8Server* nDI8Server::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 bool nDI8Server::GetButton(const char* stateName) const
 {

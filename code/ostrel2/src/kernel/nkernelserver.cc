@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-nKernelServer* nKernelServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nKernelServer)
 
 namespace
 {
@@ -56,8 +56,7 @@ nKernelServer::nKernelServer() :
     win32Wrapper(nullptr)
 {
     this->win32Wrapper = new nWin32Wrapper;
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nKernelServer);
 
     this->defaultLogHandler = new nDefaultLogHandler;
     this->SetLogHandler(this->defaultLogHandler);
@@ -111,8 +110,7 @@ nKernelServer::~nKernelServer()
     delete this->defaultLogHandler;
     this->defaultLogHandler = nullptr;
 
-    n_assert(0 != Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nKernelServer);
     this->mutex.unlock();
     delete this->win32Wrapper;
     this->win32Wrapper = nullptr;
@@ -157,11 +155,6 @@ void nKernelServer::ReleaseClasses()
     }
 }
 
-nKernelServer* nKernelServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nKernelServer::AddPackage(PackageFunc func)
 {

@@ -7,7 +7,7 @@
 
 N_IMPLEMENT_CLASS(nRemoteServer, "nroot")
 
-nRemoteServer* nRemoteServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON_AS(nRemoteServer, 0 != Singleton)
 
 namespace
 {
@@ -24,8 +24,7 @@ public:
 
 nRemoteServer::nRemoteServer() : refScriptServer("/sys/servers/script"), isOpen(false)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nRemoteServer);
 }
 
 nRemoteServer::~nRemoteServer()
@@ -35,15 +34,9 @@ nRemoteServer::~nRemoteServer()
         this->Close();
     }
     n_assert(this->clientContexts.IsEmpty());
-    n_assert(0 != Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nRemoteServer);
 }
 
-nRemoteServer* nRemoteServer::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void nRemoteServer::Close()
 {

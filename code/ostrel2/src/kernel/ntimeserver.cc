@@ -8,7 +8,7 @@
 
 N_IMPLEMENT_CLASS_CMDS(nTimeServer, "nroot")
 
-nTimeServer* nTimeServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON_AS(nTimeServer, 0 != Singleton)
 
 nTimeServer::nTimeServer() :
     stopped(false),
@@ -20,21 +20,14 @@ nTimeServer::nTimeServer() :
     baseCounter(ReadCounter()),
     stopCounter(0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nTimeServer);
 }
 
 nTimeServer::~nTimeServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nTimeServer);
 }
 
-nTimeServer* nTimeServer::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 int64_t nTimeServer::ReadCounter()
 {

@@ -4,25 +4,18 @@
 #include "kernel/nwin32wrapper.h"
 #include "platform/system/folders.h"
 
-nWin32Wrapper* nWin32Wrapper::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nWin32Wrapper)
 
 nWin32Wrapper::nWin32Wrapper()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nWin32Wrapper);
 }
 
 nWin32Wrapper::~nWin32Wrapper()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nWin32Wrapper);
 }
 
-nWin32Wrapper* nWin32Wrapper::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 int nWin32Wrapper::SHGetFolderPath(int folder, char* path, size_t pathSize)
 {

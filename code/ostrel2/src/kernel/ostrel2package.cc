@@ -5,11 +5,14 @@
 #include "kernel/ostrel2package.h"
 #include "kernel/nkernelserver.h"
 
+N_DECLARE_CLASS(nAnimation)
 N_DECLARE_CLASS(nAnimationServer)
 N_DECLARE_CLASS(nBinScriptServer)
 N_DECLARE_CLASS(nCaptureServer)
+N_DECLARE_CLASS(nCombinedAnimation)
 N_DECLARE_CLASS(nConServer)
 N_DECLARE_CLASS(nLocaleServer)
+N_DECLARE_CLASS(nMemoryAnimation)
 N_DECLARE_CLASS(nOpkFileServer)
 N_DECLARE_CLASS(nParticleServer)
 N_DECLARE_CLASS(nParticleServer2)
@@ -51,7 +54,10 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
     N_ADD_MODULE(ks, "niniprefserver", nIniPrefServer);
     N_ADD_MODULE(ks, "nwin32prefserver", nWin32PrefServer);
+    N_ADD_MODULE(ks, "nanimation", nAnimation);
     N_ADD_MODULE(ks, "nsqldatabase", nSqlDatabase);
     N_ADD_MODULE(ks, "nsqlite3server", nSQLite3Server);
+    N_ADD_MODULE(ks, "nmemoryanimation", nMemoryAnimation);
     N_ADD_MODULE(ks, "nsqlite3database", nSQLite3Database);
+    N_ADD_MODULE(ks, "ncombinedanimation", nCombinedAnimation);
 }

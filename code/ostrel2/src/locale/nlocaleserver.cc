@@ -6,28 +6,21 @@
 
 N_IMPLEMENT_CLASS(nLocaleServer, "nroot")
 
-nLocaleServer* nLocaleServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nLocaleServer)
 
 nLocaleServer::nLocaleServer() :
     isOpen(false),
     localeTexts(128, 8)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nLocaleServer);
 }
 
 nLocaleServer::~nLocaleServer()
 {
     this->isOpen = false;
-    n_assert(this == Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nLocaleServer);
 }
 
-nLocaleServer* nLocaleServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nLocaleServer::Open()
 {

@@ -6,23 +6,16 @@
 
 N_IMPLEMENT_CLASS(nCaptureServer, "nroot")
 
-nCaptureServer* nCaptureServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nCaptureServer)
 
 nCaptureServer::nCaptureServer() :
     baseDirectory("temp:")
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nCaptureServer);
 }
 
 nCaptureServer::~nCaptureServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nCaptureServer);
 }
 
-nCaptureServer* nCaptureServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

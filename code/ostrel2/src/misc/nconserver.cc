@@ -6,22 +6,15 @@
 
 N_IMPLEMENT_CLASS(nConServer, "nroot")
 
-nConServer* nConServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nConServer)
 
 nConServer::nConServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nConServer);
 }
 
 nConServer::~nConServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nConServer);
 }
 
-nConServer* nConServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

@@ -6,25 +6,18 @@
 
 N_IMPLEMENT_CLASS_CMDS(nPrefServer, "nroot")
 
-nPrefServer* nPrefServer::Singleton = 0;
+N_IMPLEMENT_SINGLETON(nPrefServer)
 
 nPrefServer::nPrefServer() : isOpen(false)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nPrefServer);
 }
 
 nPrefServer::~nPrefServer()
 {
-    n_assert(Singleton);
-    Singleton = 0;
+    N_SINGLETON_DESTRUCT(nPrefServer);
 }
 
-nPrefServer* nPrefServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 bool nPrefServer::Open()
 {

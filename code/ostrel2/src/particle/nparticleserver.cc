@@ -3,31 +3,22 @@
 //------------------------------------------------------------------------------
 #include "particle/nparticleserver.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nParticleServer, "nroot")
 
-nParticleServer* nParticleServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nParticleServer)
 
 nParticleServer::nParticleServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nParticleServer);
 }
 
 nParticleServer::~nParticleServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nParticleServer);
 }
 
-nParticleServer* nParticleServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nParticleServer::Trigger()
 {
-    nCallLog::Record("nParticleServer::Trigger");
 }

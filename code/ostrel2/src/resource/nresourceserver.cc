@@ -8,7 +8,7 @@
 
 N_IMPLEMENT_CLASS(nResourceServer, "nroot")
 
-nResourceServer* nResourceServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nResourceServer)
 
 namespace
 {
@@ -58,8 +58,7 @@ int WithBundles(int rsrcTypeMask)
 
 nResourceServer::nResourceServer() : uniqueNameCounter(0), resourceClass(nullptr)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nResourceServer);
     for (const PoolDesc& desc : PoolDescs)
     {
         this->refPools[PoolIndex(desc.type)] = kernelServer->New("nroot", desc.path);
@@ -70,8 +69,7 @@ nResourceServer::nResourceServer() : uniqueNameCounter(0), resourceClass(nullptr
 
 nResourceServer::~nResourceServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nResourceServer);
     // a pool torn down with the tree before the server has nothing to unload
     int livePools = 0;
     for (int i = 0; i < NumPools; i++)
@@ -88,11 +86,6 @@ nResourceServer::~nResourceServer()
     }
 }
 
-nResourceServer* nResourceServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 nRoot* nResourceServer::GetResourcePool(nResource::Type rsrcType)
 {

@@ -6,22 +6,15 @@
 
 N_IMPLEMENT_CLASS(nShadowServer2, "nroot")
 
-nShadowServer2* nShadowServer2::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nShadowServer2)
 
 nShadowServer2::nShadowServer2()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nShadowServer2);
 }
 
 nShadowServer2::~nShadowServer2()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nShadowServer2);
 }
 
-nShadowServer2* nShadowServer2::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}

@@ -9,14 +9,13 @@
 
 N_IMPLEMENT_CLASS(nSignalServer, "nroot")
 
-nSignalServer* nSignalServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON_AS(nSignalServer, 0 != Singleton)
 
 nSignalServer::nSignalServer() :
     pool(nullptr),
     numPending(0)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nSignalServer);
     this->pool = new PostEntry[NumPostEntries];
     for (int i = 0; i < NumPostEntries; i++)
     {
@@ -26,7 +25,6 @@ nSignalServer::nSignalServer() :
 
 nSignalServer::~nSignalServer()
 {
-    n_assert(0 != Singleton);
     PostEntry* entry;
     while ((entry = static_cast<PostEntry*>(this->pendingList.GetHead())) != nullptr)
     {
@@ -37,14 +35,9 @@ nSignalServer::~nSignalServer()
     }
     delete[] this->pool;
     this->pool = nullptr;
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nSignalServer);
 }
 
-nSignalServer* nSignalServer::Instance()
-{
-    n_assert(0 != Singleton);
-    return Singleton;
-}
 
 void nSignalServer::FreeEntry(PostEntry* entry)
 {

@@ -6,25 +6,18 @@
 
 N_IMPLEMENT_CLASS_CMDS(nSqlServer, "nroot")
 
-nSqlServer* nSqlServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nSqlServer)
 
 nSqlServer::nSqlServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nSqlServer);
 }
 
 nSqlServer::~nSqlServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nSqlServer);
 }
 
-nSqlServer* nSqlServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 nSqlDatabase* nSqlServer::NewDatabase(const nString&)
 {

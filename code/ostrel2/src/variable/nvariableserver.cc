@@ -8,26 +8,19 @@
 
 N_IMPLEMENT_CLASS_CMDS(nVariableServer, "nroot")
 
-nVariableServer* nVariableServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nVariableServer)
 
 nVariableServer::nVariableServer() :
     registry(64, 64)
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nVariableServer);
 }
 
 nVariableServer::~nVariableServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nVariableServer);
 }
 
-nVariableServer* nVariableServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 int nVariableServer::FindByName(const char* name) const
 {

@@ -3,31 +3,22 @@
 //------------------------------------------------------------------------------
 #include "video/ndshowserver.h"
 #include "kernel/nkernelserver.h"
-#include "util/ncalllog.h"
 
 N_IMPLEMENT_CLASS(nDShowServer, "nroot")
 
-nDShowServer* nDShowServer::Singleton = nullptr;
+N_IMPLEMENT_SINGLETON(nDShowServer)
 
 nDShowServer::nDShowServer()
 {
-    n_assert(0 == Singleton);
-    Singleton = this;
+    N_SINGLETON_CONSTRUCT(nDShowServer);
 }
 
 nDShowServer::~nDShowServer()
 {
-    n_assert(Singleton);
-    Singleton = nullptr;
+    N_SINGLETON_DESTRUCT(nDShowServer);
 }
 
-nDShowServer* nDShowServer::Instance()
-{
-    n_assert(Singleton);
-    return Singleton;
-}
 
 void nDShowServer::Trigger()
 {
-    nCallLog::Record("nDShowServer::Trigger");
 }

@@ -1,4 +1,5 @@
-#include "loadertest.h"
+#include "support/veldorin/loadertest.h"
+#include "support/veldorin/recorders.h"
 
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
@@ -9,7 +10,7 @@
 #include "sql/nsqlserver.h"
 #include "support/sqlkernel.h"
 #include "support/testenv.h"
-#include "veldorin/foundation/datatree.h"
+#include "support/veldorin/datatree.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -116,6 +117,7 @@ void LoaderTest::SetUp()
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->SetAssign("home", home.c_str());
+    recorders::UseEngineRecorders(this->foundation);
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->capture);
 
@@ -146,41 +148,34 @@ void LoaderTest::SetUp()
     testenv::WriteFile(physicsDir + "/env/door.xml", "");
     this->MakeWorld();
 
-    this->msgServer = Message::Server::Create();
-    this->msgServer->Open();
-    this->app = new Application::App;
+    typedef Application::Subsystems S;
+    this->world.Subsystems().SetInputMappingHook(
+        []() { Input::Server::Instance()->AddMapping("mousePosition", "mouse0:position"); });
+    this->world.Open(S::MessageLayer | S::InputLayer | S::PhysicsLayer | S::GraphicsLayer | S::UiLayer |
+                         S::NavigationLayer | S::DatabaseLayer | S::LoaderLayer,
+                     nullptr);
+    this->app = this->world.GetApp();
     Ptr<loadertest::TestStateHandler> handler = loadertest::TestStateHandler::Create();
     handler->SetName("Game");
     this->app->AddStateHandler(handler);
     this->app->SetState("Game");
+    this->world.OpenGameFeatures(S::EntityManagerBit | S::SaveGameManagerBit | S::SetupManagerBit |
+                                 S::FactoryManagerBit);
 
-    this->inputServer = Input::Server::Create();
-    this->inputServer->Open();
-    this->inputServer->AddMapping("mousePosition", "mouse0:position");
-    this->physicsServer = Physics::Server::Create();
-    this->physicsServer->Open();
-    this->graphicsServer = Graphics::Server::Create();
-    this->graphicsServer->Open();
-    this->uiServer = UI::Server::Create();
-    this->uiServer->Open();
-    this->navServer = Navigation::Server::Create();
-    this->dbServer = Db::Server::Create();
-
-    this->gameServer = Game::Server::Create();
-    this->gameServer->Open();
-    this->entityManager = Managers::EntityManager::Create();
-    this->saveGameManager = Managers::SaveGameManager::Create();
-    this->setupManager = Managers::SetupManager::Create();
-    this->factoryManager = Managers::FactoryManager::Create();
-    this->gameServer->AddManager(this->entityManager);
-    this->gameServer->AddManager(this->saveGameManager);
-    this->gameServer->AddManager(this->setupManager);
-    this->gameServer->AddManager(this->factoryManager);
-
-    this->loaderServer = Loader::Server::Create();
-    this->loaderServer->Open();
-    this->loaderServer->AttachLoader(Loader::EntityLoader::Create());
-    this->loaderServer->AttachLoader(Loader::EnvironmentLoader::Create());
+    Application::Subsystems& subsystems = this->world.Subsystems();
+    this->msgServer = subsystems.GetMessageServer();
+    this->inputServer = subsystems.GetInputServer();
+    this->physicsServer = subsystems.GetPhysicsServer();
+    this->graphicsServer = subsystems.GetGraphicsServer();
+    this->uiServer = subsystems.GetUiServer();
+    this->navServer = subsystems.GetNavigationServer();
+    this->dbServer = subsystems.GetDbServer();
+    this->gameServer = subsystems.GetGameServer();
+    this->entityManager = subsystems.GetEntityManager();
+    this->saveGameManager = subsystems.GetSaveGameManager();
+    this->setupManager = subsystems.GetSetupManager();
+    this->factoryManager = subsystems.GetFactoryManager();
+    this->loaderServer = subsystems.GetLoaderServer();
     this->TakeLog();
 }
 
@@ -190,43 +185,30 @@ void LoaderTest::TearDown()
     {
         return;
     }
-    if (this->gameServer.isvalid())
+    if (this->world.IsOpen())
     {
         this->entityManager->RemoveAllEntities();
         if (this->gameServer->IsStarted())
         {
             this->gameServer->Stop();
         }
-        this->physicsServer->SetLevel(0);
-        this->graphicsServer->SetLevel(0);
-        if (this->navServer->IsOpen())
-        {
-            this->navServer->Close();
-        }
-        this->gameServer->Close();
-        this->factoryManager = 0;
-        this->setupManager = 0;
-        this->saveGameManager = 0;
-        this->entityManager = 0;
-        this->gameServer = 0;
-
-        this->uiServer->Close();
-        this->uiServer = 0;
-        this->loaderServer->Close();
-        this->loaderServer = 0;
-        this->navServer = 0;
-        this->graphicsServer->Close();
-        this->graphicsServer = 0;
-        this->physicsServer->Close();
-        this->physicsServer = 0;
-        this->inputServer->Close();
-        this->inputServer = 0;
-        // closes an open database
-        this->dbServer = 0;
-        delete this->app;
+        this->physicsServer->SetLevel(nullptr);
+        this->graphicsServer->SetLevel(nullptr);
+        this->factoryManager = nullptr;
+        this->setupManager = nullptr;
+        this->saveGameManager = nullptr;
+        this->entityManager = nullptr;
+        this->gameServer = nullptr;
+        this->uiServer = nullptr;
+        this->loaderServer = nullptr;
+        this->navServer = nullptr;
+        this->graphicsServer = nullptr;
+        this->physicsServer = nullptr;
+        this->inputServer = nullptr;
+        this->dbServer = nullptr;
+        this->msgServer = nullptr;
         this->app = nullptr;
-        this->msgServer->Close();
-        this->msgServer = 0;
+        this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
     this->foundation->Close();

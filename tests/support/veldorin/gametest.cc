@@ -1,4 +1,4 @@
-#include "gametest.h"
+#include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
@@ -117,49 +117,43 @@ std::string Join(const Log& log)
 
 void GameTest::SetUp()
 {
-    this->ks = sqlkernel::NewKernel();
+    this->world.StartKernel();
     // the factory manager builds the database's "Ship" rows from this blueprint
     const std::string data = testenv::MakeTempDir("data");
     testenv::WriteFile(data + "/tables/blueprints.xml",
                        "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\"/></BluePrints>");
     nFileServer2::Instance()->SetAssign("data", data.c_str());
 
-    this->msgServer = Message::Server::Create();
-    this->msgServer->Open();
-    this->app = new Application::App;
-    this->app->SetState("Game");
-    this->physics = new gametest::RecordingPhysics(&this->log);
-    this->physics->Open();
-    this->dbServer = Db::Server::Create();
+    typedef Application::Subsystems S;
+    this->world.Subsystems().SetPhysicsServer(this->NewPhysics());
+    this->world.Open(S::MessageLayer | S::DatabaseLayer | S::PhysicsLayer);
+    this->world.OpenGameFeatures(S::EntityManagerBit | S::FactoryManagerBit);
+    this->app = this->world.GetApp();
+    this->msgServer = this->world.Subsystems().GetMessageServer();
+    this->physics = this->world.Subsystems().GetPhysicsServer();
+    this->dbServer = this->world.Subsystems().GetDbServer();
     this->dbServer->SetDatabaseFilename("export:db/world.db3");
+    this->gameServer = this->world.Subsystems().GetGameServer();
+    this->entityManager = this->world.Subsystems().GetEntityManager();
+    this->factoryManager = this->world.Subsystems().GetFactoryManager();
+}
 
-    this->gameServer = Game::Server::Create();
-    this->gameServer->Open();
-    this->entityManager = Managers::EntityManager::Create();
-    this->gameServer->AddManager(this->entityManager);
-    this->factoryManager = Managers::FactoryManager::Create();
-    this->gameServer->AddManager(this->factoryManager);
+Physics::Server* GameTest::NewPhysics()
+{
+    return new gametest::RecordingPhysics(&this->log);
 }
 
 void GameTest::TearDown()
 {
     this->entityManager->RemoveAllEntities();
-    if (this->gameServer->IsStarted())
-    {
-        this->gameServer->Stop();
-    }
-    this->gameServer->Close();
-    this->factoryManager = 0;
-    this->entityManager = 0;
-    this->gameServer = 0;
-    // closes an open database
-    this->dbServer = 0;
-    this->physics->Close();
-    this->physics = 0;
-    delete this->app;
-    this->msgServer->Close();
-    this->msgServer = 0;
-    delete this->ks;
+    this->factoryManager = nullptr;
+    this->entityManager = nullptr;
+    this->gameServer = nullptr;
+    this->dbServer = nullptr;
+    this->physics = nullptr;
+    this->msgServer = nullptr;
+    this->app = nullptr;
+    this->world.Close();
 }
 
 Ptr<Game::Entity> GameTest::MakeEntity(const char* name, const std::vector<std::string>& props, int pool)

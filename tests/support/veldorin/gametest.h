@@ -24,6 +24,7 @@
 #include "message/msg.h"
 #include "message/server.h"
 #include "physics/server.h"
+#include "support/veldorin/testworld.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,8 @@ class GameTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// the physics server of the world: records its steps into the log
+    virtual Physics::Server* NewPhysics();
 
     /// an entity named so, with one TestProperty per given name (the
     /// property is called "<entity>.<name>"), not attached
@@ -143,7 +146,7 @@ protected:
     std::string TakeLog();
 
     gametest::Log log;
-    nKernelServer* ks = nullptr;
+    testworld::World world;
     Application::App* app = nullptr;
     Ptr<Message::Server> msgServer;
     Ptr<Physics::Server> physics;

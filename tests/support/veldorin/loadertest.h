@@ -40,6 +40,7 @@
 #include "navigation/server.h"
 #include "physics/server.h"
 #include "support/testenv.h"
+#include "support/veldorin/testworld.h"
 #include "ui/server.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,7 @@ protected:
 
     loadertest::CaptureLog capture;
     Foundation::Server* foundation = nullptr;
+    testworld::World world;
     Application::App* app = nullptr;
     std::string userDir;
     std::string exportDir;

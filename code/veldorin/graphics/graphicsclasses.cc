@@ -1,0 +1,25 @@
+//------------------------------------------------------------------------------
+//  GraphicsClasses
+//------------------------------------------------------------------------------
+#include "graphics/graphicsclasses.h"
+#include "foundation/factory.h"
+#include "graphics/cameraentity.h"
+#include "graphics/cell.h"
+#include "graphics/entity.h"
+#include "graphics/level.h"
+#include "graphics/lightentity.h"
+#include "graphics/server.h"
+
+void GraphicsClasses(Foundation::Factory* factory)
+{
+    if (!factory->AddModule("graphics"))
+    {
+        return;
+    }
+    Graphics::CameraEntity::RegisterWithFactory(factory);
+    Graphics::Cell::RegisterWithFactory(factory);
+    Graphics::Entity::RegisterWithFactory(factory);
+    Graphics::Level::RegisterWithFactory(factory);
+    Graphics::LightEntity::RegisterWithFactory(factory);
+    Graphics::Server::RegisterWithFactory(factory);
+}

@@ -1,0 +1,29 @@
+//------------------------------------------------------------------------------
+//  PropertiesClasses
+//------------------------------------------------------------------------------
+#include "properties/propertiesclasses.h"
+#include "foundation/factory.h"
+#include "properties/cameraproperty.h"
+#include "properties/environmentcollideproperty.h"
+#include "properties/environmentgraphicsproperty.h"
+#include "properties/graphicsproperty.h"
+#include "properties/inputproperty.h"
+#include "properties/pathanimproperty.h"
+#include "properties/physicsproperty.h"
+#include "properties/videocameraproperty.h"
+
+void PropertiesClasses(Foundation::Factory* factory)
+{
+    if (!factory->AddModule("properties"))
+    {
+        return;
+    }
+    Properties::CameraProperty::RegisterWithFactory(factory);
+    Properties::EnvironmentCollideProperty::RegisterWithFactory(factory);
+    Properties::EnvironmentGraphicsProperty::RegisterWithFactory(factory);
+    Properties::GraphicsProperty::RegisterWithFactory(factory);
+    Properties::InputProperty::RegisterWithFactory(factory);
+    Properties::PathAnimProperty::RegisterWithFactory(factory);
+    Properties::PhysicsProperty::RegisterWithFactory(factory);
+    Properties::VideoCameraProperty::RegisterWithFactory(factory);
+}

@@ -1,2 +1,0 @@
-// the game tests' fixture, compiled into this program as well
-#include "veldorin/game/gametest.cc"
