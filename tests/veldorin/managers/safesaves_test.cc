@@ -18,7 +18,7 @@
 #include "support/forkchild.h"
 #include "support/testenv.h"
 #include "ui/progressbarwindow.h"
-#include "veldorin/loader/loadertest.h"
+#include "support/veldorin/loadertest.h"
 #include "xml/nstream.h"
 
 #include <dirent.h>
