@@ -3,6 +3,7 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "kernel/nenv.h"
+#include "file/nfileserver2.h"
 #include "kernel/npersistserver.h"
 #include "script/nbinscriptserver.h"
 #include "support/testenv.h"
@@ -151,7 +152,7 @@ TEST_F(BinScriptTest, SavedTreeHasTheFileLayout)
     EXPECT_EQ(expected.data, bytes);
     // the length field: int 4, float 4, "abc" 2 + 3, bool 1, "/obj/c" 2 + 6
     EXPECT_EQ(22, uint8_t(bytes[6 + 43 + 4]));
-    EXPECT_FALSE(0 == access((path + ".tmp").c_str(), F_OK));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size());
 }
 
 TEST_F(BinScriptTest, ArgLengthCountsEncodedBytes)
@@ -434,7 +435,8 @@ TEST_F(BinScriptTest, OversizeArgumentsAndShortWritesFailTheSave)
         EXPECT_EQ(std::string(c.printed) + "nBinScriptServer::WriteEnd(): could not write file '" + path + "'!\n",
                   testing::internal::GetCapturedStdout());
         EXPECT_EQ(before, testenv::ReadFile(path)) << "the old file stays";
-        EXPECT_FALSE(0 == access((path + ".tmp").c_str(), F_OK));
+        EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+            << "no temporary file is left";
     }
     obj->s = std::string(32767 - 17, 'x').c_str();
     ASSERT_TRUE(SaveBinary(obj, path)) << "the largest command that fits";

@@ -1,6 +1,7 @@
 #include "scripttest.h"
 
 #include "kernel/nenv.h"
+#include "file/nfileserver2.h"
 #include "kernel/npersistserver.h"
 #include "support/testenv.h"
 
@@ -19,11 +20,6 @@ nEnv* NewEnv(nKernelServer* ks, const char* path, const char* value)
     env->SetS(value);
     return env;
 }
-
-bool Exists(const std::string& path)
-{
-    return 0 == access(path.c_str(), F_OK);
-}
 }
 
 TEST_F(ScriptTest, SavedTreeIsTclObjectFileAndLoadsBack)
@@ -40,7 +36,8 @@ TEST_F(ScriptTest, SavedTreeIsTclObjectFileAndLoadsBack)
                   "sel ..\n" +
                   Trailer,
               testenv::ReadFile(path));
-    EXPECT_FALSE(Exists(path + ".tmp")) << "the temporary file was renamed";
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+        << "the temporary file was renamed";
 
     obj->Release();
     nRoot* usr = ks->Lookup("/usr");
@@ -271,7 +268,8 @@ TEST_F(ScriptTest, FailedWritesKeepTheOldFile)
     EXPECT_FALSE(saved);
     EXPECT_NE(std::string::npos, out.find("nTclServer::WriteEnd(): could not write file '" + path + "' (write: File too large)!\n")) << out;
     EXPECT_EQ(before, testenv::ReadFile(path));
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+        << "no temporary file is left";
 
     // a file that cannot be opened at all
     EXPECT_OSTREL_FATAL(obj->SaveAs("/nonexistent-folder/obj.o2"),

@@ -190,7 +190,7 @@ TEST_F(XmlTest, FailedSaveKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(before, testenv::ReadFile(At("keep.xml")));
-    EXPECT_FALSE(fs->FileExists("tmp:keep.xml.tmp"));
+    EXPECT_EQ(0, fs->ListMatchingFiles(dir.c_str(), "*.tmp*").Size()) << "no temporary file is left";
     EXPECT_TRUE(nStream::SaveDocument(&doc, "tmp:keep.xml"));
     EXPECT_NE(std::string::npos, testenv::ReadFile(At("keep.xml")).find("<New text=\"xxx"));
 }
