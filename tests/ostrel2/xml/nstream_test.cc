@@ -212,7 +212,7 @@ TEST_F(XmlTest, FailedSaveKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(before, testenv::ReadFile(At("keep.xml")));
-    EXPECT_FALSE(fs->FileExists("tmp:keep.xml.tmp"));
+    EXPECT_EQ(0, fs->ListMatchingFiles(dir.c_str(), "*.tmp*").Size()) << "no temporary file is left";
     EXPECT_TRUE(nStream::SaveDocument(&doc, "tmp:keep.xml"));
     EXPECT_NE(std::string::npos, testenv::ReadFile(At("keep.xml")).find("<New text=\"xxx"));
 }
@@ -228,14 +228,16 @@ TEST_F(XmlTest, BadFilesAreFatalAndNameTheFile)
     nStream missing("tmp:missing.xml");
     EXPECT_OSTREL_FATAL(missing.Open(nStream::Read), "nStream::Open\\(\\) Failed to read file 'tmp:missing.xml'!");
 
-    // the target is a folder: the save fails
+    // the target is a folder: the save fails with the reason, and the
+    // program goes on with the stream closed
     ASSERT_TRUE(fs->MakePath("tmp:taken.xml"));
-    EXPECT_OSTREL_FATAL(
-        {
-            nStream s("tmp:taken.xml");
-            s.Open(nStream::Write);
-            s.BeginNode("X");
-            s.Close();
-        },
-        "nStream::Close\\(\\): Failed to write file 'tmp:taken.xml'!");
+    nStream s("tmp:taken.xml");
+    s.Open(nStream::Write);
+    s.BeginNode("X");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(s.Close());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("nStream::Close(): Failed to write file 'tmp:taken.xml' (is a folder)!\n", out);
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_TRUE(fs->DirectoryExists("tmp:taken.xml"));
 }
