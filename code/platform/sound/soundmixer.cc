@@ -218,6 +218,16 @@ bool MixFrames(const uint8_t* data, uint32_t total, bool looping, uint64_t* posi
         }
         pos += step;
     }
+    // a buffer that played its last frame has stopped by now
+    if (pos >= end)
+    {
+        if (!looping)
+        {
+            *position = 0;
+            return false;
+        }
+        pos %= end;
+    }
     *position = pos;
     return true;
 }
