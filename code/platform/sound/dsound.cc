@@ -42,14 +42,14 @@ const char* DSResultString(HRESULT hr)
         return "DS_NO_VIRTUALIZATION";
     case E_FAIL:
         return "E_FAIL";
-    case E_INVALIDARG:
-        return "E_INVALIDARG";
-    case E_OUTOFMEMORY:
-        return "E_OUTOFMEMORY";
+    case DSERR_INVALIDPARAM:
+        return "DSERR_INVALIDPARAM";
+    case DSERR_OUTOFMEMORY:
+        return "DSERR_OUTOFMEMORY";
     case E_UNEXPECTED:
         return "E_UNEXPECTED";
-    case E_NOINTERFACE:
-        return "E_NOINTERFACE";
+    case DSERR_NOINTERFACE:
+        return "DSERR_NOINTERFACE";
     case CO_E_NOTINITIALIZED:
         return "CO_E_NOTINITIALIZED";
     case DSERR_ALLOCATED:

@@ -89,7 +89,8 @@ inline bool FAILED(HRESULT hr)
     return hr < 0;
 }
 
-/// the name of a result, for failure reports ("DSERR_BUFFERLOST")
+/// the name of a result, for failure reports ("DSERR_BUFFERLOST"); the
+/// codes the device shares with the general ones go by the device's names
 const char* DSResultString(HRESULT hr);
 
 // cooperative levels

@@ -44,10 +44,11 @@ nDSound3::~nDSound3()
 
 long nDSound3::VolumeToAttenuation(float volume)
 {
-    const float v = Unit(volume);
-    const float f = v > 0.0f ? v * 0.6f + 0.4f : 0.0f;
+    // in double: float rounding would turn -3000 into -2999
+    const double v = Unit(volume);
+    const double f = v > 0.0 ? v * 0.6 + 0.4 : 0.0;
     // truncated toward zero
-    return long(f * 10000.0f - 10000.0f);
+    return long(f * 10000.0 - 10000.0);
 }
 
 bool nDSound3::LoadResource()
