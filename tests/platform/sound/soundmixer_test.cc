@@ -225,3 +225,75 @@ TEST_F(MixerTest, AMonoPrimaryFormatMixesBothSidesIntoOne)
     EXPECT_EQ(44100, clock.GetFrequency());
     primary->Release();
 }
+
+TEST_F(MixerTest, ConesAttenuateOutsideAndVelocitiesShiftThePitch)
+{
+    struct Case
+    {
+        const char* what;
+        DSVECTOR cone;
+        double gain;
+    };
+    // the source 10 ahead at its minimum distance; cone 90 inside, 270
+    // outside, -600 mB outside
+    const Case cases[] = {
+        {"facing the listener", {0.0f, 0.0f, -1.0f}, 1.0},
+        {"facing away", {0.0f, 0.0f, 1.0f}, 0.501},
+        {"sideways, half way between the angles", {1.0f, 0.0f, 0.0f}, std::pow(10.0, -300.0 / 2000.0)},
+    };
+    for (const Case& c : cases)
+    {
+        double left = -1.0, right = -1.0;
+        PlayTone(DSBCAPS_CTRL3D, [&](DirectSoundBuffer* b) {
+            DirectSound3DBuffer* b3 = nullptr;
+            ASSERT_EQ(DS_OK, b->Get3DBuffer(&b3));
+            DS3DBUFFER p = SoundMixer::Default3DBuffer();
+            p.vPosition = {0.0f, 0.0f, 10.0f};
+            p.flMinDistance = 10.0f;
+            p.dwInsideConeAngle = 90;
+            p.dwOutsideConeAngle = 270;
+            p.vConeOrientation = c.cone;
+            p.lConeOutsideVolume = -600;
+            EXPECT_EQ(DS_OK, b3->SetAllParameters(&p, DS3D_IMMEDIATE));
+            b3->Release();
+        }, &left, &right);
+        EXPECT_NEAR(c.gain, left, 0.01 * c.gain) << c.what;
+        EXPECT_NEAR(c.gain, right, 0.01 * c.gain) << c.what;
+    }
+
+    // moving away at the speed of sound halves the pitch; head-relative
+    // sources ignore where the listener is
+    struct Motion
+    {
+        const char* what;
+        DSVECTOR position;
+        DSVECTOR velocity;
+        uint32_t mode;
+        uint32_t framesPlayed;
+    };
+    const Motion motions[] = {
+        {"still", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, DS3DMODE_NORMAL, 1000},
+        {"away", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 343.0f}, DS3DMODE_NORMAL, 500},
+        {"across", {0.0f, 0.0f, 10.0f}, {343.0f, 0.0f, 0.0f}, DS3DMODE_NORMAL, 1000},
+        {"away, no 3D", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 343.0f}, DS3DMODE_DISABLE, 1000},
+        {"away, head-relative", {0.0f, 10.0f, 0.0f}, {0.0f, 343.0f, 0.0f}, DS3DMODE_HEADRELATIVE, 500},
+    };
+    for (const Motion& m : motions)
+    {
+        DirectSoundBuffer* b = NewMono(std::vector<int16_t>(22050, 100), DSBCAPS_CTRL3D);
+        DirectSound3DBuffer* b3 = nullptr;
+        ASSERT_EQ(DS_OK, b->Get3DBuffer(&b3));
+        DS3DBUFFER p = SoundMixer::Default3DBuffer();
+        p.vPosition = m.position;
+        p.vVelocity = m.velocity;
+        p.dwMode = m.mode;
+        ASSERT_EQ(DS_OK, b3->SetAllParameters(&p, DS3D_IMMEDIATE));
+        b3->Release();
+        ASSERT_EQ(DS_OK, b->Play(0, 0, 0));
+        clock.Advance(1000);
+        uint32_t play = 0;
+        b->GetCurrentPosition(&play, nullptr);
+        EXPECT_NEAR(double(m.framesPlayed * 2), double(play), 2.0) << m.what;
+        b->Stop();
+    }
+}
