@@ -3,6 +3,8 @@
 #include "soundtest.h"
 #include "support/testenv.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -35,8 +37,18 @@ TEST(SdlSoundOutput, AToneComesOutOfTheDiskDriverAtItsLevel)
     memcpy(p1, tone.data(), n1);
     ASSERT_EQ(DS_OK, b->Unlock(p1, n1, nullptr, 0));
     ASSERT_EQ(DS_OK, b->Play(0, 0, DSBPLAY_LOOPING));
-    // the disk driver writes in real time
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // the disk driver writes in real time: wait for 0.9 s of output, or
+    // give up after 5 s on a machine too busy to keep up
+    const off_t wanted = off_t(22050 * 4 * 9 / 10);
+    for (int i = 0; i < 100; i++)
+    {
+        struct stat st;
+        if (0 == stat(file.c_str(), &st) && st.st_size >= wanted)
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     b->Stop();
     b->Release();
     ds->Release();
