@@ -1,4 +1,5 @@
 #include "d3d9test.h"
+#include "kernel/ntimeserver.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 
@@ -350,6 +351,7 @@ TEST_F(D3D9Test, ClearPacksTheColourAndClearsStencilOnlyWithAStencilFormat)
 TEST_F(D3D9Test, StatisticsPublishTheFrameRate)
 {
     ASSERT_TRUE(this->gfx->OpenDisplay());
+    nTimeServer::Instance()->StopTime();
     this->gfx->UpdateStatistics();
     this->gfx->UpdateStatistics();
     nEnv* fps = static_cast<nEnv*>(this->ks->Lookup("/sys/var/watchGfxFPS"));
