@@ -7,6 +7,7 @@
 #include "application/gamestatehandler.h"
 #include "foundation/factory.h"
 #include "ky/kyclasses.h"
+#include "platform/window/window.h"
 #include "util/ncommandlineargs.h"
 #include "util/nstring.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     // driver serves the start-up checks and the game renders headless (the
     // log says so once). No sound layer plays yet: the start-up checks probe
     // the dummy sound driver unless the caller chose another.
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+    if (!platform::window::DisplayAvailable())
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
