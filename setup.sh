@@ -12,6 +12,7 @@ packages=(
   tcl8.6-dev
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libogg-dev libvorbis-dev
+  libode-dev
 )
 
 missing=()

@@ -119,14 +119,15 @@ function(ostrel_group_of var kind module)
 endfunction()
 
 # ostrel_module_programs(<TEST|BENCH> <root> <prefix> <kind> <common-libs>...
-#                        [OVERRIDE <folder> <libs> ...])
 # One program per folder below <root> that holds .cc files. It links the
 # library of the module it mirrors (tests/ostrel2/sql -> the group holding
-# "sql") plus the common libraries; OVERRIDE pairs name a folder and the
-# ";"-free list (comma separated) of libraries it links instead.
+# "sql") plus the common libraries. A folder that needs other libraries
+# (the whole engine package, a device back end, a test-support library) or
+# a CTest fixture says so in a "libraries.cmake" of its own:
+#     set(OSTREL_LINK ostrel2)
+#     set(OSTREL_FIXTURES commalocale)
 function(ostrel_module_programs kind root prefix modkind)
-  cmake_parse_arguments(P "" "" "OVERRIDE;FIXTURES" ${ARGN})
-  set(common ${P_UNPARSED_ARGUMENTS})
+  set(common ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cc)
   set(dirs "")
   foreach(f ${all})
@@ -140,19 +141,19 @@ function(ostrel_module_programs kind root prefix modkind)
       continue()
     endif()
     string(REPLACE "/" "_" id ${rel})
-    # the library to test: an override, else the group of the module
-    set(libs "")
-    list(FIND P_OVERRIDE ${rel} at)
-    if(at GREATER -1)
-      math(EXPR at "${at} + 1")
-      list(GET P_OVERRIDE ${at} libtext)
-      string(REPLACE "," ";" libs "${libtext}")
-    else()
-      ostrel_group_of(libs ${modkind} ${rel})
-      if(NOT libs)
-        message(FATAL_ERROR "${root}/${rel}: no library builds module '${rel}'; add an OVERRIDE")
+    set(OSTREL_LINK "")
+    set(OSTREL_FIXTURES "")
+    if(EXISTS ${d}/libraries.cmake)
+      include(${d}/libraries.cmake)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${d}/libraries.cmake)
+    endif()
+    if(NOT OSTREL_LINK)
+      ostrel_group_of(OSTREL_LINK ${modkind} ${rel})
+      if(NOT OSTREL_LINK)
+        message(FATAL_ERROR "${root}/${rel}: no library builds module '${rel}'; name the libraries in ${rel}/libraries.cmake")
       endif()
     endif()
+    set(libs ${OSTREL_LINK})
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cc)
     set(exe ${prefix}_${id})
     add_executable(${exe} ${srcs})
@@ -161,7 +162,7 @@ function(ostrel_module_programs kind root prefix modkind)
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${id}
                    ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-                   FIXTURES_REQUIRED "${P_FIXTURES}")
+                   FIXTURES_REQUIRED "${OSTREL_FIXTURES}")
     endif()
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/prefstore.h"
 
+#include "platform/system/atomicfile.h"
 #include "platform/system/folders.h"
 
 #include <cerrno>
@@ -119,25 +120,6 @@ bool ReadWhole(const std::string& path, std::string& text, int& error)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -146,17 +128,6 @@ std::string FolderOf(const std::string& path)
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-/// Makes a finished rename survive a crash of the machine.
-void SyncFolder(const std::string& folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        fsync(fd);
-        close(fd);
-    }
 }
 }
 
@@ -322,7 +293,8 @@ bool PrefStore::Parse(const std::string& text, int* badLine)
         }
         size_t equals = line.find('=');
         std::string value;
-        ok = current != nullptr && equals != std::string::npos && equals > 0 &&
+        // an empty name ("=value") is a key's default value, as in the registry
+        ok = current != nullptr && equals != std::string::npos &&
              Unescape(line.substr(0, equals), name) && Unescape(line.substr(equals + 1), value);
         if (ok)
         {
@@ -384,22 +356,9 @@ bool PrefStore::Save(const std::string& path) const
     {
         return false;
     }
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
-    {
-        return false;
-    }
-    bool ok = WriteAll(fd, this->Serialize()) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-    {
-        unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    // the store may hold private values: a new file is readable by its owner only
+    const std::string text = this->Serialize();
+    return AtomicFile::Replace(path, text.data(), text.size(), nullptr, 0600);
 }
 
 bool PrefStore::Update(const std::string& path, const std::function<bool(PrefStore&)>& change)

@@ -12,6 +12,7 @@
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
 #include "physics/materialtable.h"
+#include "physics/meshshape.h"
 #include "physics/server.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"

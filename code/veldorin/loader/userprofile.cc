@@ -129,22 +129,14 @@ bool UserProfile::SetAsideDamagedFile(const nString& filename)
     return true;
 }
 
-void UserProfile::Close()
+bool UserProfile::Close()
 {
     n_assert(this->IsOpen());
-    // write beside the file and swap it in: the old file stays whole until
-    // the new one is complete
-    const nString filename = this->stream.GetFilename();
-    const nString tempName = filename + ".tmp";
-    this->stream.SetFilename(tempName);
-    this->stream.Close();
-    this->stream.SetFilename(filename);
-
-    nFileServer2* fileServer = nFileServer2::Instance();
-    if (0 != rename(fileServer->ManglePath(tempName).Get(), fileServer->ManglePath(filename).Get()))
+    if (!this->stream.Close())
     {
-        n_log_print("Loader::UserProfile::Close(): could not replace '%s', the new contents stay in '%s'!\n",
-                    filename.Get(), tempName.Get());
+        n_log_print("Loader::UserProfile::Close(): the profile '%s' was not saved!\n", this->name.Get());
+        return false;
     }
+    return true;
 }
 }

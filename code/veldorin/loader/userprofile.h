@@ -10,9 +10,10 @@
 //
 //  "profile.xml" is a document with the single root "Profile". A file that
 //  cannot be parsed is moved aside to "profile.xml.bak" and started anew,
-//  so one damaged write does not stop every later start. The document is
-//  written to "profile.xml.tmp" first and then renamed over the old file,
-//  so a crash during the write leaves the previous file whole.
+//  so one damaged write does not stop every later start. The document
+//  replaces the old file in one step once it is written and synced (see
+//  nStream::SaveDocument), so a full disk or a crash during the write
+//  leaves the previous file whole.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "util/nstring.h"
@@ -34,8 +35,10 @@ public:
     /// opens "profile.xml" in the profile folder, creating it with an empty
     /// "Profile" root when missing; false when the file cannot be opened
     virtual bool Open();
-    /// writes the document back and closes it
-    virtual void Close();
+    /// writes the document back and closes it; false (with a message naming
+    /// the file and the reason) when it could not be written, the old file
+    /// then stays as it was
+    virtual bool Close();
     bool IsOpen() const { return this->stream.IsOpen(); }
 
     void SetName(const nString& n) { this->name = n; }

@@ -13,6 +13,8 @@
 #include "loader/server.h"
 #include "managers/factorymanager.h"
 #include "managers/setupmanager.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlserver.h"
 
 VL_IMPLEMENT_FACTORY(Managers::SaveGameManager, Game::Manager)
 
@@ -63,6 +65,24 @@ void SaveGameManager::CloseDatabase()
     {
         ShowProgress("Closing Database...");
         dbServer->Close();
+    }
+}
+
+void SaveGameManager::RollBackStaleJournal(const nString& dbPath)
+{
+    nFileServer2* fileServer = nFileServer2::Instance();
+    if (!fileServer->FileExists(dbPath) || !fileServer->FileExists(dbPath + "-journal"))
+    {
+        return;
+    }
+    // the journal of a write that was killed belongs to this file: reading
+    // it once lets the database put its old pages back now, before a copy
+    // replaces the file and the next open would write them into the copy
+    nSqlDatabase* db = nSqlServer::Instance()->NewDatabase(dbPath);
+    if (db)
+    {
+        db->HasTable("_Entities");
+        db->Release();
     }
 }
 
@@ -136,6 +156,7 @@ bool SaveGameManager::NewGame()
 {
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
+    const bool wasOpen = Db::Server::Instance()->IsOpen();
     CloseDatabase();
 
     ShowProgress("Copy Database File...");
@@ -143,11 +164,17 @@ bool SaveGameManager::NewGame()
     const nString dbPath = profile->GetDatabasePath();
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->MakePath(profile->GetProfileDirectory());
-    if (fileServer->FileExists(dbPath))
+    RollBackStaleJournal(dbPath);
+    // the copy replaces the working database in one step, so a failed copy
+    // keeps the game that was there
+    if (!fileServer->CopyFile(ExportDatabase, dbPath))
     {
-        fileServer->DeleteFile(dbPath);
+        n_log_message("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
+                      dbPath.Get());
+        this->RestoreWorkingDatabase(wasOpen);
+        loaderServer->CloseProgressIndicator();
+        return false;
     }
-    fileServer->CopyFile(ExportDatabase, dbPath);
 
     ShowProgress("Open Database...");
     OpenWorkingDatabase();
@@ -182,11 +209,13 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
     const nString savePath = profile->GetSaveGamePath(saveGameName);
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->MakePath(profile->GetSaveGameDirectory());
-    if (fileServer->FileExists(savePath))
+    // the copy replaces an older save of that name in one step: until it is
+    // complete and on disk the old save stays
+    if (!fileServer->CopyFile(profile->GetDatabasePath(), savePath))
     {
-        fileServer->DeleteFile(savePath);
+        n_log_message("Managers::SaveGameManager: could not save the game '%s'!\n", saveGameName.Get());
+        return false;
     }
-    fileServer->CopyFile(profile->GetDatabasePath(), savePath);
     return true;
 }
 
@@ -203,18 +232,31 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
         return false;
     }
 
+    const bool wasOpen = Db::Server::Instance()->IsOpen();
     CloseDatabase();
+    // the saved game replaces the working database in one step (nothing is
+    // deleted first), so a failed copy keeps the game that was there
     const nString dbPath = profile->GetDatabasePath();
-    if (fileServer->FileExists(dbPath))
-    {
-        ShowProgress("Deleting Database...");
-        fileServer->DeleteFile(dbPath);
-    }
     ShowProgress("Copy Database File...");
-    fileServer->CopyFile(savePath, dbPath);
+    RollBackStaleJournal(dbPath);
+    if (!fileServer->CopyFile(savePath, dbPath))
+    {
+        n_log_message("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
+        this->RestoreWorkingDatabase(wasOpen);
+        loaderServer->CloseProgressIndicator();
+        return false;
+    }
     OpenWorkingDatabase();
     this->SetupWorld(false);
     loaderServer->CloseProgressIndicator();
     return true;
+}
+
+void SaveGameManager::RestoreWorkingDatabase(bool wasOpen) const
+{
+    if (wasOpen && this->CurrentGameExists())
+    {
+        OpenWorkingDatabase();
+    }
 }
 }

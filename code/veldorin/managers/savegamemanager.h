@@ -8,6 +8,12 @@
 //  database, continuing reopens that copy, and a saved game is a copy of the
 //  working database in the profile's save folder under exactly its name.
 //
+//  Every copy replaces its target in one step once it is complete and on
+//  disk (nFileServer2::CopyFile), so a full disk or a crash never loses the
+//  old save or working database. A copy that fails is shown to the player
+//  (n_log_message) and answers false; new game and load then reopen the
+//  working database they closed, which is unchanged.
+//
 //  Every sequence ends by setting the world up through the setup manager,
 //  between the current state handler's load hooks, while the loading screen
 //  shows each step.
@@ -49,9 +55,15 @@ private:
     /// a saved game's name must stay inside the save folder
     static bool IsValidSaveGameName(const nString& name);
     static void CloseDatabase();
+    /// lets the database undo a write that was killed half-way, while the
+    /// journal and the file still belong together
+    static void RollBackStaleJournal(const nString& dbPath);
     /// opens the profile's working database and lets the factory manager
     /// read its templates
     static void OpenWorkingDatabase();
+    /// after a failed copy: reopens the unchanged working database when it
+    /// was open before
+    void RestoreWorkingDatabase(bool wasOpen) const;
     /// the world between the state handler's load hooks, at the start level
     /// or at the level stored in the database
     void SetupWorld(bool atStartLevel) const;

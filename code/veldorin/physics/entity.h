@@ -3,32 +3,83 @@
 //------------------------------------------------------------------------------
 //  Physics::Entity
 //
-//  Placeholder until the physics layer is built: an entity of the physics
-//  world with its unique id and the game entity id it carries. It is in
-//  the physics server's registry for as long as it exists.
+//  A stand-in, placeholder until its subsystem is built: the physics side of
+//  a game entity with the hooks the level calls. It owns a composite of rigid
+//  bodies that it attaches when activated and forwards its hooks and its
+//  transform to; it records the shapes of other entities that touched it this
+//  frame. Composites come only from code: composite files are not read yet.
+//
+//  Every entity is in the physics server's registry under its unique id while
+//  it exists, so that contact points can name it.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "foundation/ptr.h"
+#include "mathlib/matrix.h"
+#include "mathlib/vector.h"
+#include "physics/composite.h"
+#include "util/narray.h"
 
 namespace Physics
 {
+class Level;
+class Shape;
+
 class Entity : public Foundation::RefCounted
 {
-    VL_DECLARE_CLASS(Entity)
+    VL_DECLARE_FACTORY(Entity)
 public:
     /// needs the physics server
     Entity();
     virtual ~Entity();
 
+    virtual void RenderDebug();
+    /// attaches the composite to the current level's world
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+    /// disables the bodies: a new entity rests until something moves it
+    virtual void OnAttachedToLevel(Level* levl);
+    virtual void OnRemovedFromLevel();
+    virtual void OnStepBefore();
+    virtual void OnStepAfter();
+    /// forgets the shapes that touched it in the last frame
+    virtual void OnFrameBefore();
+    virtual void OnFrameAfter();
+    /// notes the other shape; never vetoes the contact
+    virtual bool OnCollide(Shape* otherShape);
+    virtual void SetTransform(const matrix44& m);
+    virtual matrix44 GetTransform() const;
+    /// the linear velocity of the first body, zero without one
+    virtual vector3 GetVelocity() const;
+
+    /// takes the composite and hands it the entity's transform
+    void SetComposite(Composite* c);
+    const Ptr<Composite>& GetComposite() const { return this->composite; }
+    void SetEnabled(bool b);
+    bool IsEnabled() const;
+    /// the other shapes that touched this one's since the frame started
+    const nArray<Ptr<Shape>>& GetCollidedShapes() const { return this->collidedShapes; }
+
+    Level* GetLevel() const { return this->level; }
+    bool IsActive() const { return this->active; }
     int GetUniqueId() const { return this->uniqueId; }
     /// the owning game entity's unique id, 0 for none
     void SetUserData(int d) { this->userData = d; }
     int GetUserData() const { return this->userData; }
+    /// scratch value of the server's entity queries
+    void SetStamp(int s) { this->stamp = s; }
+    int GetStamp() const { return this->stamp; }
 
 private:
     static int uniqueIdCounter;
 
+    Ptr<Composite> composite;
+    bool active;
+    Level* level;
+    matrix44 transform;
     int uniqueId;
     int userData;
+    int stamp;
+    nArray<Ptr<Shape>> collidedShapes;
 };
 }
 #endif

@@ -3,7 +3,16 @@
 //------------------------------------------------------------------------------
 #include "physics/physicsclasses.h"
 #include "foundation/factory.h"
+#include "physics/boxshape.h"
+#include "physics/capsuleshape.h"
+#include "physics/composite.h"
+#include "physics/entity.h"
+#include "physics/level.h"
+#include "physics/meshshape.h"
+#include "physics/ray.h"
+#include "physics/rigidbody.h"
 #include "physics/server.h"
+#include "physics/sphereshape.h"
 
 void PhysicsClasses(Foundation::Factory* factory)
 {
@@ -12,4 +21,13 @@ void PhysicsClasses(Foundation::Factory* factory)
         return;
     }
     Physics::Server::RegisterWithFactory(factory);
+    Physics::Level::RegisterWithFactory(factory);
+    Physics::Entity::RegisterWithFactory(factory);
+    Physics::Composite::RegisterWithFactory(factory);
+    Physics::RigidBody::RegisterWithFactory(factory);
+    Physics::BoxShape::RegisterWithFactory(factory);
+    Physics::SphereShape::RegisterWithFactory(factory);
+    Physics::CapsuleShape::RegisterWithFactory(factory);
+    Physics::MeshShape::RegisterWithFactory(factory);
+    Physics::Ray::RegisterWithFactory(factory);
 }

@@ -3,9 +3,15 @@
 //------------------------------------------------------------------------------
 //  Physics::Server
 //
-//  Placeholder until the physics layer is built: the singleton, its open
-//  state, the current level and the time the system time source pushes;
-//  the per-frame trigger simulates nothing.
+//  The physics singleton. It keeps ODE initialised for as long as it
+//  exists, loads the material table when opened, holds the current level,
+//  steps it once per frame to the time the system time source pushes,
+//  creates the physics objects, and answers ray and proximity queries
+//  against the current level with contact points. Physics entities
+//  register here under their unique ids, so contact points can name them.
+//
+//  Queries share one contact array and one ray, sized up front: a ray query
+//  allocates nothing. They must not nest, nor run inside the level's step.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -16,47 +22,80 @@
 #include "physics/entity.h"
 #include "physics/filterset.h"
 #include "physics/level.h"
+#include "physics/ray.h"
 #include "physics/shape.h"
 #include "util/narray.h"
 #include "util/nkeyarray.h"
+#include "util/nstring.h"
 
 namespace Physics
 {
+class BoxShape;
+class CapsuleShape;
+class Composite;
+class MeshShape;
+class RigidBody;
+class SphereShape;
+
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
     N_DECLARE_SINGLETON(Server)
 public:
+    /// initialises ODE
     Server();
+    /// must be closed; closes ODE
     virtual ~Server();
 
+    /// loads the material table; a missing or broken table is reported and
+    /// the server opens regardless, with shapes falling back to defaults
     virtual bool Open();
     /// drops the current level
     virtual void Close();
     bool IsOpen() const { return this->isOpen; }
-    /// advances the simulation once for the frame
+    /// steps the current level to the server's time
     virtual void Trigger();
-    /// draws the level's debug shapes
+
+    /// the factories answer new objects with a count of 0 for the caller's Ptr
+    virtual Composite* CreateComposite();
+    virtual RigidBody* CreateRigidBody();
+    virtual BoxShape* CreateBoxShape(const matrix44& m, int materialType, const vector3& size);
+    virtual SphereShape* CreateSphereShape(const matrix44& m, int materialType, float radius);
+    virtual CapsuleShape* CreateCapsuleShape(const matrix44& m, int materialType, float radius, float length);
+    /// a triangle-mesh shape from the mesh file
+    virtual MeshShape* CreateMeshShape(const matrix44& m, int materialType, const nString& meshFilename);
+    virtual Ray* CreateRay(const vector3& origin, const vector3& vec);
+    /// draws the current level's shapes
     virtual void RenderDebug();
 
     /// deactivates and releases the current level, activates the new one
     void SetLevel(Level* level);
-    Level* GetLevel() const { return this->curLevel.isvalid() ? this->curLevel.get() : 0; }
+    Level* GetLevel() const { return this->curLevel.isvalid() ? this->curLevel.get() : nullptr; }
 
     /// the system time source's time, which the simulation advances to
     void SetTime(double t) { this->time = t; }
     double GetTime() const { return this->time; }
 
-    /// a triangle-mesh collide shape from the mesh file, placed with the
-    /// transform and not attached to any body
-    virtual Ptr<Shape> CreateMeshShape(const matrix44& m, int materialType, const nString& meshFilename);
+    /// the current level's ODE objects
+    dWorldID GetOdeWorldId() const;
+    dSpaceID GetOdeStaticSpaceId() const;
+    dSpaceID GetOdeDynamicSpaceId() const;
+    dSpaceID GetOdeCommonSpaceId() const;
 
-    /// the closest contact along the mouse ray, or null: the placeholder
-    /// world has no shapes
+    /// contacts of the segment from start to start + vec with the current
+    /// level, into the contact array; true when there is one
+    bool RayCheck(const vector3& start, const vector3& vec, const FilterSet& excludeSet);
+    /// the contacts of the last query
+    const nArray<ContactPoint>& GetContactPoints() const { return this->contactPoints; }
+    /// the contact nearest to the start, strictly within the segment's
+    /// length, or null; valid until the next query
+    virtual const ContactPoint* GetClosestContactAlongRay(const vector3& start, const vector3& vec,
+                                                          const FilterSet& excludeSet);
+    /// the same along the mouse's ray of that length (mouse in 0..1)
     virtual const ContactPoint* GetClosestContactUnderMouse(const vector2& mousePos, float length,
                                                             const FilterSet& excludeSet);
     /// appends the physics entities touching the sphere, each once; returns
-    /// how many (none in the placeholder world)
+    /// how many
     virtual int GetEntitiesInSphere(const vector3& pos, float radius, const FilterSet& excludeSet,
                                     nArray<Ptr<Entity>>& result);
     /// the same for a box of that size placed with the transform
@@ -64,24 +103,22 @@ public:
                                  nArray<Ptr<Entity>>& result);
 
     /// the registered physics entity of that id, or null
-    Entity* FindEntityByUniqueId(int uniqueId) const
-    {
-        if ((0 == uniqueId) || (0 == this->entityRegistry.Size()))
-        {
-            return 0;
-        }
-        const int index = this->entityRegistry.FindIndex(uniqueId);
-        return (-1 == index) ? 0 : this->entityRegistry.GetElementAt(index);
-    }
+    Entity* FindEntityByUniqueId(int uniqueId) const;
     /// physics entities register themselves while they exist
     void RegisterEntity(Entity* entity);
     void UnregisterEntity(Entity* entity);
 
 private:
+    /// the temporary shape of an entity query: its touching entities, each once
+    int CollectEntities(Shape* shape, const FilterSet& excludeSet, nArray<Ptr<Entity>>& result);
+
+    static int queryStamp;
 
     bool isOpen;
     Ptr<Level> curLevel;
     double time;
+    nArray<ContactPoint> contactPoints;
+    Ptr<Ray> ray;
     /// not counted: an entity leaves when it is destroyed
     nKeyArray<Entity*> entityRegistry;
 };

@@ -6,8 +6,11 @@
 #include "kernel/nenv.h"
 #include "platform/system/folders.h"
 #include "support/cmdcall.h"
+#include "support/forkchild.h"
 
+#include <algorithm>
 #include <atomic>
+#include <dirent.h>
 #include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
@@ -32,6 +35,27 @@ std::string Names(const nArray<nString>& paths, const std::string& prefix)
         s += (i ? " " : "") + (p.compare(0, prefix.size(), prefix) == 0 ? p.substr(prefix.size()) : "!" + p);
     }
     return s;
+}
+
+/// the folder's entries, sorted, without "." and ".."
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr)
+    {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+        {
+            names.push_back(name);
+        }
+    }
+    if (d)
+    {
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool IsFolder(const std::string& path)
@@ -313,6 +337,55 @@ TEST_F(FileTest, CopyFileFailuresAreFatal)
     ASSERT_TRUE(testenv::WriteFile(At("s"), "x"));
     EXPECT_OSTREL_FATAL(fs->CopyFile("tmp:s", "tmp:no/such/folder/t"),
                         "nFileServer2::CopyFile\\(tmp:s, tmp:no/such/folder/t\\): could not open target file!");
+}
+
+TEST_F(FileTest, CopyFileOnAFullDiskReportsAndKeepsTheTarget)
+{
+    const std::string big(20000, 'n');
+    ASSERT_TRUE(testenv::WriteFile(At("src.bin"), big));
+    ASSERT_TRUE(testenv::WriteFile(At("dst.bin"), "old contents"));
+    ASSERT_TRUE(testenv::WriteFile(At("part.bin"), "0123456789"));
+
+    // writes past 1000 bytes fail; the program goes on
+    const forkchild::Outcome full = forkchild::Run([&] {
+        forkchild::LimitFileSize(1000);
+        testing::internal::CaptureStdout();
+        const bool copied = fs->CopyFile(At("src.bin").c_str(), At("dst.bin").c_str());
+        // a short write while appending shows in the count
+        nFile* part = fs->NewFileObject();
+        nFile* dst = fs->NewFileObject();
+        part->Open(At("src.bin").c_str(), "rb");
+        dst->Open(At("appended.bin").c_str(), "wb");
+        const int appended = dst->AppendFile(part);
+        dst->Close();
+        part->Close();
+        dst->Release();
+        part->Release();
+        forkchild::Unlimited();
+        const std::string out = testing::internal::GetCapturedStdout();
+        return std::string(copied ? "copied" : "failed") + "|" + std::to_string(appended) + "|" + out;
+    });
+    EXPECT_TRUE(full.exited);
+    EXPECT_EQ("failed|1000|nFileServer2::CopyFile(" + At("src.bin") + ", " + At("dst.bin") +
+                  "): could not write target file (write: File too large)!\n",
+              full.report);
+    EXPECT_EQ("old contents", testenv::ReadFile(At("dst.bin")));
+    EXPECT_EQ((std::vector<std::string>{"appended.bin", "dst.bin", "part.bin", "src.bin"}), Entries(dir))
+        << "no temporary file is left";
+
+    // killed in the middle of the copy: the old target or the new one
+    for (rlim_t at : {rlim_t(0), rlim_t(10000), rlim_t(19999)})
+    {
+        const forkchild::Outcome killed = forkchild::Run([&] {
+            forkchild::KillAtFileSize(at);
+            fs->CopyFile(At("src.bin").c_str(), At("dst.bin").c_str());
+            return std::string("finished");
+        });
+        EXPECT_EQ(SIGKILL, killed.signal) << at;
+        EXPECT_EQ("old contents", testenv::ReadFile(At("dst.bin"))) << at;
+    }
+    EXPECT_TRUE(fs->CopyFile(At("src.bin").c_str(), At("dst.bin").c_str()));
+    EXPECT_EQ(big, testenv::ReadFile(At("dst.bin")));
 }
 
 TEST_F(FileTest, ChecksumIsTheUnreflectedCrc)

@@ -82,6 +82,11 @@ TEST_F(KernelTest, CommandsByNameWithTypedArguments)
         EXPECT_EQ(c.out, Call(obj, c.cmd, c.in)) << c.path << " " << c.cmd;
     }
 
+    // "null" from a script or an object file: a message and an empty answer
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("", Call(ks->Lookup("/t/c/d"), "getrelpath", {"null"}));
+    EXPECT_EQ("nRoot::getrelpath: '/t/c/d' got no object of the tree!\n", testing::internal::GetCapturedStdout());
+
     nRoot* tree = ks->Lookup("/t/c");
     EXPECT_EQ(std::to_string(2 * ks->FindClass("nroot")->GetInstanceSize()), Call(tree, "gettreesize"));
     EXPECT_EQ(std::to_string(sizeof(nEnv)), Call(ks->Lookup("/t/env"), "getinstancesize"));

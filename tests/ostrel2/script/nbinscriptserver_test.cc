@@ -3,12 +3,14 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "kernel/nenv.h"
+#include "file/nfileserver2.h"
 #include "kernel/npersistserver.h"
 #include "script/nbinscriptserver.h"
 #include "support/testenv.h"
 
 #include <algorithm>
 #include <csignal>
+#include <regex>
 #include <cstdint>
 #include <cstring>
 #include <sys/resource.h>
@@ -150,7 +152,7 @@ TEST_F(BinScriptTest, SavedTreeHasTheFileLayout)
     EXPECT_EQ(expected.data, bytes);
     // the length field: int 4, float 4, "abc" 2 + 3, bool 1, "/obj/c" 2 + 6
     EXPECT_EQ(22, uint8_t(bytes[6 + 43 + 4]));
-    EXPECT_FALSE(0 == access((path + ".tmp").c_str(), F_OK));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size());
 }
 
 TEST_F(BinScriptTest, ArgLengthCountsEncodedBytes)
@@ -380,6 +382,29 @@ TEST_F(BinScriptTest, UnworkableCreateOrSelectIsFatal)
         nString result;
         EXPECT_OSTREL_FATAL(bin->RunScript(path.c_str(), result), c.regex);
     }
+
+    // with fail-on-error off (the console) reading stops there with the
+    // message; the blocks before it were run, none after it
+    bin->SetFailOnError(false);
+    for (const auto& c : cases)
+    {
+        const std::string path = Dir() + "stops.o2";
+        nRoot* top = ks->New("nroot", "/top");
+        ks->SetCwd(top);
+        ASSERT_TRUE(testenv::WriteFile(path, Head("nroot").data + Bytes().Code("_new").Str("nroot").Str("before").data +
+                                                 Bytes().Code("_sel").Str("..").data + c.block.data +
+                                                 Bytes().Code("_new").Str("nroot").Str("after").data));
+        nString result;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(bin->RunScript(path.c_str(), result));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_search(out, std::regex(c.regex))) << out;
+        EXPECT_NE(nullptr, ks->Lookup("/top/before"));
+        EXPECT_EQ(nullptr, ks->Lookup("/top/after"));
+        EXPECT_EQ(nullptr, ks->Lookup("/top/before/after"));
+        EXPECT_EQ(top, ks->GetCwd()) << "the working object is restored";
+        top->Release();
+    }
 }
 
 TEST_F(BinScriptTest, OversizeArgumentsAndShortWritesFailTheSave)
@@ -410,7 +435,8 @@ TEST_F(BinScriptTest, OversizeArgumentsAndShortWritesFailTheSave)
         EXPECT_EQ(std::string(c.printed) + "nBinScriptServer::WriteEnd(): could not write file '" + path + "'!\n",
                   testing::internal::GetCapturedStdout());
         EXPECT_EQ(before, testenv::ReadFile(path)) << "the old file stays";
-        EXPECT_FALSE(0 == access((path + ".tmp").c_str(), F_OK));
+        EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+            << "no temporary file is left";
     }
     obj->s = std::string(32767 - 17, 'x').c_str();
     ASSERT_TRUE(SaveBinary(obj, path)) << "the largest command that fits";
@@ -434,7 +460,7 @@ TEST_F(BinScriptTest, OversizeArgumentsAndShortWritesFailTheSave)
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ("nBinScriptServer::WriteEnd(): could not write file '" + path + "'!\n", out);
+    EXPECT_EQ("nBinScriptServer::WriteEnd(): could not write file '" + path + "' (write: File too large)!\n", out);
     EXPECT_EQ(full, testenv::ReadFile(path));
 
     EXPECT_OSTREL_FATAL(SaveBinary(obj, "/nonexistent-folder/obj.o2"),

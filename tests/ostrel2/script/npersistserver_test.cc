@@ -1,6 +1,7 @@
 #include "scripttest.h"
 
 #include "kernel/nenv.h"
+#include "file/nfileserver2.h"
 #include "kernel/npersistserver.h"
 #include "support/testenv.h"
 
@@ -19,11 +20,6 @@ nEnv* NewEnv(nKernelServer* ks, const char* path, const char* value)
     env->SetS(value);
     return env;
 }
-
-bool Exists(const std::string& path)
-{
-    return 0 == access(path.c_str(), F_OK);
-}
 }
 
 TEST_F(ScriptTest, SavedTreeIsTclObjectFileAndLoadsBack)
@@ -40,7 +36,8 @@ TEST_F(ScriptTest, SavedTreeIsTclObjectFileAndLoadsBack)
                   "sel ..\n" +
                   Trailer,
               testenv::ReadFile(path));
-    EXPECT_FALSE(Exists(path + ".tmp")) << "the temporary file was renamed";
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+        << "the temporary file was renamed";
 
     obj->Release();
     nRoot* usr = ks->Lookup("/usr");
@@ -269,9 +266,10 @@ TEST_F(ScriptTest, FailedWritesKeepTheOldFile)
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_NE(std::string::npos, out.find("nTclServer::WriteEnd(): could not write file '" + path + "'!\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("nTclServer::WriteEnd(): could not write file '" + path + "' (write: File too large)!\n")) << out;
     EXPECT_EQ(before, testenv::ReadFile(path));
-    EXPECT_FALSE(Exists(path + ".tmp"));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(Dir().c_str(), "*.tmp*").Size())
+        << "no temporary file is left";
 
     // a file that cannot be opened at all
     EXPECT_OSTREL_FATAL(obj->SaveAs("/nonexistent-folder/obj.o2"),
@@ -322,4 +320,58 @@ TEST_F(ScriptTest, BaseScriptServerDoesNothing)
     base->SetQuitRequested(true);
     EXPECT_FALSE(base->Trigger());
     EXPECT_TRUE(base->Trigger()) << "only the first trigger after the request";
+}
+
+TEST_F(ScriptTest, ScriptsCannotDeleteWhatRunsThem)
+{
+    // an object file that deletes the servers loading it, an object above
+    // them and the object being loaded: each is refused, the load goes on
+    const std::string path = Dir() + "obj.o2";
+    ASSERT_TRUE(testenv::WriteFile(path, std::string(Header) +
+                                             "delete /sys/servers/script\n"
+                                             "delete /sys/servers/persist\n"
+                                             "delete /sys\n"
+                                             "delete /obj\n"
+                                             "new nenv after\n" +
+                                             Trailer));
+    testing::internal::CaptureStdout();
+    nObject* obj = ks->Load(path.c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(nullptr, obj);
+    EXPECT_EQ(obj, ks->Lookup("/obj"));
+    EXPECT_NE(nullptr, ks->Lookup("/obj/after")) << "the load completes";
+    EXPECT_EQ(tcl, ks->Lookup("/sys/servers/script"));
+    EXPECT_EQ(ks->GetPersistServer(), ks->Lookup("/sys/servers/persist"));
+    EXPECT_EQ("delete: '/sys/servers/script' is running a script or a load and is not deleted!\n"
+              "delete: '/sys/servers/persist' is running a script or a load and is not deleted!\n"
+              "delete: '/sys' holds '/sys/servers/persist', which is running a script or a load; not deleted!\n"
+              "delete: '/obj' is running a script or a load and is not deleted!\n",
+              out);
+
+    // a command typed at the console runs in the script server too
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("", Eval("delete /sys/servers/script"));
+    EXPECT_EQ("delete: '/sys/servers/script' is running a script or a load and is not deleted!\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(tcl, ks->Lookup("/sys/servers/script"));
+
+    // once the load is over the loaded object can go
+    EXPECT_EQ("", Eval("delete /obj"));
+    EXPECT_EQ(nullptr, ks->Lookup("/obj"));
+}
+
+TEST_F(ScriptTest, ALoadReturnsToTheRootWhenItsWorkingObjectWasDeleted)
+{
+    // the working object before the load is not running anything, so the
+    // file may delete it; the load then returns to the root, not to the
+    // freed object
+    ks->New("nroot", "/away/deep");
+    ks->SetCwd(ks->Lookup("/away/deep"));
+    const std::string path = Dir() + "obj.o2";
+    ASSERT_TRUE(testenv::WriteFile(path, std::string(Header) + "delete /away\nnew nenv after\n" + Trailer));
+    ASSERT_NE(nullptr, ks->GetPersistServer()->LoadObject(path.c_str(), "/obj"));
+    EXPECT_EQ(nullptr, ks->Lookup("/away"));
+    EXPECT_NE(nullptr, ks->Lookup("/obj/after"));
+    EXPECT_EQ(ks->GetRoot(), ks->GetCwd());
+    EXPECT_EQ("/", Eval("psel"));
 }

@@ -2,6 +2,7 @@
 
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
+#include "support/forkchild.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,29 @@ TEST_F(OpkBuilderTest, RefusesWhatCannotBeArchived)
     EXPECT_FALSE(Pack("deep", At("deep.opk"), false));
     EXPECT_EQ("nOpkBuilder: folders nested deeper than 16 levels can't be archived\n",
               testing::internal::GetCapturedStdout());
+}
+
+TEST_F(OpkBuilderTest, AFullDiskKeepsTheOldArchive)
+{
+    ASSERT_TRUE(testenv::WriteFile(At("Pack/a"), "aaa"));
+    ASSERT_TRUE(Pack("Pack", At("out.opk"), false));
+    const std::string before = testenv::ReadFile(At("out.opk"));
+    ASSERT_TRUE(testenv::WriteFile(At("Pack/big"), std::string(20000, 'b')));
+
+    // writes past 1000 bytes fail; the build reports it and the old archive stays
+    const forkchild::Outcome full = forkchild::Run([&] {
+        forkchild::LimitFileSize(1000);
+        testing::internal::CaptureStdout();
+        const bool packed = Pack("Pack", At("out.opk"), false);
+        const std::string out = testing::internal::GetCapturedStdout();
+        return std::string(packed ? "packed|" : "failed|") + out;
+    });
+    EXPECT_TRUE(full.exited);
+    EXPECT_EQ("failed|nOpkBuilder: could not write '" + At("out.opk") + "' (write: File too large), the old archive "
+              "stays\n",
+              full.report);
+    EXPECT_EQ(before, testenv::ReadFile(At("out.opk")));
+    const nArray<nString> files = nFileServer2::Instance()->ListFiles(root.c_str());
+    ASSERT_EQ(1, files.Size()) << "no temporary file is left";
+    EXPECT_EQ(At("out.opk"), files[0].Get());
 }

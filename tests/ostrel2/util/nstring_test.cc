@@ -391,7 +391,10 @@ TEST(nStringSearch, IndexOfAndFindStringIndex)
     EXPECT_EQ(3, nString("abcabc").FindStringIndex("abc", 1));
     EXPECT_OSTREL_FATAL(nString("abc").FindStringIndex("a", 3),
                         "0 <= startIndex && startIndex <= Length\\(\\) - 1");
-    EXPECT_OSTREL_FATAL(nString("abc").FindStringIndex("", 0), "!v.IsEmpty\\(\\)");
+    // empty texts find nothing, in either role
+    EXPECT_EQ(-1, nString("abc").FindStringIndex("", 0));
+    EXPECT_EQ(-1, nString().FindStringIndex("a", 0));
+    EXPECT_EQ(-1, nString().FindStringIndex("", 0));
 
     EXPECT_TRUE(nString("a b").ContainsCharFromSet(" \t"));
     EXPECT_FALSE(nString("ab").ContainsCharFromSet(" \t"));
@@ -448,6 +451,9 @@ TEST(nStringCodePage, Utf8ToLatin1)
         {"abcdefghijklmn\xF0\x9F", "abcdefghijklmn?"},
         {"abcdefghijklmnop\xC3", "abcdefghijklmnop?"},
         {"plain ascii text here", "plain ascii text here"},
+        // overlong forms: the first would decode to a zero byte inside the text
+        {"a\xC0\x80" "b", "a?b"},
+        {"\xC1\xBFz", "?z"},
     };
     for (const auto& c : cases)
     {
@@ -484,5 +490,54 @@ TEST(nStringCodePage, Latin1ToUtf8RoundTrips)
     every.Utf8ToLatin1();
     EXPECT_STREQ(all, every.Get());
 
-    EXPECT_OSTREL_FATAL(nString().Latin1ToUtf8(), "!this->IsEmpty\\(\\)");
+    nString empty;
+    empty.Latin1ToUtf8();
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(0, empty.Length());
+}
+
+TEST(nStringStorage, AZeroByteEndsTheText)
+{
+    // Length() and Get() agree for any bytes, inline or on the heap; the
+    // copies read only what the source holds (clean under ASAN)
+    const struct
+    {
+        const char* bytes;
+        int length;
+        const char* text;
+    } cases[] = {
+        {"\0ar", 3, ""},
+        {"\0", 1, ""},
+        {"\0abcdefghijkl", 13, ""},
+        {"\0abcdefghijklmnopq", 18, ""},
+        {"a\0b", 3, "a"},
+        {"abcdefghijklm\0x", 15, "abcdefghijklm"},
+        {"abcdefghijklmnop\0q", 18, "abcdefghijklmnop"},
+        {"abc", 3, "abc"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const int textLength = int(strlen(c.text));
+        nString s;
+        s.Set(c.bytes, c.length);
+        EXPECT_EQ(textLength, s.Length());
+        EXPECT_STREQ(c.text, s.Get());
+        EXPECT_EQ(0 == textLength, s.IsEmpty());
+
+        nString copy(s);
+        EXPECT_EQ(textLength, copy.Length());
+        EXPECT_TRUE(copy == s);
+        nString assigned("previous text on the heap");
+        assigned = s;
+        EXPECT_EQ(textLength, assigned.Length());
+        EXPECT_STREQ(c.text, assigned.Get());
+
+        nString appended("x");
+        appended.AppendRange(c.bytes, uint(c.length));
+        EXPECT_EQ(textLength + 1, appended.Length());
+        EXPECT_EQ(std::string("x") + c.text, appended.Get());
+        appended.Append(s);
+        EXPECT_EQ(2 * textLength + 1, appended.Length());
+    }
 }

@@ -149,6 +149,28 @@ TEST_F(XmlTest, FindNodeWalksPaths)
     EXPECT_FALSE(fs->FileExists("tmp:unused.xml")) << "string streams are never written";
 }
 
+TEST_F(XmlTest, SetToElementWalksElementsOnly)
+{
+    nStream stream("tmp:unused.xml");
+    ASSERT_TRUE(stream.OpenString("<!--skins--><top>skins<skins><a/></skins></top><skins><b/></skins>"));
+    // the comment and the text have the value "skins" but are no elements
+    ASSERT_TRUE(stream.SetToElement("/skins"));
+    ASSERT_TRUE(stream.SetToFirstChild());
+    EXPECT_EQ("b", stream.GetCurrentNodeName());
+    ASSERT_TRUE(stream.SetToElement("/top/skins/a"));
+    EXPECT_EQ("a", stream.GetCurrentNodeName());
+    ASSERT_TRUE(stream.SetToElement(".."));
+    EXPECT_EQ("skins", stream.GetCurrentNodeName());
+
+    // a miss, or a path above the top, leaves the cursor where it was
+    for (const char* path : {"/nothing", "/top/none", "none", "../../..", "/"})
+    {
+        EXPECT_FALSE(stream.SetToElement(path)) << path;
+        EXPECT_EQ("skins", stream.GetCurrentNodeName()) << path;
+    }
+    stream.Close();
+}
+
 TEST_F(XmlTest, OpenStringReportsBadText)
 {
     nStream stream("tmp:s.xml");
@@ -190,7 +212,7 @@ TEST_F(XmlTest, FailedSaveKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(before, testenv::ReadFile(At("keep.xml")));
-    EXPECT_FALSE(fs->FileExists("tmp:keep.xml.tmp"));
+    EXPECT_EQ(0, fs->ListMatchingFiles(dir.c_str(), "*.tmp*").Size()) << "no temporary file is left";
     EXPECT_TRUE(nStream::SaveDocument(&doc, "tmp:keep.xml"));
     EXPECT_NE(std::string::npos, testenv::ReadFile(At("keep.xml")).find("<New text=\"xxx"));
 }
@@ -206,14 +228,16 @@ TEST_F(XmlTest, BadFilesAreFatalAndNameTheFile)
     nStream missing("tmp:missing.xml");
     EXPECT_OSTREL_FATAL(missing.Open(nStream::Read), "nStream::Open\\(\\) Failed to read file 'tmp:missing.xml'!");
 
-    // the target is a folder: the save fails
+    // the target is a folder: the save fails with the reason, and the
+    // program goes on with the stream closed
     ASSERT_TRUE(fs->MakePath("tmp:taken.xml"));
-    EXPECT_OSTREL_FATAL(
-        {
-            nStream s("tmp:taken.xml");
-            s.Open(nStream::Write);
-            s.BeginNode("X");
-            s.Close();
-        },
-        "nStream::Close\\(\\): Failed to write file 'tmp:taken.xml'!");
+    nStream s("tmp:taken.xml");
+    s.Open(nStream::Write);
+    s.BeginNode("X");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(s.Close());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("nStream::Close(): Failed to write file 'tmp:taken.xml' (is a folder)!\n", out);
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_TRUE(fs->DirectoryExists("tmp:taken.xml"));
 }

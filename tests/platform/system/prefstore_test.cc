@@ -45,6 +45,7 @@ const std::pair<std::string, std::string> kTrickyValues[] = {
     {"empty", ""},
     {"tab\there", "\t"},
     {"utf8 \xc3\xa4", "\xe2\x82\xac"},
+    {"", "a key's default value has no name"},
 };
 }
 
@@ -71,7 +72,7 @@ TEST(PrefStore, AnyTextRoundTripsThroughTheFile)
     }
     // one line per section and value plus the header: nothing leaked a line end
     const std::string written = testenv::ReadFile(file);
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 2 + 2 * 10);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 2 + 2 * 11);
 }
 
 TEST(PrefStore, NamesCompareCaseInsensitivelyAndKeepTheirFirstSpelling)
@@ -106,7 +107,6 @@ TEST(PrefStore, DamagedTextsReadAsEmpty)
     const std::pair<const char*, int> cases[] = {
         {"x=1\n", 1},                 // value outside a section
         {"[a]\nno equals sign\n", 2},
-        {"[a]\n=value\n", 2},         // empty name
         {"[a\n", 1},                  // unterminated section
         {"[a]\nx=%4\n", 2},           // cut escape
         {"[a]\nx=%zz\n", 2},

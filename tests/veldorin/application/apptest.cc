@@ -51,6 +51,8 @@ std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std
 {
     const std::string dir = testenv::MakeTempDir("project");
     testenv::WriteFile(dir + "/data/scripts/startup.tcl", StartupScript(keepExit));
+    testenv::WriteFile(dir + "/data/tables/materials.xml",
+                       testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));
     testenv::WriteFile(dir + "/export/db/.keep", "");
     if (!BuildWorldDatabase(dir + "/export/db/world.db3"))
     {

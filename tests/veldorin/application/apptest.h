@@ -28,9 +28,9 @@ std::string LogPath();
 /// after its first frame unless asked to keep it
 std::string StartupScript(bool keepExit);
 
-/// a project folder holding the start-up script, the world database built
-/// from data/db/world.sql and the given extra files (path inside the project,
-/// contents)
+/// a project folder holding the start-up script, the material table, the
+/// world database built from data/db/world.sql and the given extra files
+/// (path inside the project, contents)
 std::string MakeProject(bool keepExit = false,
                         const std::initializer_list<std::pair<std::string, std::string>>& files = {});
 

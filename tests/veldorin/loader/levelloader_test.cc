@@ -8,6 +8,7 @@
 #include "graphics/level.h"
 #include "loader/levelloader.h"
 #include "loader/navmaploader.h"
+#include "physics/meshshape.h"
 #include "support/veldorin/loadertest.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"
@@ -114,8 +115,14 @@ TEST_F(LevelLoaderTest, EnvironmentRowsMergeIntoOneEntityUnlessTheyMove)
     EXPECT_EQ(2, gfx->GetNumGraphicsEntities());
     ASSERT_EQ(2, collide->GetNumShapes());
     // each shape is built from the collide mesh file that exists
-    EXPECT_STREQ("meshes:env/rock_c_0.o3d2", collide->GetShapeAt(0)->GetMeshFilename().Get());
-    EXPECT_STREQ("meshes:env/wall_c_0.ovx2", collide->GetShapeAt(1)->GetMeshFilename().Get());
+    for (int i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(Physics::Shape::Mesh, collide->GetShapeAt(i)->GetType());
+    }
+    EXPECT_STREQ("meshes:env/rock_c_0.o3d2",
+                 static_cast<Physics::MeshShape*>(collide->GetShapeAt(0))->GetFilename().Get());
+    EXPECT_STREQ("meshes:env/wall_c_0.ovx2",
+                 static_cast<Physics::MeshShape*>(collide->GetShapeAt(1))->GetFilename().Get());
     EXPECT_EQ(2.0f, collide->GetShapeAt(1)->GetTransform().Translation().y);
 
     // a composite without a collide mesh is a physics object of its own

@@ -3,6 +3,7 @@
 //  "profile.xml" on first and later opens, a damaged file, and the write
 //  through a temporary file.
 //------------------------------------------------------------------------------
+#include "file/nfileserver2.h"
 #include "loader/characterprofile.h"
 #include "loader/userprofile.h"
 #include "support/veldorin/loadertest.h"
@@ -61,7 +62,8 @@ TEST_F(UserProfileTest, FirstCloseWritesAnEmptyRootAndReopeningKeepsTheFile)
     EXPECT_STREQ("Profile", profile->GetStream().GetCurrentNodeName().Get());
     profile->Close();
     EXPECT_EQ(kEmptyProfile, testenv::ReadFile(file));
-    EXPECT_NE(0, access((file + ".tmp").c_str(), F_OK));
+    const std::string folder = file.substr(0, file.rfind('/'));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(folder.c_str(), "*.tmp*").Size());
 
     // a profile destroyed while open still writes its file
     ASSERT_EQ(0, unlink(file.c_str()));
@@ -120,7 +122,8 @@ TEST_F(UserProfileTest, CloseReplacesTheFileInsteadOfWritingIntoIt)
     profile->Close();
     EXPECT_NE(std::string::npos, testenv::ReadFile(file).find("volume=\"3\""));
     EXPECT_EQ(written, testenv::ReadFile(other));
-    EXPECT_NE(0, access((file + ".tmp").c_str(), F_OK));
+    const std::string folder = file.substr(0, file.rfind('/'));
+    EXPECT_EQ(0, nFileServer2::Instance()->ListMatchingFiles(folder.c_str(), "*.tmp*").Size());
 }
 
 TEST_F(UserProfileTest, CharacterProfileLivesInTheUserProfileAndRefusesPathNames)

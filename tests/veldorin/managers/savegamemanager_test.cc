@@ -126,8 +126,9 @@ TEST_F(SaveGameManagerTest, SavedGamesAreCopiesOfTheWorkingDatabase)
     this->LeaveState();
     this->TakeLog();
     ASSERT_TRUE(this->saveGameManager->LoadGame("slot 1"));
-    EXPECT_EQ(std::string("Closing Database...\nDeleting Database...\nCopy Database File...\n") + kSetupSteps,
-              this->Steps());
+    // the saved game replaces the working database in one step: nothing is
+    // deleted first
+    EXPECT_EQ(std::string("Closing Database...\nCopy Database File...\n") + kSetupSteps, this->Steps());
     EXPECT_EQ("Saved", this->NameOf("g1"));
     EXPECT_EQ("Saved too", this->NameOf("g2"));
     EXPECT_FALSE(this->loaderServer->GetProgressWindow()->IsOpen());

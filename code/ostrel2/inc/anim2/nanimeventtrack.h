@@ -26,6 +26,10 @@ public:
     int GetNumEvents() const { return this->events.Size(); }
     void SetEvent(int i, const nAnimEvent& e) { this->events[i] = e; }
     const nAnimEvent& GetEvent(int i) const { return this->events[i]; }
+    nAnimEvent& EventAt(int i) { return this->events[i]; }
+    void AppendEvent(const nAnimEvent& e) { this->events.Append(e); }
+    /// drops the events but keeps their memory for the next ones
+    void ClearEvents() { this->events.Clear(); }
 
 private:
     nString name;

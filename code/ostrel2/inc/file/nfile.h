@@ -11,12 +11,23 @@
 //  ('w' anywhere in the mode) creates or empties the file; read-only access
 //  needs an existing file. There is no append mode.
 //
+//  Saves that replace a file open it with OpenReplacement() instead: the
+//  bytes go to a temporary file beside it, and CommitReplacement() syncs
+//  them and renames them over the file in one step (platform AtomicFile).
+//  Closing without the commit drops them, so a failed or interrupted save
+//  never leaves a half-written file.
+//
 //  A file object belongs to the thread that obtained it; it has no lock.
 //------------------------------------------------------------------------------
 #include "kernel/nrefcounted.h"
 #include "util/nstring.h"
 
 #include <cstdint>
+
+namespace platform
+{
+class AtomicFile;
+}
 
 /// last write time: 100-nanosecond ticks since 1601-01-01 UTC; 0 means
 /// unknown
@@ -53,8 +64,20 @@ public:
     virtual int GetSize() const;
     virtual nFileTime GetLastWriteTime() const;
     /// copies the rest of the other file (from its current position) to this
-    /// one; answers the byte count
+    /// one; answers the byte count written, short when reading or writing
+    /// failed
     virtual int AppendFile(nFile* other);
+    /// opens a new, empty temporary file beside the named one for writing;
+    /// the named file changes only in CommitReplacement(). False when the
+    /// temporary file cannot be created (GetReplacementError() says why).
+    virtual bool OpenReplacement(const nString& fileName);
+    /// syncs the written bytes and renames them over the named file; false
+    /// (the file untouched, the temporary file gone) when that or any write
+    /// failed. Closed afterwards either way.
+    virtual bool CommitReplacement();
+    /// why the last replacement failed or was closed without a commit
+    /// ("write: File too large"); empty when nothing failed
+    const nString& GetReplacementError() const { return this->replacementError; }
 
     /// writes the text without a line end; true when all of it went out
     bool PutS(const nString& buffer);
@@ -72,6 +95,9 @@ protected:
     bool isOpen;
     /// the operating-system descriptor, -1 while closed
     int handle;
+    /// the pending replacement while open through OpenReplacement()
+    platform::AtomicFile* replacement;
+    nString replacementError;
 };
 
 #endif

@@ -43,12 +43,15 @@ public:
 
     /// creates every missing folder of the path
     virtual bool MakePath(const nString& path);
-    /// copies the whole file; unreadable source or unwritable target is fatal
+    /// copies the whole file; a source or target that cannot be opened is
+    /// fatal. The target is replaced in one step once the copy is complete
+    /// and synced, so a failed write (full disk) answers false with a
+    /// message and leaves the old target whole.
     virtual bool CopyFile(const nString& from, const nString& to);
     virtual bool DeleteFile(const nString& filename);
     /// removes an empty folder
     virtual bool DeleteDirectory(const nString& dirName);
-    /// CRC-32 of the whole file (nCRC); false when it can't be opened
+    /// CRC-32 of the whole file (nCRC); false when it can't be opened or read
     virtual bool Checksum(const nString& filename, uint& crc);
     /// the owner's write permission stands for the read-only attribute
     virtual void SetFileReadOnly(const nString& filename, bool readOnly);

@@ -43,6 +43,9 @@ public:
     /// block: 0
     nFileTime GetLastWriteTime() const override;
     int AppendFile(nFile* other) override;
+    /// a save that replaces a file goes to disk: a block has no rename
+    bool OpenReplacement(const nString& fileName) override;
+    bool CommitReplacement() override;
 
     /// the file is open on a disk file, not a block
     bool IsDiskFile() const { return this->isDiskFile; }

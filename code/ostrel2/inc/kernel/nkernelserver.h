@@ -64,7 +64,11 @@ public:
     nRoot* GetCwd() const { return this->cwd; }
     void SetCwd(nRoot* obj);
     void PushCwd(nRoot* obj);
+    /// back to the working object saved by PushCwd(); the root when that
+    /// one died meanwhile
     nRoot* PopCwd();
+    /// a dying object stops being the working object or a saved one
+    void ForgetCwd(nRoot* obj);
     nRoot* GetRoot() const { return this->root; }
 
     /// closes the current handler and opens the given one; null restores the

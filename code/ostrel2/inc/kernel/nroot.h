@@ -6,6 +6,7 @@
 //  all its children whatever their reference counts.
 //------------------------------------------------------------------------------
 #include "kernel/nobject.h"
+#include "kernel/nref.h"
 #include "util/nlist.h"
 #include "util/nnode.h"
 #include "util/nstring.h"
@@ -54,6 +55,25 @@ public:
     /// save under the object's own name
     bool Save();
 
+    /// Marks an object as taking part in a running script or load (the
+    /// script server running it, the persist server, the object being
+    /// loaded) for one scope. Scripts may not delete an object in use, nor
+    /// anything above it: the run would go on in freed memory.
+    class InUse
+    {
+    public:
+        explicit InUse(nRoot* obj);
+        ~InUse();
+
+    private:
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+        nRef<nRoot> ref;
+    };
+    /// the object itself or the first object below it that is in use; null
+    /// when none is
+    nRoot* FindInUse();
+
     enum
     {
         /// children are saved before the object's own commands
@@ -72,6 +92,8 @@ protected:
     std::recursive_mutex mutex;
     /// Release() took the lock for the destruction
     bool lockedForDestroy;
+    /// running scripts and loads the object takes part in (see InUse)
+    int useCount;
 };
 
 #endif

@@ -22,7 +22,10 @@
 //  Reading skips commands the target's class does not know, so older
 //  classes load newer files. Nothing is read past the end of the file: a
 //  block cut short, or whose lengths disagree with its contents, is not
-//  run; a cut-off file keeps every complete block before the cut.
+//  run; a cut-off file keeps every complete block before the cut. A create
+//  or select that cannot be carried out is a script error: fatal while
+//  fail-on-error is set (the default), else reading stops there with a
+//  message and RunScript() answers false.
 //
 //  Writing goes to a temporary file that replaces the target only when
 //  every byte went out, so a failed save keeps the old file.
@@ -75,6 +78,8 @@ private:
         READ_END,
         /// the file ends inside a block, or a length breaks the format
         READ_BROKEN,
+        /// a create or select failed (fail-on-error off); said already
+        READ_FAILED,
     };
 
     /// the magic and the header string

@@ -59,26 +59,22 @@ public:
 protected:
     ~nScriptServer() override;
 
-    /// opens "<fileName>.tmp" for a save, which replaces the target only in
-    /// EndSave(), so a failed save keeps the old file; null (with a message
-    /// naming the writer) when it can't be opened
-    nFile* BeginSave(const char* writer, const char* fileName, const char* accessMode);
-    /// closes and releases the save's file; unless everything was written,
-    /// or when the rename fails, the temporary file is dropped and the
-    /// target left as it was
+    /// opens the save's file as a replacement of fileName (nFile::
+    /// OpenReplacement), so the old file stays until EndSave(); null (with
+    /// a message naming the writer) when it can't be opened
+    nFile* BeginSave(const char* writer, const char* fileName);
+    /// commits the save's file when everything was written, else drops it,
+    /// and releases it; false (with a message naming the file and the
+    /// reason) when the old file was kept
     bool EndSave(const char* writer, nFile* file, bool allWritten);
 
     bool quitRequested;
     bool failOnError;
 
 private:
-    /// drops the temporary file of a failed save
-    void DiscardSave();
-
     static nObject* CurrentLoadObject;
-    /// the save in progress: its target and temporary file names
+    /// the target of the save in progress
     nString savePath;
-    nString saveTempPath;
 };
 
 #endif

@@ -45,7 +45,8 @@ private:
 
     nOpkToc* tocObject;
     nFile* opkFile;
-    /// the mangled archive path, left out of the scan
+    /// the mangled archive path, left out of the scan with its new
+    /// contents being written beside it
     nString opkPath;
     /// the source path of every FILE entry, in table order
     nArray<nString> srcPaths;

@@ -43,7 +43,9 @@ public:
     char& operator[](int i);
     const char& operator[](int i) const;
 
-    /// set from length bytes (need not be terminated there); null gives empty
+    /// set from length bytes (need not be terminated there); null gives
+    /// empty. The text ends at a zero byte among them, so Length() always
+    /// counts the characters Get() shows.
     void Set(const char* str, int length);
     /// set from a zero-terminated text; null gives empty
     void Set(const char* str);
@@ -59,7 +61,7 @@ public:
 
     void Append(const char* str);
     void Append(const nString& str);
-    /// append count characters (the source must hold that many before a zero)
+    /// append count characters, or fewer when a zero byte comes first
     void AppendRange(const char* str, uint count);
     void AppendInt(int i);
 
@@ -111,7 +113,8 @@ public:
 
     /// index of the first c at or after startIndex; -1 when none or empty
     int IndexOf(char c, int startIndex) const;
-    /// lowest index at or after startIndex where v occurs, -1 when none
+    /// lowest index at or after startIndex where v occurs, -1 when none or
+    /// when either text is empty
     int FindStringIndex(const nString& v, int startIndex) const;
     bool ContainsCharFromSet(const char* charSet) const;
 
@@ -125,7 +128,7 @@ public:
     void ReplaceChar(char from, char to);
     /// in place; code points above 255 and longer sequences become '?'
     void Utf8ToLatin1();
-    /// every byte from 0x80 becomes two bytes
+    /// every byte from 0x80 becomes two bytes; the empty text stays empty
     void Latin1ToUtf8();
 
 private:

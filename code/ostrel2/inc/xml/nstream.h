@@ -11,6 +11,8 @@
 //  Data files are trusted: a file that can't be read or parsed, a missing
 //  attribute, a path above the root or to no element ends the program with
 //  a fatal error. Only OpenString() reports a bad text by answering false.
+//  A save that cannot be written (full disk) is not fatal: Close() answers
+//  false with a message and the old file stays as it was.
 //
 //  Numbers are written in the C locale: "%.6f" for a float, four of them
 //  separated by commas for a vector.
@@ -46,7 +48,9 @@ public:
     /// parses the text instead of a file; false for an empty or malformed
     /// text, and the stream must still be closed then
     virtual bool OpenString(const nString& str);
-    /// saves in Write and ReadWrite mode (creating the file's folder first)
+    /// saves in Write and ReadWrite mode (creating the file's folder first);
+    /// false, with a message naming the file and the reason, when the save
+    /// failed. The stream is closed either way.
     virtual bool Close();
 
     void SetFilename(const nString& name) { this->filename = name; }
@@ -78,6 +82,10 @@ public:
     bool HasNode(const nString& path);
     /// the element at the path becomes current; fatal when there is none
     void SetToNode(const nString& path);
+    /// The element at the path becomes current, the path followed through
+    /// elements only; false, with the cursor where it was, when there is
+    /// none. For files from outside, which may lack anything.
+    bool SetToElement(const nString& path);
 
     bool HasAttr(const nString& name) const;
     /// fatal when the current element has no such attribute
@@ -95,8 +103,9 @@ public:
     /// parser's complaint printed) when it can't be read or parsed
     static bool LoadDocument(TiXmlDocument* doc, const nString& filename);
     /// prints the document and writes it through the file server; the old
-    /// file is replaced only once the whole text is written
-    static bool SaveDocument(TiXmlDocument* doc, const nString& filename);
+    /// file is replaced only once the whole text is written and synced
+    /// (nFile::OpenReplacement). On failure the reason goes to reason.
+    static bool SaveDocument(TiXmlDocument* doc, const nString& filename, nString* reason = nullptr);
 
 private:
     nStream(const nStream&) = delete;

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "file/nfile.h"
 #include "file/nfileserver2.h"
+#include "platform/system/atomicfile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,7 +36,7 @@ int TransferAll(int numBytes, TRANSFER transfer)
 }
 }
 
-nFile::nFile() : isOpen(false), handle(-1)
+nFile::nFile() : isOpen(false), handle(-1), replacement(nullptr)
 {
 }
 
@@ -100,14 +101,72 @@ bool nFile::Open(const nString& fileName, const nString& accessMode)
 void nFile::Close()
 {
     n_assert(this->IsOpen());
-    close(this->handle);
+    if (this->replacement)
+    {
+        // closed without a commit: the named file stays as it was
+        this->replacementError = this->replacement->Error().c_str();
+        delete this->replacement;
+        this->replacement = nullptr;
+    }
+    else
+    {
+        close(this->handle);
+    }
     this->handle = -1;
     this->isOpen = false;
+}
+
+bool nFile::OpenReplacement(const nString& fileName)
+{
+    n_assert(!this->IsOpen());
+    n_assert(fileName.IsValid());
+    this->replacementError.Clear();
+    nString path = nFileServer2::Instance()->ManglePath(fileName);
+    if (path.IsEmpty())
+    {
+        this->replacementError = "no such path";
+        return false;
+    }
+    struct stat st;
+    if ((stat(path.Get(), &st) == 0) && S_ISDIR(st.st_mode))
+    {
+        this->replacementError = "is a folder";
+        return false;
+    }
+    platform::AtomicFile* file = new platform::AtomicFile;
+    if (!file->Open(path.Get()))
+    {
+        this->replacementError = file->Error().c_str();
+        delete file;
+        return false;
+    }
+    this->replacement = file;
+    this->handle = file->Descriptor();
+    this->isOpen = true;
+    return true;
+}
+
+bool nFile::CommitReplacement()
+{
+    n_assert(this->IsOpen());
+    n_assert2(this->replacement, "the file was not opened through OpenReplacement()");
+    const bool ok = this->replacement->Commit();
+    this->replacementError = ok ? "" : this->replacement->Error().c_str();
+    delete this->replacement;
+    this->replacement = nullptr;
+    this->handle = -1;
+    this->isOpen = false;
+    return ok;
 }
 
 int nFile::Write(const void* buffer, int numBytes)
 {
     n_assert(this->IsOpen());
+    if (this->replacement)
+    {
+        // the replacement keeps the first failure for the commit
+        return numBytes > 0 ? int(this->replacement->Write(buffer, size_t(numBytes))) : 0;
+    }
     const char* p = static_cast<const char*>(buffer);
     return TransferAll(numBytes, [&](int done) { return write(this->handle, p + done, size_t(numBytes - done)); });
 }
@@ -188,13 +247,13 @@ int nFile::AppendFile(nFile* other)
         return 0;
     }
     void* buffer = malloc(size_t(numBytes));
-    n_assert(buffer);
+    n_assert2(buffer, "out of memory");
+    // a short read or write (full disk) shows in the count, never stops
+    // the program
     const int numBytesRead = other->Read(buffer, numBytes);
-    n_assert(numBytesRead == numBytes);
-    const int numBytesWritten = this->Write(buffer, numBytes);
-    n_assert(numBytesWritten == numBytes);
+    const int numBytesWritten = (numBytesRead > 0) ? this->Write(buffer, numBytesRead) : 0;
     free(buffer);
-    return numBytes;
+    return numBytesWritten;
 }
 
 bool nFile::PutS(const nString& buffer)

@@ -305,35 +305,47 @@ bool nFileServer2::CopyFile(const nString& from, const nString& to)
     {
         n_fatal_error("nFileServer2::CopyFile(%s, %s): could not open source file!", from.Get(), to.Get());
     }
-    // the whole source is read before the target is opened: when both name
-    // the same file, opening the target truncates it
+    // the whole source is read before the target is written: when both name
+    // the same file, the copy must not read what it writes
     const int bufSize = src->GetSize();
     void* buffer = nullptr;
+    int bytesRead = 0;
     if (bufSize > 0)
     {
         buffer = malloc(size_t(bufSize));
-        n_assert(buffer);
-        const int bytesRead = src->Read(buffer, bufSize);
-        n_assert(bytesRead == bufSize);
+        n_assert2(buffer, "out of memory");
+        bytesRead = src->Read(buffer, bufSize);
     }
     src->Close();
     src->Release();
+    if (bytesRead != bufSize)
+    {
+        n_log_print("nFileServer2::CopyFile(%s, %s): could not read source file!\n", from.Get(), to.Get());
+        free(buffer);
+        return false;
+    }
 
+    // the copy replaces the target in one step once it is complete and on
+    // disk: a full disk or a crash leaves the old target whole
     nFile* dst = this->NewFileObject();
     n_assert(dst);
-    if (!dst->Open(to, "wb"))
+    if (!dst->OpenReplacement(to))
     {
         n_fatal_error("nFileServer2::CopyFile(%s, %s): could not open target file!", from.Get(), to.Get());
     }
     if (bufSize > 0)
     {
-        const int bytesWritten = dst->Write(buffer, bufSize);
-        n_assert(bytesWritten == bufSize);
+        dst->Write(buffer, bufSize);
     }
     free(buffer);
-    dst->Close();
+    const bool copied = dst->CommitReplacement();
+    if (!copied)
+    {
+        n_log_print("nFileServer2::CopyFile(%s, %s): could not write target file (%s)!\n", from.Get(), to.Get(),
+                    dst->GetReplacementError().Get());
+    }
     dst->Release();
-    return true;
+    return copied;
 }
 
 bool nFileServer2::DeleteFile(const nString& filename)
@@ -362,11 +374,20 @@ bool nFileServer2::Checksum(const nString& filename, uint& crc)
     if (numBytes > 0)
     {
         uchar* buffer = static_cast<uchar*>(malloc(size_t(numBytes)));
-        n_assert(buffer);
+        n_assert2(buffer, "out of memory");
         const int numRead = file->Read(buffer, numBytes);
-        n_assert(numRead == numBytes);
-        crc = nCRC::Checksum(buffer, uint(numBytes));
+        if (numRead == numBytes)
+        {
+            crc = nCRC::Checksum(buffer, uint(numBytes));
+        }
         free(buffer);
+        if (numRead != numBytes)
+        {
+            // an I/O error: no checksum rather than one of half the file
+            file->Close();
+            file->Release();
+            return false;
+        }
     }
     file->Close();
     file->Release();

@@ -54,7 +54,16 @@ public:
         {
             return false;
         }
-        name.Set(reinterpret_cast<const char*>(this->buf + this->pos), int(len));
+        const char* text = reinterpret_cast<const char*>(this->buf + this->pos);
+        // a zero byte would cut the name short: such a name is no name
+        if (memchr(text, 0, len))
+        {
+            name.Clear();
+        }
+        else
+        {
+            name.Set(text, int(len));
+        }
         this->pos += int(len);
         return true;
     }

@@ -122,6 +122,21 @@ void nRamFile::Close()
     this->filePos = 0;
 }
 
+bool nRamFile::OpenReplacement(const nString& fileName)
+{
+    this->refSharedMemory.invalidate();
+    this->isDiskFile = nFile::OpenReplacement(fileName);
+    return this->isDiskFile;
+}
+
+bool nRamFile::CommitReplacement()
+{
+    const bool ok = nFile::CommitReplacement();
+    this->isDiskFile = false;
+    this->filePos = 0;
+    return ok;
+}
+
 int nRamFile::Write(const void* buffer, int numBytes)
 {
     n_assert(this->isOpen);

@@ -360,10 +360,28 @@ nRoot* nKernelServer::PopCwd()
     nNode* node = this->cwdList.RemHead();
     if (node)
     {
-        this->cwd = static_cast<nRoot*>(node->GetPtr());
+        nRoot* saved = static_cast<nRoot*>(node->GetPtr());
+        this->cwd = saved ? saved : this->root;
         delete node;
     }
     return prev;
+}
+
+void nKernelServer::ForgetCwd(nRoot* obj)
+{
+    std::lock_guard<std::recursive_mutex> lock(this->mutex);
+    if (this->cwd == obj)
+    {
+        this->cwd = this->root;
+    }
+    // a script can delete the object a running load returns to
+    for (nNode* node = this->cwdList.GetHead(); node; node = node->GetSucc())
+    {
+        if (node->GetPtr() == obj)
+        {
+            node->SetPtr(nullptr);
+        }
+    }
 }
 
 void nKernelServer::SetLogHandler(nLogHandler* handler)

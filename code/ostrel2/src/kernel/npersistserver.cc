@@ -406,6 +406,10 @@ nObject* nPersistServer::LoadAs(const char* fileName, const char* objName, const
         return nullptr;
     }
 
+    // a script in the file must not delete what runs it
+    nRoot::InUse persistInUse(this);
+    nRoot::InUse loaderInUse(loader);
+    nRoot::InUse objInUse(obj->IsA("nroot") ? static_cast<nRoot*>(obj) : nullptr);
     nObject* prevLoadObject = nScriptServer::GetCurrentLoadObject();
     const bool isRoot = obj->IsA("nroot");
     if (isRoot)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-nRoot::nRoot() : childNode(this), parent(nullptr), saveFlags(0), lockedForDestroy(false)
+nRoot::nRoot() : childNode(this), parent(nullptr), saveFlags(0), lockedForDestroy(false), useCount(0)
 {
 }
 
@@ -17,9 +17,9 @@ nRoot::~nRoot()
 {
     n_assert(this->refCount == 0);
     nKernelServer* ks = nKernelServer::InstanceOrNull();
-    if (ks && ks->GetCwd() == this)
+    if (ks)
     {
-        ks->SetCwd(nullptr);
+        ks->ForgetCwd(this);
     }
     // children die with their parent whatever their counts
     nRoot* child;
@@ -55,6 +55,42 @@ bool nRoot::Release()
 
 void nRoot::Initialize()
 {
+}
+
+nRoot::InUse::InUse(nRoot* obj) : ref(obj)
+{
+    if (obj)
+    {
+        obj->useCount++;
+    }
+}
+
+nRoot::InUse::~InUse()
+{
+    // the reference is empty when something other than a script deleted it
+    if (this->ref.isvalid())
+    {
+        nRoot* obj = this->ref.get();
+        n_assert2(obj->useCount > 0, "every use ends once");
+        obj->useCount--;
+    }
+}
+
+nRoot* nRoot::FindInUse()
+{
+    if (this->useCount > 0)
+    {
+        return this;
+    }
+    for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        nRoot* found = child->FindInUse();
+        if (found)
+        {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 void nRoot::SetName(const char* str)

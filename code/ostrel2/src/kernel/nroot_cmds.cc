@@ -83,8 +83,14 @@ void n_getfullname(nObject* self, nCmd* cmd)
 void n_getrelpath(nObject* self, nCmd* cmd)
 {
     nObject* other = cmd->In()->GetO();
-    n_assert(other);
-    n_assert(other->IsA("nroot"));
+    // "null" in a script or object file is no path's end: say so, answer ""
+    if (!other || !other->IsA("nroot"))
+    {
+        nKernelServer::Instance()->Print("nRoot::getrelpath: '%s' got no object of the tree!\n",
+                                         Self(self)->GetFullName().Get());
+        cmd->Out()->SetS("");
+        return;
+    }
     cmd->Out()->SetS(Self(self)->GetRelPath(static_cast<nRoot*>(other)).Get());
 }
 

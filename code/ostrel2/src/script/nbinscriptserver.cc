@@ -206,7 +206,7 @@ nFile* nBinScriptServer::WriteBegin(const char* fileName, nObject* obj)
     n_assert(obj);
     this->writeFailed = false;
     this->block.clear();
-    nFile* file = this->BeginSave("nBinScriptServer", fileName, "wb");
+    nFile* file = this->BeginSave("nBinScriptServer", fileName);
     if (!file)
     {
         return nullptr;
@@ -381,6 +381,7 @@ bool nBinScriptServer::RunScript(const char* fileName, nString& result)
         file->Release();
         return false;
     }
+    nRoot::InUse inUse(this);
     ks->PushCwd(ks->GetCwd());
     ReadResult res;
     do
@@ -395,7 +396,7 @@ bool nBinScriptServer::RunScript(const char* fileName, nString& result)
         ks->Print("nBinScriptServer::RunScript(): '%s' is cut off or broken, reading stopped!\n", fileName);
         return false;
     }
-    return true;
+    return READ_END == res;
 }
 
 bool nBinScriptServer::GetHeader(nFile* file)
@@ -436,7 +437,13 @@ nBinScriptServer::ReadResult nBinScriptServer::ReadBlock(nFile* file)
         nRoot* obj = ks->NewNoFail(className.Get(), objName.Get());
         if (!obj)
         {
-            n_fatal_error("nBinScriptServer::ReadBlock(): '_new %s %s' failed!\n", className.Get(), objName.Get());
+            if (this->failOnError)
+            {
+                n_fatal_error("nBinScriptServer::ReadBlock(): '_new %s %s' failed!\n", className.Get(),
+                              objName.Get());
+            }
+            ks->Print("nBinScriptServer::ReadBlock(): '_new %s %s' failed!\n", className.Get(), objName.Get());
+            return READ_FAILED;
         }
         ks->SetCwd(obj);
         return READ_OK;
@@ -451,7 +458,12 @@ nBinScriptServer::ReadResult nBinScriptServer::ReadBlock(nFile* file)
         nRoot* obj = ks->Lookup(path.Get());
         if (!obj)
         {
-            n_fatal_error("nBinScriptServer::ReadBlock(): '_sel %s' failed!\n", path.Get());
+            if (this->failOnError)
+            {
+                n_fatal_error("nBinScriptServer::ReadBlock(): '_sel %s' failed!\n", path.Get());
+            }
+            ks->Print("nBinScriptServer::ReadBlock(): '_sel %s' failed!\n", path.Get());
+            return READ_FAILED;
         }
         ks->SetCwd(obj);
         return READ_OK;

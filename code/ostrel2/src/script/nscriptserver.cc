@@ -70,16 +70,13 @@ bool nScriptServer::WriteEnd(nFile*)
     return false;
 }
 
-nFile* nScriptServer::BeginSave(const char* writer, const char* fileName, const char* accessMode)
+nFile* nScriptServer::BeginSave(const char* writer, const char* fileName)
 {
-    n_assert(writer && fileName && accessMode);
+    n_assert(writer && fileName);
     this->savePath = fileName;
-    this->saveTempPath = fileName;
-    this->saveTempPath.Append(".tmp");
-
     nFile* file = nFileServer2::Instance()->NewFileObject();
     n_assert(file);
-    if (!file->Open(this->saveTempPath, accessMode))
+    if (!file->OpenReplacement(this->savePath))
     {
         nKernelServer::Instance()->Print("%s::WriteBegin(): failed to open file '%s' for writing!\n", writer,
                                          fileName);
@@ -92,36 +89,32 @@ nFile* nScriptServer::BeginSave(const char* writer, const char* fileName, const 
 bool nScriptServer::EndSave(const char* writer, nFile* file, bool allWritten)
 {
     n_assert(writer && file);
-    file->Close();
+    bool saved = false;
+    if (allWritten)
+    {
+        saved = file->CommitReplacement();
+    }
+    else
+    {
+        // the old file stays; the written part is dropped
+        file->Close();
+    }
+    if (!saved)
+    {
+        const nString& reason = file->GetReplacementError();
+        if (reason.IsValid())
+        {
+            nKernelServer::Instance()->Print("%s::WriteEnd(): could not write file '%s' (%s)!\n", writer,
+                                             this->savePath.Get(), reason.Get());
+        }
+        else
+        {
+            nKernelServer::Instance()->Print("%s::WriteEnd(): could not write file '%s'!\n", writer,
+                                             this->savePath.Get());
+        }
+    }
     file->Release();
-
-    nKernelServer* ks = nKernelServer::Instance();
-    if (!allWritten)
-    {
-        ks->Print("%s::WriteEnd(): could not write file '%s'!\n", writer, this->savePath.Get());
-        this->DiscardSave();
-        return false;
-    }
-    // rename replaces the old file in one step: it is never half written
-    nFileServer2* fs = nFileServer2::Instance();
-    const nString from = fs->ManglePath(this->saveTempPath);
-    const nString to = fs->ManglePath(this->savePath);
-    if (0 != rename(from.Get(), to.Get()))
-    {
-        ks->Print("%s::WriteEnd(): could not replace file '%s'!\n", writer, this->savePath.Get());
-        this->DiscardSave();
-        return false;
-    }
-    return true;
-}
-
-void nScriptServer::DiscardSave()
-{
-    nFileServer2* fs = nFileServer2::Instance();
-    if (fs->FileExists(this->saveTempPath))
-    {
-        fs->DeleteFile(this->saveTempPath);
-    }
+    return saved;
 }
 
 bool nScriptServer::Trigger()

@@ -367,10 +367,28 @@ int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         return SyntaxError(interp, "delete name");
     }
     const char* path = Tcl_GetString(objv[1]);
-    nRoot* obj = nKernelServer::Instance()->Lookup(path);
+    nKernelServer* ks = nKernelServer::Instance();
+    nRoot* obj = ks->Lookup(path);
     if (!obj)
     {
         return NoObjectError(interp, path);
+    }
+    // what runs this script must outlive it; the refusal is no script
+    // error, so the running load goes on
+    nRoot* inUse = obj->FindInUse();
+    if (inUse)
+    {
+        const nString name = obj->GetFullName();
+        if (inUse == obj)
+        {
+            ks->Print("delete: '%s' is running a script or a load and is not deleted!\n", name.Get());
+        }
+        else
+        {
+            ks->Print("delete: '%s' holds '%s', which is running a script or a load; not deleted!\n", name.Get(),
+                      inUse->GetFullName().Get());
+        }
+        return TCL_OK;
     }
     obj->Release();
     return TCL_OK;

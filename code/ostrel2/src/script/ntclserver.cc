@@ -64,6 +64,8 @@ bool nTclServer::Run(const char* str, nString& result)
 {
     n_assert(str);
     n_assert(this->interp);
+    // deleting the interpreter while it evaluates aborts Tcl
+    nRoot::InUse inUse(this);
     const int code = Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT);
     result = Tcl_GetStringResult(this->interp);
     if (TCL_ERROR == code)
@@ -88,6 +90,7 @@ bool nTclServer::RunScript(const char* fileName, nString& result)
 {
     n_assert(fileName);
     n_assert(this->interp);
+    nRoot::InUse inUse(this);
     const int code = this->EvalFile(fileName);
     result = Tcl_GetStringResult(this->interp);
     if (TCL_ERROR == code)
@@ -133,6 +136,7 @@ int nTclServer::EvalFile(const char* fileName)
         return TCL_ERROR;
     }
 
+    nRoot::InUse inUse(this);
     int code = Tcl_EvalEx(this->interp, buffer.data(), int(buffer.size()) - 1, 0);
     if (TCL_RETURN == code)
     {
@@ -179,7 +183,7 @@ nFile* nTclServer::WriteBegin(const char* fileName, nObject* obj)
     n_assert(obj);
     this->writeFailed = false;
     this->indentLevel = 0;
-    nFile* file = this->BeginSave("nTclServer", fileName, "w");
+    nFile* file = this->BeginSave("nTclServer", fileName);
     if (!file)
     {
         return nullptr;

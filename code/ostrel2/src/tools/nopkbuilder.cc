@@ -69,8 +69,9 @@ bool nOpkBuilder::Pack(const nString& rootPath, const nString& dirName, const nS
         delete dir;
         return false;
     }
+    // the archive replaces an older one only once it is complete and synced
     this->opkFile = server->NewFileObject();
-    if (!this->opkFile->Open(opkName, "w"))
+    if (!this->opkFile->OpenReplacement(opkName))
     {
         this->opkFile->Release();
         this->opkFile = 0;
@@ -87,12 +88,24 @@ bool nOpkBuilder::Pack(const nString& rootPath, const nString& dirName, const nS
     // a dirName with separators names its last folder
     nString rootName = dirName;
     rootName.StripTrailingSlash();
-    const bool ok = this->BuildToc(dir, rootName.FileNamePart()) && this->WriteHeader(noTopLevelName) &&
-                    this->WriteData();
+    bool ok = this->BuildToc(dir, rootName.FileNamePart()) && this->WriteHeader(noTopLevelName) &&
+              this->WriteData();
 
     delete this->tocObject;
     this->tocObject = 0;
-    this->opkFile->Close();
+    if (ok)
+    {
+        ok = this->opkFile->CommitReplacement();
+    }
+    else
+    {
+        this->opkFile->Close();
+    }
+    if (!ok && this->opkFile->GetReplacementError().IsValid())
+    {
+        n_log_print("nOpkBuilder: could not write '%s' (%s), the old archive stays\n", opkName.Get(),
+                    this->opkFile->GetReplacementError().Get());
+    }
     this->opkFile->Release();
     this->opkFile = 0;
     dir->Close();
@@ -145,9 +158,11 @@ bool nOpkBuilder::BuildToc(nDirectory* dir, const nString& dirName)
 bool nOpkBuilder::AddFile(const nString& fullName)
 {
     nFileServer2* server = nFileServer2::Instance();
-    if (server->ManglePath(fullName) == this->opkPath)
+    const nString path = server->ManglePath(fullName);
+    if (path == this->opkPath || 0 == strncmp(path.Get(), (this->opkPath + ".tmp.").Get(), this->opkPath.Length() + 5))
     {
-        // the archive being written lies inside the folder
+        // the archive being written, or its new contents beside it (see
+        // platform AtomicFile), lies inside the folder
         return true;
     }
     const nString name = LowerFileName(fullName);
@@ -291,8 +306,17 @@ bool nOpkBuilder::WriteEntryData(nOpkTocEntry* entry)
     }
     src->Close();
     src->Release();
-    n_assert(bytesRead == entryFileLength);
-    n_assert(bytesWritten == entryFileLength);
+    if (bytesRead != entryFileLength)
+    {
+        n_log_print("nOpkBuilder: could not read '%s'\n", srcPath.Get());
+        return false;
+    }
+    // a short write (full disk) fails the archive; the reason comes with
+    // the commit
+    if (bytesWritten != entryFileLength)
+    {
+        return false;
+    }
     this->dataSize += uint(entryFileLength);
     return true;
 }

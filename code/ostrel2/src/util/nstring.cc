@@ -79,6 +79,9 @@ nString::Set(const char* str, int length)
         return;
     }
     n_assert2(length >= 0, "a text cannot have a negative length");
+    // the text ends at its first zero byte, so Length() and Get() always
+    // agree (a leading zero gives the empty text)
+    length = int(strnlen(str, size_t(length)));
 
     // the source may lie inside this string's own text: fill the new storage
     // first and free the old heap block last
@@ -161,6 +164,8 @@ void
 nString::AppendRange(const char* str, uint count)
 {
     n_assert(str);
+    // a zero byte would end the text early: stop there
+    count = uint(strnlen(str, count));
     if (0 == count)
     {
         return;
@@ -568,8 +573,12 @@ nString::IndexOf(char c, int startIndex) const
 int
 nString::FindStringIndex(const nString& v, int startIndex) const
 {
+    // nothing is found in an empty text, and an empty text is not looked for
+    if (this->IsEmpty() || v.IsEmpty())
+    {
+        return -1;
+    }
     n_assert(0 <= startIndex && startIndex <= Length() - 1);
-    n_assert(!v.IsEmpty());
     const char* text = this->Get();
     const char* pattern = v.Get();
     const int len = this->Length();
@@ -700,7 +709,10 @@ nString::Utf8ToLatin1()
                 continue;
             }
             const uint codePoint = ((uint(c) << 6) & 0x7FF) | (uint(src[1]) & 0x3F);
-            *dst++ = (codePoint < 256) ? uchar(codePoint) : uchar('?');
+            // an overlong form (lead byte 0xC0 or 0xC1) could decode to a
+            // zero byte inside the text: it is no character
+            const bool overlong = codePoint < 0x80;
+            *dst++ = (codePoint < 256 && !overlong) ? uchar(codePoint) : uchar('?');
             src += 2;
             continue;
         }
@@ -742,7 +754,10 @@ nString::Utf8ToLatin1()
 void
 nString::Latin1ToUtf8()
 {
-    n_assert(!this->IsEmpty());
+    if (this->IsEmpty())
+    {
+        return;
+    }
     const int len = this->Length();
     const uchar* src = reinterpret_cast<const uchar*>(this->Get());
     uchar* buf = static_cast<uchar*>(malloc(size_t(2 * len) + 1));

@@ -82,33 +82,26 @@ bool nStream::LoadDocument(TiXmlDocument* doc, const nString& name)
     return true;
 }
 
-bool nStream::SaveDocument(TiXmlDocument* doc, const nString& name)
+bool nStream::SaveDocument(TiXmlDocument* doc, const nString& name, nString* reason)
 {
     n_assert(doc);
     TiXmlPrinter printer;
     doc->Accept(&printer);
-    // written under a temporary name and renamed over the file, so a save
-    // that fails halfway leaves the old file whole
-    nFileServer2* fileServer = nFileServer2::Instance();
-    nString tempName = name;
-    tempName.Append(".tmp");
-    nFile* file = fileServer->NewFileObject();
-    if (!file->Open(tempName, "wb"))
+    // a save that fails halfway leaves the old file whole
+    nFile* file = nFileServer2::Instance()->NewFileObject();
+    bool saved = file->OpenReplacement(name);
+    if (saved)
     {
-        file->Release();
-        return false;
+        const int size = int(printer.Size());
+        file->Write(printer.CStr(), size);
+        saved = file->CommitReplacement();
     }
-    const int size = int(printer.Size());
-    const bool written = (file->Write(printer.CStr(), size) == size);
-    file->Close();
+    if (!saved && reason)
+    {
+        *reason = file->GetReplacementError();
+    }
     file->Release();
-    const nString from = fileServer->ManglePath(tempName);
-    if (written && (0 == rename(from.Get(), fileServer->ManglePath(name).Get())))
-    {
-        return true;
-    }
-    fileServer->DeleteFile(tempName);
-    return false;
+    return saved;
 }
 
 //------------------------------------------------------------------------------
@@ -165,6 +158,7 @@ bool nStream::Close()
 {
     n_assert(this->IsOpen());
     n_assert(this->filename.IsValid());
+    bool saved = true;
     if ((Write == this->mode) || (ReadWrite == this->mode))
     {
         // the folder part keeps its assign ("user:options/"); a bare file
@@ -174,16 +168,19 @@ bool nStream::Close()
         {
             nFileServer2::Instance()->MakePath(folder);
         }
-        if (!SaveDocument(this->xmlDoc, this->filename))
+        nString reason;
+        saved = SaveDocument(this->xmlDoc, this->filename, &reason);
+        if (!saved)
         {
-            n_fatal_error("nStream::Close(): Failed to write file '%s'!", this->filename.Get());
+            // the caller learns it from the result; the program goes on
+            n_log_print("nStream::Close(): Failed to write file '%s' (%s)!\n", this->filename.Get(), reason.Get());
         }
     }
     delete this->xmlDoc;
     this->xmlDoc = nullptr;
     this->curNode = nullptr;
     this->mode = InvalidMode;
-    return true;
+    return saved;
 }
 
 //------------------------------------------------------------------------------
@@ -352,6 +349,34 @@ void nStream::SetToNode(const nString& p)
         n_fatal_error("nStream::SetToNode(%s): node to found!", p.Get());
     }
     this->curNode = elm;
+}
+
+bool nStream::SetToElement(const nString& path)
+{
+    n_assert(this->IsOpen());
+    TiXmlNode* node = (path.IsValid() && '/' == path[0]) ? static_cast<TiXmlNode*>(this->xmlDoc) : this->curNode;
+    nArray<nString> parts;
+    path.Tokenize("/", parts);
+    for (int i = 0; (i < parts.Size()) && node; i++)
+    {
+        const nString& part = parts[i];
+        if (part == "..")
+        {
+            TiXmlNode* parent = node->Parent();
+            node = (parent == this->xmlDoc) ? nullptr : parent;
+        }
+        else if (part != ".")
+        {
+            node = node->FirstChildElement(part.Get());
+        }
+    }
+    TiXmlElement* elm = node ? node->ToElement() : nullptr;
+    if (!elm)
+    {
+        return false;
+    }
+    this->curNode = elm;
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -1,0 +1,2 @@
+# the whole framework
+set(OSTREL_LINK veldorin)

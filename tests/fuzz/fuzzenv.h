@@ -1,0 +1,136 @@
+#ifndef TESTS_FUZZ_FUZZENV_H
+#define TESTS_FUZZ_FUZZENV_H
+//------------------------------------------------------------------------------
+//  Shared pieces of the fuzz programs: a private temporary home (HOME,
+//  TMPDIR and the XDG folders point into it, so nothing touches the real
+//  user's files), input bytes written to a file there, a kernel whose log
+//  stays quiet, and the object tree put back after each input.
+//------------------------------------------------------------------------------
+#include "kernel/nkernelserver.h"
+#include "kernel/nloghandler.h"
+#include "kernel/nroot.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fuzzenv
+{
+/// the temporary home, made on first use (no trailing slash)
+inline const std::string& Home()
+{
+    static const std::string home = [] {
+        char pattern[] = "/tmp/ostrel-fuzz-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        if (!dir)
+        {
+            abort();
+        }
+        const std::string path = dir;
+        setenv("HOME", path.c_str(), 1);
+        setenv("TMPDIR", path.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (path + "/cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (path + "/documents").c_str(), 1);
+        return path;
+    }();
+    return home;
+}
+
+/// the bytes as the file name in the home folder; its full path
+inline std::string WriteInput(const char* name, const uint8_t* data, size_t size)
+{
+    const std::string path = Home() + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+    {
+        abort();
+    }
+    if (size > 0 && fwrite(data, 1, size, f) != size)
+    {
+        abort();
+    }
+    fclose(f);
+    return path;
+}
+
+/// drops ordinary output; a fatal error prints and aborts, so the fuzzer
+/// keeps the input that caused it (the engine's own exit would not)
+class QuietLog : public nLogHandler
+{
+public:
+    void Print(const char*, va_list) override {}
+    void Message(const char*, va_list) override {}
+    void OutputDebug(const char*, va_list) override {}
+    void Error(const char* msg, va_list args) override
+    {
+        vfprintf(stderr, msg, args);
+        fputc('\n', stderr);
+        abort();
+    }
+};
+
+/// a kernel with a quiet log, made once
+inline nKernelServer* Kernel()
+{
+    static nKernelServer* ks = [] {
+        Home();
+        nKernelServer* kernel = new nKernelServer;
+        static QuietLog log;
+        kernel->SetLogHandler(&log);
+        return kernel;
+    }();
+    return ks;
+}
+
+namespace detail
+{
+inline void Collect(nRoot* node, std::set<nRoot*>& nodes)
+{
+    nodes.insert(node);
+    for (nRoot* c = node->GetHead(); c; c = c->GetSucc())
+    {
+        Collect(c, nodes);
+    }
+}
+}
+
+/// The first call remembers the object tree; later calls delete every
+/// object that came since and make the root the working object again, so
+/// one input cannot change what the next one meets.
+inline void ResetTree()
+{
+    nKernelServer* ks = Kernel();
+    static const std::set<nRoot*> keep = [ks] {
+        std::set<nRoot*> nodes;
+        detail::Collect(ks->GetRoot(), nodes);
+        return nodes;
+    }();
+    ks->SetCwd(nullptr);
+    std::vector<nRoot*> added;
+    for (nRoot* node : keep)
+    {
+        for (nRoot* c = node->GetHead(); c; c = c->GetSucc())
+        {
+            if (!keep.count(c))
+            {
+                added.push_back(c);
+            }
+        }
+    }
+    for (nRoot* node : added)
+    {
+        // children die with their parent whatever their counts
+        while (!node->Release())
+        {
+        }
+    }
+}
+}
+
+#endif

@@ -1,0 +1,65 @@
+//------------------------------------------------------------------------------
+//  XML spreadsheets: the bytes as a workbook file, read into tables.
+//
+//  A file that is no XML, or a worksheet without a table, ends the program
+//  on purpose (data files are trusted); those inputs stop after the same
+//  check here, so the fuzzer spends its time on the tables.
+//------------------------------------------------------------------------------
+#include "fuzzenv.h"
+
+#include "file/nfileserver2.h"
+#include "xml/nstream.h"
+#include "xml/nxmlspreadsheet.h"
+#include "xml/nxmltable.h"
+
+#include <tinyxml.h>
+
+namespace
+{
+/// what nXmlSpreadSheet::Open() treats as fatal
+bool Readable(const std::string& path)
+{
+    TiXmlDocument doc;
+    if (!nStream::LoadDocument(&doc, path.c_str()))
+    {
+        return false;
+    }
+    TiXmlElement* workbook = doc.FirstChildElement("Workbook");
+    for (TiXmlElement* sheet = workbook ? workbook->FirstChildElement("Worksheet") : nullptr; sheet;
+         sheet = sheet->NextSiblingElement("Worksheet"))
+    {
+        if (!sheet->FirstChildElement("Table"))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzenv::Kernel();
+    const std::string path = fuzzenv::WriteInput("book.xml", data, size);
+    if (!Readable(path))
+    {
+        return 0;
+    }
+    nXmlSpreadSheet sheet;
+    sheet.SetFilename(path.c_str());
+    sheet.Open();
+    for (int t = 0; t < sheet.NumTables(); t++)
+    {
+        nXmlTable* table = sheet.GetTableAt(t);
+        sheet.FindTable(table->GetName());
+        for (int r = 0; r < table->NumRows(); r++)
+        {
+            for (int c = 0; c < table->NumColumns(); c++)
+            {
+                table->Cell(r, c).Length();
+            }
+        }
+    }
+    sheet.Close();
+    return 0;
+}

@@ -1,0 +1,2 @@
+# the tests create classes of every framework module
+set(OSTREL_LINK veldorin)

@@ -1,0 +1,105 @@
+//------------------------------------------------------------------------------
+//  Debug drawing: every attached shape of the level, placed where it is,
+//  in the colour of its body's state, between the gfx server's shape calls.
+//------------------------------------------------------------------------------
+#include "gfx2/direct3d9package.h"
+#include "gfx2/ngfxserver2.h"
+#include "physics/capsuleshape.h"
+#include "physics/meshshape.h"
+#include "veldorin/physics/physicstest.h"
+
+#include <string>
+#include <vector>
+
+using physicstest::At;
+
+/// keeps every debug shape it was asked to draw
+class nShapeRecordingGfxServer : public nGfxServer2
+{
+public:
+    struct Drawn
+    {
+        ShapeType type;
+        matrix44 model;
+        vector4 color;
+    };
+
+    void BeginShapes() override
+    {
+        this->calls += "Begin ";
+        nGfxServer2::BeginShapes();
+    }
+    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override
+    {
+        this->calls += "Draw ";
+        this->shapes.push_back({type, model, color});
+    }
+    void EndShapes() override
+    {
+        this->calls += "End";
+        nGfxServer2::EndShapes();
+    }
+
+    std::string calls;
+    std::vector<Drawn> shapes;
+
+protected:
+    ~nShapeRecordingGfxServer() override {}
+};
+N_IMPLEMENT_CLASS(nShapeRecordingGfxServer, "ngfxserver2")
+
+namespace
+{
+bool SameVector(const vector4& a, const vector4& b)
+{
+    return a.IsEqual(b, 1e-6f);
+}
+}
+
+TEST_F(PhysicsTest, DebugDrawingShowsEveryShapeWhereItIs)
+{
+    this->ks->AddPackage(Direct3D9Package);
+    N_ADD_MODULE(this->ks, "nshaperecordinggfxserver", nShapeRecordingGfxServer);
+    auto* gfx = static_cast<nShapeRecordingGfxServer*>(this->ks->New("nshaperecordinggfxserver", "/sys/servers/gfx"));
+
+    this->AddStaticBox(vector3(5.0f, 0.0f, 0.0f), vector3(2.0f, 1.0f, 1.0f));
+    Ptr<Physics::Entity> awake = this->AddSphereBody(vector3(0.0f, 3.0f, 0.0f), 0.5f);
+    Ptr<Physics::Entity> resting = this->AddSphereBody(vector3(0.0f, -3.0f, 0.0f), 0.25f);
+    resting->SetEnabled(false);
+    // a capsule of length 2 along the body's z axis, 1 above the body
+    Ptr<Physics::Shape> capsule =
+        this->server->CreateCapsuleShape(At(vector3(0.0f, 1.0f, 0.0f)), Material("Metal"), 0.5f, 2.0f);
+    this->AddBody({capsule}, At(vector3(10.0f, 0.0f, 0.0f)));
+    // a shape that never attached draws nothing
+    this->level->AttachShape(this->server->CreateMeshShape(matrix44(), Material("Metal"), "meshes:none.ovx2"));
+
+    this->server->RenderDebug();
+    EXPECT_EQ("Begin Draw Draw Draw Draw Draw Draw End", gfx->calls);
+    ASSERT_EQ(6u, gfx->shapes.size());
+
+    // static shapes first, scaled to their size, yellow
+    EXPECT_EQ(nGfxServer2::Box, gfx->shapes[0].type);
+    matrix44 box;
+    box.Scale(vector3(2.0f, 1.0f, 1.0f));
+    box.SetTranslation(vector3(5.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(box.IsEqual(gfx->shapes[0].model, 1e-5f));
+    EXPECT_TRUE(SameVector(vector4(1.0f, 1.0f, 0.0f, 0.3f), gfx->shapes[0].color));
+
+    // bodies at their transforms: green while enabled, blue while resting
+    EXPECT_EQ(nGfxServer2::Sphere, gfx->shapes[1].type);
+    EXPECT_EQ(vector3(0.0f, 3.0f, 0.0f), gfx->shapes[1].model.Translation());
+    EXPECT_FLOAT_EQ(0.5f, gfx->shapes[1].model.XAxis().Len());
+    EXPECT_TRUE(SameVector(vector4(0.0f, 1.0f, 0.0f, 0.75f), gfx->shapes[1].color));
+    EXPECT_FLOAT_EQ(0.25f, gfx->shapes[2].model.XAxis().Len());
+    EXPECT_TRUE(SameVector(vector4(0.0f, 0.0f, 1.0f, 0.75f), gfx->shapes[2].color));
+
+    // the capsule: two end spheres half its length apart along z, and the
+    // cylinder between them
+    EXPECT_EQ(nGfxServer2::Sphere, gfx->shapes[3].type);
+    EXPECT_EQ(vector3(10.0f, 1.0f, 1.0f), gfx->shapes[3].model.Translation());
+    EXPECT_EQ(vector3(10.0f, 1.0f, -1.0f), gfx->shapes[4].model.Translation());
+    EXPECT_EQ(nGfxServer2::Cylinder, gfx->shapes[5].type);
+    EXPECT_FLOAT_EQ(2.0f, gfx->shapes[5].model.ZAxis().Len());
+    EXPECT_EQ(vector3(10.0f, 1.0f, 0.0f), gfx->shapes[5].model.Translation());
+    gfx->Release();
+}
