@@ -300,3 +300,38 @@ TEST_F(SceneTest, RenderContextCopiesAreDeepAndShareTheRoot)
     root->Release();
     EXPECT_EQ(nullptr, copy.GetRootNode());
 }
+
+TEST_F(SceneTest, ScriptCommandsRefuseBadArgumentsAndKeepTheNode)
+{
+    nSceneNode* node = static_cast<nSceneNode*>(ks->New("nscenenode", "/usr/n"));
+    Call(node, "setrenderpri", {"5"});
+    Call(node, "setintattr", {"lod", "2"});
+    node->AddAnimator("a");
+    struct Case
+    {
+        const char* cmd;
+        std::vector<std::string> args;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"setrenderpri", {"500"}, ""},
+        {"getanimatorat", {"1"}, ""},
+        {"getanimatorat", {"-1"}, ""},
+        {"getintattr", {"missing"}, "0"},
+        {"getfloatattr", {"lod"}, "0"},
+        {"getboolattr", {"lod"}, "false"},
+        {"getstringattr", {"lod"}, ""},
+        {"getvector3attr", {"lod"}, "0 0 0"},
+        {"getvector4attr", {"lod"}, "0 0 0 0"},
+    };
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.answer, Call(node, c.cmd, c.args)) << c.cmd;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find(std::string("*** ") + c.cmd + ":")) << c.cmd << ": " << out;
+    }
+    EXPECT_EQ(5, node->GetRenderPri());
+    EXPECT_EQ(2, node->GetIntAttr("lod"));
+    EXPECT_EQ(1, node->GetNumAnimators());
+}

@@ -134,7 +134,7 @@ void nRenderPath2::AddVariable(const nVariable& var)
 
 void nRenderPath2::AddTexture(nTexture2* tex)
 {
-    n_assert(tex);
+    n_assert2(tex, "the parser hands over a loaded texture");
     this->textures.PushBack(nRpResourceRef<nTexture2>()).Adopt(tex);
 }
 

@@ -336,7 +336,7 @@ void nSceneNode::SetVector4Attr(const char* name, const vector4& val)
 
 int nSceneNode::FindAttrIndex(const char* name) const
 {
-    n_assert(name);
+    n_assert2(name, "attributes are found by name");
     for (int i = 0; i < this->attrArray.Size(); i++)
     {
         if (0 == strcmp(this->attrArray[i].GetName().Get(), name))

@@ -32,7 +32,16 @@ void n_getnumanimators(nObject* self, nCmd* cmd)
 
 void n_getanimatorat(nObject* self, nCmd* cmd)
 {
-    cmd->Out()->SetS(Self(self)->GetAnimatorAt(cmd->In()->GetI()));
+    const int index = cmd->In()->GetI();
+    const int num = Self(self)->GetNumAnimators();
+    if ((index < 0) || (index >= num))
+    {
+        n_log_print("*** getanimatorat: no animator %d on '%s', it has %d\n", index,
+                    Self(self)->GetFullName().Get(), num);
+        cmd->Out()->SetS("");
+        return;
+    }
+    cmd->Out()->SetS(Self(self)->GetAnimatorAt(index));
 }
 
 void n_loadresources(nObject* self, nCmd* cmd)
@@ -68,7 +77,14 @@ void n_getlocalbox(nObject* self, nCmd* cmd)
 
 void n_setrenderpri(nObject* self, nCmd* cmd)
 {
-    Self(self)->SetRenderPri(cmd->In()->GetI());
+    const int pri = cmd->In()->GetI();
+    if ((pri < -127) || (pri > 127))
+    {
+        n_log_print("*** setrenderpri: %d on '%s' is outside -127..127, priority unchanged\n", pri,
+                    Self(self)->GetFullName().Get());
+        return;
+    }
+    Self(self)->SetRenderPri(pri);
 }
 
 void n_getrenderpri(nObject* self, nCmd* cmd)
@@ -102,9 +118,23 @@ void n_setintattr(nObject* self, nCmd* cmd)
     Self(self)->SetIntAttr(name, cmd->In()->GetI());
 }
 
+/// a script asking for an attribute the node lacks gets a message and a
+/// zero value instead of ending the program
+bool HasAttr(nObject* self, const char* cmdName, const char* name, nVariant::Type type)
+{
+    const int index = Self(self)->FindAttrIndex(name);
+    if ((-1 == index) || (Self(self)->GetAttrAt(index).GetValue().GetType() != type))
+    {
+        n_log_print("*** %s: '%s' has no such attribute '%s'\n", cmdName, Self(self)->GetFullName().Get(), name);
+        return false;
+    }
+    return true;
+}
+
 void n_getintattr(nObject* self, nCmd* cmd)
 {
-    cmd->Out()->SetI(Self(self)->GetIntAttr(cmd->In()->GetS()));
+    const char* name = cmd->In()->GetS();
+    cmd->Out()->SetI(HasAttr(self, "getintattr", name, nVariant::Int) ? Self(self)->GetIntAttr(name) : 0);
 }
 
 void n_setfloatattr(nObject* self, nCmd* cmd)
@@ -115,7 +145,8 @@ void n_setfloatattr(nObject* self, nCmd* cmd)
 
 void n_getfloatattr(nObject* self, nCmd* cmd)
 {
-    cmd->Out()->SetF(Self(self)->GetFloatAttr(cmd->In()->GetS()));
+    const char* name = cmd->In()->GetS();
+    cmd->Out()->SetF(HasAttr(self, "getfloatattr", name, nVariant::Float) ? Self(self)->GetFloatAttr(name) : 0.0f);
 }
 
 void n_setboolattr(nObject* self, nCmd* cmd)
@@ -126,7 +157,8 @@ void n_setboolattr(nObject* self, nCmd* cmd)
 
 void n_getboolattr(nObject* self, nCmd* cmd)
 {
-    cmd->Out()->SetB(Self(self)->GetBoolAttr(cmd->In()->GetS()));
+    const char* name = cmd->In()->GetS();
+    cmd->Out()->SetB(HasAttr(self, "getboolattr", name, nVariant::Bool) && Self(self)->GetBoolAttr(name));
 }
 
 void n_setstringattr(nObject* self, nCmd* cmd)
@@ -137,7 +169,9 @@ void n_setstringattr(nObject* self, nCmd* cmd)
 
 void n_getstringattr(nObject* self, nCmd* cmd)
 {
-    cmd->Out()->SetS(Self(self)->GetStringAttr(cmd->In()->GetS()).Get());
+    const char* name = cmd->In()->GetS();
+    const bool has = HasAttr(self, "getstringattr", name, nVariant::String);
+    cmd->Out()->SetS(has ? Self(self)->GetStringAttr(name).Get() : "");
 }
 
 void n_setvector3attr(nObject* self, nCmd* cmd)
@@ -152,7 +186,9 @@ void n_setvector3attr(nObject* self, nCmd* cmd)
 
 void n_getvector3attr(nObject* self, nCmd* cmd)
 {
-    const vector3& v = Self(self)->GetVector3Attr(cmd->In()->GetS());
+    const char* name = cmd->In()->GetS();
+    const vector3 v = HasAttr(self, "getvector3attr", name, nVariant::Vector3) ? Self(self)->GetVector3Attr(name)
+                                                                              : vector3();
     cmd->Out()->SetF(v.x);
     cmd->Out()->SetF(v.y);
     cmd->Out()->SetF(v.z);
@@ -171,7 +207,9 @@ void n_setvector4attr(nObject* self, nCmd* cmd)
 
 void n_getvector4attr(nObject* self, nCmd* cmd)
 {
-    const vector4& v = Self(self)->GetVector4Attr(cmd->In()->GetS());
+    const char* name = cmd->In()->GetS();
+    const vector4 v = HasAttr(self, "getvector4attr", name, nVariant::Vector4) ? Self(self)->GetVector4Attr(name)
+                                                                              : vector4();
     cmd->Out()->SetF(v.x);
     cmd->Out()->SetF(v.y);
     cmd->Out()->SetF(v.z);
