@@ -29,17 +29,17 @@ bool nGuiBrush::Load()
     nGuiServer* guiServer = nGuiServer::Instance();
     nGuiSkin* skin = guiServer->GetSkin();
     nGuiResource* found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
-    if (nullptr == found)
+    if ((nullptr == found) && guiServer->CanToggleSystemGui())
     {
         // the other GUI's skin, and back
         guiServer->ToggleSystemGui();
         skin = guiServer->GetSkin();
         found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
         guiServer->ToggleSystemGui();
-        if (nullptr == found)
-        {
-            n_fatal_error("nGuiBrush: could not resolve brush '%s'!", this->name.Get());
-        }
+    }
+    if (nullptr == found)
+    {
+        n_fatal_error("nGuiBrush: could not resolve brush '%s'!", this->name.Get());
     }
     this->refSkin = skin;
     this->guiResource = found;
