@@ -23,6 +23,7 @@ N_IMPLEMENT_CLASS(nGuiTestMesh, "nmesh2")
 N_IMPLEMENT_CLASS(nGuiTestFont, "nfont2")
 N_IMPLEMENT_CLASS(nGuiTestAudioServer, "naudioserver3")
 N_IMPLEMENT_CLASS(nGuiTestListener, "nguiwidget")
+N_IMPLEMENT_CLASS(nGuiTestButton, "nguiwidget")
 
 int nGuiTestShader::numPasses = 1;
 bool nGuiTestShader::failLoad = false;
@@ -43,6 +44,7 @@ void GuiTestPackage(nKernelServer* ks)
     N_ADD_MODULE(ks, "nguitestfont", nGuiTestFont);
     N_ADD_MODULE(ks, "nguitestaudioserver", nGuiTestAudioServer);
     N_ADD_MODULE(ks, "nguitestlistener", nGuiTestListener);
+    N_ADD_MODULE(ks, "nguitestbutton", nGuiTestButton);
 }
 
 void Note(const std::string& line)
@@ -330,6 +332,17 @@ std::string nGuiTestListener::Heard() const
         all += (all.empty() ? "" : " | ") + h;
     }
     return all;
+}
+
+bool nGuiTestButton::OnButtonDown(const vector2& mousePos)
+{
+    nGuiWidget::OnButtonDown(mousePos);
+    if (this->Inside(mousePos))
+    {
+        this->presses++;
+        return true;
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------

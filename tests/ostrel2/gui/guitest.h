@@ -152,6 +152,18 @@ protected:
     ~nGuiTestListener() override {}
 };
 
+/// a widget that takes a left press inside it, and counts them
+class nGuiTestButton : public nGuiWidget
+{
+public:
+    bool OnButtonDown(const vector2& mousePos) override;
+
+    int presses = 0;
+
+protected:
+    ~nGuiTestButton() override {}
+};
+
 class GuiTest : public ::testing::Test
 {
 protected:
