@@ -324,6 +324,12 @@ void nGuiTestListener::OnEvent(const nGuiEvent& event)
                           (event.GetWidget() ? event.GetWidget()->GetName() : "(gone)"));
 }
 
+void nGuiTestListener::OnChar(uchar charCode)
+{
+    this->chars.push_back(charCode);
+    nGuiWidget::OnChar(charCode);
+}
+
 std::string nGuiTestListener::Heard() const
 {
     std::string all;

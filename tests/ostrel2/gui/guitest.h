@@ -141,12 +141,15 @@ class nGuiTestListener : public nGuiWidget
 {
 public:
     void OnEvent(const nGuiEvent& event) override;
+    /// keeps the characters it gets
+    void OnChar(uchar charCode) override;
     /// the events heard, joined by " | "
     std::string Heard() const;
 
     std::vector<std::string> heard;
     /// when set, only events raised by the widget of that name are kept
     std::string only;
+    std::vector<int> chars;
 
 protected:
     ~nGuiTestListener() override {}
