@@ -109,6 +109,8 @@ public:
     void SetMaxSize(const vector2& s) { this->maxSize = s; }
     const vector2& GetMaxSize() const { return this->maxSize; }
 
+    /// finds the widget and window classes of the current kernel
+    static void LookupClasses();
     /// whether an object is a widget; the dispatch skips children that are not
     static bool IsWidget(nRoot* obj);
     /// whether an object is a window

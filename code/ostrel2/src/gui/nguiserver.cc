@@ -14,6 +14,7 @@
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
+#include "gui/nguiwidget.h"
 #include "gui/nguiwindow.h"
 #include "input/ninputevent.h"
 #include "input/ninputserver.h"
@@ -62,6 +63,8 @@ nGuiServer::nGuiServer() :
     N_SINGLETON_CONSTRUCT(nGuiServer);
     this->guiWindowClass = nKernelServer::Instance()->FindClass("nguiwindow");
     n_assert(this->guiWindowClass);
+    // the kernel may be a new one since the last widget was made
+    nGuiWidget::LookupClasses();
 }
 
 nGuiServer::~nGuiServer()

@@ -34,9 +34,7 @@ nGuiWidget::nGuiWidget() :
     blinkTimeOut(0.0),
     blinkRate(1.0)
 {
-    nKernelServer* ks = nKernelServer::Instance();
-    widgetClass = ks->FindClass("nguiwidget");
-    windowClass = ks->FindClass("nguiwindow");
+    LookupClasses();
 }
 
 nGuiWidget::~nGuiWidget()
@@ -46,6 +44,13 @@ nGuiWidget::~nGuiWidget()
 //------------------------------------------------------------------------------
 //  Tree helpers
 //------------------------------------------------------------------------------
+
+void nGuiWidget::LookupClasses()
+{
+    nKernelServer* ks = nKernelServer::Instance();
+    widgetClass = ks->FindClass("nguiwidget");
+    windowClass = ks->FindClass("nguiwindow");
+}
 
 bool nGuiWidget::IsWidget(nRoot* obj)
 {
