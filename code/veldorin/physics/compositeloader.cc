@@ -109,12 +109,6 @@ bool ParseFloats(const nString& text, int num, float* values)
     return true;
 }
 
-/// degrees in the file, radians in the joint, in single precision
-float DegToRad(float deg)
-{
-    return deg * 3.1415927f * 0.0055555557f;
-}
-
 /// what ODE needs to build a frame from two axes
 bool Parallel(const vector3& a, const vector3& b)
 {
@@ -308,9 +302,13 @@ Ptr<Composite> CompositeLoader::Build()
     {
         return nullptr;
     }
+    if ((numBodies < 0) || (numJoints < 0) || (numMeshes < 0) || (numShapes < 0))
+    {
+        this->Refuse("declares a negative count");
+        return nullptr;
+    }
     const long long numStatic = (long long)numShapes + numMeshes;
-    if ((numBodies != counts.bodies) || (numJoints != counts.joints) || (numStatic != counts.staticShapes) ||
-        (numShapes < 0) || (numMeshes < 0))
+    if ((numBodies != counts.bodies) || (numJoints != counts.joints) || (numStatic != counts.staticShapes))
     {
         this->Refuse("declares %d bodies, %d joints and %lld static shapes and meshes, but holds %d, %d and %d",
                      numBodies, numJoints, numStatic, counts.bodies, counts.joints, counts.staticShapes);
@@ -708,7 +706,7 @@ bool CompositeLoader::ReadAxisGroup(int n, bool motor, JointAxis& axis)
             {
                 return false;
             }
-            axis.loStop = DegToRad(axis.loStop);
+            axis.loStop = n_deg2rad(axis.loStop);
             axis.loStopEnabled = true;
         }
         snprintf(name, sizeof(name), "histop%d", n);
@@ -718,7 +716,7 @@ bool CompositeLoader::ReadAxisGroup(int n, bool motor, JointAxis& axis)
             {
                 return false;
             }
-            axis.hiStop = DegToRad(axis.hiStop);
+            axis.hiStop = n_deg2rad(axis.hiStop);
             axis.hiStopEnabled = true;
         }
     }
@@ -738,7 +736,7 @@ bool CompositeLoader::ReadAxisGroup(int n, bool motor, JointAxis& axis)
             return false;
         }
     }
-    axis.velocity = DegToRad(axis.velocity);
+    axis.velocity = n_deg2rad(axis.velocity);
     return true;
 }
 

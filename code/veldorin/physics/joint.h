@@ -64,8 +64,8 @@ public:
 
     /// either may be null: the joint then holds the other against the world
     void SetBodies(RigidBody* b1, RigidBody* b2);
-    RigidBody* GetBody1() const { return this->body1.get(); }
-    RigidBody* GetBody2() const { return this->body2.get(); }
+    RigidBody* GetBody1() const { return this->body1.isvalid() ? this->body1.get() : nullptr; }
+    RigidBody* GetBody2() const { return this->body2.isvalid() ? this->body2.get() : nullptr; }
     void SetLinkName(const nString& name) { this->linkName = name; }
     const nString& GetLinkName() const { return this->linkName; }
 
