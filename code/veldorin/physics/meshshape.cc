@@ -3,8 +3,6 @@
 //------------------------------------------------------------------------------
 #include "physics/meshshape.h"
 
-#include "file/nfile.h"
-#include "file/nfileserver2.h"
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/no3d2loader.h"
 #include "gfx2/novx2loader.h"
@@ -123,10 +121,6 @@ bool MeshShape::LoadFile()
         n_log_print("MeshShape: mesh file '%s' has no triangles!\n", this->filename.Get());
         usable = false;
     }
-    else if (!this->FileCanHold(loader->GetNumVertices(), loader->GetFileVertexWidth(), loader->GetNumTriangles()))
-    {
-        usable = false;
-    }
     if (!usable)
     {
         loader->Close();
@@ -156,32 +150,6 @@ bool MeshShape::LoadFile()
     {
         this->FreeBuffers();
         n_log_print("MeshShape: Failed to load mesh file '%s'\n", this->filename.Get());
-        return false;
-    }
-    return true;
-}
-
-//------------------------------------------------------------------------------
-/**
-    Every vertex takes at least two bytes per float in either format (four
-    in the binary one, a digit and a blank in the text one), every triangle
-    at least six.
-*/
-bool MeshShape::FileCanHold(int numVerts, int fileVertexWidth, int numTriangles) const
-{
-    nFile* file = nFileServer2::Instance()->NewFileObject();
-    long long size = -1;
-    if (file->Open(this->filename, "rb"))
-    {
-        size = file->GetSize();
-        file->Close();
-    }
-    file->Release();
-    const long long needed = (long long)numVerts * 2 * fileVertexWidth + (long long)numTriangles * 6;
-    if (size < needed)
-    {
-        n_log_print("MeshShape: mesh file '%s' is too short for its %d vertices and %d triangles!\n",
-                    this->filename.Get(), numVerts, numTriangles);
         return false;
     }
     return true;

@@ -52,9 +52,6 @@ public:
 private:
     /// the file into the two buffers; false (buffers freed) when it can't
     bool LoadFile();
-    /// refuses a file too short for the counts its header declares, before
-    /// buffers of that size are allocated
-    bool FileCanHold(int numVerts, int fileVertexWidth, int numTriangles) const;
     void FreeBuffers();
 
     nString filename;
