@@ -60,6 +60,22 @@ std::string PlaneMesh()
 /// the servers a level needs, and the current level
 struct World
 {
+    /// made on first use; taken down when the program ends, before the
+    /// framework's own statics go
+    static World& Get()
+    {
+        static World* world = nullptr;
+        if (!world)
+        {
+            world = new World;
+            atexit([] {
+                delete world;
+                world = nullptr;
+            });
+        }
+        return *world;
+    }
+
     World()
     {
         nKernelServer* ks = fuzzenv::Kernel();
@@ -83,6 +99,15 @@ struct World
         this->server->Open();
         this->level = Physics::Level::Create();
         this->server->SetLevel(this->level);
+    }
+
+    ~World()
+    {
+        this->server->Close();
+        this->level = nullptr;
+        this->server = nullptr;
+        this->msgServer->Close();
+        this->msgServer = nullptr;
     }
 
     Ptr<Message::Server> msgServer;
@@ -117,7 +142,7 @@ void CheckConsistent(Physics::Composite* composite)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static World world;
+    static World& world = World::Get();
     if (size > (1 << 16))
     {
         return 0;

@@ -7,6 +7,7 @@
 #include "physics/meshshape.h"
 #include "veldorin/physics/physicstest.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,21 @@ TEST_F(PhysicsTest, SphereComesToRestOnAMeshPlane)
         EXPECT_EQ(nullptr, ground->GetVertexBuffer());
         EXPECT_EQ(nullptr, ground->GetIndexBuffer());
     }
+}
+
+TEST_F(PhysicsTest, SphereCentredOnAMeshEdgeStaysFinite)
+{
+    // the collider answers this contact with a depth that is no number
+    this->WriteMesh("plane.ovx2", meshfiles::Ovx2(Plane()));
+    this->level->AttachShape(this->server->CreateMeshShape(matrix44(), Material("Metal"), "meshes:plane.ovx2"));
+    Ptr<Physics::Entity> ball = this->AddSphereBody(vector3(), 0.5f);
+    for (int step = 1; step <= 10; step++)
+    {
+        this->FrameAt(0.01 * step);
+    }
+    const vector3 pos = Body(ball)->GetTransform().Translation();
+    EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z));
+    EXPECT_NEAR(0.0f, pos.y, 0.5f);
 }
 
 TEST_F(PhysicsTest, AttachingAMeshShapeAgainReadsTheFileAgain)
