@@ -755,6 +755,10 @@ bool CompositeLoader::ReadMeshes(Composite* composite)
         {
             return false;
         }
+        if (file.IsEmpty())
+        {
+            return this->Refuse("MeshShape: attribute 'file' is empty");
+        }
         composite->AddShape(Server::Instance()->CreateMeshShape(matrix44(), material, file));
     } while (this->stream->SetToNextChild("MeshShape"));
     return true;

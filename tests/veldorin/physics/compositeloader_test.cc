@@ -349,6 +349,9 @@ TEST_F(PhysicsTest, RefusedCompositeFilesSayWhyAndBuildNothing)
         {"a mesh without its file",
          "<Composite numBodies=\"0\" numJoints=\"0\" numMeshes=\"1\"><MeshShape mat=\"Metal\"/></Composite>",
          "MeshShape: attribute 'file' is missing"},
+        {"a mesh with an empty file name",
+         "<Composite numBodies=\"0\" numJoints=\"0\" numMeshes=\"1\"><MeshShape file=\"\" mat=\"Metal\"/></Composite>",
+         "MeshShape: attribute 'file' is empty"},
     };
     for (const Case& c : cases)
     {

@@ -207,3 +207,28 @@ TEST_F(PhysicsTest, RefusedMeshFilesSayWhy)
     }
     EXPECT_EQ(0, this->NumGeoms());
 }
+
+TEST_F(PhysicsTest, CompositeFileMeshStandsWhereItsEntityIs)
+{
+    this->WriteMesh("plane.o3d2", meshfiles::O3d2(Plane()));
+    this->WriteComposite("terrain", R"(<Composite numBodies="0" numJoints="0" numMeshes="1">
+        <MeshShape file="meshes:plane.o3d2" mat="Wood"/></Composite>)");
+    Ptr<Physics::Entity> terrain = Physics::Entity::Create();
+    terrain->SetCompositeName("terrain");
+    terrain->SetTransform(At(vector3(0.0f, -1.0f, 0.0f)));
+    this->level->AttachEntity(terrain);
+    ASSERT_TRUE(terrain->GetComposite().isvalid());
+    Physics::Shape* mesh = terrain->GetComposite()->GetShapeAt(0);
+    ASSERT_EQ(Physics::Shape::Mesh, mesh->GetType());
+    EXPECT_TRUE(mesh->IsAttached());
+    EXPECT_EQ(this->level->GetOdeStaticSpaceId(), mesh->GetSpaceId());
+
+    // a ray finds it there, and names the entity
+    const Physics::ContactPoint* hit = this->server->GetClosestContactAlongRay(
+        vector3(1.0f, 5.0f, 1.0f), vector3(0.0f, -10.0f, 0.0f), Physics::FilterSet());
+    ASSERT_NE(nullptr, hit);
+    EXPECT_NEAR(-1.0f, hit->position.y, 1e-4f);
+    EXPECT_EQ(terrain->GetUniqueId(), hit->entityId);
+    EXPECT_EQ(terrain.get(), hit->GetEntity());
+    EXPECT_EQ(Material("Wood"), hit->materialType);
+}
