@@ -7,6 +7,7 @@
 #include "db/server.h"
 #include "foundation/server.h"
 #include "game/server.h"
+#include "gfx2/nd3d9server.h"
 #include "graphics/server.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
@@ -157,10 +158,14 @@ TEST_F(OpenApp, TheFrameTimeIsClampedToAStepAboveZeroAndAQuarterSecond)
     timeServer->StartTime();
 }
 
-TEST_F(OpenApp, TheProgramsStartupScriptEndsTheLoopAfterOneFrame)
+TEST_F(OpenApp, TheProgramsStartupScriptRunsUntilTheWindowCloses)
 {
     this->MakeApp("", true);
     ASSERT_TRUE(this->app->Open());
+    // the player closes the window during the first frame
+    nWin32WindowHandler& window = nD3D9Server::Instance()->GetWindowHandler();
+    ASSERT_TRUE(window.IsWindowOpen());
+    window.GetMessageQueue().CloseRequest(window.GetHwnd());
     recorders::CallLog::Start();
     this->app->Run();
     recorders::CallLog::Stop();

@@ -2,7 +2,8 @@
 #define N_SHADOWSERVER2_H
 //------------------------------------------------------------------------------
 //  nShadowServer2: the stencil shadow server at /sys/servers/shadow.
-//  Placeholder until its subsystem is built: an empty named singleton.
+//  Placeholder until its subsystem is built: a named singleton with its
+//  master switch, which render path passes with a shadow condition read.
 //------------------------------------------------------------------------------
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
@@ -13,10 +14,15 @@ class nShadowServer2 : public nRoot
 public:
     nShadowServer2();
 
+    /// master switch: no shadows are drawn while it is off
+    void SetEnableShadows(bool b) { this->enableShadows = b; }
+    bool GetEnableShadows() const { return this->enableShadows; }
+
 protected:
     ~nShadowServer2() override;
 
 private:
+    bool enableShadows;
 };
 
 #endif

@@ -28,6 +28,9 @@ N_DECLARE_CLASS(nShader2)
 N_DECLARE_CLASS(nFont2)
 N_DECLARE_CLASS(nInstanceStream)
 N_DECLARE_CLASS(nSceneServer)
+N_DECLARE_CLASS(nSceneNode)
+N_DECLARE_CLASS(nTransformNode)
+N_DECLARE_CLASS(nAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
@@ -61,6 +64,9 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nfont2", nFont2);
     N_ADD_MODULE(ks, "ninstancestream", nInstanceStream);
     N_ADD_MODULE(ks, "nsceneserver", nSceneServer);
+    N_ADD_MODULE(ks, "nscenenode", nSceneNode);
+    N_ADD_MODULE(ks, "ntransformnode", nTransformNode);
+    N_ADD_MODULE(ks, "nanimator", nAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);

@@ -8,7 +8,8 @@ N_IMPLEMENT_CLASS(nShadowServer2, "nroot")
 
 N_IMPLEMENT_SINGLETON(nShadowServer2)
 
-nShadowServer2::nShadowServer2()
+nShadowServer2::nShadowServer2() :
+    enableShadows(true)
 {
     N_SINGLETON_CONSTRUCT(nShadowServer2);
 }
