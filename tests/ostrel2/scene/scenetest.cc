@@ -586,3 +586,29 @@ nSceneTestShader* SceneTest::Shader(const char* alias)
     EXPECT_NE(-1, index) << alias;
     return static_cast<nSceneTestShader*>(rp->GetShader(index).GetShader());
 }
+
+nTestShapeNode* SceneTest::NewShape(const char* path, const char* alias, const vector3& position)
+{
+    nTestShapeNode* node = static_cast<nTestShapeNode*>(this->ks->New("ntestshapenode", path));
+    node->SetShader(alias);
+    node->SetPosition(position);
+    node->SetLocalBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(0.5f, 0.5f, 0.5f)));
+    return node;
+}
+
+nLightNode* SceneTest::NewLight(const char* path, nLight::Type type, const vector3& position, float range)
+{
+    nLightNode* node = static_cast<nLightNode*>(this->ks->New("nlightnode", path));
+    node->SetType(type);
+    node->SetPosition(position);
+    node->SetFloat(nShaderState::LightRange, range);
+    node->SetLocalBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(range, range, range)));
+    return node;
+}
+
+matrix44 SceneTest::ViewerAt(const vector3& position)
+{
+    matrix44 m;
+    m.Translate(position);
+    return m;
+}

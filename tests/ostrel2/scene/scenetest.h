@@ -34,6 +34,7 @@
 #include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nanimator.h"
+#include "scene/nlightnode.h"
 #include "scene/nmaterialnode.h"
 #include "scene/nscenenode.h"
 #include "scene/ntransformnode.h"
@@ -250,6 +251,13 @@ protected:
     void Frame(const std::vector<nRenderContext*>& contexts, const matrix44& viewer = matrix44());
     /// a shader of the render path by alias
     nSceneTestShader* Shader(const char* alias);
+    /// a shape node drawn in the bucket of the render path shader alias
+    nTestShapeNode* NewShape(const char* path, const char* alias, const vector3& position = vector3());
+    /// a light node at the position whose box reaches range in every
+    /// direction, with that LightRange
+    nLightNode* NewLight(const char* path, nLight::Type type, const vector3& position, float range = 10.0f);
+    /// the viewer's world matrix at the position (looking along -z)
+    static matrix44 ViewerAt(const vector3& position);
 
     nKernelServer* ks = nullptr;
     nSceneTestGfxServer* gfx = nullptr;
