@@ -192,7 +192,7 @@ void nTestShadowCaster::RenderShadowVolume()
 
 nTestShadowNode::~nTestShadowNode()
 {
-    if (this->caster)
+    if (this->caster.isvalid())
     {
         this->caster->Release();
     }
@@ -202,9 +202,9 @@ bool nTestShadowNode::RenderShadow(nSceneServer* /*sceneServer*/, nRenderContext
                                    const matrix44& model)
 {
     Note(std::string("shadow ") + this->GetName());
-    if (this->caster)
+    if (this->caster.isvalid())
     {
-        nShadowServer2::Instance()->RenderShadowCaster(this->caster, model);
+        nShadowServer2::Instance()->RenderShadowCaster(this->caster.get(), model);
     }
     return true;
 }
@@ -602,6 +602,7 @@ nLightNode* SceneTest::NewLight(const char* path, nLight::Type type, const vecto
     node->SetType(type);
     node->SetPosition(position);
     node->SetFloat(nShaderState::LightRange, range);
+    node->SetCastShadows(true);
     node->SetLocalBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(range, range, range)));
     return node;
 }

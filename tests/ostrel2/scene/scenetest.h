@@ -33,6 +33,7 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/nref.h"
 #include "scene/nanimator.h"
 #include "scene/nlightnode.h"
 #include "scene/nmaterialnode.h"
@@ -111,7 +112,8 @@ public:
     bool HasShadow() const override { return true; }
     bool RenderShadow(nSceneServer* sceneServer, nRenderContext* renderContext, const matrix44& model) override;
 
-    nShadowCaster2* caster = nullptr;
+    /// invalid once the resource server has gone at shutdown
+    nRef<nShadowCaster2> caster;
 
 protected:
     ~nTestShadowNode() override;
@@ -254,7 +256,7 @@ protected:
     /// a shape node drawn in the bucket of the render path shader alias
     nTestShapeNode* NewShape(const char* path, const char* alias, const vector3& position = vector3());
     /// a light node at the position whose box reaches range in every
-    /// direction, with that LightRange
+    /// direction, with that LightRange, casting shadows
     nLightNode* NewLight(const char* path, nLight::Type type, const vector3& position, float range = 10.0f);
     /// the viewer's world matrix at the position (looking along -z)
     static matrix44 ViewerAt(const vector3& position);
