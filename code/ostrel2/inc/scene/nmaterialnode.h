@@ -2,12 +2,18 @@
 #define N_MATERIALNODE_H
 //------------------------------------------------------------------------------
 //  nMaterialNode: the shader node that binds a shader. It names the shader
-//  by its alias in the scene server's render path; the alias's position in
-//  the render path's shader list is the node's shader bucket, by which the
-//  scene server sorts the node's shapes.
+//  by its alias in the scene server's render path, which owns the shader
+//  objects; the alias's position in the render path's shader list is the
+//  node's shader bucket, by which the scene server sorts its shapes.
 //
-//  Placeholder until its subsystem is built: shader lookup, bucket, binding
-//  with the node's arguments and the context's overrides; no commands.
+//  Drawing binds the shader with the node's own arguments once per run of
+//  instances (ApplyShader) and then hands it each instance's shader
+//  overrides (RenderShader), so the overrides win. A node with animators
+//  sets its own arguments per instance instead, after its shader animators
+//  ran for that instance.
+//
+//  A node whose alias the render path lacks is reported once and keeps no
+//  shader and no bucket: the scene server does not draw it.
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
 #include "scene/nabstractshadernode.h"
@@ -20,26 +26,39 @@ class nMaterialNode : public nAbstractShaderNode
 public:
     nMaterialNode();
 
-    /// looks the shader up in the render path
+    bool SaveCmds(nPersistServer* ps) override;
+    /// the shader from the render path, then the textures it reads
     bool LoadResources() override;
     void UnloadResources() override;
     bool HasShader() const override;
-    /// hands the node's arguments to the shader and makes it current
+    /// the node's arguments (without animators) and the shader made current
     bool ApplyShader(nSceneServer* sceneServer) override;
-    /// shader animators, then the context's overrides
+    /// shader animators and the node's arguments (with animators), then the
+    /// context's overrides
     bool RenderShader(nSceneServer* sceneServer, nRenderContext* renderContext) override;
+    void UpdateInstanceStreamDecl(nInstanceStream::Declaration& decl) override;
+    /// what the shader reads; false without a shader
     bool IsShaderParamUsed(nShaderState::Param param) override;
 
-    /// an alias of the render path; takes effect at the next load
+    /// a render path shader alias; a loaded node keeps its shader until
+    /// its resources are unloaded and loaded again
     void SetShader(const char* name);
+    /// null while no name is set
     const char* GetShader() const;
+    /// the material's name in the modelling tool, stored and saved only
+    void SetMayaShaderName(const char* name);
+    const char* GetMayaShaderName() const;
     /// the shader bucket, -1 until the shader was looked up
     int GetShaderIndex() const { return this->shaderIndex; }
+    /// the bound shader, null while none is loaded
+    nShader2* GetShaderObject() const;
 
 protected:
     ~nMaterialNode() override;
+    /// looks the alias up in the scene server's render path
     bool LoadShader();
 
+    nString mayaShaderName;
     nString shaderName;
     int shaderIndex;
     nRef<nShader2> refShader;

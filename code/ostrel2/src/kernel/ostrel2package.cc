@@ -32,6 +32,8 @@ N_DECLARE_CLASS(nSceneNode)
 N_DECLARE_CLASS(nTransformNode)
 N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
+N_DECLARE_CLASS(nShapeNode)
+N_DECLARE_CLASS(nMultiLayeredNode)
 N_DECLARE_CLASS(nLightNode)
 N_DECLARE_CLASS(nAbstractCameraNode)
 N_DECLARE_CLASS(nCameraNode)
@@ -77,6 +79,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ntransformnode", nTransformNode);
     N_ADD_MODULE(ks, "nabstractshadernode", nAbstractShaderNode);
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
+    N_ADD_MODULE(ks, "nshapenode", nShapeNode);
+    N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
     N_ADD_MODULE(ks, "nabstractcameranode", nAbstractCameraNode);
     N_ADD_MODULE(ks, "ncameranode", nCameraNode);

@@ -1,12 +1,12 @@
 //------------------------------------------------------------------------------
-//  nLightNode (placeholder until its subsystem is built)
+//  nLightNode
 //------------------------------------------------------------------------------
 #include "scene/nlightnode.h"
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/nshader2.h"
 #include "kernel/nkernelserver.h"
 
-N_IMPLEMENT_CLASS(nLightNode, "nabstractshadernode")
+N_IMPLEMENT_CLASS_CMDS(nLightNode, "nabstractshadernode")
 
 nLightNode::nLightNode()
 {
@@ -54,6 +54,7 @@ const nLight& nLightNode::RenderLight(nSceneServer* /*sceneServer*/, nRenderCont
     nShader2* shader = gfx->GetShader();
     if (shader && shader->IsParameterUsed(nShaderState::ModelLightPos))
     {
+        // a directional light has a direction, the others a position
         const matrix44& invModelLight = gfx->GetTransform(nGfxServer2::InvModelLight);
         const int row = (nLight::Directional == this->light.GetType()) ? 2 : 3;
         const vector4 r = invModelLight.GetRow(row);

@@ -1,5 +1,5 @@
 //------------------------------------------------------------------------------
-//  nMaterialNode (placeholder until its subsystem is built)
+//  nMaterialNode
 //------------------------------------------------------------------------------
 #include "scene/nmaterialnode.h"
 #include "gfx2/ngfxserver2.h"
@@ -10,7 +10,7 @@
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
 
-N_IMPLEMENT_CLASS(nMaterialNode, "nabstractshadernode")
+N_IMPLEMENT_CLASS_CMDS(nMaterialNode, "nabstractshadernode")
 
 nMaterialNode::nMaterialNode() :
     shaderIndex(-1)
@@ -19,18 +19,38 @@ nMaterialNode::nMaterialNode() :
 
 nMaterialNode::~nMaterialNode()
 {
-    this->UnloadResources();
+    if (this->refShader.isvalid())
+    {
+        this->refShader->Release();
+        this->refShader.invalidate();
+    }
 }
 
 void nMaterialNode::SetShader(const char* name)
 {
-    n_assert(name);
+    n_assert2(name, "a shader alias");
     this->shaderName = name;
 }
 
 const char* nMaterialNode::GetShader() const
 {
     return this->shaderName.IsEmpty() ? nullptr : this->shaderName.Get();
+}
+
+void nMaterialNode::SetMayaShaderName(const char* name)
+{
+    n_assert2(name, "a tool shader name");
+    this->mayaShaderName = name;
+}
+
+const char* nMaterialNode::GetMayaShaderName() const
+{
+    return this->mayaShaderName.IsEmpty() ? nullptr : this->mayaShaderName.Get();
+}
+
+nShader2* nMaterialNode::GetShaderObject() const
+{
+    return this->refShader.isvalid() ? this->refShader.get() : nullptr;
 }
 
 bool nMaterialNode::HasShader() const
@@ -40,23 +60,27 @@ bool nMaterialNode::HasShader() const
 
 bool nMaterialNode::LoadShader()
 {
-    n_assert2(!this->shaderName.IsEmpty(), "a material names its shader");
     if (this->refShader.isvalid())
     {
         return true;
     }
     nRenderPath2* renderPath = nSceneServer::Instance()->GetRenderPath();
     n_assert2(renderPath, "the scene server has a render path");
+    if (this->shaderName.IsEmpty())
+    {
+        n_log_print("nMaterialNode: '%s' names no shader\n", this->GetFullName().Get());
+        return false;
+    }
     const int index = renderPath->FindShaderIndex(this->shaderName);
     if (-1 == index)
     {
-        n_fatal_error("nMaterialNode::LoadShader(): shader alias '%s' of node '%s' is not in the render path!",
-                      this->shaderName.Get(), this->GetName());
+        n_log_print("Shader \"%s\" not found in  \"%s\"\n", this->shaderName.Get(), renderPath->GetName().Get());
+        return false;
     }
     nRpShader& rpShader = renderPath->GetShader(index);
-    this->shaderIndex = rpShader.GetBucketIndex();
     nShader2* shader = rpShader.GetShader();
     n_assert2(shader, "the render path loaded its shaders");
+    this->shaderIndex = rpShader.GetBucketIndex();
     shader->AddRef();
     this->refShader = shader;
     return true;
@@ -64,8 +88,11 @@ bool nMaterialNode::LoadShader()
 
 bool nMaterialNode::LoadResources()
 {
-    const bool shaderOk = this->LoadShader();
-    return nAbstractShaderNode::LoadResources() && shaderOk;
+    // the node is marked loaded even without its shader, so a missing
+    // alias is reported once and not at every frame
+    const bool shaderLoaded = this->LoadShader();
+    const bool texturesLoaded = nAbstractShaderNode::LoadResources();
+    return shaderLoaded && texturesLoaded;
 }
 
 void nMaterialNode::UnloadResources()
@@ -85,12 +112,13 @@ bool nMaterialNode::IsShaderParamUsed(nShaderState::Param param)
 
 bool nMaterialNode::ApplyShader(nSceneServer* sceneServer)
 {
-    n_assert(sceneServer);
+    n_assert2(sceneServer, "called by the scene server");
     if (!this->refShader.isvalid())
     {
         return true;
     }
     nShader2* shader = this->refShader.get();
+    // with animators the arguments differ per instance: RenderShader sets them
     if (0 == this->GetNumAnimators())
     {
         shader->SetParams(this->shaderParams);
@@ -101,9 +129,9 @@ bool nMaterialNode::ApplyShader(nSceneServer* sceneServer)
 
 bool nMaterialNode::RenderShader(nSceneServer* sceneServer, nRenderContext* renderContext)
 {
-    n_assert(sceneServer);
-    n_assert(renderContext);
-    n_assert2(this->refShader.isvalid(), "the node's shader is loaded");
+    n_assert2(sceneServer, "called by the scene server");
+    n_assert2(renderContext, "an instance to draw");
+    n_assert2(this->refShader.isvalid(), "only nodes with a shader are drawn");
     nShader2* shader = this->refShader.get();
     if (this->GetNumAnimators() > 0)
     {
@@ -112,4 +140,17 @@ bool nMaterialNode::RenderShader(nSceneServer* sceneServer, nRenderContext* rend
     }
     shader->SetParams(renderContext->GetShaderOverrides());
     return true;
+}
+
+void nMaterialNode::UpdateInstanceStreamDecl(nInstanceStream::Declaration& decl)
+{
+    if (!this->AreResourcesValid())
+    {
+        this->LoadResources();
+    }
+    // a node without its shader has no per-instance parameters
+    if (this->refShader.isvalid())
+    {
+        this->refShader->UpdateInstanceStreamDecl(decl);
+    }
 }
