@@ -10,9 +10,9 @@ DeviceState::DeviceState(DeviceKind k, const DIDEVICEINSTANCE& i, uint32_t axesC
                          uint32_t povsCount) :
     kind(k),
     info(i),
-    numAxes(axesCount < uint32_t(MaxAxes) ? axesCount : uint32_t(MaxAxes)),
-    numButtons(buttonsCount < uint32_t(MaxButtons) ? buttonsCount : uint32_t(MaxButtons)),
-    numPOVs(povsCount < uint32_t(MaxPOVs) ? povsCount : uint32_t(MaxPOVs))
+    numAxes(axesCount),
+    numButtons(buttonsCount),
+    numPOVs(povsCount)
 {
     this->axisMode = (k == DeviceKind::Mouse) ? DIPROPAXISMODE_REL : DIPROPAXISMODE_ABS;
 }

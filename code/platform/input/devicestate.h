@@ -18,6 +18,8 @@ namespace input
 class DeviceState
 {
 public:
+    /// what a joystick may have; SDL's further axes, hats and buttons are
+    /// left out
     enum
     {
         MaxAxes = 8,

@@ -135,6 +135,12 @@ DIDEVICEINSTANCE JoystickInstance(int index)
     return d;
 }
 
+/// SDL's count (negative on failure) up to a limit
+uint32_t Count(int n, int limit)
+{
+    return n <= 0 ? 0u : uint32_t(n < limit ? n : limit);
+}
+
 bool IsJoystickInstance(const GUID& g)
 {
     return g.Data2 == JoystickMark2 && g.Data3 == JoystickMark3;
@@ -252,8 +258,9 @@ HRESULT DirectInput8::CreateDevice(const GUID& instance, DirectInputDevice8** de
             return DIERR_DEVICENOTREG;
         }
         state.reset(new DeviceState(DeviceKind::Joystick, JoystickInstance(index),
-                                    uint32_t(SDL_JoystickNumAxes(joystick)), uint32_t(SDL_JoystickNumButtons(joystick)),
-                                    uint32_t(SDL_JoystickNumHats(joystick))));
+                                    Count(SDL_JoystickNumAxes(joystick), DeviceState::MaxAxes),
+                                    Count(SDL_JoystickNumButtons(joystick), DeviceState::MaxButtons),
+                                    Count(SDL_JoystickNumHats(joystick), DeviceState::MaxPOVs)));
         state->joystick = joystick;
         state->joystickId = SDL_JoystickInstanceID(joystick);
     }

@@ -519,8 +519,9 @@ public:
     unsigned long Release();
 
     /// Calls `callback` for every device of the class (DI8DEVCLASS_*) or
-    /// type (DI8DEVTYPE_*): the keyboard, the mouse, then SDL's joysticks,
-    /// until it answers DIENUM_STOP.
+    /// type (DI8DEVTYPE_*): the keyboard, the mouse, then SDL's joysticks
+    /// in SDL's order (game controllers as gamepads, the others as
+    /// joysticks), until it answers DIENUM_STOP.
     HRESULT EnumDevices(uint32_t devType, LPDIENUMDEVICESCALLBACK callback, void* ref, uint32_t flags);
     /// a device object of an enumerated instance; DIERR_DEVICENOTREG for
     /// an instance that is not attached
