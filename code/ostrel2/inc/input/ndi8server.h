@@ -51,6 +51,9 @@ public:
     /// reads the devices, then the input server's frame
     void Trigger(double time) override;
 
+    /// the device objects (nInputDevice), in the order of the records
+    const nList& GetInputDeviceList() const { return this->inputDevList; }
+
 protected:
     ~nDI8Server() override;
 
