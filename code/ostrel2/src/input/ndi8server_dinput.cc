@@ -337,7 +337,7 @@ void nDI8Server::DispatchRecord(nDI8Device* dev, const DIDEVICEOBJECTDATA& recor
         // without a z axis, say)
         if (dev->FirstStrayRecord())
         {
-            n_log_print("nDI8Server: '%s' sent data at offset %u, beyond its %d axes, %d buttons and %d hats; "
+            n_log_print("nDI8Server: '%s' sent data at offset %u, beyond what it has (%d axes, %d buttons, %d hats); "
                         "such data is dropped\n",
                         dev->GetInstanceName(), unsigned(record.dwOfs), dev->GetNumAxes(), dev->GetNumButtons(),
                         dev->GetNumPovs());
