@@ -6,6 +6,7 @@
 
 #include "gfx2/nfont2.h"
 #include "gfx2/nfontdesc.h"
+#include "gui/nguilabel.h"
 #include "gui/nguitextlabel.h"
 #include "input/nkey.h"
 #include "resource/nresourceserver.h"
@@ -392,4 +393,27 @@ TEST_F(GuiTest, SkinSoundsPlayByName)
     this->gui->PlaySound("ButtonClick");
     this->gui->PlaySound("NoSuchSound");
     EXPECT_EQ(std::vector<std::string>{"StartSound sound:click.wav"}, GuiLog());
+}
+
+TEST_F(GuiTest, TheMouseCursorWidgetIsFoundShownAndFollowsTheMouse)
+{
+    EXPECT_EQ(nullptr, this->gui->GetMouseCursor());
+    nGuiLabel* cursor =
+        this->New<nGuiLabel>("nguilabel", "/res/gui/GuiMouseCursor", rectangle(0.2f, 0.2f, 0.4f, 0.4f));
+    cursor->Hide();
+    EXPECT_EQ(cursor, this->gui->GetMouseCursor());
+    EXPECT_TRUE(cursor->IsShown());
+    // outside the root window's tree, it hears the moves from the server
+    const struct
+    {
+        float x, y;
+        bool over;
+    } moves[] = {{0.3f, 0.3f, true}, {0.9f, 0.3f, false}};
+    double t = 20.0;
+    for (const auto& m : moves)
+    {
+        this->MoveMouse(m.x, m.y);
+        this->Frame(t += 1.0);
+        EXPECT_EQ(m.over, cursor->IsMouseOver()) << m.x << " " << m.y;
+    }
 }
