@@ -227,7 +227,6 @@ TEST_F(CharEntityTest, TheRagdollBindsToTheCharacterOrIsSkipped)
     this->CopyComposite("puppet");
     this->CopyComposite("door");
     nCharacter2* character = new nCharacter2;
-    character->AddRef();
     nCharSkeleton& skeleton = character->GetSkeleton();
     skeleton.BeginJoints(2);
     skeleton.SetJoint(0, -1, vector3(0.0f, 1.0f, 0.0f), quaternion(), vector3(1.0f, 1.0f, 1.0f), "spine");
@@ -285,6 +284,6 @@ TEST_F(CharEntityTest, TheRagdollBindsToTheCharacterOrIsSkipped)
         this->level->RemoveEntity(other);
     }
     c = nullptr;
-    EXPECT_EQ(1, character->GetRefCount());
+    EXPECT_EQ(0, character->GetRefCount());
     character->Release();
 }

@@ -25,7 +25,6 @@ const float SpineTurn = N_PI / 6.0f;
 nCharacter2* MakeCharacter()
 {
     nCharacter2* character = new nCharacter2;
-    character->AddRef();
     nCharSkeleton& skeleton = character->GetSkeleton();
     const vector3 one(1.0f, 1.0f, 1.0f);
     skeleton.BeginJoints(3);
@@ -235,10 +234,11 @@ TEST_F(RagdollTest, RagdollsWithoutJointsOrCharacter)
     looseRagdoll->Bind();
     EXPECT_EQ(2, looseRagdoll->GetBodyAt(0)->GetLinkIndex());
     EXPECT_EQ(0, looseRagdoll->GetNumJointInfos());
-    // the ragdoll holds the character while it lives
-    EXPECT_EQ(2, this->character->GetRefCount());
-    loose = nullptr;
+    // the ragdoll holds the character while it lives (a count of 0 is the
+    // creator's own reference)
     EXPECT_EQ(1, this->character->GetRefCount());
+    loose = nullptr;
+    EXPECT_EQ(0, this->character->GetRefCount());
 
     // a ragdoll file used by a plain entity, without a character, comes
     // and goes like any composite
