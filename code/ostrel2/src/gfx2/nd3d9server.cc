@@ -60,17 +60,19 @@ uint8_t PackComponent(float f)
     return uint8_t(f * 255.0f);
 }
 
-/// the image-file form of a back buffer format
-bool ImageFormatOf(Format f, platform::d3dx::Format* out)
+/// back buffer formats an image file can be written from
+bool IsSavableFormat(Format f)
 {
     switch (f)
     {
-    case Format::X8R8G8B8: *out = platform::d3dx::Format::X8R8G8B8; return true;
-    case Format::A8R8G8B8: *out = platform::d3dx::Format::A8R8G8B8; return true;
-    case Format::R5G6B5: *out = platform::d3dx::Format::R5G6B5; return true;
-    case Format::X1R5G5B5: *out = platform::d3dx::Format::X1R5G5B5; return true;
-    case Format::A1R5G5B5: *out = platform::d3dx::Format::A1R5G5B5; return true;
-    default: return false;
+    case Format::X8R8G8B8:
+    case Format::A8R8G8B8:
+    case Format::R5G6B5:
+    case Format::X1R5G5B5:
+    case Format::A1R5G5B5:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -1018,8 +1020,8 @@ bool nD3D9Server::SaveScreenShot(const char* fileName, int fileFormat)
                     ResultString(hr));
         return false;
     }
-    platform::d3dx::Format format;
-    if (!ImageFormatOf(this->captureSurface->GetFormat(), &format))
+    const Format format = this->captureSurface->GetFormat();
+    if (!IsSavableFormat(format))
     {
         n_log_print("nD3D9Server::SaveScreenShot(): the back buffer format %s cannot be saved to '%s'\n",
                     FormatName(this->captureSurface->GetFormat()), path.Get());
