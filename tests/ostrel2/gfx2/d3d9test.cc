@@ -25,7 +25,7 @@ void D3D9Test::SetUp()
     setenv("LP_NUM_THREADS", "1", 1);
     this->ks = new nKernelServer;
     this->ks->AddPackage(D3D9TestPackage);
-    this->log = new D3D9CaptureLog;
+    this->log = new testenv::CaptureLog;
     this->ks->SetLogHandler(this->log);
     this->resourceServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
     this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));

@@ -15,6 +15,7 @@
 #include "platform/gfx/null/nulladapter.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
+#include "support/capturelog.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -56,22 +57,6 @@ protected:
     void UnloadResource() override { this->SetState(Unloaded); }
 };
 
-/// standard output as usual, and every printed text kept
-class D3D9CaptureLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char* msg, va_list argList) override
-    {
-        va_list copy;
-        va_copy(copy, argList);
-        char buf[4096];
-        vsnprintf(buf, sizeof(buf), msg, copy);
-        va_end(copy);
-        this->text += buf;
-        nDefaultLogHandler::Print(msg, argList);
-    }
-    std::string text;
-};
 
 class D3D9Test : public ::testing::Test
 {
@@ -92,7 +77,7 @@ protected:
     bool Pump();
 
     nKernelServer* ks = nullptr;
-    D3D9CaptureLog* log = nullptr;
+    testenv::CaptureLog* log = nullptr;
     nResourceServer* resourceServer = nullptr;
     nInputServer* input = nullptr;
     nD3D9Server* gfx = nullptr;
