@@ -40,6 +40,14 @@ class nD3D9Server : public nGfxServer2
 public:
     nD3D9Server();
 
+    // resources of the device's classes
+    nMesh2* NewMesh(const nString& rsrcName) override;
+    nMeshArray* NewMeshArray(const nString& rsrcName) override;
+    nTexture2* NewTexture(const nString& rsrcName) override;
+    nShader2* NewShader(const nString& rsrcName) override;
+    /// an existing loaded target as it is; null when it cannot be made
+    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
+
     // display
     void SetDisplayMode(const nDisplayMode2& mode) override;
     const nDisplayMode2& GetDisplayMode() const override;
@@ -100,6 +108,16 @@ public:
                                   bool windowed);
     /// width and height of the current render target in pixels
     void GetCurrentTargetSize(int& width, int& height) const;
+    /// a shader handed one value to its effect
+    void CountRenderStateChange() { this->statsNumRenderStateChanges++; }
+    /// a shader handed a texture to its effect
+    void CountTextureChange() { this->statsNumTextureChanges++; }
+    /// the running frame's counters (the watchers show the last frame's)
+    int GetFrameRenderStateChanges() const { return this->statsNumRenderStateChanges; }
+    int GetFrameTextureChanges() const { return this->statsNumTextureChanges; }
+    /// the shaders the device loads itself
+    nShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
+    nShader2* GetShapeShader() const { return this->refShapeShader.get_unsafe(); }
 
     /// bits per pixel of an adapter or back buffer format (0 for others)
     static int GetFormatBits(platform::gfx::Format format);

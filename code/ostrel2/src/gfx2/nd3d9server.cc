@@ -6,7 +6,10 @@
 #include "gfx2/nd3d9server.h"
 #include "file/nfileserver2.h"
 #include "gfx2/nd3d9trace.h"
+#include "gfx2/nmesh2.h"
+#include "gfx2/nmesharray.h"
 #include "gfx2/nshader2.h"
+#include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
 #include "platform/gfx/d3dx/imagefile.h"
@@ -141,6 +144,55 @@ nD3D9Server::~nD3D9Server()
         this->windowHandler.CloseWindow();
     }
     N_SINGLETON_DESTRUCT(nD3D9Server);
+}
+
+//------------------------------------------------------------------------------
+//  Resource factory
+//------------------------------------------------------------------------------
+
+nMesh2* nD3D9Server::NewMesh(const nString& rsrcName)
+{
+    return static_cast<nMesh2*>(this->refResource->NewResource("nd3d9mesh", rsrcName, nResource::Mesh));
+}
+
+nMeshArray* nD3D9Server::NewMeshArray(const nString& rsrcName)
+{
+    return static_cast<nMeshArray*>(this->refResource->NewResource("nd3d9mesharray", rsrcName, nResource::Mesh));
+}
+
+nTexture2* nD3D9Server::NewTexture(const nString& rsrcName)
+{
+    return static_cast<nTexture2*>(this->refResource->NewResource("nd3d9texture", rsrcName, nResource::Texture));
+}
+
+nShader2* nD3D9Server::NewShader(const nString& rsrcName)
+{
+    return static_cast<nShader2*>(this->refResource->NewResource("nd3d9shader", rsrcName, nResource::Shader));
+}
+
+nTexture2* nD3D9Server::NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags)
+{
+    nTexture2* renderTarget =
+        static_cast<nTexture2*>(this->refResource->NewResource("nd3d9texture", rsrcName, nResource::Texture));
+    n_assert(renderTarget);
+    if (renderTarget->IsLoaded())
+    {
+        return renderTarget;
+    }
+    n_assert(0 != (usageFlags & (nTexture2::RenderTargetColor | nTexture2::RenderTargetDepth |
+                                 nTexture2::RenderTargetStencil)));
+    renderTarget->SetWidth(width);
+    renderTarget->SetHeight(height);
+    renderTarget->SetDepth(1);
+    renderTarget->SetFormat(nTexture2::Format(format));
+    renderTarget->SetUsage(usageFlags);
+    renderTarget->SetType(nTexture2::TEXTURE_2D);
+    if (!renderTarget->Load())
+    {
+        renderTarget->Release();
+        return nullptr;
+    }
+    return renderTarget;
 }
 
 //------------------------------------------------------------------------------
@@ -835,6 +887,12 @@ void nD3D9Server::Clear(int bufferTypes, float red, float green, float blue, flo
 
 void nD3D9Server::GetCurrentTargetSize(int& width, int& height) const
 {
+    if (this->refRenderTargets[0].isvalid())
+    {
+        width = this->refRenderTargets[0]->GetWidth();
+        height = this->refRenderTargets[0]->GetHeight();
+        return;
+    }
     const nDisplayMode2& mode = this->GetDisplayMode();
     width = mode.GetWidth();
     height = mode.GetHeight();
