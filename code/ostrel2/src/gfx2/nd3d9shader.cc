@@ -84,10 +84,12 @@ bool nD3D9Shader::LoadResource()
     nFileServer2* fileServer = nFileServer2::Instance();
     const nString mangledPath = fileServer->ManglePath(this->GetFilename());
     nFile* file = fileServer->NewFileObject();
-    if (!file->Open(mangledPath, "r"))
+    // an undefined assign mangles to nothing
+    if (mangledPath.IsEmpty() || !file->Open(mangledPath, "r"))
     {
         file->Release();
-        n_fatal_error("nD3D9Shader: could not load shader file '%s'!", mangledPath.Get());
+        n_fatal_error("nD3D9Shader: could not load shader file '%s'!",
+                      mangledPath.IsEmpty() ? this->GetFilename().Get() : mangledPath.Get());
     }
     const int size = file->GetSize();
     std::vector<char> buffer(size_t(size > 0 ? size : 0));

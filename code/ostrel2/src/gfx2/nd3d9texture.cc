@@ -264,10 +264,12 @@ bool nD3D9Texture::LoadD3DXFile(bool genMipMaps)
     nFileServer2* fileServer = nFileServer2::Instance();
     const nString mangledPath = fileServer->ManglePath(this->GetFilename());
     nFile* file = fileServer->NewFileObject();
-    if (!file->Open(mangledPath, "rb"))
+    // an undefined assign or no name at all mangles to nothing
+    if (mangledPath.IsEmpty() || !file->Open(mangledPath, "rb"))
     {
         file->Release();
-        n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to open texture file '%s'!", mangledPath.Get());
+        n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to open texture file '%s'!",
+                      mangledPath.IsEmpty() ? this->GetFilename().Get() : mangledPath.Get());
     }
     const int fileSize = file->GetSize();
     std::vector<unsigned char> buffer(size_t(fileSize > 0 ? fileSize : 0));
