@@ -6,13 +6,18 @@
 #include "gfx2/nd3d9server.h"
 #include "file/nfileserver2.h"
 #include "gfx2/nd3d9trace.h"
+#include "gfx2/nfont2.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/nmesharray.h"
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
+#include "platform/gfx/d3dx/fontlibrary.h"
 #include "platform/gfx/d3dx/imagefile.h"
+#include "platform/gfx/d3dx/linebatch.h"
+#include "platform/gfx/d3dx/spritebatch.h"
+#include "platform/gfx/screendraw.h"
 #include "platform/gfx/effect/effectpool.h"
 #include "platform/gfx/gl/gladapter.h"
 #include "platform/gfx/null/nulladapter.h"
@@ -107,6 +112,8 @@ nD3D9Server::nD3D9Server() :
     windowHandler(this),
     deviceBehaviourFlags(0),
     featureSet(InvalidFeatureSet),
+    resourcesLost(false),
+    textElements(64, 64),
     backBufferSurface(nullptr),
     depthStencilSurface(nullptr),
     statsNumPrimitives(0),
@@ -128,6 +135,12 @@ nD3D9Server::nD3D9Server() :
     }
     this->UpdateFeatureSet();
     this->InitDeviceState();
+    this->fontLibrary.reset(new platform::d3dx::FontLibrary);
+    std::string fontError;
+    if (!this->fontLibrary->Open(&fontError) || !fontError.empty())
+    {
+        n_log_print("nD3D9Server: fonts: %s\n", fontError.c_str());
+    }
 }
 
 nD3D9Server::~nD3D9Server()
@@ -135,6 +148,11 @@ nD3D9Server::~nD3D9Server()
     if (this->displayOpen)
     {
         this->CloseDisplay();
+    }
+    if (this->refDefaultFont.isvalid())
+    {
+        this->refDefaultFont->Release();
+        this->refDefaultFont.invalidate();
     }
     n_assert(this->d3d9);
     n_assert(!this->d3d9Device);
@@ -557,6 +575,7 @@ bool nD3D9Server::DeviceOpen()
 
     this->effectPool.reset(new EffectPool());
     this->d3dDisplayMode = this->d3d9Device->GetDisplayMode();
+    this->CreateShapesAndLine();
 
     this->OnDeviceRestored(true);
     this->UpdateDeviceState();
@@ -574,6 +593,7 @@ void nD3D9Server::DeviceClose()
     n_assert(this->windowHandler.GetHwnd());
     n_log_print("nD3D9Server::DeviceClose()\n");
     this->OnDeviceLost(true);
+    this->ReleaseShapesAndLine();
     this->effectPool.reset();
     this->d3d9Device.reset();
     this->deviceBehaviourFlags = 0;
@@ -582,6 +602,7 @@ void nD3D9Server::DeviceClose()
 
 void nD3D9Server::OnDeviceLost(bool unload)
 {
+    this->ReleaseTextResources();
     if (unload)
     {
         this->refResource->UnloadResources(DevicePools);
@@ -603,6 +624,10 @@ void nD3D9Server::OnDeviceLost(bool unload)
     this->captureSurface.reset();
     this->backBufferSurface = nullptr;
     this->depthStencilSurface = nullptr;
+    if (this->d3dxLine)
+    {
+        this->d3dxLine->Reset();
+    }
 }
 
 void nD3D9Server::OnDeviceRestored(bool reload)
@@ -645,6 +670,7 @@ void nD3D9Server::OnDeviceRestored(bool reload)
         this->refResource->OnRestored(DevicePools);
     }
 
+    this->CreateTextResources();
     this->cursorDirty = true;
     this->UpdateCursor();
 
@@ -703,7 +729,13 @@ bool nD3D9Server::TestResetDevice()
         // lost, not resettable yet: try again next frame
         return false;
     }
-    this->OnDeviceLost(false);
+    // a reset that failed before has told the resources already: a second
+    // notice would find them lost
+    if (!this->resourcesLost)
+    {
+        this->OnDeviceLost(false);
+        this->resourcesLost = true;
+    }
     Format adapterFormat, backBufferFormat, depthFormat;
     this->FindDisplayFormats(adapterFormat, backBufferFormat, depthFormat);
     this->presentParams.backBufferFormat = backBufferFormat;
@@ -713,6 +745,7 @@ bool nD3D9Server::TestResetDevice()
     if (Succeeded(hr))
     {
         n_log_print("nD3D9Server: Device reset!\n");
+        this->resourcesLost = false;
         this->OnDeviceRestored(false);
         this->UpdateDeviceState();
         return true;
@@ -811,6 +844,10 @@ bool nD3D9Server::BeginFrame()
         return false;
     }
     this->UpdateCursor();
+    if (nShader2* shared = this->SharedShader())
+    {
+        shared->SetFloat(nShaderState::Time, float(nTimeServer::Instance()->GetTime()));
+    }
     return true;
 }
 
@@ -822,6 +859,14 @@ bool nD3D9Server::BeginScene()
         return false;
     }
     n_assert(this->d3d9Device);
+    if (nShader2* shared = this->SharedShader())
+    {
+        int w = 0;
+        int h = 0;
+        this->GetCurrentTargetSize(w, h);
+        shared->SetVector4(nShaderState::DisplayResolution, vector4(float(w), float(h), 0.0f, 0.0f));
+        shared->SetVector4(nShaderState::HalfPixelSize, vector4(0.5f / float(w), 0.5f / float(h), 0.0f, 0.0f));
+    }
     if (Failed(this->d3d9Device->BeginScene()))
     {
         n_log_print("nD3D9Server: BeginScene() on d3d device failed!\n");
