@@ -1,0 +1,127 @@
+//------------------------------------------------------------------------------
+//  nTransformCurveAnimator
+//------------------------------------------------------------------------------
+#include "scene/ntransformcurveanimator.h"
+#include "anim2/nanimation.h"
+#include "anim2/nanimationserver.h"
+#include "kernel/nkernelserver.h"
+#include "scene/nrendercontext.h"
+#include "scene/ntransformnode.h"
+
+N_IMPLEMENT_CLASS_CMDS(nTransformCurveAnimator, "nanimator")
+
+namespace
+{
+/// position, rotation and scale
+const int NumCurves = 3;
+}
+
+nTransformCurveAnimator::nTransformCurveAnimator() :
+    animationGroup(0),
+    refAnimServer("/sys/servers/anim")
+{
+}
+
+nTransformCurveAnimator::~nTransformCurveAnimator()
+{
+    this->UnloadAnimation();
+}
+
+nAnimator::Type nTransformCurveAnimator::GetAnimatorType() const
+{
+    return Transform;
+}
+
+void nTransformCurveAnimator::SetAnimation(const char* name)
+{
+    n_assert2(name, "an animation is named by its file");
+    this->UnloadAnimation();
+    this->animName = name;
+}
+
+void nTransformCurveAnimator::UnloadAnimation()
+{
+    if (this->refAnimation.isvalid())
+    {
+        this->refAnimation->Release();
+        this->refAnimation.invalidate();
+    }
+}
+
+bool nTransformCurveAnimator::LoadAnimation()
+{
+    if (this->refAnimation.isvalid() || this->animName.IsEmpty())
+    {
+        return true;
+    }
+    nAnimation* anim = this->refAnimServer->NewMemoryAnimation(this->animName);
+    n_assert2(anim, "the animation server always hands out an animation");
+    if (!anim->IsLoaded())
+    {
+        anim->SetFilename(this->animName);
+        if (!anim->Load())
+        {
+            n_log_print("nTransformCurveAnimator: Error loading animation '%s'\n", this->animName.Get());
+            anim->Release();
+            return false;
+        }
+    }
+    this->refAnimation = anim;
+    return true;
+}
+
+bool nTransformCurveAnimator::LoadResources()
+{
+    this->LoadAnimation();
+    return nAnimator::LoadResources();
+}
+
+void nTransformCurveAnimator::UnloadResources()
+{
+    nAnimator::UnloadResources();
+    this->UnloadAnimation();
+}
+
+void nTransformCurveAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
+{
+    nTransformNode* node = dynamic_cast<nTransformNode*>(sceneNode);
+    if (!node)
+    {
+        n_log_print("*** %s: '%s' is no transform node, nothing animated\n", this->GetFullName().Get(),
+                    sceneNode ? sceneNode->GetFullName().Get() : "(none)");
+        return;
+    }
+    if (!this->AreResourcesValid())
+    {
+        this->LoadResources();
+    }
+    // no name, or a file that did not load (reported when loading)
+    nAnimation* anim = this->refAnimation.get_unsafe();
+    if (!anim || !anim->IsLoaded())
+    {
+        return;
+    }
+    float time = 0.0f;
+    if (!this->GetChannelFloat(renderContext, time))
+    {
+        return;
+    }
+    if ((this->animationGroup < 0) || (this->animationGroup >= anim->GetNumGroups()) ||
+        (anim->GetGroupAt(this->animationGroup).GetNumCurves() < NumCurves))
+    {
+        n_log_print("*** %s: animation '%s' has no group %d with position, rotation and scale curves, "
+                    "frame skipped\n",
+                    this->GetFullName().Get(), this->animName.Get(), this->animationGroup);
+        return;
+    }
+    // static scratch values: animation runs on the main thread only
+    static vector4 values[NumCurves];
+    for (vector4& v : values)
+    {
+        v = vector4(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    anim->SampleCurves(time, this->animationGroup, 0, NumCurves, values);
+    node->SetPosition(vector3(values[0].x, values[0].y, values[0].z));
+    node->SetQuat(quaternion(values[1].x, values[1].y, values[1].z, values[1].w));
+    node->SetScale(vector3(values[2].x, values[2].y, values[2].z));
+}
