@@ -10,13 +10,8 @@
 //  at the first LoadResources(), dropped at UnloadResources() and when the
 //  name changes.
 //------------------------------------------------------------------------------
-#include "kernel/nautoref.h"
-#include "kernel/nref.h"
 #include "scene/nanimator.h"
-#include "util/nstring.h"
-
-class nAnimation;
-class nAnimationServer;
+#include "scene/nsharedanimation.h"
 
 class nTransformCurveAnimator : public nAnimator
 {
@@ -32,23 +27,17 @@ public:
 
     /// drops the current animation; the next LoadResources() loads the new one
     void SetAnimation(const char* name);
-    const char* GetAnimation() const { return this->animName.Get(); }
+    const char* GetAnimation() const { return this->animation.GetName().Get(); }
     void SetAnimationGroup(int group) { this->animationGroup = group; }
     int GetAnimationGroup() const { return this->animationGroup; }
     /// null while no animation is loaded
-    nAnimation* GetAnimationObject() const { return this->refAnimation.get_unsafe(); }
+    nAnimation* GetAnimationObject() const { return this->animation.Get(); }
 
 protected:
     ~nTransformCurveAnimator() override;
-    /// true with an animation present or no name; false with a message when
-    /// the animation does not load
-    bool LoadAnimation();
-    void UnloadAnimation();
 
     int animationGroup;
-    nString animName;
-    nRef<nAnimation> refAnimation;
-    nAutoRef<nAnimationServer> refAnimServer;
+    nSharedAnimation animation;
 };
 
 #endif

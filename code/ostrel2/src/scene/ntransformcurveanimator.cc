@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "scene/ntransformcurveanimator.h"
 #include "anim2/nanimation.h"
-#include "anim2/nanimationserver.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/ntransformnode.h"
@@ -17,14 +16,12 @@ const int NumCurves = 3;
 }
 
 nTransformCurveAnimator::nTransformCurveAnimator() :
-    animationGroup(0),
-    refAnimServer("/sys/servers/anim")
+    animationGroup(0)
 {
 }
 
 nTransformCurveAnimator::~nTransformCurveAnimator()
 {
-    this->UnloadAnimation();
 }
 
 nAnimator::Type nTransformCurveAnimator::GetAnimatorType() const
@@ -34,52 +31,20 @@ nAnimator::Type nTransformCurveAnimator::GetAnimatorType() const
 
 void nTransformCurveAnimator::SetAnimation(const char* name)
 {
-    n_assert2(name, "an animation is named by its file");
-    this->UnloadAnimation();
-    this->animName = name;
-}
-
-void nTransformCurveAnimator::UnloadAnimation()
-{
-    if (this->refAnimation.isvalid())
-    {
-        this->refAnimation->Release();
-        this->refAnimation.invalidate();
-    }
-}
-
-bool nTransformCurveAnimator::LoadAnimation()
-{
-    if (this->refAnimation.isvalid() || this->animName.IsEmpty())
-    {
-        return true;
-    }
-    nAnimation* anim = this->refAnimServer->NewMemoryAnimation(this->animName);
-    n_assert2(anim, "the animation server always hands out an animation");
-    if (!anim->IsLoaded())
-    {
-        anim->SetFilename(this->animName);
-        if (!anim->Load())
-        {
-            n_log_print("nTransformCurveAnimator: Error loading animation '%s'\n", this->animName.Get());
-            anim->Release();
-            return false;
-        }
-    }
-    this->refAnimation = anim;
-    return true;
+    this->animation.SetName(name);
 }
 
 bool nTransformCurveAnimator::LoadResources()
 {
-    this->LoadAnimation();
+    // an animation that does not load leaves the resources valid all the same
+    this->animation.Load("nTransformCurveAnimator");
     return nAnimator::LoadResources();
 }
 
 void nTransformCurveAnimator::UnloadResources()
 {
     nAnimator::UnloadResources();
-    this->UnloadAnimation();
+    this->animation.Unload();
 }
 
 void nTransformCurveAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
@@ -96,7 +61,7 @@ void nTransformCurveAnimator::Animate(nSceneNode* sceneNode, nRenderContext* ren
         this->LoadResources();
     }
     // no name, or a file that did not load (reported when loading)
-    nAnimation* anim = this->refAnimation.get_unsafe();
+    nAnimation* anim = this->animation.Get();
     if (!anim || !anim->IsLoaded())
     {
         return;
@@ -111,7 +76,7 @@ void nTransformCurveAnimator::Animate(nSceneNode* sceneNode, nRenderContext* ren
     {
         n_log_print("*** %s: animation '%s' has no group %d with position, rotation and scale curves, "
                     "frame skipped\n",
-                    this->GetFullName().Get(), this->animName.Get(), this->animationGroup);
+                    this->GetFullName().Get(), this->animation.GetName().Get(), this->animationGroup);
         return;
     }
     // static scratch values: animation runs on the main thread only
