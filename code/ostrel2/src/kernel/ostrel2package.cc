@@ -33,6 +33,8 @@ N_DECLARE_CLASS(nTransformNode)
 N_DECLARE_CLASS(nAnimator)
 N_DECLARE_CLASS(nTransformAnimator)
 N_DECLARE_CLASS(nTransformCurveAnimator)
+N_DECLARE_CLASS(nBlendShapeAnimator)
+N_DECLARE_CLASS(nBlendShapeNode)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
@@ -71,6 +73,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nanimator", nAnimator);
     N_ADD_MODULE(ks, "ntransformanimator", nTransformAnimator);
     N_ADD_MODULE(ks, "ntransformcurveanimator", nTransformCurveAnimator);
+    N_ADD_MODULE(ks, "nblendshapeanimator", nBlendShapeAnimator);
+    N_ADD_MODULE(ks, "nblendshapenode", nBlendShapeNode);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
