@@ -43,3 +43,21 @@ TEST_F(AnimatorTest, UnknownLoopTypeEndsTheProgram)
     nAnimator* anim = static_cast<nAnimator*>(ks->New("nanimator", "/usr/a"));
     EXPECT_OSTREL_FATAL(Call(anim, "setlooptype", {"repeat"}), "nAnimLoopType::FromString\\(\\): invalid string 'repeat'!");
 }
+
+TEST_F(AnimatorTest, ShaderAnimatorNamesItsParameterAndSavesItWithSetparamname)
+{
+    nAnimator* anim = static_cast<nAnimator*>(ks->New("nshaderanimator", "/usr/s"));
+    EXPECT_EQ(nAnimator::Shader, anim->GetAnimatorType());
+    EXPECT_EQ("(null)", Call(anim, "getparamname")) << "none while no parameter is set";
+    EXPECT_EQ(std::string::npos, SaveText(anim, "none.o2").find("setparamname"));
+
+    Call(anim, "setvectorname", {"MatDiffuse"});
+    EXPECT_EQ("MatDiffuse", Call(anim, "getparamname"));
+    const std::string text = SaveText(anim, "s.o2");
+    EXPECT_NE(std::string::npos, text.find(".setlooptype \"loop\"\n.setparamname \"MatDiffuse\"\n# ---")) << text;
+    EXPECT_EQ(std::string::npos, text.find("setvectorname"));
+
+    // an unknown name is taken as no parameter
+    Call(anim, "setparamname", {"NoSuchParam"});
+    EXPECT_EQ("(null)", Call(anim, "getparamname"));
+}

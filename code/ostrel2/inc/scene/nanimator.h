@@ -45,12 +45,30 @@ public:
 
 protected:
     ~nAnimator() override;
-    /// The context's channel value when it holds a float; otherwise a
-    /// message naming the animator and false, and the caller skips the
+    /// The context's channel value when it holds a float (an int); otherwise
+    /// a message naming the animator and false, and the caller skips the
     /// frame.
     bool GetChannelFloat(nRenderContext* renderContext, float& value) const;
+    bool GetChannelInt(nRenderContext* renderContext, int& value) const;
     /// the channel's name for messages, never null
     const char* GetChannelForMessage() const;
+
+    /// the node as the kind the animator changes; a message and null for
+    /// any other node
+    template <class NODE>
+    NODE* NodeAs(nSceneNode* sceneNode, const char* kind) const
+    {
+        NODE* node = dynamic_cast<NODE*>(sceneNode);
+        if (!node)
+        {
+            this->ReportWrongNode(sceneNode, kind);
+        }
+        return node;
+    }
+    void ReportWrongNode(nSceneNode* sceneNode, const char* kind) const;
+    /// the channel variable when the context holds it with that type, else
+    /// the message and null
+    const nVariable* FindChannelVar(nRenderContext* renderContext, nVariable::Type type, const char* typeName) const;
 
     nAnimLoopType::Type loopType;
     nVariable::Handle channelVarHandle;

@@ -35,6 +35,7 @@ N_DECLARE_CLASS(nTransformAnimator)
 N_DECLARE_CLASS(nTransformCurveAnimator)
 N_DECLARE_CLASS(nBlendShapeAnimator)
 N_DECLARE_CLASS(nBlendShapeNode)
+N_DECLARE_CLASS(nShaderAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
@@ -75,6 +76,7 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ntransformcurveanimator", nTransformCurveAnimator);
     N_ADD_MODULE(ks, "nblendshapeanimator", nBlendShapeAnimator);
     N_ADD_MODULE(ks, "nblendshapenode", nBlendShapeNode);
+    N_ADD_MODULE(ks, "nshaderanimator", nShaderAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);

@@ -55,7 +55,14 @@ const char* nAnimator::GetChannelForMessage() const
     return name ? name : "";
 }
 
-bool nAnimator::GetChannelFloat(nRenderContext* renderContext, float& value) const
+void nAnimator::ReportWrongNode(nSceneNode* sceneNode, const char* kind) const
+{
+    n_log_print("*** %s: '%s' is no %s, nothing animated\n", this->GetFullName().Get(),
+                sceneNode ? sceneNode->GetFullName().Get() : "(none)", kind);
+}
+
+const nVariable* nAnimator::FindChannelVar(nRenderContext* renderContext, nVariable::Type type,
+                                          const char* typeName) const
 {
     n_assert2(renderContext, "animators animate for a render context");
     const nVariable* var = renderContext->GetVariable(this->channelVarHandle);
@@ -63,14 +70,33 @@ bool nAnimator::GetChannelFloat(nRenderContext* renderContext, float& value) con
     {
         n_log_print("*** %s: the render context has no channel variable '%s', frame skipped\n",
                     this->GetFullName().Get(), this->GetChannelForMessage());
-        return false;
+        return nullptr;
     }
-    if (nVariable::Float != var->GetType())
+    if (type != var->GetType())
     {
-        n_log_print("*** %s: channel variable '%s' holds no float, frame skipped\n", this->GetFullName().Get(),
-                    this->GetChannelForMessage());
-        return false;
+        n_log_print("*** %s: channel variable '%s' holds no %s, frame skipped\n", this->GetFullName().Get(),
+                    this->GetChannelForMessage(), typeName);
+        return nullptr;
     }
-    value = var->GetFloat();
-    return true;
+    return var;
+}
+
+bool nAnimator::GetChannelFloat(nRenderContext* renderContext, float& value) const
+{
+    const nVariable* var = this->FindChannelVar(renderContext, nVariable::Float, "float");
+    if (var)
+    {
+        value = var->GetFloat();
+    }
+    return nullptr != var;
+}
+
+bool nAnimator::GetChannelInt(nRenderContext* renderContext, int& value) const
+{
+    const nVariable* var = this->FindChannelVar(renderContext, nVariable::Int, "integer");
+    if (var)
+    {
+        value = var->GetInt();
+    }
+    return nullptr != var;
 }

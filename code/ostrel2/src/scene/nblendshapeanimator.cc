@@ -45,11 +45,9 @@ void nBlendShapeAnimator::UnloadResources()
 
 void nBlendShapeAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
 {
-    nBlendShapeNode* node = dynamic_cast<nBlendShapeNode*>(sceneNode);
+    nBlendShapeNode* node = this->NodeAs<nBlendShapeNode>(sceneNode, "blend-shape node");
     if (!node)
     {
-        n_log_print("*** %s: '%s' is no blend-shape node, nothing animated\n", this->GetFullName().Get(),
-                    sceneNode ? sceneNode->GetFullName().Get() : "(none)");
         return;
     }
     if (!this->AreResourcesValid())

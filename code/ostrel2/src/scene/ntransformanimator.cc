@@ -52,11 +52,9 @@ void nTransformAnimator::AddQuatKey(float time, const quaternion& quat)
 void nTransformAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
 {
     n_assert2(renderContext, "animators animate for a render context");
-    nTransformNode* node = dynamic_cast<nTransformNode*>(sceneNode);
+    nTransformNode* node = this->NodeAs<nTransformNode>(sceneNode, "transform node");
     if (!node)
     {
-        n_log_print("*** %s: '%s' is no transform node, nothing animated\n", this->GetFullName().Get(),
-                    sceneNode ? sceneNode->GetFullName().Get() : "(none)");
         return;
     }
     float time = 0.0f;

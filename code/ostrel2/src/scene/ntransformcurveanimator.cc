@@ -49,11 +49,9 @@ void nTransformCurveAnimator::UnloadResources()
 
 void nTransformCurveAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
 {
-    nTransformNode* node = dynamic_cast<nTransformNode*>(sceneNode);
+    nTransformNode* node = this->NodeAs<nTransformNode>(sceneNode, "transform node");
     if (!node)
     {
-        n_log_print("*** %s: '%s' is no transform node, nothing animated\n", this->GetFullName().Get(),
-                    sceneNode ? sceneNode->GetFullName().Get() : "(none)");
         return;
     }
     if (!this->AreResourcesValid())
