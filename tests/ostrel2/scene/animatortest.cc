@@ -4,14 +4,12 @@
 #include "animatortest.h"
 
 #include "anim2/nanimationserver.h"
-#include "resource/nresourceserver.h"
 
 void AnimatorTest::SetUp()
 {
     SceneTest::SetUp();
     this->log = new testenv::CaptureLog;
     this->ks->SetLogHandler(this->log);
-    this->rsrcServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
     this->animServer = static_cast<nAnimationServer*>(this->ks->New("nanimationserver", "/sys/servers/anim"));
 }
 

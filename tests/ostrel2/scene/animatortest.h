@@ -1,7 +1,7 @@
 #ifndef TESTS_OSTREL2_SCENE_ANIMATORTEST_H
 #define TESTS_OSTREL2_SCENE_ANIMATORTEST_H
 //------------------------------------------------------------------------------
-//  The scene fixture plus the resource and animation servers, a log that
+//  The scene fixture plus the animation server, a log that
 //  keeps what the engine printed, and helpers for render contexts with a
 //  channel variable and for animation files in the test's folder.
 //------------------------------------------------------------------------------
@@ -12,7 +12,6 @@
 #include "variable/nvariableserver.h"
 
 class nAnimationServer;
-class nResourceServer;
 
 class AnimatorTest : public SceneTest
 {
@@ -27,7 +26,6 @@ protected:
     /// what was printed since the last call
     std::string TakeLog();
 
-    nResourceServer* rsrcServer = nullptr;
     nAnimationServer* animServer = nullptr;
     testenv::CaptureLog* log = nullptr;
 };

@@ -60,6 +60,7 @@ TEST_F(AnimatorTest, PositionKeysMoveTheNodeInTheTransformPhaseAndKeepItsRotatio
     SetFloat(ctx, "time", 0.25f);
     sceneServer->BeginScene(matrix44());
     sceneServer->Attach(&ctx);
+    sceneServer->EndScene();
     ASSERT_EQ(1, sceneServer->GetNumGroups());
     const matrix44& m = sceneServer->GetGroupAt(0).modelTransform;
     EXPECT_TRUE(m.Translation().IsEqual(vector3(0.0f, 1.0f, 0.0f), 1e-6f));

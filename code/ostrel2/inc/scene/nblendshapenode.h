@@ -4,12 +4,12 @@
 //  nBlendShapeNode: a mesh that morphs between up to seven target shapes,
 //  each with a weight that blend-shape animators write every frame.
 //
-//  Placeholder until its subsystem is built: the shape weights only; no
-//  meshes, material, drawing or commands.
+//  Placeholder until its subsystem is built: a material node with the shape
+//  weights only; no target meshes, drawing or commands of its own.
 //------------------------------------------------------------------------------
-#include "scene/nscenenode.h"
+#include "scene/nmaterialnode.h"
 
-class nBlendShapeNode : public nSceneNode
+class nBlendShapeNode : public nMaterialNode
 {
 public:
     enum

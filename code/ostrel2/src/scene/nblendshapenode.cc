@@ -4,7 +4,7 @@
 #include "scene/nblendshapenode.h"
 #include "kernel/nkernelserver.h"
 
-N_IMPLEMENT_CLASS(nBlendShapeNode, "nscenenode")
+N_IMPLEMENT_CLASS(nBlendShapeNode, "nmaterialnode")
 
 nBlendShapeNode::nBlendShapeNode()
 {
