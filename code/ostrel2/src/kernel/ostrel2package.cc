@@ -46,6 +46,11 @@ N_DECLARE_CLASS(nTransformCurveAnimator)
 N_DECLARE_CLASS(nBlendShapeAnimator)
 N_DECLARE_CLASS(nBlendShapeNode)
 N_DECLARE_CLASS(nShaderAnimator)
+N_DECLARE_CLASS(nVectorAnimator)
+N_DECLARE_CLASS(nIntAnimator)
+N_DECLARE_CLASS(nFloatAnimator)
+N_DECLARE_CLASS(nUvAnimator)
+N_DECLARE_CLASS(nTextureAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
 N_DECLARE_CLASS(nSharedMemory)
@@ -98,6 +103,11 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nblendshapeanimator", nBlendShapeAnimator);
     N_ADD_MODULE(ks, "nblendshapenode", nBlendShapeNode);
     N_ADD_MODULE(ks, "nshaderanimator", nShaderAnimator);
+    N_ADD_MODULE(ks, "nvectoranimator", nVectorAnimator);
+    N_ADD_MODULE(ks, "nintanimator", nIntAnimator);
+    N_ADD_MODULE(ks, "nfloatanimator", nFloatAnimator);
+    N_ADD_MODULE(ks, "nuvanimator", nUvAnimator);
+    N_ADD_MODULE(ks, "ntextureanimator", nTextureAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
