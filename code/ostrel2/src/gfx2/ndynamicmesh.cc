@@ -1,25 +1,28 @@
 //------------------------------------------------------------------------------
-//  nDynamicMesh (placeholder until its subsystem is built)
+//  nDynamicMesh
 //------------------------------------------------------------------------------
 #include "gfx2/ndynamicmesh.h"
 #include "gfx2/nmesh2.h"
+#include "kernel/nkernelserver.h"
 
 namespace
 {
-/// one letter per layout bit, in the order the name lists them
-struct NameLetter
+struct FlagLetter
 {
-    int bit;
-    bool usage;
+    int flag;
     char letter;
 };
 
-const NameLetter nameLetters[] = {
-    {nMesh2::Coord, false, 'a'},    {nMesh2::Normal, false, 'b'},   {nMesh2::Tangent, false, 'c'},
-    {nMesh2::Binormal, false, 'd'}, {nMesh2::Color, false, 'e'},    {nMesh2::Uv0, false, 'f'},
-    {nMesh2::Uv1, false, 'g'},      {nMesh2::Uv2, false, 'h'},      {nMesh2::Uv3, false, 'i'},
-    {nMesh2::Weights, false, 'w'},  {nMesh2::JIndices, false, 'x'}, {1 << 4, true, 'y'},
-    {nMesh2::UsageRTPatches, true, 'z'}, {nMesh2::UsagePoints, true, 'j'},
+const FlagLetter ComponentLetters[] = {
+    {nMesh2::Coord, 'a'},  {nMesh2::Normal, 'b'}, {nMesh2::Tangent, 'c'}, {nMesh2::Binormal, 'd'},
+    {nMesh2::Color, 'e'},  {nMesh2::Uv0, 'f'},    {nMesh2::Uv1, 'g'},     {nMesh2::Uv2, 'h'},
+    {nMesh2::Uv3, 'i'},    {nMesh2::Weights, 'm'}, {nMesh2::JIndices, 'n'},
+};
+
+const FlagLetter UsageLetters[] = {
+    {nMesh2::UsageFlag16, 'o'},
+    {nMesh2::UsageRTPatches, 'p'},
+    {nMesh2::UsagePoints, 'j'},
 };
 }
 
@@ -38,6 +41,34 @@ nDynamicMesh::~nDynamicMesh()
     }
 }
 
+nString nDynamicMesh::MakeResourceName(const nString& rsrcBaseName, int vertexComponents, int usageFlags,
+                                       bool indexedRendering)
+{
+    n_assert(rsrcBaseName.Length() < 64);
+    nString name = rsrcBaseName;
+    for (const FlagLetter& f : ComponentLetters)
+    {
+        if (vertexComponents & f.flag)
+        {
+            const char letter[2] = {f.letter, 0};
+            name.Append(letter);
+        }
+    }
+    for (const FlagLetter& f : UsageLetters)
+    {
+        if (usageFlags & f.flag)
+        {
+            const char letter[2] = {f.letter, 0};
+            name.Append(letter);
+        }
+    }
+    if (indexedRendering)
+    {
+        name.Append("l");
+    }
+    return name;
+}
+
 bool nDynamicMesh::Initialize(nGfxServer2::PrimitiveType primType, int vertexComponents, int usageFlags,
                               bool indexed, const nString& rsrcBaseName, bool shared)
 {
@@ -45,43 +76,23 @@ bool nDynamicMesh::Initialize(nGfxServer2::PrimitiveType primType, int vertexCom
     this->indexedRendering = indexed;
     if (!this->refMesh.isvalid())
     {
-        nString name;
-        if (shared)
-        {
-            n_assert(rsrcBaseName.Length() < 64);
-            name = rsrcBaseName;
-            for (const NameLetter& l : nameLetters)
-            {
-                if (0 != ((l.usage ? usageFlags : vertexComponents) & l.bit))
-                {
-                    const char letter[2] = {l.letter, 0};
-                    name.Append(letter);
-                }
-            }
-            if (indexed)
-            {
-                name.Append("l");
-            }
-        }
+        // an empty name gets a unique one
+        const nString name = shared ? MakeResourceName(rsrcBaseName, vertexComponents, usageFlags, indexed) : nString();
         nMesh2* mesh = nGfxServer2::Instance()->NewMesh(name);
-        if (nullptr == mesh)
-        {
-            // the device makes no meshes yet: nothing to stream through
-            return true;
-        }
+        n_assert(mesh);
         this->refMesh = mesh;
     }
     nMesh2* mesh = this->refMesh.get();
     if (mesh->IsLoaded())
     {
+        // set up by an earlier user of the shared mesh
         return true;
     }
-    const int usage = usageFlags | nMesh2::UsageDynamic;
-    mesh->SetVertexUsage(usage);
-    mesh->SetIndexUsage(usage);
+    mesh->SetVertexUsage(usageFlags | nMesh2::UsageDynamic);
+    mesh->SetIndexUsage(usageFlags | nMesh2::UsageDynamic);
     mesh->SetVertexComponents(vertexComponents & nMesh2::AllComponents);
     mesh->SetNumVertices(NumVertices);
-    mesh->SetNumIndices(indexed ? int(NumIndices) : 0);
+    mesh->SetNumIndices(indexed ? NumIndices : 0);
     mesh->Load();
     return true;
 }
@@ -94,34 +105,31 @@ bool nDynamicMesh::IsValid() const
 void nDynamicMesh::Begin(float*& vertexPointer, int& maxNumVertices)
 {
     n_assert(!this->indexedRendering);
-    n_assert2(this->IsValid(), "Begin() needs an initialised mesh");
     nMesh2* mesh = this->refMesh.get();
     nGfxServer2::Instance()->SetMesh(mesh, mesh);
     vertexPointer = mesh->LockVertices();
-    maxNumVertices = vertexPointer ? mesh->GetNumVertices() : 0;
+    maxNumVertices = mesh->GetNumVertices();
 }
 
 void nDynamicMesh::Swap(int numVertices, float*& vertexPointer)
 {
     nMesh2* mesh = this->refMesh.get();
+    nGfxServer2* gfxServer = nGfxServer2::Instance();
     mesh->UnlockVertices();
-    this->Draw(numVertices);
+    gfxServer->SetVertexRange(0, numVertices);
+    gfxServer->DrawNS(this->primitiveType);
     vertexPointer = mesh->LockVertices();
 }
 
 void nDynamicMesh::End(int numVertices)
 {
-    this->refMesh->UnlockVertices();
+    nMesh2* mesh = this->refMesh.get();
+    nGfxServer2* gfxServer = nGfxServer2::Instance();
+    mesh->UnlockVertices();
     if (numVertices > 0)
     {
-        this->Draw(numVertices);
+        gfxServer->SetVertexRange(0, numVertices);
+        gfxServer->DrawNS(this->primitiveType);
     }
-    nGfxServer2::Instance()->SetMesh(nullptr, nullptr);
-}
-
-void nDynamicMesh::Draw(int numVertices)
-{
-    nGfxServer2* gfx = nGfxServer2::Instance();
-    gfx->SetVertexRange(0, numVertices);
-    gfx->DrawNS(this->primitiveType);
+    gfxServer->SetMesh(nullptr, nullptr);
 }
