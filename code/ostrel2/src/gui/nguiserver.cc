@@ -797,7 +797,7 @@ void nGuiServer::ValidateShader()
         nShader2* shader = nGfxServer2::Instance()->NewShader(nString());
         if (nullptr == shader)
         {
-            // the device makes no shaders yet
+            // a gfx server without shaders: nothing to draw with
             return;
         }
         shader->SetFilename("shaders:gui.fx");
@@ -921,7 +921,7 @@ void nGuiServer::DrawTexture(const rectangle& rect, const rectangle& uvRect, con
     n_assert(tex);
     if (nullptr == this->vertexPointer)
     {
-        // no vertex buffer on this device
+        // a gfx server without meshes: nowhere to put the quad
         return;
     }
     const vector4 c(this->globalColor.x * color.x, this->globalColor.y * color.y, this->globalColor.z * color.z,
@@ -1002,7 +1002,7 @@ void nGuiServer::DrawBrush(const rectangle& rect, nGuiBrush& brush)
     nTexture2* tex = guiResource->GetTexture();
     if (nullptr == tex)
     {
-        // the device makes no textures yet
+        // a gfx server without textures draws no brushes
         return;
     }
     this->DrawTexture(rect, guiResource->GetUvRect(), guiResource->GetColor(), tex);
