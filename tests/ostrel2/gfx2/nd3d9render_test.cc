@@ -11,6 +11,8 @@
 #include "kernel/nenv.h"
 #include "meshfiles.h"
 #include "platform/gfx/d3dx/font.h"
+#include "platform/gfx/d3dx/image.h"
+#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/effect/effect.h"
 
 using platform::gfx::Result;
@@ -514,4 +516,42 @@ TEST_F(RenderTest, MeshBindingsAreFilteredAndMeshArraysNeedIndices)
     noIndices->Release();
     array->Release();
     mesh->Release();
+}
+
+TEST_F(RenderTest, TheDefaultFaceResolvesToAMetricCompatibleFreeFace)
+{
+    nFont2* font = this->gfx->GetDefaultFont();
+    ASSERT_NE(nullptr, font);
+    EXPECT_STREQ("Arial", font->GetFontDesc().GetTypeFace().Get());
+    platform::d3dx::Font* d3dFont = static_cast<nD3D9Font*>(font)->GetD3DFont();
+    ASSERT_NE(nullptr, d3dFont);
+    EXPECT_EQ("Liberation Sans", d3dFont->FamilyName());
+}
+
+TEST_F(RenderTest, ACursorTextureBecomesTheDeviceCursor)
+{
+    const std::string dir = testenv::MakeTempDir("cursor");
+    platform::d3dx::Image image;
+    std::string error;
+    ASSERT_TRUE(image.Create(platform::d3dx::ResourceType::Texture, platform::d3dx::Format::A8R8G8B8, 32, 32, 1, 1,
+                             &error));
+    ASSERT_TRUE(platform::d3dx::SaveTextureToFile(dir + "/cursor.dds", platform::d3dx::ImageFileFormat::DDS, image,
+                                                  &error));
+    nTexture2* tex = this->gfx->NewTexture("cursor");
+    tex->SetFilename((dir + "/cursor.dds").c_str());
+    nMouseCursor cursor;
+    cursor.SetHotspotX(3);
+    cursor.SetHotspotY(4);
+    cursor.SetTexture(tex);
+    tex->Release();
+    this->gfx->SetMouseCursor(cursor);
+    this->gfx->SetCursorVisibility(nGfxServer2::Custom);
+    this->Device()->ClearCalls();
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    this->gfx->EndFrame();
+    EXPECT_TRUE(tex->IsLoaded()) << "an unloaded cursor texture is loaded";
+    EXPECT_EQ(1u, this->Device()->CountOf("SetCursorProperties"));
+    EXPECT_TRUE(this->Device()->IsCursorShown());
+    cursor.Clear();
+    this->gfx->SetMouseCursor(cursor);
 }
