@@ -4,6 +4,7 @@
 #include "d3d9test.h"
 #include "gfx2/nd3d9font.h"
 #include "gfx2/nd3d9mesh.h"
+#include "gfx2/ndynamicmesh.h"
 #include "gfx2/nmesharray.h"
 #include "gfx2/nd3d9shader.h"
 #include "gfx2/ninstancestream.h"
@@ -554,4 +555,49 @@ TEST_F(RenderTest, ACursorTextureBecomesTheDeviceCursor)
     EXPECT_TRUE(this->Device()->IsCursorShown());
     cursor.Clear();
     this->gfx->SetMouseCursor(cursor);
+}
+
+TEST_F(RenderTest, ADynamicMeshDrawsWhatItsUserWroteBetweenSwaps)
+{
+    nDynamicMesh dynamic;
+    ASSERT_TRUE(dynamic.Initialize(nGfxServer2::TriangleList, nMesh2::Coord | nMesh2::Color, 0, false, "dyn_", true));
+    nShader2* shape = this->gfx->GetShapeShader();
+    this->BeginScene();
+    this->gfx->SetShader(shape);
+    shape->Begin(false);
+    shape->BeginPass(0);
+    this->Device()->ClearCalls();
+    float* v = nullptr;
+    int maxVertices = 0;
+    dynamic.Begin(v, maxVertices);
+    EXPECT_EQ(nDynamicMesh::NumVertices, maxVertices);
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ(dynamic.GetMesh(), this->gfx->GetMesh());
+    dynamic.Swap(6, v);
+    dynamic.End(3);
+    EXPECT_EQ(nullptr, this->gfx->GetMesh()) << "End unbinds the mesh";
+    const std::vector<std::string>& calls = this->Device()->Calls();
+    EXPECT_EQ(2, std::count_if(calls.begin(), calls.end(),
+                               [](const std::string& c) { return c.compare(0, 13, "DrawPrimitive") == 0 && c[13] == '('; }));
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "DrawPrimitive(TriangleList, 0, 2)"));
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "DrawPrimitive(TriangleList, 0, 1)"));
+    shape->EndPass();
+    shape->End();
+    this->EndScene();
+}
+
+TEST_F(RenderTest, LinesAreDrawnWhenTheirBracketEnds)
+{
+    this->BeginScene();
+    this->Device()->ClearCalls();
+    this->gfx->BeginLines();
+    const vector3 strip3[] = {vector3(0, 0, -5), vector3(1, 1, -5), vector3(2, 0, -5)};
+    this->gfx->DrawLines3d(strip3, 3, vector4(1, 1, 1, 1));
+    const vector2 strip2[] = {vector2(0.1f, 0.1f), vector2(0.9f, 0.9f)};
+    this->gfx->DrawLines2d(strip2, 2, vector4(1, 0, 0, 1));
+    EXPECT_EQ(0u, this->Device()->CountOf("DrawPrimitiveUP")) << "nothing before the end";
+    this->gfx->EndLines();
+    EXPECT_EQ(1u, this->Device()->CountOf("DrawPrimitiveUP")) << "one run of line segments";
+    EXPECT_OSTREL_FATAL(this->gfx->DrawLines2d(strip2, 0, vector4(1, 0, 0, 1)), "numVertices > 0");
+    this->EndScene();
 }
