@@ -22,6 +22,7 @@
 //             "SetShader <file>", "Scissor <l> <t> <r> <b>",
 //             "ClipPlanes <n>", "ClearLights", "AddLight <type>",
 //             "Lines2d <n> <r> <g> <b> <a>", "DrawTextBuffer",
+//             "ShapePrimitives <type> <n> <r> <g> <b> <a>: <first two vertices>",
 //             "DrawIndexedNS", "AddShape <x> <y> <z>" (occlusion query)
 //    shaders: "<file>: Begin", "<file>: BeginPass <n>", "<file>: EndPass",
 //             "<file>: End", "<file>: SetBool <Param> <v>",
@@ -239,6 +240,8 @@ public:
     void DrawTextBuffer() override;
     void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
     void EndLines() override;
 
     void SetAdapterQuirk(int q) { this->adapterQuirk = q; }
