@@ -230,6 +230,8 @@ bool nSkyNode::PrepareElement(ElementType type, nAbstractShaderNode* node)
         break;
     }
     case Light:
+        // the light node draws by its own type, not by the argument
+        static_cast<nLightNode*>(node)->SetType(nLight::Directional);
         node->SetInt(nShaderState::LightType, 1);
         SetVectorUnset(node, nShaderState::LightDiffuse, vector4(1.0f, 1.0f, 1.0f, 1.0f));
         SetVectorUnset(node, nShaderState::LightSpecular, vector4(0.5f, 0.5f, 0.5f, 1.0f));
