@@ -427,7 +427,7 @@ TEST_F(SkyTest, ElementTypesByText)
 TEST_F(SkyTest, BadNamesAndNodesAreRefusedWithAMessage)
 {
     NewChild("nshapenode", "dome");
-    NewChild("ntransformnode", "plain");
+    ks->New("ntransformnode", "/usr/sky/plain");
     ks->New("nshapenode", "/usr/elsewhere");
     ks->New("nmaterialnode", "/usr/sky/material");
     NewState("state");
