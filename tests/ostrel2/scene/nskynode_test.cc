@@ -162,6 +162,27 @@ TEST_F(SkyTest, SkyTimeWrapsAtThePeriodBothWays)
     }
 }
 
+TEST_F(SkyTest, AnUndefinedTimeLeavesTheSkyAsItWas)
+{
+    sky->SetTimePeriode(100.0f);
+    sky->SetTimeFactor(1.0f);
+    nAbstractShaderNode* node = GenericWithStates({{0.0f, 0.0f}, {50.0f, 50.0f}});
+    Update(10.0f);
+    Update(std::nanf(""));
+    EXPECT_EQ(10.0f, sky->GetSkyTime());
+    EXPECT_EQ(10.0f, Flt(node, nShaderState::Intensity0));
+    Update(12.0f);
+    EXPECT_EQ(12.0f, sky->GetSkyTime()) << "the time runs on from the last defined one";
+
+    Call(sky, "settimefactor", {"inf"});
+    Update(13.0f);
+    EXPECT_EQ(12.0f, sky->GetSkyTime());
+    EXPECT_EQ(12.0f, Flt(node, nShaderState::Intensity0));
+    Call(sky, "settimefactor", {"1"});
+    Update(14.0f);
+    EXPECT_EQ(13.0f, sky->GetSkyTime());
+}
+
 TEST_F(SkyTest, StartTimeMovesTheNextUpdateByItsChange)
 {
     Call(sky, "settimefactor", {"1"});

@@ -143,7 +143,9 @@ protected:
 
     // the update (nskynode_update.cc)
     void UpdateSky(float globalTime);
-    void AdvanceSkyTime(float globalTime);
+    /// false, leaving the sky as it was, when the time is not a number or
+    /// infinite
+    bool AdvanceSkyTime(float globalTime);
     void RefreshElement(SkyElement& element, float globalTime, const vector3& eye);
     void FindStates(const SkyElement& element, float time, int& prev, int& next) const;
     float ComputeBlendFactor(const SkyElement& element, int prev, int next, float time) const;

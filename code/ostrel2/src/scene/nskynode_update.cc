@@ -64,7 +64,11 @@ vector4 BlendOwn(const nAbstractShaderNode* node, const nAbstractShaderNode* pre
 
 void nSkyNode::UpdateSky(float globalTime)
 {
-    this->AdvanceSkyTime(globalTime);
+    // an undefined time would spread into every element for good
+    if (!this->AdvanceSkyTime(globalTime))
+    {
+        return;
+    }
 
     // the viewer's position: -(t x inverse(R)) of the view matrix
     const matrix44& view = nGfxServer2::Instance()->GetTransform(nGfxServer2::View);
@@ -91,15 +95,19 @@ void nSkyNode::UpdateSky(float globalTime)
     this->timeOffset = 0.0f;
 }
 
-void nSkyNode::AdvanceSkyTime(float globalTime)
+bool nSkyNode::AdvanceSkyTime(float globalTime)
 {
+    if (!std::isfinite(globalTime))
+    {
+        return false;
+    }
     const float dt = globalTime - this->lastGlobalTime;
     this->lastGlobalTime = globalTime;
     float s = dt * this->timeFactor + this->timeOffset + this->skyTime;
     if (!std::isfinite(s))
     {
-        // an endless or undefined time would stop the sky for good
-        return;
+        this->timeOffset = 0.0f;
+        return false;
     }
     // one remainder instead of adding periods one by one: a time far below
     // 0 costs no more than any other
@@ -109,6 +117,7 @@ void nSkyNode::AdvanceSkyTime(float globalTime)
         s = std::fmod(s + this->timePeriode, this->timePeriode);
     }
     this->skyTime = s;
+    return true;
 }
 
 void nSkyNode::RefreshElement(SkyElement& element, float globalTime, const vector3& eye)
