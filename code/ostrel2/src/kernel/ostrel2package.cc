@@ -35,6 +35,8 @@ N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
 N_DECLARE_CLASS(nLightNode)
+N_DECLARE_CLASS(nSkyNode)
+N_DECLARE_CLASS(nSkyState)
 N_DECLARE_CLASS(nAbstractCameraNode)
 N_DECLARE_CLASS(nCameraNode)
 N_DECLARE_CLASS(nOverlookCameraNode)
@@ -92,6 +94,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
+    N_ADD_MODULE(ks, "nskynode", nSkyNode);
+    N_ADD_MODULE(ks, "nskystate", nSkyState);
     N_ADD_MODULE(ks, "nabstractcameranode", nAbstractCameraNode);
     N_ADD_MODULE(ks, "ncameranode", nCameraNode);
     N_ADD_MODULE(ks, "noverlookcameranode", nOverlookCameraNode);
