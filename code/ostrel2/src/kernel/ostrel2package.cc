@@ -55,6 +55,8 @@ N_DECLARE_CLASS(nUvAnimator)
 N_DECLARE_CLASS(nTextureAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
+N_DECLARE_CLASS(nLodNode)
+N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
@@ -114,6 +116,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ntextureanimator", nTextureAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
+    N_ADD_MODULE(ks, "nlodnode", nLodNode);
+    N_ADD_MODULE(ks, "nattachmentnode", nAttachmentNode);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
