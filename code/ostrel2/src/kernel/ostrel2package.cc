@@ -55,6 +55,9 @@ N_DECLARE_CLASS(nUvAnimator)
 N_DECLARE_CLASS(nTextureAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
+N_DECLARE_CLASS(nStaticShadowCaster2)
+N_DECLARE_CLASS(nSkinnedShadowCaster2)
+N_DECLARE_CLASS(nShadowNode)
 N_DECLARE_CLASS(nLodNode)
 N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
@@ -116,6 +119,9 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ntextureanimator", nTextureAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
+    N_ADD_MODULE(ks, "nstaticshadowcaster2", nStaticShadowCaster2);
+    N_ADD_MODULE(ks, "nskinnedshadowcaster2", nSkinnedShadowCaster2);
+    N_ADD_MODULE(ks, "nshadownode", nShadowNode);
     N_ADD_MODULE(ks, "nlodnode", nLodNode);
     N_ADD_MODULE(ks, "nattachmentnode", nAttachmentNode);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
