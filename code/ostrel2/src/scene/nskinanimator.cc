@@ -13,6 +13,8 @@
 #include "scene/nskinshapenode.h"
 #include "variable/nvariableserver.h"
 
+#include <limits>
+
 N_IMPLEMENT_CLASS_CMDS(nSkinAnimator, "nanimator")
 
 nSkinAnimator::nSkinAnimator() :
@@ -311,7 +313,8 @@ void nSkinAnimator::RenderContextCreated(nRenderContext* renderContext)
     n_assert(0 != curCharacter);
     curCharacter->SetSkinAnimator(this);
     // no frame has posed it yet, whatever number the context's frame has
-    curCharacter->SetLastFrameId(-1);
+    // (contexts start at frame -1, the scene server counts from 0)
+    curCharacter->SetLastFrameId(std::numeric_limits<int>::min());
     if (this->clips.Size() > 0)
     {
         nAnimStateInfo state;
