@@ -196,6 +196,14 @@ TEST_F(Character3Test, ClipsNamedAfterTheFilesPlayTheCombinedGroupsInSortedOrder
     NextFrame(ctx, 2.0f);
     EXPECT_EQ(vector3(1, 2, 0), JointTranslation(this->Pose(hero, ctx), 1));
     EXPECT_TRUE(anim->GetCharacter(ctx)->IsAnimEnabled());
+
+    // loaded again without an unload: the same clips once
+    anim->SetAnim("");
+    ASSERT_TRUE(anim->LoadResources());
+    EXPECT_EQ((std::vector<std::string>{"run", "walk"}), Strings(anim->GetAnimationNames()));
+    EXPECT_EQ(2, anim->GetNumClips());
+    EXPECT_EQ(1, anim->GetVariationNames().Size());
+    EXPECT_EQ(1, anim->GetAnimation()->GetRefCount());
 }
 
 TEST_F(Character3Test, SkinsLoadAsChildrenAndTheDefaultListPicksTheVisibleOnes)

@@ -144,6 +144,11 @@ bool nCharacter3SkinAnimator::LoadResources()
     nRoot* parent = this->GetParent();
     n_assert(parent);
     const nString characterName = parent->GetName();
+    // a load after SetAnim() without an unload starts afresh as well
+    this->ReleaseAnimations(this->animationAnims);
+    this->ReleaseAnimations(this->variationAnims);
+    this->animationNames.Clear();
+    this->variationNames.Clear();
 
     nString dirName;
     dirName.Format("anims:characters/%s/animations", characterName.Get());
