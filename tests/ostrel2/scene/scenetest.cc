@@ -256,6 +256,12 @@ void nSceneTestShader::SetMatrix(nShaderState::Param p, const matrix44& val)
     this->Note(std::string("SetMatrix ") + nShaderState::ParamToString(p));
 }
 
+void nSceneTestShader::SetMatrixArray(nShaderState::Param p, const matrix44* array, int count)
+{
+    this->matrixArrays.push_back(std::vector<matrix44>(array, array + count));
+    this->Note(std::string("SetMatrixArray ") + nShaderState::ParamToString(p) + " " + std::to_string(count));
+}
+
 void nSceneTestShader::SetParams(const nShaderParams& params)
 {
     std::string text = "SetParams";
@@ -378,7 +384,8 @@ bool nSceneTestMesh::LoadResource()
     {
         return false;
     }
-    this->SetVertexComponents(Coord | Normal);
+    const bool skinned = std::string::npos != file.find("skinned");
+    this->SetVertexComponents(skinned ? (Coord | Normal | Weights | JIndices) : (Coord | Normal));
     this->SetNumVertices(12);
     this->SetNumIndices(18);
     this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
@@ -563,6 +570,25 @@ int nSceneTestGfxServer::AddLight(const nLight& light)
 void nSceneTestGfxServer::DrawIndexedNS(PrimitiveType /*primType*/)
 {
     Note("DrawIndexedNS");
+    this->drawRanges.push_back(DrawRange{this->GetVertexRangeFirst(), this->GetVertexRangeNum(),
+                                         this->GetIndexRangeFirst(), this->GetIndexRangeNum()});
+}
+
+void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
+                                              int vertexWidth, const matrix44& model, const vector4& color)
+{
+    int numVertices = numPrimitives + 2;
+    switch (type)
+    {
+    case PointList: numVertices = numPrimitives; break;
+    case LineList: numVertices = 2 * numPrimitives; break;
+    case LineStrip: numVertices = numPrimitives + 1; break;
+    case TriangleList: numVertices = 3 * numPrimitives; break;
+    default: break;
+    }
+    this->shapeCalls.push_back(ShapeCall{
+        type, numPrimitives, std::vector<float>(vertexList, vertexList + numVertices * vertexWidth), model, color});
+    nGfxServer2::DrawShapePrimitives(type, numPrimitives, vertexList, vertexWidth, model, color);
 }
 
 void nSceneTestGfxServer::DrawTextBuffer()

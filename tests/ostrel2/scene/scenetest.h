@@ -134,6 +134,8 @@ public:
     void SetVector4(nShaderState::Param p, const vector4& val) override;
     void SetVector3(nShaderState::Param p, const vector3& val) override;
     void SetMatrix(nShaderState::Param p, const matrix44& val) override;
+    /// notes "SetMatrixArray <Param> <count>" and keeps the matrices
+    void SetMatrixArray(nShaderState::Param p, const matrix44* array, int count) override;
     /// notes "SetParams <Param>=<value> ..." in the set's order
     void SetParams(const nShaderParams& params) override;
     int Begin(bool saveState) override;
@@ -149,6 +151,8 @@ public:
     vector4 lastVector[nShaderState::NumParameters];
     int lastInt[nShaderState::NumParameters] = {};
     matrix44 lastMatrix[nShaderState::NumParameters];
+    /// every matrix array set, in order
+    std::vector<std::vector<matrix44>> matrixArrays;
 
 protected:
     ~nSceneTestShader() override;
@@ -170,7 +174,8 @@ protected:
 /// from a file (which need not exist) has 2 groups: group 0 of 4 vertices
 /// and 6 indices with the box (-1,-1,-1)-(1,1,1), group 1 from vertex 4
 /// and index 6 with 8 and 12 and the box (0,0,0)-(2,4,6); a file name
-/// containing "missing" does not load
+/// containing "missing" does not load; one containing "skinned" has joint
+/// weights and indices besides coordinates and normals
 class nSceneTestMesh : public nMesh2
 {
 public:
@@ -237,6 +242,8 @@ public:
     void ClearLights() override;
     int AddLight(const nLight& light) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
     void DrawTextBuffer() override;
     void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
@@ -250,6 +257,23 @@ public:
     int stencilBits = 8;
     bool beginFrameResult = true;
     bool beginSceneResult = true;
+
+    /// the vertex and index ranges of every DrawIndexedNS()
+    struct DrawRange
+    {
+        int firstVertex, numVertices, firstIndex, numIndices;
+    };
+    std::vector<DrawRange> drawRanges;
+    /// every DrawShapePrimitives()
+    struct ShapeCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        std::vector<float> vertices;
+        matrix44 model;
+        vector4 color;
+    };
+    std::vector<ShapeCall> shapeCalls;
 };
 
 class SceneTest : public ::testing::Test

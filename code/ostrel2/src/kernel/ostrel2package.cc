@@ -53,6 +53,11 @@ N_DECLARE_CLASS(nIntAnimator)
 N_DECLARE_CLASS(nFloatAnimator)
 N_DECLARE_CLASS(nUvAnimator)
 N_DECLARE_CLASS(nTextureAnimator)
+N_DECLARE_CLASS(nSkinAnimator)
+N_DECLARE_CLASS(nCharacter3SkinAnimator)
+N_DECLARE_CLASS(nSkinShapeNode)
+N_DECLARE_CLASS(nShadowSkinShapeNode)
+N_DECLARE_CLASS(nCharacter3Node)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
 N_DECLARE_CLASS(nSharedMemory)
@@ -93,6 +98,9 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "nskinshapenode", nSkinShapeNode);
+    N_ADD_MODULE(ks, "nshadowskinshapenode", nShadowSkinShapeNode);
+    N_ADD_MODULE(ks, "ncharacter3node", nCharacter3Node);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
     N_ADD_MODULE(ks, "nskynode", nSkyNode);
     N_ADD_MODULE(ks, "nskystate", nSkyState);
@@ -112,6 +120,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nfloatanimator", nFloatAnimator);
     N_ADD_MODULE(ks, "nuvanimator", nUvAnimator);
     N_ADD_MODULE(ks, "ntextureanimator", nTextureAnimator);
+    N_ADD_MODULE(ks, "nskinanimator", nSkinAnimator);
+    N_ADD_MODULE(ks, "ncharacter3skinanimator", nCharacter3SkinAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
