@@ -34,6 +34,9 @@ N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nTextShapeNode)
+N_DECLARE_CLASS(nSwingShapeNode)
+N_DECLARE_CLASS(nSubdivShapeNode)
 N_DECLARE_CLASS(nLightNode)
 N_DECLARE_CLASS(nAbstractCameraNode)
 N_DECLARE_CLASS(nCameraNode)
@@ -91,6 +94,9 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "ntextshapenode", nTextShapeNode);
+    N_ADD_MODULE(ks, "nswingshapenode", nSwingShapeNode);
+    N_ADD_MODULE(ks, "nsubdivshapenode", nSubdivShapeNode);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
     N_ADD_MODULE(ks, "nabstractcameranode", nAbstractCameraNode);
     N_ADD_MODULE(ks, "ncameranode", nCameraNode);
