@@ -34,6 +34,9 @@ N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nTextShapeNode)
+N_DECLARE_CLASS(nSwingShapeNode)
+N_DECLARE_CLASS(nSubdivShapeNode)
 N_DECLARE_CLASS(nLightNode)
 N_DECLARE_CLASS(nSkyNode)
 N_DECLARE_CLASS(nSkyState)
@@ -101,6 +104,9 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nskinshapenode", nSkinShapeNode);
     N_ADD_MODULE(ks, "nshadowskinshapenode", nShadowSkinShapeNode);
     N_ADD_MODULE(ks, "ncharacter3node", nCharacter3Node);
+    N_ADD_MODULE(ks, "ntextshapenode", nTextShapeNode);
+    N_ADD_MODULE(ks, "nswingshapenode", nSwingShapeNode);
+    N_ADD_MODULE(ks, "nsubdivshapenode", nSubdivShapeNode);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
     N_ADD_MODULE(ks, "nskynode", nSkyNode);
     N_ADD_MODULE(ks, "nskystate", nSkyState);
