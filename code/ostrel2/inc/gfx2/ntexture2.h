@@ -71,7 +71,27 @@ public:
         PFM = 8,
     };
 
+    /// how Lock() maps a level: 0 read-only, 1 without marking a dirty
+    /// region, 2 plain
+    enum LockType
+    {
+        ReadOnly = 0,
+        NoDirtyRegion = 1,
+        ReadWrite = 2,
+    };
+
+    /// a locked level: its first byte and the bytes per row
+    struct LockInfo
+    {
+        void* surfPointer = nullptr;
+        int surfPitch = 0;
+    };
+
     nTexture2();
+
+    /// maps a mip level of a 2D texture; the base has no data: false
+    virtual bool Lock(LockType lockType, int level, LockInfo& lockInfo);
+    virtual void Unlock(int level);
 
     /// the exact name of a pixel format; any other name is a fatal error
     static Format StringToFormat(const char* str);

@@ -35,6 +35,15 @@ nTexture2::~nTexture2()
     }
 }
 
+bool nTexture2::Lock(LockType /*lockType*/, int /*level*/, LockInfo& /*lockInfo*/)
+{
+    return false;
+}
+
+void nTexture2::Unlock(int /*level*/)
+{
+}
+
 nTexture2::Format nTexture2::StringToFormat(const char* str)
 {
     n_assert(str);

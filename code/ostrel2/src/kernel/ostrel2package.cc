@@ -13,6 +13,7 @@ N_DECLARE_CLASS(nCombinedAnimation)
 N_DECLARE_CLASS(nConServer)
 N_DECLARE_CLASS(nLocaleServer)
 N_DECLARE_CLASS(nMemoryAnimation)
+N_DECLARE_CLASS(nOggTheoraPlayer)
 N_DECLARE_CLASS(nOpkFileServer)
 N_DECLARE_CLASS(nParticleServer)
 N_DECLARE_CLASS(nParticleServer2)
@@ -36,6 +37,7 @@ N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
 N_DECLARE_CLASS(nVariableServer)
+N_DECLARE_CLASS(nVideoPlayer)
 N_DECLARE_CLASS(nIniPrefServer)
 N_DECLARE_CLASS(nWin32PrefServer)
 N_DECLARE_CLASS(nSqlDatabase)
@@ -80,4 +82,6 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmemoryanimation", nMemoryAnimation);
     N_ADD_MODULE(ks, "nsqlite3database", nSQLite3Database);
     N_ADD_MODULE(ks, "ncombinedanimation", nCombinedAnimation);
+    N_ADD_MODULE(ks, "nvideoplayer", nVideoPlayer);
+    N_ADD_MODULE(ks, "noggtheoraplayer", nOggTheoraPlayer);
 }
