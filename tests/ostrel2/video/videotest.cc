@@ -1,4 +1,6 @@
 #include "videotest.h"
+#include "gfx2/direct3d9package.h"
+#include "input/directinput8package.h"
 #include "kernel/ostrel2package.h"
 #include "video/directshowpackage.h"
 
@@ -9,6 +11,8 @@ namespace
 void VideoTestPackage(nKernelServer* ks)
 {
     Ostrel2Package(ks);
+    DirectInput8Package(ks);
+    Direct3D9Package(ks);
     DirectShowPackage(ks);
     N_ADD_MODULE(ks, "nmemorytexture", nMemoryTexture);
 }

@@ -38,6 +38,8 @@ N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
 N_DECLARE_CLASS(nVariableServer)
 N_DECLARE_CLASS(nVideoPlayer)
+N_DECLARE_CLASS(nVideoServer)
+N_DECLARE_CLASS(nVideoServer2)
 N_DECLARE_CLASS(nIniPrefServer)
 N_DECLARE_CLASS(nWin32PrefServer)
 N_DECLARE_CLASS(nSqlDatabase)
@@ -83,5 +85,7 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nsqlite3database", nSQLite3Database);
     N_ADD_MODULE(ks, "ncombinedanimation", nCombinedAnimation);
     N_ADD_MODULE(ks, "nvideoplayer", nVideoPlayer);
+    N_ADD_MODULE(ks, "nvideoserver", nVideoServer);
+    N_ADD_MODULE(ks, "nvideoserver2", nVideoServer2);
     N_ADD_MODULE(ks, "noggtheoraplayer", nOggTheoraPlayer);
 }
