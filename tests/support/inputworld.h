@@ -96,8 +96,10 @@ protected:
         this->ks->SetLogHandler(this->log);
         this->script =
             static_cast<nRecordingScriptServer*>(this->ks->New("nrecordingscriptserver", "/sys/servers/script"));
-        this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
+        this->input = static_cast<nInputServer*>(this->ks->New(this->InputServerClass(), "/sys/servers/input"));
     }
+    /// the class of the input server SetUp() makes
+    virtual const char* InputServerClass() const { return "ninputserver"; }
     void TearDown() override
     {
         this->ks->SetLogHandler(nullptr);

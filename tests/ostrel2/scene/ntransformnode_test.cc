@@ -159,6 +159,7 @@ TEST_F(SceneTest, TransformAnimatorsRunBeforeTheMatrixIsComposed)
     ctx.SetRootNode(node);
     sceneServer->BeginScene(matrix44());
     sceneServer->Attach(&ctx);
+    sceneServer->EndScene();
     ASSERT_EQ(1, sceneServer->GetNumGroups());
     EXPECT_EQ(vector3(0.0f, 3.0f, 0.0f), sceneServer->GetGroupAt(0).modelTransform.Translation());
     EXPECT_EQ((std::vector<std::string>{"move@t cwd t"}), SceneLog());
@@ -173,14 +174,15 @@ TEST_F(SceneTest, LockedToTheViewerOnlyTheTranslationFollowsTheCamera)
     Call(node, "seteulerz", {"90"});
     Call(node, "setlockviewer", {"true"});
     EXPECT_EQ("true", Call(node, "getlockviewer"));
-    matrix44 view;
-    view.Translate(vector3(-7.0f, -8.0f, -9.0f));
-    gfx->SetTransform(nGfxServer2::View, view);
+    // the scene's view is the inverse of the viewer's world matrix
+    matrix44 viewer;
+    viewer.Translate(vector3(7.0f, 8.0f, 9.0f));
 
     nRenderContext ctx;
     ctx.SetRootNode(parent);
-    sceneServer->BeginScene(matrix44());
+    sceneServer->BeginScene(viewer);
     sceneServer->Attach(&ctx);
+    sceneServer->EndScene();
     ASSERT_EQ(2, sceneServer->GetNumGroups());
     const matrix44& m = sceneServer->GetGroupAt(1).modelTransform;
     EXPECT_EQ(vector3(7.0f, 8.0f, 9.0f), m.Translation()) << "the viewer's position";

@@ -154,7 +154,8 @@ TEST_F(OpenApp, TheFrameTimeIsClampedToAStepAboveZeroAndAQuarterSecond)
     EXPECT_DOUBLE_EQ(0.25, graphics->GetFrameTime());
     timeServer->SetTime(timeServer->GetTime() + 0.02);
     handler->OnFrame();
-    EXPECT_NEAR(0.02, graphics->GetFrameTime(), 1e-9);
+    // the clock counts whole nanoseconds, so two set times differ by up to a tick
+    EXPECT_NEAR(0.02, graphics->GetFrameTime(), 2e-9);
     timeServer->StartTime();
 }
 

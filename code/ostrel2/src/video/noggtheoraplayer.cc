@@ -366,7 +366,7 @@ void nOggTheoraPlayer::WriteFrameToTexture()
     platform::video::ConvertYuvToBgra(planes, this->width, this->height, this->rgbBuffer.data(), this->width * 4);
 
     nTexture2::LockInfo lockInfo;
-    if (!this->texturePtr->Lock(nTexture2::NoDirtyRegion, 0, lockInfo))
+    if (!this->texturePtr->Lock(nTexture2::NoOverwrite, 0, lockInfo))
     {
         return;
     }
