@@ -2,11 +2,13 @@
 //  Fuzz target: Ogg files through nOggTheoraPlayer, played the way video
 //  textures play them: opened, decoded by time steps into a texture in
 //  memory (looping and not), rewound as on a clock reset, decoded again and
-//  closed. Files the player refuses must fail Open() cleanly.
+//  closed. Files the player refuses must fail Open() cleanly. The same bytes
+//  then go through the full-screen playback's source.
 //------------------------------------------------------------------------------
 #include "fuzzenv.h"
 #include "gfx2/ntexture2.h"
 #include "kernel/ostrel2package.h"
+#include "platform/video/theorasource.h"
 #include "video/noggtheoraplayer.h"
 
 #include <cstdint>
@@ -91,5 +93,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     player->Release();
     texture->Release();
+
+    platform::video::TheoraSource source;
+    std::string error;
+    if (source.Open(path, &error))
+    {
+        if (source.Width() <= 0 || source.Height() <= 0 || !(source.Fps() > 0.0) || !error.empty())
+        {
+            __builtin_trap();
+        }
+        if (source.Width() * source.Height() <= MaxDecodedPixels)
+        {
+            std::vector<uint8_t> image(size_t(source.Width() * source.Height() * 4));
+            for (int i = 0; i < 16 && source.NextFrame(); i++)
+            {
+            }
+            source.CurrentImage(image.data(), source.Width() * 4);
+        }
+    }
+    else if (error.empty())
+    {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -22,6 +22,8 @@ N_DECLARE_CLASS(nRamFileServer)
 N_DECLARE_CLASS(nResource)
 N_DECLARE_CLASS(nResourceLoader)
 N_DECLARE_CLASS(nResourceServer)
+N_DECLARE_CLASS(nResourceBundle)
+N_DECLARE_CLASS(nMeshCopyResourceLoader)
 N_DECLARE_CLASS(nMesh2)
 N_DECLARE_CLASS(nMeshArray)
 N_DECLARE_CLASS(nTexture2)
@@ -85,6 +87,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmesh2", nMesh2);
     N_ADD_MODULE(ks, "nmesharray", nMeshArray);
     N_ADD_MODULE(ks, "ntexture2", nTexture2);
+    N_ADD_MODULE(ks, "nresourcebundle", nResourceBundle);
+    N_ADD_MODULE(ks, "nmeshcopyresourceloader", nMeshCopyResourceLoader);
     N_ADD_MODULE(ks, "nshader2", nShader2);
     N_ADD_MODULE(ks, "nfont2", nFont2);
     N_ADD_MODULE(ks, "ninstancestream", nInstanceStream);
