@@ -13,6 +13,7 @@ N_DECLARE_CLASS(nCombinedAnimation)
 N_DECLARE_CLASS(nConServer)
 N_DECLARE_CLASS(nLocaleServer)
 N_DECLARE_CLASS(nMemoryAnimation)
+N_DECLARE_CLASS(nOggTheoraPlayer)
 N_DECLARE_CLASS(nOpkFileServer)
 N_DECLARE_CLASS(nParticleServer)
 N_DECLARE_CLASS(nParticleServer2)
@@ -21,6 +22,8 @@ N_DECLARE_CLASS(nRamFileServer)
 N_DECLARE_CLASS(nResource)
 N_DECLARE_CLASS(nResourceLoader)
 N_DECLARE_CLASS(nResourceServer)
+N_DECLARE_CLASS(nResourceBundle)
+N_DECLARE_CLASS(nMeshCopyResourceLoader)
 N_DECLARE_CLASS(nMesh2)
 N_DECLARE_CLASS(nMeshArray)
 N_DECLARE_CLASS(nTexture2)
@@ -67,6 +70,9 @@ N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
 N_DECLARE_CLASS(nVariableServer)
+N_DECLARE_CLASS(nVideoPlayer)
+N_DECLARE_CLASS(nVideoServer)
+N_DECLARE_CLASS(nVideoServer2)
 N_DECLARE_CLASS(nIniPrefServer)
 N_DECLARE_CLASS(nWin32PrefServer)
 N_DECLARE_CLASS(nSqlDatabase)
@@ -91,6 +97,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmesh2", nMesh2);
     N_ADD_MODULE(ks, "nmesharray", nMeshArray);
     N_ADD_MODULE(ks, "ntexture2", nTexture2);
+    N_ADD_MODULE(ks, "nresourcebundle", nResourceBundle);
+    N_ADD_MODULE(ks, "nmeshcopyresourceloader", nMeshCopyResourceLoader);
     N_ADD_MODULE(ks, "nshader2", nShader2);
     N_ADD_MODULE(ks, "nfont2", nFont2);
     N_ADD_MODULE(ks, "ninstancestream", nInstanceStream);
@@ -142,4 +150,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmemoryanimation", nMemoryAnimation);
     N_ADD_MODULE(ks, "nsqlite3database", nSQLite3Database);
     N_ADD_MODULE(ks, "ncombinedanimation", nCombinedAnimation);
+    N_ADD_MODULE(ks, "nvideoplayer", nVideoPlayer);
+    N_ADD_MODULE(ks, "nvideoserver", nVideoServer);
+    N_ADD_MODULE(ks, "nvideoserver2", nVideoServer2);
+    N_ADD_MODULE(ks, "noggtheoraplayer", nOggTheoraPlayer);
 }
