@@ -12,30 +12,6 @@
 
 namespace
 {
-const int SkinComponents = nMesh2::Coord | nMesh2::Weights | nMesh2::JIndices;
-
-/// The outward cube with position, weights and joint indices: the z = -1
-/// corners follow joint 0, the z = +1 corners joint 1, except corner 7,
-/// which follows both by half.
-meshfiles::Mesh SkinCube()
-{
-    meshfiles::Mesh m = shadowmesh::WithComponents(shadowmesh::Cube(true), SkinComponents);
-    for (int v = 4; v < 8; v++)
-    {
-        float* w = &m.vertices[size_t(v * 11 + 3)];
-        if (7 == v)
-        {
-            const float values[8] = {0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-            std::copy(values, values + 8, w);
-        }
-        else
-        {
-            w[4] = 1.0f;
-        }
-    }
-    return m;
-}
-
 /// joint 0 at the origin, joint 1 one unit above it in the bind pose
 void DefineSkeleton(nCharSkeleton& skeleton)
 {
@@ -52,37 +28,6 @@ void Raise(nCharSkeleton& skeleton, float dy)
     skeleton.GetJointAt(1).SetTranslation(vector3(0.0f, 1.0f + dy, 0.0f));
     skeleton.Evaluate();
 }
-
-/// the w = 1 copies of the volume mesh's vertices
-std::vector<vector3> Positions(nSkinnedShadowCaster2* caster)
-{
-    nMesh2* mesh = caster->GetVolumeMesh();
-    EXPECT_NE(nullptr, mesh);
-    std::vector<vector3> out;
-    const float* v = mesh->LockVertices();
-    for (int k = 0; k < mesh->GetNumVertices() / 2; k++)
-    {
-        const float* p = v + 8 * k;
-        EXPECT_EQ((std::vector<float>{p[4], p[5], p[6], 0.0f}), std::vector<float>(p, p + 4))
-            << "the w = 0 copy of vertex " << k << " holds the same position";
-        out.push_back(vector3(p[4], p[5], p[6]));
-        EXPECT_EQ(1.0f, p[7]);
-    }
-    mesh->UnlockVertices();
-    return out;
-}
-
-/// the cube's corners with joint 1 raised by dy
-std::vector<vector3> Expected(float dy)
-{
-    std::vector<vector3> out;
-    for (int v = 0; v < 8; v++)
-    {
-        const float lift = (v < 4) ? 0.0f : ((7 == v) ? 0.5f * dy : dy);
-        out.push_back(vector3((v & 1) ? 1.0f : -1.0f, ((v & 2) ? 1.0f : -1.0f) + lift, (v & 4) ? 1.0f : -1.0f));
-    }
-    return out;
-}
 }
 
 TEST_F(ShadowTest, ASkinnedCasterTakesPositionsWeightsAndJointIndicesOnly)
@@ -95,8 +40,8 @@ TEST_F(ShadowTest, ASkinnedCasterTakesPositionsWeightsAndJointIndicesOnly)
     };
     const Case cases[] = {
         {"plain.o3d2", nMesh2::Coord | nMesh2::Normal, false},
-        {"normals.o3d2", SkinComponents | nMesh2::Normal, false},
-        {"skin.ovx2", SkinComponents, true},
+        {"normals.o3d2", shadowmesh::SkinComponents | nMesh2::Normal, false},
+        {"skin.ovx2", shadowmesh::SkinComponents, true},
     };
     for (const Case& c : cases)
     {
@@ -130,13 +75,13 @@ TEST_F(ShadowTest, ASkinnedCasterTakesPositionsWeightsAndJointIndicesOnly)
 TEST_F(ShadowTest, ASkinnedCasterSkinsOnlyAfterTheSkeletonWasHandedOver)
 {
     nSkinnedShadowCaster2* caster = static_cast<nSkinnedShadowCaster2*>(
-        NewCaster(nShadowServer2::Skinned, WriteMesh("skin.o3d2", SkinCube())));
+        NewCaster(nShadowServer2::Skinned, WriteMesh("skin.o3d2", shadowmesh::SkinCube())));
     ASSERT_TRUE(caster->Load()) << log.text;
     const vector3 lightPos(0.0f, 20.0f, 0.0f);
 
     // no skeleton yet: the bind pose
     CastOnce(caster, nLight::Point, lightPos);
-    EXPECT_EQ(Expected(0.0f), Positions(caster));
+    EXPECT_EQ(shadowmesh::SkinCubeCorners(0.0f), VolumePositions(caster->GetVolumeMesh()));
     EXPECT_EQ(6 * 4 + 36, caster->GetNumDrawIndices());
 
     nCharSkeleton skeleton;
@@ -146,10 +91,10 @@ TEST_F(ShadowTest, ASkinnedCasterSkinsOnlyAfterTheSkeletonWasHandedOver)
     EXPECT_TRUE(caster->IsSkeletonChanged());
     CastOnce(caster, nLight::Point, lightPos);
     EXPECT_FALSE(caster->IsSkeletonChanged());
-    const std::vector<vector3> raised = Positions(caster);
+    const std::vector<vector3> raised = VolumePositions(caster->GetVolumeMesh());
     for (int v = 0; v < 8; v++)
     {
-        EXPECT_TRUE(Expected(5.0f)[size_t(v)].IsEqual(raised[size_t(v)], 1e-5f)) << "vertex " << v;
+        EXPECT_TRUE(shadowmesh::SkinCubeCorners(5.0f)[size_t(v)].IsEqual(raised[size_t(v)], 1e-5f)) << "vertex " << v;
     }
     // the planes follow the skinned positions: face 2 starts at corner 4
     EXPECT_TRUE(caster->GetFaces()[2].point.IsEqual(raised[4], 1e-5f));
@@ -157,16 +102,16 @@ TEST_F(ShadowTest, ASkinnedCasterSkinsOnlyAfterTheSkeletonWasHandedOver)
     // posed again but not handed over: the next build keeps the positions
     Raise(skeleton, -3.0f);
     CastOnce(caster, nLight::Point, lightPos);
-    EXPECT_EQ(raised, Positions(caster));
+    EXPECT_EQ(raised, VolumePositions(caster->GetVolumeMesh()));
     caster->SetCharSkeleton(&skeleton);
     CastOnce(caster, nLight::Point, lightPos);
-    const std::vector<vector3> lowered = Positions(caster);
-    EXPECT_TRUE(Expected(-3.0f)[7].IsEqual(lowered[7], 1e-5f)) << "half the lift by the weights";
+    const std::vector<vector3> lowered = VolumePositions(caster->GetVolumeMesh());
+    EXPECT_TRUE(shadowmesh::SkinCubeCorners(-3.0f)[7].IsEqual(lowered[7], 1e-5f)) << "half the lift by the weights";
 }
 
 TEST_F(ShadowTest, AJointIndexOutsideTheSkeletonIsFatalWhenSkinning)
 {
-    meshfiles::Mesh m = SkinCube();
+    meshfiles::Mesh m = shadowmesh::SkinCube();
     m.vertices[size_t(2 * 11 + 7)] = 7.0f;
     nSkinnedShadowCaster2* caster =
         static_cast<nSkinnedShadowCaster2*>(NewCaster(nShadowServer2::Skinned, WriteMesh("bad.o3d2", m)));

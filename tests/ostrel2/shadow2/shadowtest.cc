@@ -11,6 +11,7 @@
 #include "scene/nsceneserver.h"
 #include "shadow2/nshadowserver2.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -169,6 +170,36 @@ meshfiles::Mesh Plane(int n, float width)
     return m;
 }
 
+meshfiles::Mesh SkinCube()
+{
+    meshfiles::Mesh m = WithComponents(Cube(true), SkinComponents);
+    for (int v = 4; v < 8; v++)
+    {
+        float* w = &m.vertices[size_t(v * 11 + 3)];
+        if (7 == v)
+        {
+            const float values[8] = {0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+            std::copy(values, values + 8, w);
+        }
+        else
+        {
+            w[4] = 1.0f;
+        }
+    }
+    return m;
+}
+
+std::vector<vector3> SkinCubeCorners(float dy)
+{
+    std::vector<vector3> out;
+    for (int v = 0; v < 8; v++)
+    {
+        const float lift = (v < 4) ? 0.0f : ((7 == v) ? 0.5f * dy : dy);
+        out.push_back(vector3((v & 1) ? 1.0f : -1.0f, ((v & 2) ? 1.0f : -1.0f) + lift, (v & 4) ? 1.0f : -1.0f));
+    }
+    return out;
+}
+
 meshfiles::Mesh WithComponents(const meshfiles::Mesh& m, int components)
 {
     meshfiles::Mesh out = m;
@@ -312,6 +343,27 @@ std::vector<int> ShadowTest::VolumeIndices(nShadowCaster2* caster)
     const ushort* indices = indexMesh->LockIndices();
     std::vector<int> out(indices, indices + caster->GetNumDrawIndices());
     indexMesh->UnlockIndices();
+    return out;
+}
+
+std::vector<vector3> ShadowTest::VolumePositions(nMesh2* mesh)
+{
+    EXPECT_NE(nullptr, mesh);
+    std::vector<vector3> out;
+    if (!mesh)
+    {
+        return out;
+    }
+    const float* v = mesh->LockVertices();
+    for (int k = 0; k < mesh->GetNumVertices() / 2; k++)
+    {
+        const float* p = v + 8 * k;
+        EXPECT_EQ((std::vector<float>{p[4], p[5], p[6], 0.0f}), std::vector<float>(p, p + 4))
+            << "the w = 0 copy of vertex " << k << " holds the same position";
+        EXPECT_EQ(1.0f, p[7]);
+        out.push_back(vector3(p[4], p[5], p[6]));
+    }
+    mesh->UnlockVertices();
     return out;
 }
 

@@ -42,6 +42,14 @@ meshfiles::Mesh Triangle();
 /// A flat grid of n x n quads in the xz plane at y 0, of the given width,
 /// centred on the origin: an open surface.
 meshfiles::Mesh Plane(int n, float width);
+/// the skinned layout: position, weights, joint indices
+const int SkinComponents = nMesh2::Coord | nMesh2::Weights | nMesh2::JIndices;
+/// The outward cube in the skinned layout: the z = -1 corners follow
+/// joint 0, the z = +1 corners joint 1, except corner 7, which follows
+/// both by half.
+meshfiles::Mesh SkinCube();
+/// the corners of the skin cube with joint 1 moved up by dy from its pose
+std::vector<vector3> SkinCubeCorners(float dy);
 /// the mesh with every vertex widened to the components (the extra
 /// floats: the weights 1 0 0 0 and the joint indices 0 0 0 0, others 0)
 meshfiles::Mesh WithComponents(const meshfiles::Mesh& m, int components);
@@ -73,6 +81,9 @@ protected:
     /// clear of its calls
     std::vector<std::string> IndexedDraws();
     platform::gfx::NullDevice* Device();
+    /// the w = 1 copies of a volume mesh's vertices; expects each w = 0
+    /// copy to hold the same position
+    static std::vector<vector3> VolumePositions(nMesh2* mesh);
 
     testenv::CaptureLog log;
     nKernelServer* ks = nullptr;

@@ -9,9 +9,13 @@
 //  matrix, times the skin shape node's model matrix. The joint's matrix is
 //  taken at every render from the second one on: the first render after
 //  the joint was chosen (as when the object file was read) still uses the
-//  previous matrix. Without a joint the node is a plain transform node.
+//  previous matrix. Without a joint the node is a plain transform node; a
+//  joint index outside the character's skeleton is reported once and the
+//  node keeps its last matrix.
 //------------------------------------------------------------------------------
 #include "scene/ntransformnode.h"
+
+class nCharJoint;
 
 class nAttachmentNode : public nTransformNode
 {
@@ -39,11 +43,15 @@ public:
 
 protected:
     ~nAttachmentNode() override;
+    /// the joint in the parent's skeleton; null while the parent has no
+    /// skeleton, or (reported once) when the index lies outside it
+    const nCharJoint* FindJoint();
 
     matrix44 finalMatrix;
     bool jointUpdate;
     bool jointSet;
     int jointIndex;
+    bool jointReported;
 };
 
 #endif

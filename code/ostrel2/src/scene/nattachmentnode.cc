@@ -2,10 +2,12 @@
 //  nAttachmentNode
 //------------------------------------------------------------------------------
 #include "scene/nattachmentnode.h"
+#include "character/ncharskeleton.h"
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nanimator.h"
 #include "scene/nsceneserver.h"
+#include "scene/nskinshapenode.h"
 
 #include <cstring>
 
@@ -14,7 +16,8 @@ N_IMPLEMENT_CLASS_CMDS(nAttachmentNode, "ntransformnode")
 nAttachmentNode::nAttachmentNode() :
     jointUpdate(false),
     jointSet(false),
-    jointIndex(0)
+    jointIndex(0),
+    jointReported(false)
 {
 }
 
@@ -33,11 +36,34 @@ void nAttachmentNode::SetJointByIndex(int index)
     {
         this->jointIndex = index;
         this->jointSet = true;
+        this->jointReported = false;
     }
     else
     {
         n_log_print("Error: nAttachmentNode can only function if it is parented by an nSkinShapeNode\n");
     }
+}
+
+const nCharJoint* nAttachmentNode::FindJoint()
+{
+    // the parent was a skin shape node when the joint was chosen
+    nSkinShapeNode* parent = dynamic_cast<nSkinShapeNode*>(this->GetParent());
+    const nCharSkeleton* skeleton = parent ? parent->GetCharSkeleton() : nullptr;
+    if (!skeleton)
+    {
+        return nullptr;
+    }
+    if ((this->jointIndex < 0) || (this->jointIndex >= skeleton->GetNumJoints()))
+    {
+        if (!this->jointReported)
+        {
+            n_log_print("nAttachmentNode: '%s' follows joint %d, its character has %d joints\n",
+                        this->GetFullName().Get(), this->jointIndex, skeleton->GetNumJoints());
+            this->jointReported = true;
+        }
+        return nullptr;
+    }
+    return &skeleton->GetJointAt(this->jointIndex);
 }
 
 void nAttachmentNode::UpdateFinalTransform()
@@ -48,9 +74,11 @@ void nAttachmentNode::UpdateFinalTransform()
     }
     else if (this->jointUpdate)
     {
-        // placeholder until its subsystem is built: the joint's matrix comes
-        // from the parent skin shape node's skeleton
-        this->finalMatrix = this->transform.GetMatrix();
+        const nCharJoint* joint = this->FindJoint();
+        if (joint)
+        {
+            this->finalMatrix = this->transform.GetMatrix() * joint->GetWorldScaledMatrix();
+        }
         this->jointUpdate = false;
     }
 }
