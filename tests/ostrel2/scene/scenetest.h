@@ -281,13 +281,12 @@ public:
     void ClearLights() override;
     int AddLight(const nLight& light) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    /// notes the call and keeps it in shapeCalls
     void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
                              const matrix44& model, const vector4& color) override;
     void DrawTextBuffer() override;
     void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
-    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
-                             const matrix44& model, const vector4& color) override;
     void EndLines() override;
 
     void SetAdapterQuirk(int q) { this->adapterQuirk = q; }
