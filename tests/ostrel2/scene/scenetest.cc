@@ -104,7 +104,7 @@ std::string RenderPathXml(const std::string& passes, const std::string& moreSect
 }
 
 //------------------------------------------------------------------------------
-void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* /*renderContext*/)
+void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
 {
     SceneLog().push_back(std::string(this->GetName()) + "@" + sceneNode->GetName() + " cwd " +
                          kernelServer->GetCwd()->GetName());
@@ -112,6 +112,12 @@ void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* /*renderConte
     if ((Transform == this->type) && transformNode)
     {
         transformNode->SetPosition(this->position);
+    }
+    nAbstractShaderNode* shaderNode = dynamic_cast<nAbstractShaderNode*>(sceneNode);
+    if ((Shader == this->type) && shaderNode)
+    {
+        const float x = renderContext->GetTransform().Translation().x;
+        shaderNode->SetVector(nShaderState::MatDiffuse, vector4(x, 0.0f, 0.0f, 1.0f));
     }
 }
 
@@ -234,9 +240,52 @@ void nSceneTestShader::Note(const std::string& text)
     RenderLog().push_back(std::string(this->GetFilename().Get()) + ": " + text);
 }
 
+nSceneTestShader::nSceneTestShader()
+{
+    this->used[nShaderState::ModelLightPos] = true;
+}
+
 bool nSceneTestShader::IsParameterUsed(nShaderState::Param p)
 {
-    return nShaderState::ModelLightPos == p;
+    return this->used[p];
+}
+
+void nSceneTestShader::SetMatrix(nShaderState::Param p, const matrix44& val)
+{
+    this->lastMatrix[p] = val;
+    this->Note(std::string("SetMatrix ") + nShaderState::ParamToString(p));
+}
+
+void nSceneTestShader::SetParams(const nShaderParams& params)
+{
+    std::string text = "SetParams";
+    for (int i = 0; i < params.GetNumValidParams(); i++)
+    {
+        const nShaderArg& arg = params.GetArgByIndex(i);
+        text += std::string(" ") + nShaderState::ParamToString(params.GetParamByIndex(i)) + "=";
+        switch (arg.GetType())
+        {
+        case nShaderState::Bool:
+            text += arg.GetBool() ? "true" : "false";
+            break;
+        case nShaderState::Int:
+            text += std::to_string(arg.GetInt());
+            break;
+        case nShaderState::Float:
+            text += Number(arg.GetFloat());
+            break;
+        case nShaderState::Float4:
+            text += Vector(arg.GetVector4());
+            break;
+        case nShaderState::Texture:
+            text += arg.GetTexture() ? arg.GetTexture()->GetFilename().Get() : "none";
+            break;
+        default:
+            text += "?";
+            break;
+        }
+    }
+    this->Note(text);
 }
 
 void nSceneTestShader::SetBool(nShaderState::Param p, bool val)
@@ -293,6 +342,10 @@ nSceneTestTexture::~nSceneTestTexture()
 
 bool nSceneTestTexture::LoadResource()
 {
+    if (std::string::npos != std::string(this->GetFilename().Get()).find("missing"))
+    {
+        return false;
+    }
     this->SetState(Valid);
     return true;
 }
@@ -312,9 +365,34 @@ nSceneTestMesh::~nSceneTestMesh()
 
 bool nSceneTestMesh::LoadResource()
 {
+    const std::string file = this->GetFilename().Get();
+    if (file.empty())
+    {
+        // made in memory by its owner
+        this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
+        this->indices.assign(size_t(this->numIndices), 0);
+        this->SetState(Empty);
+        return true;
+    }
+    if (std::string::npos != file.find("missing"))
+    {
+        return false;
+    }
+    this->SetVertexComponents(Coord | Normal);
+    this->SetNumVertices(12);
+    this->SetNumIndices(18);
     this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
     this->indices.assign(size_t(this->numIndices), 0);
-    this->SetState(Empty);
+    this->SetNumGroups(2);
+    this->GetGroup(0).SetNumVertices(4);
+    this->GetGroup(0).SetNumIndices(6);
+    this->GetGroup(0).SetBoundingBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(1.0f, 1.0f, 1.0f)));
+    this->GetGroup(1).SetFirstVertex(4);
+    this->GetGroup(1).SetNumVertices(8);
+    this->GetGroup(1).SetFirstIndex(6);
+    this->GetGroup(1).SetNumIndices(12);
+    this->GetGroup(1).SetBoundingBox(bbox3(vector3(1.0f, 2.0f, 3.0f), vector3(1.0f, 2.0f, 3.0f)));
+    this->SetState(Valid);
     return true;
 }
 
@@ -322,6 +400,7 @@ void nSceneTestMesh::UnloadResource()
 {
     this->vertices.clear();
     this->indices.clear();
+    this->ClearGroups();
     this->SetState(Unloaded);
 }
 

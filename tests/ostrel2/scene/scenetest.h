@@ -7,8 +7,10 @@
 //  recording test classes:
 //
 //  "ntestanimator" (an nanimator): its type is settable; Animate() notes
-//  "<animator>@<node>" and the working object's name in SceneLog() and, as
-//  a transform animator, moves the node to its position.
+//  "<animator>@<node>" and the working object's name in SceneLog(); as a
+//  transform animator it moves the node to its position, as a shader
+//  animator it sets the node's MatDiffuse to (x, 0, 0, 1), x the x of the
+//  context's translation.
 //
 //  "ntestscenenode" (an nscenenode): notes its resource loads and unloads
 //  and the render contexts it is told about in SceneLog().
@@ -124,11 +126,15 @@ protected:
 class nSceneTestShader : public nShader2
 {
 public:
+    nSceneTestShader();
     bool IsParameterUsed(nShaderState::Param p) override;
     void SetBool(nShaderState::Param p, bool val) override;
     void SetInt(nShaderState::Param p, int val) override;
     void SetVector4(nShaderState::Param p, const vector4& val) override;
     void SetVector3(nShaderState::Param p, const vector3& val) override;
+    void SetMatrix(nShaderState::Param p, const matrix44& val) override;
+    /// notes "SetParams <Param>=<value> ..." in the set's order
+    void SetParams(const nShaderParams& params) override;
     int Begin(bool saveState) override;
     void BeginPass(int pass) override;
     void EndPass() override;
@@ -136,9 +142,12 @@ public:
 
     /// what Begin() answers
     int numPasses = 1;
+    /// the parameters IsParameterUsed() admits (ModelLightPos at first)
+    bool used[nShaderState::NumParameters] = {};
     /// the last value per parameter set through SetVector3/SetVector4
     vector4 lastVector[nShaderState::NumParameters];
     int lastInt[nShaderState::NumParameters] = {};
+    matrix44 lastMatrix[nShaderState::NumParameters];
 
 protected:
     ~nSceneTestShader() override;
@@ -147,6 +156,7 @@ protected:
     void Note(const std::string& text);
 };
 
+/// a texture whose file loads unless its name contains "missing"
 class nSceneTestTexture : public nTexture2
 {
 protected:
@@ -155,7 +165,11 @@ protected:
     void UnloadResource() override;
 };
 
-/// a mesh in memory: the buffers exist while it is loaded
+/// a mesh in memory: the buffers exist while it is loaded. A mesh read
+/// from a file (which need not exist) has 2 groups: group 0 of 4 vertices
+/// and 6 indices with the box (-1,-1,-1)-(1,1,1), group 1 from vertex 4
+/// and index 6 with 8 and 12 and the box (0,0,0)-(2,4,6); a file name
+/// containing "missing" does not load
 class nSceneTestMesh : public nMesh2
 {
 public:

@@ -41,6 +41,16 @@ N_DECLARE_CLASS(nOverlookCameraNode)
 N_DECLARE_CLASS(nClippingCameraNode)
 N_DECLARE_CLASS(nReflectionCameraNode)
 N_DECLARE_CLASS(nAnimator)
+N_DECLARE_CLASS(nTransformAnimator)
+N_DECLARE_CLASS(nTransformCurveAnimator)
+N_DECLARE_CLASS(nBlendShapeAnimator)
+N_DECLARE_CLASS(nBlendShapeNode)
+N_DECLARE_CLASS(nShaderAnimator)
+N_DECLARE_CLASS(nVectorAnimator)
+N_DECLARE_CLASS(nIntAnimator)
+N_DECLARE_CLASS(nFloatAnimator)
+N_DECLARE_CLASS(nUvAnimator)
+N_DECLARE_CLASS(nTextureAnimator)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
 N_DECLARE_CLASS(nSharedMemory)
@@ -88,6 +98,16 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nclippingcameranode", nClippingCameraNode);
     N_ADD_MODULE(ks, "nreflectioncameranode", nReflectionCameraNode);
     N_ADD_MODULE(ks, "nanimator", nAnimator);
+    N_ADD_MODULE(ks, "ntransformanimator", nTransformAnimator);
+    N_ADD_MODULE(ks, "ntransformcurveanimator", nTransformCurveAnimator);
+    N_ADD_MODULE(ks, "nblendshapeanimator", nBlendShapeAnimator);
+    N_ADD_MODULE(ks, "nblendshapenode", nBlendShapeNode);
+    N_ADD_MODULE(ks, "nshaderanimator", nShaderAnimator);
+    N_ADD_MODULE(ks, "nvectoranimator", nVectorAnimator);
+    N_ADD_MODULE(ks, "nintanimator", nIntAnimator);
+    N_ADD_MODULE(ks, "nfloatanimator", nFloatAnimator);
+    N_ADD_MODULE(ks, "nuvanimator", nUvAnimator);
+    N_ADD_MODULE(ks, "ntextureanimator", nTextureAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);

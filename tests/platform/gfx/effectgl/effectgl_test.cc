@@ -98,6 +98,33 @@ TEST_F(EffectGLTest, TheBaseEffectsCompile)
     }
 }
 
+TEST_F(EffectGLTest, TheShadowVolumeEffectCompilesWithTheShadowServersParameters)
+{
+    Effect* shared = this->Load("shared.fx");
+    Effect* shadow = this->Load("shadow.fx");
+    ASSERT_TRUE(shared && shadow);
+    ASSERT_EQ(shadow->GetDesc().techniques, 1);
+    EXPECT_EQ(shadow->ValidateTechnique(shadow->GetTechnique(0)), Result::Ok);
+    const struct
+    {
+        const char* name;
+        EffectParamType type;
+        bool shared;
+    } expected[] = {
+        {"StencilFrontZFailOp", EffectParamType::Int, false}, {"StencilFrontPassOp", EffectParamType::Int, false},
+        {"StencilBackZFailOp", EffectParamType::Int, false},  {"StencilBackPassOp", EffectParamType::Int, false},
+        {"ModelLightPos", EffectParamType::Float4, false},    {"LightType", EffectParamType::Int, true},
+        {"LightRange", EffectParamType::Float, true},
+    };
+    for (const auto& x : expected)
+    {
+        EffectParameterInfo info;
+        ASSERT_EQ(shadow->GetParameterDesc(shadow->GetParameterByName(x.name), &info), Result::Ok) << x.name;
+        EXPECT_EQ(info.type, x.type) << x.name;
+        EXPECT_EQ(info.shared, x.shared) << x.name;
+    }
+}
+
 TEST_F(EffectGLTest, ACompileErrorNamesTheEffectFileAndLine)
 {
     const std::string text =
