@@ -16,6 +16,7 @@
 //  more than 3 s falls asleep and gives its storage back; the next Render
 //  wakes it. Time running backwards restarts it with its precalculation.
 //------------------------------------------------------------------------------
+#include "gfx2/ndynamicmesh.h"
 #include "gfx2/nmesh2.h"
 #include "kernel/nref.h"
 #include "mathlib/matrix44.h"
@@ -166,6 +167,7 @@ private:
     int WriteStretchedDetail(float* dst, int capacity, nParticleVertexSink& sink) const;
 
     const float* pStaticCurves;
+    nDynamicMesh particleMesh;
     nRef<nMesh2> refEmitterMesh;
     int meshGroupIndex;
     matrix44 matrix;

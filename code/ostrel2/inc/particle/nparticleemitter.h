@@ -17,12 +17,14 @@
 //  Random numbers are lookups in the server's tables by a running key, five
 //  keys per particle.
 //------------------------------------------------------------------------------
+#include "gfx2/ndynamicmesh.h"
 #include "gfx2/nmesh2.h"
 #include "kernel/nref.h"
 #include "mathlib/envelopecurve.h"
 #include "mathlib/matrix44.h"
 #include "particle/nenvelopecurve.h"
 #include "particle/nparticle.h"
+#include "particle/nparticlevertexsink.h"
 #include "util/nringbuffer.h"
 
 class nParticleEmitter
@@ -112,8 +114,10 @@ public:
     float GetStartTime() const { return this->startTime; }
     float GetLastEmissionTime() const { return this->lastEmissionTime; }
 
-    /// writes the six vertices of a living particle at dst
-    void WriteParticleVertices(const nParticle& particle, float curTime, float* dst) const;
+    /// writes six vertices per living particle in drawing order into a
+    /// buffer of capacity vertices at dst; a full buffer goes to the sink.
+    /// Answers the vertices written since the last flush.
+    int WriteVertices(float curTime, float* dst, int capacity, nParticleVertexSink& sink) const;
 
 private:
     /// drops expired particles from the tail and moves the rest
@@ -129,7 +133,11 @@ private:
     /// the next key of the server's random tables
     int NextKey();
 
+    /// writes the six vertices of a living particle at dst
+    void WriteParticleVertices(const nParticle& particle, float curTime, float* dst) const;
+
     nRingBuffer<nParticle*> particles;
+    nDynamicMesh dynMesh;
     nRef<nMesh2> refEmitterMesh;
     int meshGroupIndex;
     nFloat4 wind;

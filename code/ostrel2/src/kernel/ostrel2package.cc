@@ -34,6 +34,8 @@ N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nParticleShapeNode)
+N_DECLARE_CLASS(nParticleShapeNode2)
 N_DECLARE_CLASS(nLightNode)
 N_DECLARE_CLASS(nAbstractCameraNode)
 N_DECLARE_CLASS(nCameraNode)
@@ -91,6 +93,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "nparticleshapenode", nParticleShapeNode);
+    N_ADD_MODULE(ks, "nparticleshapenode2", nParticleShapeNode2);
     N_ADD_MODULE(ks, "nlightnode", nLightNode);
     N_ADD_MODULE(ks, "nabstractcameranode", nAbstractCameraNode);
     N_ADD_MODULE(ks, "ncameranode", nCameraNode);

@@ -58,6 +58,22 @@ float* PutVertex(float* dst, const vector3& pos, const vector3& dir, float u, fl
 
 /// idle seconds after which a looping emitter gives its storage back
 const float SleepTime = 3.0f;
+
+/// hands full buffers to the dynamic mesh
+class DynMeshSink : public nParticleVertexSink
+{
+public:
+    explicit DynMeshSink(nDynamicMesh& m) : mesh(m) {}
+    float* Flush(float* /*vertices*/, int numVertices) override
+    {
+        float* next = nullptr;
+        this->mesh.Swap(numVertices, next);
+        return next;
+    }
+
+private:
+    nDynamicMesh& mesh;
+};
 }
 
 nParticle2Emitter::nParticle2Emitter() :
@@ -325,8 +341,9 @@ void nParticle2Emitter::CreateParticle(const float* row, float age, const float*
 
 void nParticle2Emitter::EmitParticles(float curTime, float stepTime)
 {
-    nMesh2* mesh = this->refEmitterMesh.get();
-    const nMesh2::Group* group = this->EmittingGroup(mesh);
+    // without a mesh (it did not load) the time is spent and nothing emits
+    nMesh2* mesh = this->refEmitterMesh.get_unsafe();
+    const nMesh2::Group* group = mesh ? this->EmittingGroup(mesh) : nullptr;
     float emitTime = stepTime + this->remainingTime;
     const float* row = this->Row(TableIndex((curTime - this->startTime - this->startDelay) / this->emissionDuration));
     const float freq = row[EmissionFrequency];
@@ -452,7 +469,20 @@ void nParticle2Emitter::Render(float curTime)
         this->frameWasRendered = true;
         this->Trigger(curTime - 0.001f);
     }
-    // drawing comes with the dynamic meshes
+    if (!this->particleMesh.IsValid())
+    {
+        this->particleMesh.Initialize(nGfxServer2::TriangleList,
+                                      nMesh2::Coord | nMesh2::Normal | nMesh2::Uv0 | nMesh2::Color,
+                                      nMesh2::UsageDynamic | nMesh2::UsageNeedsVertexShader, false, "particle2_",
+                                      true);
+        n_assert(this->particleMesh.IsValid());
+    }
+    float* dst = nullptr;
+    int capacity = 0;
+    this->particleMesh.Begin(dst, capacity);
+    DynMeshSink sink(this->particleMesh);
+    const int numVertices = this->particles ? this->WriteVertices(dst, capacity, sink) : 0;
+    this->particleMesh.End(numVertices);
     this->frameWasRendered = true;
 }
 

@@ -33,6 +33,22 @@ const float CornerTable[6][4] = {
     {0.0f, 1.0f, -1.0f, -1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f},
     {0.0f, 1.0f, -1.0f, -1.0f}, {1.0f, 0.0f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f, -1.0f},
 };
+
+/// hands full buffers to the dynamic mesh
+class DynMeshSink : public nParticleVertexSink
+{
+public:
+    explicit DynMeshSink(nDynamicMesh& m) : mesh(m) {}
+    float* Flush(float* /*vertices*/, int numVertices) override
+    {
+        float* next = nullptr;
+        this->mesh.Swap(numVertices, next);
+        return next;
+    }
+
+private:
+    nDynamicMesh& mesh;
+};
 }
 
 nParticleEmitter::nParticleEmitter(int k) :
@@ -377,4 +393,45 @@ void nParticleEmitter::WriteParticleVertices(const nParticle& particle, float cu
         dst[12] = alpha;
         dst += VertexWidth;
     }
+}
+
+int nParticleEmitter::WriteVertices(float curTime, float* dst, int capacity, nParticleVertexSink& sink) const
+{
+    float* base = dst;
+    int numVertices = 0;
+    nParticle** p = this->renderOldestFirst ? this->particles.GetTail() : this->particles.GetHead();
+    while (p)
+    {
+        if (nParticle::Living == (*p)->state)
+        {
+            this->WriteParticleVertices(**p, curTime, dst);
+            dst += 6 * VertexWidth;
+            numVertices += 6;
+            if (numVertices > capacity - 6)
+            {
+                base = sink.Flush(base, numVertices);
+                dst = base;
+                numVertices = 0;
+            }
+        }
+        p = this->renderOldestFirst ? this->particles.GetNext(p) : this->particles.GetPrev(p);
+    }
+    return numVertices;
+}
+
+void nParticleEmitter::Render(float curTime)
+{
+    if (!this->dynMesh.IsValid())
+    {
+        this->dynMesh.Initialize(nGfxServer2::TriangleList,
+                                 nMesh2::Coord | nMesh2::Uv0 | nMesh2::Uv1 | nMesh2::Uv2 | nMesh2::Color,
+                                 nMesh2::UsageDynamic | nMesh2::UsageNeedsVertexShader, false, "particle_", true);
+        n_assert(this->dynMesh.IsValid());
+    }
+    float* dst = nullptr;
+    int capacity = 0;
+    this->dynMesh.Begin(dst, capacity);
+    DynMeshSink sink(this->dynMesh);
+    const int numVertices = this->particles.IsValid() ? this->WriteVertices(curTime, dst, capacity, sink) : 0;
+    this->dynMesh.End(numVertices);
 }
