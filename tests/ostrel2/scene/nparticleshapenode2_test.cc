@@ -259,6 +259,30 @@ TEST_F(SecondNodeTest, AnEmitterLivesExactlyAsLongAsItsContext)
     this->contexts.erase(this->contexts.begin());
 }
 
+TEST_F(SecondNodeTest, EachContextFindsItsOwnEmitterWhateverItsVariableOrder)
+{
+    nParticleShapeNode2* node = NewNode();
+    nRenderContext* a = NewContext(node);
+    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
+    nRenderContext* b = this->contexts.back().get();
+    b->SetRootNode(node);
+    nVariableServer* vs = nVariableServer::Instance();
+    b->AddVariable(nVariable(vs->GetVariableHandle("time"), 0.0f));
+    b->AddVariable(nVariable(vs->GetVariableHandle("wind"), nFloat4{0.0f, 0.0f, 0.0f, 0.0f}));
+    b->AddLocalVar(nVariable(vs->GetVariableHandle("other"), 777));
+    node->RenderContextCreated(b);
+    Frame({a, b});
+    ASSERT_NE(nullptr, node->GetEmitter(a));
+    ASSERT_NE(nullptr, node->GetEmitter(b));
+    EXPECT_NE(node->GetEmitter(a), node->GetEmitter(b));
+    EXPECT_TRUE(node->GetEmitter(a)->IsSetUp());
+    EXPECT_TRUE(node->GetEmitter(b)->IsSetUp());
+    EXPECT_EQ(777, b->GetLocalVar(0).GetInt());
+    node->RenderContextDestroyed(a);
+    EXPECT_EQ(node->GetEmitter(b), particleServer2->GetEmitterAt(0));
+    this->contexts.erase(this->contexts.begin());
+}
+
 TEST_F(SecondNodeTest, AnInvisibleNodeSimulatesButDrawsNothing)
 {
     nParticleShapeNode2* node = NewNode();

@@ -234,7 +234,9 @@ TEST_F(ClassicNodeTest, EachContextFindsItsOwnEmitterWhateverItsVariableOrder)
 {
     nParticleShapeNode* node = NewNode();
     nRenderContext* a = NewContext(node);
-    // this context carries another node's variable first
+    nRenderContext* c = NewContext(node);
+    // this context carries another node's variable first, so its own
+    // variable sits where the others have none
     this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
     nRenderContext* b = this->contexts.back().get();
     b->SetRootNode(node);
@@ -243,7 +245,6 @@ TEST_F(ClassicNodeTest, EachContextFindsItsOwnEmitterWhateverItsVariableOrder)
     b->AddVariable(nVariable(vs->GetVariableHandle("wind"), nFloat4{0.0f, 0.0f, 0.0f, 0.0f}));
     b->AddLocalVar(nVariable(vs->GetVariableHandle("other"), 777));
     node->RenderContextCreated(b);
-    nRenderContext* c = NewContext(node);
 
     Frame({a, b, c});
     const int ka = node->GetEmitterKey(a);

@@ -115,7 +115,8 @@ const float* nParticleShapeNode2::GetSampledCurves()
 nVariable& nParticleShapeNode2::EmitterVar(nRenderContext* renderContext)
 {
     // the hint holds for every context whose variables came in the same order
-    if ((this->emitterVarIndex >= 0) && (nVariable::InvalidHandle != this->emitterVarHandle))
+    if ((this->emitterVarIndex >= 0) && (this->emitterVarIndex < renderContext->GetNumLocalVars()) &&
+        (nVariable::InvalidHandle != this->emitterVarHandle))
     {
         nVariable& hinted = renderContext->GetLocalVar(this->emitterVarIndex);
         if (hinted.GetHandle() == this->emitterVarHandle)
