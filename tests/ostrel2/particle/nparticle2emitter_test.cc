@@ -213,6 +213,14 @@ TEST_F(SecondEmitterTest, PrecalculationRunsTenthsUpToTheTime)
     EXPECT_FLOAT_EQ(2.0f, e->GetStartTime());
     EXPECT_NEAR(1.0f, e->GetParticles()[0].lifeTime, 0.02f);
     EXPECT_LE(e->GetNumParticles(), 10);
+
+    // an absurd history is cut to ten minutes
+    nParticle2Emitter* huge = this->NewEmitter();
+    huge->SetPrecalcTime(1e9f);
+    huge->SetLoop(false);
+    huge->Trigger(1000.0f);
+    EXPECT_NEAR(400.0f, huge->GetStartTime(), 1e-3f);
+    EXPECT_FLOAT_EQ(1000.0f, huge->GetLastEmitTime());
 }
 
 TEST_F(SecondEmitterTest, TilesPickAStripOfTheTexture)

@@ -59,6 +59,8 @@ public:
         /// floats per vertex: position, direction, uv0, colour
         VertexWidth = 12,
     };
+    /// the longest history simulated at a (re)start, in seconds (steps of 0.1 s)
+    static constexpr float MaxPrecalcTime = 600.0f;
 
     nParticle2Emitter();
     /// frees the particles

@@ -405,7 +405,8 @@ void nParticle2Emitter::Trigger(float curTime)
     {
         if (this->precalcTime > 0.0f)
         {
-            const int n = int(this->precalcTime * 10.0f);
+            const int n = (this->precalcTime < MaxPrecalcTime) ? int(this->precalcTime * 10.0f)
+                                                               : int(MaxPrecalcTime * 10.0f);
             steps = n + 1;
             stepLength = 0.1f;
             curTime -= float(n) * 0.1f;
