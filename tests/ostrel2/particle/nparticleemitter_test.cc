@@ -360,11 +360,12 @@ TEST_F(ClassicEmitterTest, ThePoolRunsOutAndFillsAgain)
     EXPECT_EQ(1000, particleServer->GetNumFreeParticles());
 
     // deleted emitters give their particles back
+    const int firstKey = emitters[0]->GetKey();
     particleServer->Trigger();
     emitters[1]->Trigger(3.1f);
     emitters[2]->Trigger(3.1f);
     particleServer->Trigger();
-    EXPECT_EQ(nullptr, particleServer->FindEmitter(emitters[0]->GetKey()));
+    EXPECT_EQ(nullptr, particleServer->FindEmitter(firstKey));
     EXPECT_EQ(2, particleServer->GetNumEmitters());
     EXPECT_EQ(nParticleServer::MaxParticles - int(Particles(emitters[1]).size() + Particles(emitters[2]).size()),
               particleServer->GetNumFreeParticles());
