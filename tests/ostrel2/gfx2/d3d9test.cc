@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 N_IMPLEMENT_CLASS(nTestDeviceResource, "nresource")
+N_IMPLEMENT_CLASS(nRecordingShader, "nshader2")
 
 namespace
 {
@@ -16,6 +17,7 @@ void D3D9TestPackage(nKernelServer* ks)
     Direct3D9Package(ks);
     DirectInput8Package(ks);
     N_ADD_MODULE(ks, "ntestdeviceresource", nTestDeviceResource);
+    N_ADD_MODULE(ks, "nrecordingshader", nRecordingShader);
 }
 }
 

@@ -95,6 +95,35 @@ TEST_F(SceneTest, TheGroupIndexChangesTheDrawnRangesAtOnceButNotTheBox)
     EXPECT_EQ(vector3(1.0f, 1.0f, 1.0f), node->GetLocalBox().maxCorner) << "the box of load time";
 }
 
+TEST_F(SceneTest, DebugDrawingShowsTheVertexNormals)
+{
+    Reopen(RenderPathXml(DrawPath));
+    nShapeNode* node = NewShapeNode(ks, "/usr/s", "meshes:cube.o3d2");
+    Call(node, "setgroupindex", {"1"});
+    node->LoadResources();
+    nSceneTestMesh* mesh = static_cast<nSceneTestMesh*>(node->GetMeshObject());
+    ASSERT_NE(nullptr, mesh);
+    // vertex 4, the group's first: position (1, 2, 3), normal (4, 0, 0)
+    float* v = mesh->vertices.data() + 4 * mesh->GetVertexWidth();
+    v[0] = 1.0f;
+    v[1] = 2.0f;
+    v[2] = 3.0f;
+    v[3] = 4.0f;
+    nRenderContext ctx;
+    node->RenderDebug(sceneServer, &ctx, matrix44());
+    // one line per vertex of the group, from the vertex along 0.025 normals;
+    // the mesh has neither tangents nor binormals
+    EXPECT_EQ((std::vector<std::string>{"ShapePrimitives 1 8 1 0 0 1: 1 2 3 1.1 2 3"}),
+              RenderLines({"ShapePrimitives"}));
+
+    node->UnloadResources();
+    Call(node, "setmesh", {"meshes:missing.o3d2"});
+    node->LoadResources();
+    RenderLog().clear();
+    node->RenderDebug(sceneServer, &ctx, matrix44());
+    EXPECT_TRUE(RenderLines({"ShapePrimitives"}).empty());
+}
+
 TEST_F(SceneTest, AShapeWithoutAMeshDrawsNothing)
 {
     Reopen(RenderPathXml(DrawPath));

@@ -5,6 +5,7 @@
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
 #include "file/nfileserver2.h"
+#include "gfx2/nd3d9texture.h"
 #include "gfx2/nd3d9trace.h"
 #include "gfx2/nfont2.h"
 #include "gfx2/nmesh2.h"
@@ -958,6 +959,30 @@ void nD3D9Server::UpdateCursor()
     if (!device)
     {
         return;
+    }
+    if (nTexture2* cursorTexture = this->mouseCursor.GetTexture())
+    {
+        if (!cursorTexture->IsLoaded())
+        {
+            const bool mouseCursorLoaded = cursorTexture->Load();
+            n_assert(mouseCursorLoaded);
+            // the next frame applies it again
+            this->cursorDirty = true;
+        }
+        Texture* d3d9Tex = static_cast<nD3D9Texture*>(cursorTexture)->GetTexture2D();
+        n_assert(d3d9Tex);
+        Surface* surfPtr = d3d9Tex->GetSurfaceLevel(0);
+        if (!surfPtr)
+        {
+            n_dxtrace(Result::Fail, "In nD3D9Server::UpdateCursor(): GetSurfaceLevel() failed!");
+        }
+        n_assert(surfPtr);
+        Result hr = device->SetCursorProperties(uint32_t(this->mouseCursor.GetHotspotX()),
+                                                uint32_t(this->mouseCursor.GetHotspotY()), surfPtr);
+        if (Failed(hr))
+        {
+            n_dxtrace(hr, "In nD3D9Server::UpdateCursor(): SetCursorProperties() failed!");
+        }
     }
     switch (this->cursorVisibility)
     {
