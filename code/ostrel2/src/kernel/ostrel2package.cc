@@ -37,6 +37,8 @@ N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nParticleShapeNode)
+N_DECLARE_CLASS(nParticleShapeNode2)
 N_DECLARE_CLASS(nTextShapeNode)
 N_DECLARE_CLASS(nSwingShapeNode)
 N_DECLARE_CLASS(nSubdivShapeNode)
@@ -109,6 +111,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "nparticleshapenode", nParticleShapeNode);
+    N_ADD_MODULE(ks, "nparticleshapenode2", nParticleShapeNode2);
     N_ADD_MODULE(ks, "nskinshapenode", nSkinShapeNode);
     N_ADD_MODULE(ks, "nshadowskinshapenode", nShadowSkinShapeNode);
     N_ADD_MODULE(ks, "ncharacter3node", nCharacter3Node);
