@@ -68,6 +68,11 @@ N_DECLARE_CLASS(nShadowSkinShapeNode)
 N_DECLARE_CLASS(nCharacter3Node)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
+N_DECLARE_CLASS(nStaticShadowCaster2)
+N_DECLARE_CLASS(nSkinnedShadowCaster2)
+N_DECLARE_CLASS(nShadowNode)
+N_DECLARE_CLASS(nLodNode)
+N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
@@ -142,6 +147,11 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ncharacter3skinanimator", nCharacter3SkinAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
+    N_ADD_MODULE(ks, "nstaticshadowcaster2", nStaticShadowCaster2);
+    N_ADD_MODULE(ks, "nskinnedshadowcaster2", nSkinnedShadowCaster2);
+    N_ADD_MODULE(ks, "nshadownode", nShadowNode);
+    N_ADD_MODULE(ks, "nlodnode", nLodNode);
+    N_ADD_MODULE(ks, "nattachmentnode", nAttachmentNode);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
