@@ -1,13 +1,19 @@
 //------------------------------------------------------------------------------
 //  Tcl command dispatch to engine objects, and saving and loading object
-//  trees as Tcl object files.
+//  trees as Tcl object files. The dispatch runs beside a bare Tcl C command
+//  of our own doing the same work (read an integer, keep it); "ratio" is the
+//  dispatch's CPU time over the bare command's, both called from the same
+//  Tcl loop.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include "kernel/nkernelserver.h"
 #include "script/ntclserver.h"
 
 #include "objecttree.h"
 
 #include <benchmark/benchmark.h>
+#include <tcl.h>
 
 #include <string>
 
@@ -20,6 +26,24 @@ nTclServer* OpenScripting(nKernelServer& ks)
 {
     ks.AddModule("ntclserver", n_init_nTclServer, n_new_nTclServer);
     return static_cast<nTclServer*>(ks.New("ntclserver", "/sys/servers/script"));
+}
+
+int rawValue = 0;
+
+/// the bare command: one integer argument kept, an empty result
+int RawSetICmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if ((objc != 2) || (TCL_OK != Tcl_GetIntFromObj(interp, objv[1], &rawValue)))
+    {
+        return TCL_ERROR;
+    }
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+std::string Loop(int num, const char* command)
+{
+    return "for {set i 0} {$i < " + std::to_string(num) + "} {incr i} { " + command + " $i }";
 }
 }
 
@@ -37,6 +61,12 @@ static void BM_TclDispatchToObject(benchmark::State& state)
         tcl->Run(script.c_str(), result);
     }
     state.SetItemsProcessed(state.iterations() * num);
+
+    Tcl_CreateObjCommand(tcl->GetInterp(), "rawseti", RawSetICmd, nullptr, nullptr);
+    const std::string project = Loop(10000, "/bench/e.seti");
+    const std::string raw = Loop(10000, "rawseti");
+    sidebyside::Report(
+        state, [&] { tcl->Run(project.c_str(), result); }, [&] { tcl->Run(raw.c_str(), result); }, 5);
 }
 BENCHMARK(BM_TclDispatchToObject)->Unit(benchmark::kMillisecond);
 
