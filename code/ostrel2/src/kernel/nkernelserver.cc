@@ -322,13 +322,19 @@ nRoot* nKernelServer::Lookup(const char* path)
     {
         return nullptr;
     }
-    char buf[N_MAXPATH];
-    memcpy(buf, path, len + 1);
-    nRoot* cur = (buf[0] == '/') ? this->root : this->cwd;
-    char* save = nullptr;
-    for (char* tok = strtok_r(buf, "/", &save); tok && cur; tok = strtok_r(nullptr, "/", &save))
+    // the components are looked up where they stand in the path
+    nRoot* cur = (path[0] == '/') ? this->root : this->cwd;
+    const char* ptr = path;
+    while (cur)
     {
-        cur = cur->Find(tok);
+        ptr += strspn(ptr, "/");
+        if (0 == *ptr)
+        {
+            break;
+        }
+        const size_t length = strcspn(ptr, "/");
+        cur = cur->Find(ptr, length);
+        ptr += length;
     }
     return cur;
 }
