@@ -41,9 +41,11 @@ int RawSetICmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
-std::string Loop(int num, const char* command)
+/// a compiled procedure that calls the command num times
+std::string LoopProc(const char* procName, int num, const char* command)
 {
-    return "for {set i 0} {$i < " + std::to_string(num) + "} {incr i} { " + command + " $i }";
+    return std::string("proc ") + procName + " {} { for {set i 0} {$i < " + std::to_string(num) +
+           "} {incr i} { " + command + " $i } }";
 }
 }
 
@@ -62,11 +64,12 @@ static void BM_TclDispatchToObject(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * num);
 
+    // both loops compiled once, as the game's procedures are
     Tcl_CreateObjCommand(tcl->GetInterp(), "rawseti", RawSetICmd, nullptr, nullptr);
-    const std::string project = Loop(10000, "/bench/e.seti");
-    const std::string raw = Loop(10000, "rawseti");
+    tcl->Run(LoopProc("projectloop", 10000, "/bench/e.seti").c_str(), result);
+    tcl->Run(LoopProc("rawloop", 10000, "rawseti").c_str(), result);
     sidebyside::Report(
-        state, [&] { tcl->Run(project.c_str(), result); }, [&] { tcl->Run(raw.c_str(), result); }, 5);
+        state, [&] { tcl->Run("projectloop", result); }, [&] { tcl->Run("rawloop", result); }, 5);
 }
 BENCHMARK(BM_TclDispatchToObject)->Unit(benchmark::kMillisecond);
 
