@@ -72,6 +72,7 @@ public:
     nString AsString() const;
     /// sets the value from its stored text, by the id's type
     void SetFromString(const nString& text);
+    void SetFromString(const char* text);
 
 private:
     Attr::AttributeID attrId;

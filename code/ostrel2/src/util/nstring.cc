@@ -288,7 +288,14 @@ nString::SetMatrix44(const matrix44& m)
 int
 nString::AsInt() const
 {
-    const long val = strtol(this->Get(), 0, 10);
+    return TextAsInt(this->Get());
+}
+
+//------------------------------------------------------------------------------
+int
+nString::TextAsInt(const char* text)
+{
+    const long val = strtol(text, 0, 10);
     if (val > INT_MAX)
     {
         return INT_MAX;
@@ -304,36 +311,80 @@ nString::AsInt() const
 float
 nString::AsFloat() const
 {
-    return float(strtod_l(this->Get(), 0, CLocale()));
+    return TextAsFloat(this->Get());
+}
+
+//------------------------------------------------------------------------------
+float
+nString::TextAsFloat(const char* text)
+{
+    return float(strtod_l(text, 0, CLocale()));
 }
 
 //------------------------------------------------------------------------------
 bool
 nString::AsBool() const
 {
+    return TextAsBool(this->Get());
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::TextAsBool(const char* text)
+{
     // words at odd positions mean true
     static const char* const words[] = {"no", "yes", "off", "on", "false", "true"};
     for (int i = 0; i < 6; i++)
     {
-        if (EqualIgnoringAsciiCase(this->Get(), words[i]))
+        if (EqualIgnoringAsciiCase(text, words[i]))
         {
             return (i & 1) == 1;
         }
     }
-    n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", this->Get());
+    n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", text);
 }
 
 //------------------------------------------------------------------------------
 void
-nString::TokenizeNumbers(const char* caller, int expected, nArray<nString>& tokens) const
+nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
 {
+    // the tokens Tokenize(", \t") gives, each read on its own in a buffer
+    // on the stack: a level's transforms are read without a heap allocation
+    static const char* const separators = ", \t";
+    const char* ptr = text;
+    int num = 0;
+    for (;;)
+    {
+        ptr += strspn(ptr, separators);
+        if (0 == *ptr)
+        {
+            break;
+        }
+        const size_t len = strcspn(ptr, separators);
+        if (num < expected)
+        {
+            char buf[64];
+            if (len < sizeof(buf))
+            {
+                memcpy(buf, ptr, len);
+                buf[len] = 0;
+                values[num] = TextAsFloat(buf);
+            }
+            else
+            {
+                nString token;
+                token.Set(ptr, int(len));
+                values[num] = token.AsFloat();
+            }
+        }
+        num++;
+        ptr += len;
+    }
     // texts from data files reach this: a wrong count names the text instead
     // of reading a value that is not there
-    const int num = this->Tokenize(", \t", tokens);
     if (num != expected)
     {
-        n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num,
-                      this->Get());
+        n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num, text);
     }
 }
 
@@ -341,30 +392,51 @@ nString::TokenizeNumbers(const char* caller, int expected, nArray<nString>& toke
 vector3
 nString::AsVector3() const
 {
-    nArray<nString> tokens(3, 4);
-    this->TokenizeNumbers("nString::AsVector3()", 3, tokens);
-    return vector3(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat());
+    return TextAsVector3(this->Get());
+}
+
+//------------------------------------------------------------------------------
+vector3
+nString::TextAsVector3(const char* text)
+{
+    float v[3];
+    ParseNumbers(text, "nString::AsVector3()", 3, v);
+    return vector3(v[0], v[1], v[2]);
 }
 
 //------------------------------------------------------------------------------
 vector4
 nString::AsVector4() const
 {
-    nArray<nString> tokens(4, 4);
-    this->TokenizeNumbers("nString::AsVector4()", 4, tokens);
-    return vector4(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat(), tokens[3].AsFloat());
+    return TextAsVector4(this->Get());
+}
+
+//------------------------------------------------------------------------------
+vector4
+nString::TextAsVector4(const char* text)
+{
+    float v[4];
+    ParseNumbers(text, "nString::AsVector4()", 4, v);
+    return vector4(v[0], v[1], v[2], v[3]);
 }
 
 //------------------------------------------------------------------------------
 matrix44
 nString::AsMatrix44() const
 {
-    nArray<nString> tokens(16, 4);
-    this->TokenizeNumbers("nString::AsMatrix44()", 16, tokens);
+    return TextAsMatrix44(this->Get());
+}
+
+//------------------------------------------------------------------------------
+matrix44
+nString::TextAsMatrix44(const char* text)
+{
+    float v[16];
+    ParseNumbers(text, "nString::AsMatrix44()", 16, v);
     matrix44 m;
     for (int k = 0; k < 16; k++)
     {
-        m.m[k / 4][k % 4] = tokens[k].AsFloat();
+        m.m[k / 4][k % 4] = v[k];
     }
     return m;
 }
