@@ -314,10 +314,83 @@ nString::AsFloat() const
     return TextAsFloat(this->Get());
 }
 
+namespace
+{
+/// Reads a plain decimal ("-12.5", "3", ".25") of at most 15 significant
+/// digits and 22 decimals, the whole of [text, text + len). Such a number
+/// is its digits as an integer, divided by a power of ten, both exact in a
+/// double, so the one division gives the correctly rounded double that
+/// strtod gives. Anything else answers false and goes to strtod.
+bool ReadPlainDecimal(const char* text, size_t len, double* out)
+{
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* ptr = text;
+    const char* const end = text + len;
+    bool negative = false;
+    if ((ptr < end) && ((*ptr == '-') || (*ptr == '+')))
+    {
+        negative = (*ptr == '-');
+        ptr++;
+    }
+    unsigned long long mantissa = 0;
+    int numDigits = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool inFraction = false;
+    for (; ptr < end; ptr++)
+    {
+        const char c = *ptr;
+        if ((c >= '0') && (c <= '9'))
+        {
+            numDigits++;
+            if ((mantissa > 0) || (c != '0'))
+            {
+                significant++;
+            }
+            mantissa = mantissa * 10 + unsigned(c - '0');
+            if (inFraction)
+            {
+                decimals++;
+            }
+        }
+        else if ((c == '.') && !inFraction)
+        {
+            inFraction = true;
+        }
+        else
+        {
+            return false;
+        }
+        if ((significant > 15) || (decimals > 22))
+        {
+            return false;
+        }
+    }
+    if (0 == numDigits)
+    {
+        return false;
+    }
+    const double value = double(mantissa) / powersOfTen[decimals];
+    *out = negative ? -value : value;
+    return true;
+}
+
+bool IsNumberSeparator(char c)
+{
+    return (c == ',') || (c == ' ') || (c == '\t');
+}
+}
+
 //------------------------------------------------------------------------------
 float
 nString::TextAsFloat(const char* text)
 {
+    double value;
+    if (ReadPlainDecimal(text, strlen(text), &value))
+    {
+        return float(value);
+    }
     return float(strtod_l(text, 0, CLocale()));
 }
 
@@ -348,20 +421,32 @@ nString::TextAsBool(const char* text)
 void
 nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
 {
-    // the tokens Tokenize(", \t") gives, each read on its own in a buffer
-    // on the stack: a level's transforms are read without a heap allocation
-    static const char* const separators = ", \t";
+    // the tokens Tokenize(", \t") gives, each read where it stands (or in a
+    // buffer on the stack): a level's transforms are read without a heap
+    // allocation
     const char* ptr = text;
     int num = 0;
     for (;;)
     {
-        ptr += strspn(ptr, separators);
+        while (IsNumberSeparator(*ptr))
+        {
+            ptr++;
+        }
         if (0 == *ptr)
         {
             break;
         }
-        const size_t len = strcspn(ptr, separators);
-        if (num < expected)
+        size_t len = 0;
+        while ((0 != ptr[len]) && !IsNumberSeparator(ptr[len]))
+        {
+            len++;
+        }
+        double plain;
+        if ((num < expected) && ReadPlainDecimal(ptr, len, &plain))
+        {
+            values[num] = float(plain);
+        }
+        else if (num < expected)
         {
             char buf[64];
             if (len < sizeof(buf))
