@@ -403,9 +403,12 @@ const char* const ResolverKey = "nTclCmds::WordResolver";
 struct WordResolver
 {
     Tcl_Command unknownCmd = nullptr;
-    bool resolving = false;
     int holders = 2;
 };
+
+/// set while the resolver itself asks Tcl for a command: Tcl's own lookup
+/// must answer then (an interpreter belongs to one thread)
+thread_local bool resolvingWord = false;
 
 void ReleaseResolver(WordResolver* resolver)
 {
@@ -429,19 +432,19 @@ void ResolverDataDeleted(ClientData cd, Tcl_Interp*)
 
 int ResolveObjectWord(Tcl_Interp* interp, const char* name, Tcl_Namespace* context, int flags, Tcl_Command* rPtr)
 {
-    if (!CommandDot(name))
+    if (resolvingWord || !CommandDot(name))
     {
         return TCL_CONTINUE;
     }
     WordResolver* resolver = static_cast<WordResolver*>(Tcl_GetAssocData(interp, ResolverKey, nullptr));
-    if (!resolver || resolver->resolving || !resolver->unknownCmd)
+    if (!resolver || !resolver->unknownCmd)
     {
         return TCL_CONTINUE;
     }
     // a command of that name wins, as it always did
-    resolver->resolving = true;
+    resolvingWord = true;
     const Tcl_Command existing = Tcl_FindCommand(interp, name, context, flags & ~TCL_LEAVE_ERR_MSG);
-    resolver->resolving = false;
+    resolvingWord = false;
     if (existing)
     {
         return TCL_CONTINUE;
@@ -460,11 +463,11 @@ int ResolveObjectWord(Tcl_Interp* interp, const char* name, Tcl_Namespace* conte
 }
 
 /// whether a command of the word's name exists, as Tcl looks it up
-bool CommandNamed(Tcl_Interp* interp, WordResolver* resolver, Tcl_Obj* word)
+bool CommandNamed(Tcl_Interp* interp, Tcl_Obj* word)
 {
-    resolver->resolving = true;
+    resolvingWord = true;
     const Tcl_Command command = Tcl_FindCommand(interp, Tcl_GetString(word), nullptr, 0);
-    resolver->resolving = false;
+    resolvingWord = false;
     return command != nullptr;
 }
 
@@ -527,7 +530,7 @@ int UnknownCmd(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
             // the word goes where Tcl sends it now, to the current "unknown"
             return ForwardToUnknown(interp, objc, objv);
         }
-        if (CommandNamed(interp, resolver, objv[0]))
+        if (CommandNamed(interp, objv[0]))
         {
             // the word became a command after Tcl had cached it here
             return RunCommandNamed(interp, objc, objv);

@@ -506,6 +506,7 @@ bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& c
     if (SQLITE_ROW == rc)
     {
         const int numColumns = sqlite3_column_count(stmt);
+        row.Reserve(numColumns);
         for (int c = 0; c < numColumns; c++)
         {
             const char* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
@@ -524,7 +525,7 @@ bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& c
         // lookup says what is wrong
         sqlite3_finalize(stmt);
         this->rowStatements.erase(it);
-        row = nSqlRow();
+        row = nSqlRow(0);
         return false;
     }
     // one execution, as the text lookup counts it
@@ -535,18 +536,18 @@ bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& c
 nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& column, const nString& value)
 {
     this->CheckOpen();
-    nSqlRow row;
-    if (this->GetRowPrepared(tableName, column, value, row))
+    nSqlRow row(0);
+    if (!this->GetRowPrepared(tableName, column, value, row))
     {
-        return row;
+        this->CheckTable("GetRow", tableName);
+        this->CheckColumn("GetRow", tableName, column);
+        nString where("\"");
+        where.Append(column);
+        where.Append("\"=");
+        where.Append(Literal(value));
+        row = this->GetRow(tableName, where);
     }
-    this->CheckTable("GetRow", tableName);
-    this->CheckColumn("GetRow", tableName, column);
-    nString where("\"");
-    where.Append(column);
-    where.Append("\"=");
-    where.Append(Literal(value));
-    return this->GetRow(tableName, where);
+    return row;
 }
 
 void nSQLite3Database::Insert(const char* verb, const nString& tableName, const nSqlRow& row)
