@@ -7,17 +7,6 @@
 
 namespace Db
 {
-Attribute::Attribute() :
-    empty(true)
-{
-}
-
-Attribute::Attribute(const Attr::AttributeID& id) :
-    attrId(id),
-    empty(true)
-{
-}
-
 Attribute::Attribute(const Attr::IntAttributeID& id, int val) :
     attrId(id),
     value(val),

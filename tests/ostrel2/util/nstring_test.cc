@@ -164,6 +164,17 @@ TEST(nStringFormat, FormatsWithoutLimitAndAppendsNumbers)
     self.Format("%s/%s", self.Get(), self.Get());
     EXPECT_STREQ("path/path", self.Get());
 
+    // texts around any internal buffer size come out whole, also from their own text
+    for (size_t length : {255u, 256u, 511u, 512u, 513u, 1024u})
+    {
+        const std::string text(length, 'q');
+        nString exact;
+        exact.Format("%s", text.c_str());
+        EXPECT_EQ(text, exact.Get()) << length;
+        exact.Format("%s%s", exact.Get(), "!");
+        EXPECT_EQ(text + "!", exact.Get()) << length;
+    }
+
     nString n("n=");
     n.AppendInt(-17);
     EXPECT_STREQ("n=-17", n.Get());

@@ -231,15 +231,23 @@ void
 nString::FormatArgs(const char* fmtString, va_list args)
 {
     CLocaleScope cLocale;
-    // measure first, then format into a block of exactly that size
-    va_list measureArgs;
-    va_copy(measureArgs, args);
-    const int len = vsnprintf(0, 0, fmtString, measureArgs);
-    va_end(measureArgs);
+    // most texts fit a buffer on the stack: one pass and no heap block; a
+    // longer one is measured by that pass and formatted again in a block of
+    // exactly its size
+    char local[512];
+    va_list firstArgs;
+    va_copy(firstArgs, args);
+    const int len = vsnprintf(local, sizeof(local), fmtString, firstArgs);
+    va_end(firstArgs);
     if (len < 0)
     {
         // only an invalid format or argument gets here
         this->Clear();
+        return;
+    }
+    if (size_t(len) < sizeof(local))
+    {
+        this->Set(local, len);
         return;
     }
     char* buf = static_cast<char*>(malloc(size_t(len) + 1));
@@ -316,64 +324,52 @@ nString::AsFloat() const
 
 namespace
 {
-/// Reads a plain decimal ("-12.5", "3", ".25") of at most 15 significant
-/// digits and 22 decimals, the whole of [text, text + len). Such a number
-/// is its digits as an integer, divided by a power of ten, both exact in a
-/// double, so the one division gives the correctly rounded double that
-/// strtod gives. Anything else answers false and goes to strtod.
-bool ReadPlainDecimal(const char* text, size_t len, double* out)
+/// Reads the plain decimal ("-12.5", "3", ".25") of at most 15 digits at
+/// the start of a zero-terminated text and answers the character after it;
+/// null when the text does not start with one. Such a number is its digits
+/// as an integer, divided by a power of ten, both exact in a double, so the
+/// one division gives the correctly rounded double that strtod gives.
+/// Whatever is not wholly such a number goes to strtod.
+const char* ReadPlainDecimal(const char* text, double* out)
 {
-    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* ptr = text;
-    const char* const end = text + len;
-    bool negative = false;
-    if ((ptr < end) && ((*ptr == '-') || (*ptr == '+')))
+    const bool negative = (*ptr == '-');
+    if ((*ptr == '-') || (*ptr == '+'))
     {
-        negative = (*ptr == '-');
         ptr++;
     }
+    // a text of more digits wraps the integer around, but is refused below;
+    // the terminator stops each loop
     unsigned long long mantissa = 0;
-    int numDigits = 0;
-    int significant = 0;
-    int decimals = 0;
-    bool inFraction = false;
-    for (; ptr < end; ptr++)
+    const char* const digits = ptr;
+    while (unsigned(*ptr - '0') < 10u)
     {
-        const char c = *ptr;
-        if ((c >= '0') && (c <= '9'))
-        {
-            numDigits++;
-            if ((mantissa > 0) || (c != '0'))
-            {
-                significant++;
-            }
-            mantissa = mantissa * 10 + unsigned(c - '0');
-            if (inFraction)
-            {
-                decimals++;
-            }
-        }
-        else if ((c == '.') && !inFraction)
-        {
-            inFraction = true;
-        }
-        else
-        {
-            return false;
-        }
-        if ((significant > 15) || (decimals > 22))
-        {
-            return false;
-        }
+        mantissa = mantissa * 10 + unsigned(*ptr - '0');
+        ptr++;
     }
-    if (0 == numDigits)
+    int numDigits = int(ptr - digits);
+    int decimals = 0;
+    if (*ptr == '.')
     {
-        return false;
+        ptr++;
+        const char* const fraction = ptr;
+        while (unsigned(*ptr - '0') < 10u)
+        {
+            mantissa = mantissa * 10 + unsigned(*ptr - '0');
+            ptr++;
+        }
+        decimals = int(ptr - fraction);
+        numDigits += decimals;
+    }
+    if ((0 == numDigits) || (numDigits > 15))
+    {
+        return nullptr;
     }
     const double value = double(mantissa) / powersOfTen[decimals];
     *out = negative ? -value : value;
-    return true;
+    return ptr;
 }
 
 bool IsNumberSeparator(char c)
@@ -387,7 +383,8 @@ float
 nString::TextAsFloat(const char* text)
 {
     double value;
-    if (ReadPlainDecimal(text, strlen(text), &value))
+    const char* stop = ReadPlainDecimal(text, &value);
+    if (stop && (0 == *stop))
     {
         return float(value);
     }
@@ -436,17 +433,21 @@ nString::ParseNumbers(const char* text, const char* caller, int expected, float*
         {
             break;
         }
+        double plain;
+        const char* stop = (num < expected) ? ReadPlainDecimal(ptr, &plain) : nullptr;
+        if (stop && ((0 == *stop) || IsNumberSeparator(*stop)))
+        {
+            // the token is that number, read where it stands
+            values[num++] = float(plain);
+            ptr = stop;
+            continue;
+        }
         size_t len = 0;
         while ((0 != ptr[len]) && !IsNumberSeparator(ptr[len]))
         {
             len++;
         }
-        double plain;
-        if ((num < expected) && ReadPlainDecimal(ptr, len, &plain))
-        {
-            values[num] = float(plain);
-        }
-        else if (num < expected)
+        if (num < expected)
         {
             char buf[64];
             if (len < sizeof(buf))
