@@ -16,10 +16,6 @@ proc OnStartup {} {
     $fs.setassign gfxlib   export:gfxlib/
     $fs.setassign physics  export:physics/
     $fs.setassign sound    export:audio/
-
-    # No window and no input devices yet: the program ends by itself after
-    # its first frame instead of waiting for a player it cannot hear.
-    exit
 }
 
 proc OnShutdown {} {

@@ -15,6 +15,7 @@
 //  Header only: the test support library links no engine, the programs
 //  that include this do.
 //------------------------------------------------------------------------------
+#include "support/capturelog.h"
 #include "input/directinput8package.h"
 #include "input/ninputserver.h"
 #include "kernel/ndefaultloghandler.h"
@@ -82,22 +83,6 @@ inline nObject* n_new_nRecordingScriptServer()
 {
     return new nRecordingScriptServer;
 }
-/// standard output as usual, and every printed text kept
-class InputCaptureLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char* msg, va_list argList) override
-    {
-        va_list copy;
-        va_copy(copy, argList);
-        char buf[4096];
-        vsnprintf(buf, sizeof(buf), msg, copy);
-        va_end(copy);
-        this->text += buf;
-        nDefaultLogHandler::Print(msg, argList);
-    }
-    std::string text;
-};
 
 class InputWorld : public ::testing::Test
 {
@@ -107,12 +92,14 @@ protected:
         this->ks = new nKernelServer;
         this->ks->AddPackage(DirectInput8Package);
         N_ADD_MODULE(this->ks, "nrecordingscriptserver", nRecordingScriptServer);
-        this->log = new InputCaptureLog;
+        this->log = new testenv::CaptureLog;
         this->ks->SetLogHandler(this->log);
         this->script =
             static_cast<nRecordingScriptServer*>(this->ks->New("nrecordingscriptserver", "/sys/servers/script"));
-        this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
+        this->input = static_cast<nInputServer*>(this->ks->New(this->InputServerClass(), "/sys/servers/input"));
     }
+    /// the class of the input server SetUp() makes
+    virtual const char* InputServerClass() const { return "ninputserver"; }
     void TearDown() override
     {
         this->ks->SetLogHandler(nullptr);
@@ -171,7 +158,7 @@ protected:
     }
 
     nKernelServer* ks = nullptr;
-    InputCaptureLog* log = nullptr;
+    testenv::CaptureLog* log = nullptr;
     nRecordingScriptServer* script = nullptr;
     nInputServer* input = nullptr;
 };

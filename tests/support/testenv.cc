@@ -48,6 +48,8 @@ void MakeHome()
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // the graphics server draws on the null device unless a test asks for GL
+    setenv("OSTREL_GFX_DEVICE", "null", 0);
 }
 
 void RemoveHome()

@@ -7,6 +7,7 @@
 #include "application/gamestatehandler.h"
 #include "foundation/factory.h"
 #include "ky/kyclasses.h"
+#include "platform/window/window.h"
 #include "util/ncommandlineargs.h"
 #include "util/nstring.h"
 
@@ -70,10 +71,14 @@ nString JoinCommandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // No graphics or audio layer exists yet, so the program runs headless:
-    // the start-up checks probe the system's headless video and sound
-    // drivers unless the caller chose others.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // With a display the window opens on it. Without one, SDL's offscreen
+    // driver serves the start-up checks and the game renders headless (the
+    // log says so once). No sound layer plays yet: the start-up checks probe
+    // the dummy sound driver unless the caller chose another.
+    if (!platform::window::DisplayAvailable())
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     nCommandLineArgs args(JoinCommandLine(argc, argv));

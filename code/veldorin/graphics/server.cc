@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "graphics/server.h"
 #include "foundation/server.h"
+#include "gfx2/ngfxserver2.h"
 #include "script/nscriptserver.h"
 
 VL_IMPLEMENT_FACTORY(Graphics::Server, Foundation::RefCounted)
@@ -31,8 +32,23 @@ bool Server::Open()
 {
     n_assert(!this->isOpen);
     this->isOpen = true;
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    if (gfx)
+    {
+        gfx->SetDisplayMode(this->displayMode);
+        if (this->featureSet.IsValid())
+        {
+            gfx->SetFeatureSetOverride(nGfxServer2::StringToFeatureSet(this->featureSet.Get()));
+        }
+    }
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsStartup", result);
+    // the window and the device; the scene server will open them with its
+    // render path
+    if (gfx && !gfx->IsDisplayOpen())
+    {
+        gfx->OpenDisplay();
+    }
     return true;
 }
 
@@ -42,6 +58,11 @@ void Server::Close()
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsShutdown", result);
     this->SetLevel(0);
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    if (gfx && gfx->IsDisplayOpen())
+    {
+        gfx->CloseDisplay();
+    }
     this->isOpen = false;
 }
 
@@ -53,7 +74,8 @@ void Server::SetLevel(Level* level)
 
 bool Server::Trigger()
 {
-    return true;
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    return gfx ? gfx->Trigger() : true;
 }
 
 bool Server::BeginRender()
@@ -61,6 +83,22 @@ bool Server::BeginRender()
     n_assert(this->isOpen);
     n_assert(this->curLevel != 0);
     this->frameCount++;
+    // until the scene server renders, a frame is a cleared back buffer
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    if (!gfx || !gfx->IsDisplayOpen())
+    {
+        return true;
+    }
+    if (!gfx->BeginFrame())
+    {
+        return false;
+    }
+    if (!gfx->BeginScene())
+    {
+        gfx->EndFrame();
+        return false;
+    }
+    gfx->Clear(nGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
     return true;
 }
 
@@ -74,6 +112,13 @@ void Server::RenderDebug()
 
 void Server::EndRender()
 {
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    if (gfx && gfx->InBeginScene())
+    {
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
+    }
 }
 
 void Server::GetEntitiesInFrustum(const vector3& /*lookAt*/, float /*fovDegrees*/, float /*aspect*/,

@@ -5,8 +5,9 @@
 //
 //  Placeholder until the graphics layer is built: the singleton with the
 //  settings the application hands over, its clock, the current level and
-//  the frame counter. It runs its script hooks; the frame operations draw
-//  nothing.
+//  the frame counter. It runs its script hooks, opens the gfx server's
+//  display with the display mode and feature set, pumps the window's
+//  messages and presents a cleared frame per render.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -48,7 +49,7 @@ public:
     void SetLevel(Level* level);
     Level* GetLevel() const { return this->curLevel.isvalid() ? this->curLevel.get() : 0; }
 
-    /// false once the window asked to close; there is no window yet
+    /// false once the window asked to close
     virtual bool Trigger();
     /// needs a level; counts the frame
     virtual bool BeginRender();

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "input/server.h"
 #include "foundation/server.h"
+#include "input/ninputserver.h"
 #include "script/nscriptserver.h"
 
 VL_IMPLEMENT_FACTORY(Input::Server, Foundation::RefCounted)
@@ -44,6 +45,13 @@ void Server::Close()
 void Server::Trigger()
 {
     n_assert(this->isOpen);
+    // the engine's input frame over what the window linked; nothing else
+    // reads the events yet, so the frame's list is flushed right after it
+    if (nInputServer* input = nInputServer::InstanceOrNull())
+    {
+        input->Trigger(this->time);
+        input->FlushEvents();
+    }
 }
 
 int Server::FindMapping(const nString& mappingName) const

@@ -5,7 +5,9 @@
 //
 //  Placeholder until the input layer is built: the singleton port with its
 //  clock, the named mappings and their sinks. It runs "OnMapInput" when it
-//  opens; without devices no button is ever down and the mouse stays put.
+//  opens and the engine input server's frame (then flushes its events) when
+//  triggered; its own mappings see no devices, so none of their buttons is
+//  ever down and the mouse stays put.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "physics/entity.h"
 
+#include "physics/compositeloader.h"
 #include "physics/server.h"
 #include "physics/shape.h"
 
@@ -41,13 +42,33 @@ Entity::~Entity()
 void Entity::OnActivate()
 {
     n_assert(!this->active);
-    if (!this->composite.isvalid())
+    Server* server = Server::Instance();
+    if (this->composite.isvalid())
+    {
+        this->composite->SetTransform(this->transform);
+        this->composite->Attach(server->GetOdeWorldId(), server->GetOdeDynamicSpaceId(),
+                                server->GetOdeStaticSpaceId());
+    }
+    else if (this->compositeName.IsValid())
+    {
+        CompositeLoader loader;
+        Ptr<Composite> loaded = loader.Load(this->compositeName);
+        if (loaded.isvalid())
+        {
+            loaded->SetTransform(this->transform);
+            loaded->Attach(server->GetOdeWorldId(), server->GetOdeDynamicSpaceId(), server->GetOdeStaticSpaceId());
+            this->SetComposite(loaded);
+        }
+        else
+        {
+            // the loader said why; the entity goes on without physics
+            n_log_print("Physics::Entity: no physics for composite '%s'!\n", this->compositeName.Get());
+        }
+    }
+    else
     {
         n_fatal_error("Physics::Entity: no valid physics composite name given!");
     }
-    Server* server = Server::Instance();
-    this->composite->SetTransform(this->transform);
-    this->composite->Attach(server->GetOdeWorldId(), server->GetOdeDynamicSpaceId(), server->GetOdeStaticSpaceId());
     this->active = true;
 }
 
@@ -132,6 +153,11 @@ void Entity::SetTransform(const matrix44& m)
 matrix44 Entity::GetTransform() const
 {
     return this->composite.isvalid() ? this->composite->GetTransform() : this->transform;
+}
+
+bool Entity::HasTransformChanged() const
+{
+    return this->composite.isvalid() && this->composite->HasTransformChanged();
 }
 
 vector3 Entity::GetVelocity() const

@@ -3,11 +3,14 @@
 //------------------------------------------------------------------------------
 //  Physics::Entity
 //
-//  A stand-in, placeholder until its subsystem is built: the physics side of
-//  a game entity with the hooks the level calls. It owns a composite of rigid
-//  bodies that it attaches when activated and forwards its hooks and its
-//  transform to; it records the shapes of other entities that touched it this
-//  frame. Composites come only from code: composite files are not read yet.
+//  The physics side of a game entity. It owns one composite - set in code,
+//  or loaded from the composite file of its composite name when it is first
+//  activated - which it attaches to the current level's world when
+//  activated and forwards the level's hooks and its transform to; it
+//  records the shapes of other entities that touched it this frame.
+//
+//  A composite file that can't be loaded is reported and leaves the entity
+//  active without physics, so the level holds nothing half-built.
 //
 //  Every entity is in the physics server's registry under its unique id while
 //  it exists, so that contact points can name it.
@@ -18,6 +21,7 @@
 #include "mathlib/vector.h"
 #include "physics/composite.h"
 #include "util/narray.h"
+#include "util/nstring.h"
 
 namespace Physics
 {
@@ -33,7 +37,8 @@ public:
     virtual ~Entity();
 
     virtual void RenderDebug();
-    /// attaches the composite to the current level's world
+    /// attaches the composite to the current level's world, loading it from
+    /// the composite name first when none was set
     virtual void OnActivate();
     virtual void OnDeactivate();
     /// disables the bodies: a new entity rests until something moves it
@@ -48,8 +53,15 @@ public:
     virtual bool OnCollide(Shape* otherShape);
     virtual void SetTransform(const matrix44& m);
     virtual matrix44 GetTransform() const;
+    /// whether the composite moved in the last frame; false without one
+    virtual bool HasTransformChanged() const;
     /// the linear velocity of the first body, zero without one
     virtual vector3 GetVelocity() const;
+
+    /// the composite file ("physics:NAME.xml") loaded when activated without
+    /// a composite
+    void SetCompositeName(const nString& name) { this->compositeName = name; }
+    const nString& GetCompositeName() const { return this->compositeName; }
 
     /// takes the composite and hands it the entity's transform
     void SetComposite(Composite* c);
@@ -72,6 +84,7 @@ public:
 private:
     static int uniqueIdCounter;
 
+    nString compositeName;
     Ptr<Composite> composite;
     bool active;
     Level* level;

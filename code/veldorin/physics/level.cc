@@ -10,6 +10,8 @@
 #include "physics/server.h"
 #include "physics/shape.h"
 
+#include <cmath>
+
 VL_IMPLEMENT_FACTORY(Physics::Level, Foundation::RefCounted)
 
 namespace Physics
@@ -308,6 +310,34 @@ void Level::UpdateStatistics()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The triangle-mesh collider can answer a sphere whose centre lies exactly
+    on a mesh edge with a depth that is not a number; one such contact joint
+    would poison the bodies' state, and ODE stops the program in the next
+    step. Such contacts are dropped, the others close ranks.
+*/
+int Level::DropBrokenContacts(int n)
+{
+    int kept = 0;
+    for (int i = 0; i < n; i++)
+    {
+        const dContactGeom& g = contacts[i].geom;
+        const bool finite = std::isfinite(g.depth) && std::isfinite(g.pos[0]) && std::isfinite(g.pos[1]) &&
+                            std::isfinite(g.pos[2]) && std::isfinite(g.normal[0]) && std::isfinite(g.normal[1]) &&
+                            std::isfinite(g.normal[2]);
+        if (finite)
+        {
+            if (kept != i)
+            {
+                contacts[kept].geom = g;
+            }
+            kept++;
+        }
+    }
+    return kept;
+}
+
+//------------------------------------------------------------------------------
 void Level::OdeNearCallback(void* data, dGeomID o1, dGeomID o2)
 {
     Level* level = static_cast<Level*>(data);
@@ -365,7 +395,7 @@ void Level::HandleCollision(dGeomID o1, dGeomID o2)
         contact.surface.soft_erp = 0.2;
         contact.surface.soft_cfm = 0.0001;
     }
-    const int n = dCollide(o1, o2, MaxContacts, &contacts[0].geom, sizeof(dContact));
+    const int n = DropBrokenContacts(dCollide(o1, o2, MaxContacts, &contacts[0].geom, sizeof(dContact)));
     shape1->SetNumCollisions(shape1->GetNumCollisions() + n);
     shape2->SetNumCollisions(shape2->GetNumCollisions() + n);
     if (n <= 0)

@@ -84,6 +84,9 @@ private:
     static void OdeNearCallback(void* data, dGeomID o1, dGeomID o2);
     /// the contact joints and the sound of one touching pair
     void HandleCollision(dGeomID o1, dGeomID o2);
+    /// removes the first n contact records that aren't finite; answers how
+    /// many are left
+    static int DropBrokenContacts(int n);
     /// broadcasts the pair's sound when the impact is fast enough
     void PlayCollisionSound(Shape* shape1, Shape* shape2, const dContact& contact);
     /// the statistics of the frame

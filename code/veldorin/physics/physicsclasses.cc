@@ -3,16 +3,24 @@
 //------------------------------------------------------------------------------
 #include "physics/physicsclasses.h"
 #include "foundation/factory.h"
+#include "physics/amotor.h"
+#include "physics/areaimpulse.h"
+#include "physics/balljoint.h"
 #include "physics/boxshape.h"
 #include "physics/capsuleshape.h"
 #include "physics/composite.h"
 #include "physics/entity.h"
+#include "physics/hinge2joint.h"
+#include "physics/hingejoint.h"
 #include "physics/level.h"
 #include "physics/meshshape.h"
+#include "physics/ragdoll.h"
 #include "physics/ray.h"
 #include "physics/rigidbody.h"
 #include "physics/server.h"
+#include "physics/sliderjoint.h"
 #include "physics/sphereshape.h"
+#include "physics/universaljoint.h"
 
 void PhysicsClasses(Foundation::Factory* factory)
 {
@@ -30,4 +38,12 @@ void PhysicsClasses(Foundation::Factory* factory)
     Physics::CapsuleShape::RegisterWithFactory(factory);
     Physics::MeshShape::RegisterWithFactory(factory);
     Physics::Ray::RegisterWithFactory(factory);
+    Physics::Ragdoll::RegisterWithFactory(factory);
+    Physics::AreaImpulse::RegisterWithFactory(factory);
+    Physics::BallJoint::RegisterWithFactory(factory);
+    Physics::HingeJoint::RegisterWithFactory(factory);
+    Physics::UniversalJoint::RegisterWithFactory(factory);
+    Physics::SliderJoint::RegisterWithFactory(factory);
+    Physics::Hinge2Joint::RegisterWithFactory(factory);
+    Physics::AMotor::RegisterWithFactory(factory);
 }

@@ -4,13 +4,20 @@
 #include "physics/server.h"
 
 #include "gfx2/ngfxserver2.h"
+#include "physics/amotor.h"
+#include "physics/balljoint.h"
 #include "physics/boxshape.h"
 #include "physics/capsuleshape.h"
 #include "physics/composite.h"
+#include "physics/hinge2joint.h"
+#include "physics/hingejoint.h"
 #include "physics/materialtable.h"
 #include "physics/meshshape.h"
+#include "physics/ragdoll.h"
 #include "physics/rigidbody.h"
+#include "physics/sliderjoint.h"
 #include "physics/sphereshape.h"
+#include "physics/universaljoint.h"
 
 #include <cstdarg>
 
@@ -162,9 +169,44 @@ Composite* Server::CreateComposite()
     return Composite::Create();
 }
 
+Ragdoll* Server::CreateRagdoll()
+{
+    return Ragdoll::Create();
+}
+
 RigidBody* Server::CreateRigidBody()
 {
     return RigidBody::Create();
+}
+
+HingeJoint* Server::CreateHingeJoint()
+{
+    return HingeJoint::Create();
+}
+
+Hinge2Joint* Server::CreateHinge2Joint()
+{
+    return Hinge2Joint::Create();
+}
+
+UniversalJoint* Server::CreateUniversalJoint()
+{
+    return UniversalJoint::Create();
+}
+
+SliderJoint* Server::CreateSliderJoint()
+{
+    return SliderJoint::Create();
+}
+
+BallJoint* Server::CreateBallJoint()
+{
+    return BallJoint::Create();
+}
+
+AMotor* Server::CreateAMotor()
+{
+    return AMotor::Create();
 }
 
 BoxShape* Server::CreateBoxShape(const matrix44& m, int materialType, const vector3& size)

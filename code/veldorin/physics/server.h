@@ -30,12 +30,19 @@
 
 namespace Physics
 {
+class AMotor;
+class BallJoint;
 class BoxShape;
 class CapsuleShape;
 class Composite;
+class Hinge2Joint;
+class HingeJoint;
 class MeshShape;
+class Ragdoll;
 class RigidBody;
+class SliderJoint;
 class SphereShape;
+class UniversalJoint;
 
 class Server : public Foundation::RefCounted
 {
@@ -58,7 +65,14 @@ public:
 
     /// the factories answer new objects with a count of 0 for the caller's Ptr
     virtual Composite* CreateComposite();
+    virtual Ragdoll* CreateRagdoll();
     virtual RigidBody* CreateRigidBody();
+    virtual HingeJoint* CreateHingeJoint();
+    virtual Hinge2Joint* CreateHinge2Joint();
+    virtual UniversalJoint* CreateUniversalJoint();
+    virtual SliderJoint* CreateSliderJoint();
+    virtual BallJoint* CreateBallJoint();
+    virtual AMotor* CreateAMotor();
     virtual BoxShape* CreateBoxShape(const matrix44& m, int materialType, const vector3& size);
     virtual SphereShape* CreateSphereShape(const matrix44& m, int materialType, float radius);
     virtual CapsuleShape* CreateCapsuleShape(const matrix44& m, int materialType, float radius, float length);

@@ -126,7 +126,6 @@ TEST_F(AudioTest, BrokenWaveFilesAreRefusedWithTheirReason)
         {"empty", "", "does not start with a RIFF chunk of form WAVE"},
         {"rifx", "RIFX" + good.substr(4), "does not start with a RIFF chunk of form WAVE"},
         {"avi", Chunk("RIFF", "AVI " + fmt), "does not start with a RIFF chunk of form WAVE"},
-        {"truncated", good.substr(0, good.size() - 10), "is 134 bytes long, its RIFF chunk needs 144"},
         {"nofmt", Riff(Chunk("data", "abcd")), "has no \"fmt \" chunk"},
         {"shortfmt", Riff(Chunk("fmt ", Format(1, 1, 22050, 16).substr(0, 14)) + Chunk("data", "abcd")),
          "has a \"fmt \" chunk of 14 bytes, at least 16 are needed"},
@@ -135,8 +134,6 @@ TEST_F(AudioTest, BrokenWaveFilesAreRefusedWithTheirReason)
         {"extra", Riff(Chunk("fmt ", Format(2, 1, 22050, 4) + U16(40) + "xy") + Chunk("data", "abcd")),
          "has 40 extra format bytes, more than its \"fmt \" chunk holds"},
         {"nodata", Riff(fmt + Chunk("LIST", "INFO")), "has no \"data\" chunk"},
-        {"bigdata", Riff(fmt + Chunk("data", "abcd", 5000)),
-         "has a \"data\" chunk of 5000 bytes that runs past the end of its RIFF chunk"},
         {"datalast", Riff(fmt) + Chunk("data", "abcd"), "has no \"data\" chunk"},
     };
     for (const Case& c : cases)
@@ -163,6 +160,43 @@ TEST_F(AudioTest, BrokenWaveFilesAreRefusedWithTheirReason)
     nWavFile missing;
     EXPECT_EQ(nWavFile::CannotOpen, missing.TryOpen("home:nothing.wav"));
     EXPECT_EQ(nWavFile::CannotOpen, missing.TryOpen("nosuchassign:x.wav"));
+}
+
+TEST_F(AudioTest, WaveDataPastTheFileEndIsCutToTheBytesThere)
+{
+    const std::string fmt = Chunk("fmt ", Format(1, 1, 22050, 16));
+    const std::string good = PcmMono16(Pattern(100));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string data;
+        const char* note;
+    };
+    const Case cases[] = {
+        // the copy stopped 10 bytes early: RIFF and data sizes both claim more
+        {"truncated", good.substr(0, good.size() - 10), Pattern(90), "of 100 bytes, only 90"},
+        {"bigdata", Riff(fmt + Chunk("data", "abcd", 5000)), "abcd", "of 5000 bytes, only 4"},
+        // a writer that never came back to fill in the sizes
+        {"unsized", Chunk("RIFF", "WAVE" + fmt + Chunk("data", "wxyz", 0xffffffffu), 0xffffffffu), "wxyz",
+         "of 4294967295 bytes, only 4"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string("home:cut/") + c.name + ".wav";
+        Write(std::string("cut/") + c.name + ".wav", c.bytes);
+        nWavFile wav;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(nWavFile::Opened, wav.TryOpen(name.c_str())) << c.name;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ("nWavFile: '" + name + "' has a \"data\" chunk " + c.note + " are there; those are played\n", out)
+            << c.name;
+        EXPECT_EQ(int(c.data.size()), wav.GetSize()) << c.name;
+        EXPECT_EQ(c.data, ReadAll(wav, 64)) << c.name;
+        // a reset finds the same bytes, not the stored size
+        ASSERT_TRUE(wav.Reset());
+        EXPECT_EQ(c.data, ReadAll(wav, 7)) << c.name;
+    }
 }
 
 TEST_F(AudioTest, WaveOpenEndsTheProgramOnABadFile)

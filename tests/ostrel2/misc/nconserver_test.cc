@@ -231,7 +231,7 @@ TEST_F(ConServerTest, OpenConsoleTakesItsKeysFromTheMappings)
 
 TEST_F(ConServerTest, LogDisplayScrollsWithinTheLog)
 {
-    InputCaptureLog freshLog;
+    testenv::CaptureLog freshLog;
     this->ks->SetLogHandler(&freshLog);
     for (int i = 1; i <= 5; i++)
     {

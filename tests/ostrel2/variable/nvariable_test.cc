@@ -189,6 +189,22 @@ TEST_F(VariableServerTest, GlobalVariables)
     EXPECT_OSTREL_FATAL(vs->GetVectorVariable(missing), "Variable 'missing' does not exist");
 }
 
+TEST_F(VariableServerTest, WholeGlobalVariablesReplaceOneOfTheSameHandle)
+{
+    const nVariable::Handle h = vs->GetVariableHandle("shared");
+    vs->SetGlobalVariable(nVariable(h, "text"));
+    // a new value of another type, over a variable that owns a string
+    vs->SetGlobalVariable(nVariable(h, 2.5f));
+    vs->SetGlobalVariable(nVariable(vs->GetVariableHandle("other"), 7));
+    const nVariableContext& globals = vs->GetGlobalVariableContext();
+    ASSERT_EQ(2, globals.GetNumVariables());
+    EXPECT_EQ(nVariable::Float, globals.GetVariable(h)->GetType());
+    EXPECT_EQ(2.5f, vs->GetFloatVariable(h));
+    vs->SetGlobalVariable(nVariable(h, "again"));
+    EXPECT_STREQ("again", vs->GetStringVariable(h));
+    EXPECT_EQ(2, globals.GetNumVariables());
+}
+
 TEST_F(VariableServerTest, ScriptCommands)
 {
     auto call = [&](const char* name, auto fill) {

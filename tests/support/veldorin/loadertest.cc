@@ -12,38 +12,12 @@
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 VL_IMPLEMENT_CLASS(loadertest::TestStateHandler, Application::StateHandler)
 
 namespace loadertest
 {
-namespace
-{
-void Append(std::string& text, const char* msg, va_list argList)
-{
-    va_list copy;
-    va_copy(copy, argList);
-    char buf[4096];
-    vsnprintf(buf, sizeof(buf), msg, copy);
-    va_end(copy);
-    text += buf;
-}
-}
-
-void CaptureLog::Print(const char* msg, va_list argList)
-{
-    Append(this->text, msg, argList);
-    nDefaultLogHandler::Print(msg, argList);
-}
-
-void CaptureLog::Message(const char* msg, va_list argList)
-{
-    Append(this->text, msg, argList);
-    nDefaultLogHandler::Message(msg, argList);
-}
-
 void TestStateHandler::OnLoadBefore()
 {
     n_log_print("OnLoadBefore\n");

@@ -39,6 +39,7 @@
 #include "message/server.h"
 #include "navigation/server.h"
 #include "physics/server.h"
+#include "support/capturelog.h"
 #include "support/testenv.h"
 #include "support/veldorin/testworld.h"
 #include "ui/server.h"
@@ -50,14 +51,6 @@
 
 namespace loadertest
 {
-/// standard output as usual, and every printed line kept
-class CaptureLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char* msg, va_list argList) override;
-    void Message(const char* msg, va_list argList) override;
-    std::string text;
-};
 
 /// the current state's handler: writes its load hooks into the log
 class TestStateHandler : public Application::StateHandler
@@ -99,7 +92,7 @@ protected:
     /// the native path of a path with assigns
     static std::string Native(const nString& path);
 
-    loadertest::CaptureLog capture;
+    testenv::CaptureLog capture;
     Foundation::Server* foundation = nullptr;
     testworld::World world;
     Application::App* app = nullptr;

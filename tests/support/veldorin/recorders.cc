@@ -124,17 +124,41 @@ public:
 }
 
 //--- engine servers -----------------------------------------------------------
+/// The framework draws loader frames through the scene server, which its
+/// graphics layer does not open yet: while the server is closed the recorder
+/// only notes the frame's calls, as if it had drawn an empty scene.
 class nSceneServerRecorder : public nSceneServer
 {
 public:
     bool BeginScene(const matrix44& viewMatrix) override
     {
         Note("nSceneServer::BeginScene");
-        return nSceneServer::BeginScene(viewMatrix);
+        return this->IsOpen() ? nSceneServer::BeginScene(viewMatrix) : true;
     }
-    void EndScene() override { Note("nSceneServer::EndScene"); nSceneServer::EndScene(); }
-    void RenderScene() override { Note("nSceneServer::RenderScene"); nSceneServer::RenderScene(); }
-    void PresentScene() override { Note("nSceneServer::PresentScene"); nSceneServer::PresentScene(); }
+    void EndScene() override
+    {
+        Note("nSceneServer::EndScene");
+        if (this->IsOpen())
+        {
+            nSceneServer::EndScene();
+        }
+    }
+    void RenderScene() override
+    {
+        Note("nSceneServer::RenderScene");
+        if (this->IsOpen())
+        {
+            nSceneServer::RenderScene();
+        }
+    }
+    void PresentScene() override
+    {
+        Note("nSceneServer::PresentScene");
+        if (this->IsOpen())
+        {
+            nSceneServer::PresentScene();
+        }
+    }
 };
 
 class nGfxServerRecorder : public nD3D9Server

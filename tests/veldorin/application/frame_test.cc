@@ -7,6 +7,7 @@
 #include "db/server.h"
 #include "foundation/server.h"
 #include "game/server.h"
+#include "gfx2/nd3d9server.h"
 #include "graphics/server.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
@@ -153,14 +154,19 @@ TEST_F(OpenApp, TheFrameTimeIsClampedToAStepAboveZeroAndAQuarterSecond)
     EXPECT_DOUBLE_EQ(0.25, graphics->GetFrameTime());
     timeServer->SetTime(timeServer->GetTime() + 0.02);
     handler->OnFrame();
-    EXPECT_NEAR(0.02, graphics->GetFrameTime(), 1e-9);
+    // the clock counts whole nanoseconds, so two set times differ by up to a tick
+    EXPECT_NEAR(0.02, graphics->GetFrameTime(), 2e-9);
     timeServer->StartTime();
 }
 
-TEST_F(OpenApp, TheProgramsStartupScriptEndsTheLoopAfterOneFrame)
+TEST_F(OpenApp, TheProgramsStartupScriptRunsUntilTheWindowCloses)
 {
     this->MakeApp("", true);
     ASSERT_TRUE(this->app->Open());
+    // the player closes the window during the first frame
+    nWin32WindowHandler& window = nD3D9Server::Instance()->GetWindowHandler();
+    ASSERT_TRUE(window.IsWindowOpen());
+    window.GetMessageQueue().CloseRequest(window.GetHwnd());
     recorders::CallLog::Start();
     this->app->Run();
     recorders::CallLog::Stop();

@@ -89,6 +89,10 @@ void PhysicsTest::SetUp()
     testenv::WriteFile(this->dataDir + "/tables/materials.xml",
                        testenv::ReadFile(testenv::SourceDir() + "/tests/veldorin/physics/fixtures/materials.xml"));
     nFileServer2::Instance()->SetAssign("data", this->dataDir.c_str());
+    this->physicsDir = testenv::MakeTempDir("physics");
+    nFileServer2::Instance()->SetAssign("physics", this->physicsDir.c_str());
+    this->meshDir = testenv::MakeTempDir("meshes");
+    nFileServer2::Instance()->SetAssign("meshes", this->meshDir.c_str());
 
     this->msgServer = Message::Server::Create();
     this->msgServer->Open();
@@ -170,4 +174,28 @@ void PhysicsTest::FrameAt(double t)
 {
     this->server->SetTime(t);
     this->server->Trigger();
+}
+
+void PhysicsTest::WriteComposite(const char* name, const std::string& text)
+{
+    ASSERT_TRUE(testenv::WriteFile(this->physicsDir + "/" + name + ".xml", text));
+}
+
+void PhysicsTest::CopyComposite(const char* name)
+{
+    const std::string text =
+        testenv::ReadFile(testenv::SourceDir() + "/tests/veldorin/physics/fixtures/composites/" + name + ".xml");
+    ASSERT_FALSE(text.empty()) << name;
+    this->WriteComposite(name, text);
+}
+
+void PhysicsTest::WriteMesh(const char* name, const std::string& bytes)
+{
+    ASSERT_TRUE(testenv::WriteFile(this->meshDir + "/" + name, bytes));
+}
+
+int PhysicsTest::NumGeoms() const
+{
+    return dSpaceGetNumGeoms(this->level->GetOdeStaticSpaceId()) +
+           dSpaceGetNumGeoms(this->level->GetOdeDynamicSpaceId());
 }

@@ -9,6 +9,9 @@
 //
 //  Fixture materials (tests/veldorin/physics/fixtures/materials.xml): Metal
 //  (density 2), Wood (0.5), Rubber (1.25); Metal/Metal sounds "Clank".
+//  The assigns "physics" and "meshes" name empty temporary folders that
+//  the tests fill; the composite files of fixtures/composites/ are copied
+//  into "physics" on request.
 //------------------------------------------------------------------------------
 #include "foundation/ptr.h"
 #include "kernel/nkernelserver.h"
@@ -93,6 +96,14 @@ protected:
     static Physics::RigidBody* Body(Physics::Entity* entity);
     /// one frame up to the server time t
     void FrameAt(double t);
+    /// "physics:NAME.xml" with that text
+    void WriteComposite(const char* name, const std::string& text);
+    /// fixtures/composites/NAME.xml as "physics:NAME.xml"
+    void CopyComposite(const char* name);
+    /// the file "meshes:NAME" with those bytes
+    void WriteMesh(const char* name, const std::string& bytes);
+    /// geoms in the level's static and dynamic spaces
+    int NumGeoms() const;
 
     /// the hooks of logging entities; outlives the level that calls them
     physicstest::Log log;
@@ -101,6 +112,8 @@ protected:
     Ptr<Physics::Server> server;
     Ptr<Physics::Level> level;
     std::string dataDir;
+    std::string physicsDir;
+    std::string meshDir;
 };
 
 #endif

@@ -64,6 +64,7 @@ public:
     /// the time handed to the current or last BeginScene()
     double GetTime() const { return this->time; }
 
+    /// held to 0..1
     void SetMasterVolume(int category, float volume);
     float GetMasterVolume(int category) const;
     /// set by SetMasterVolume(), cleared by the device server once it has

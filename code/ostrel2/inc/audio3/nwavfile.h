@@ -5,11 +5,12 @@
 //  an I/O procedure of its own ('OST2') that reads through the engine's file
 //  server, so wave files behind path assigns and inside archives open alike.
 //
-//  The file must be a RIFF chunk of form "WAVE" that lies within the file
-//  and holds a "fmt " chunk of at least 16 bytes and a "data" chunk that
-//  ends within the RIFF chunk. PCM formats get no extra bytes; other formats
-//  carry the extra bytes their "fmt " chunk stores (none when the chunk has
-//  only the 16 bytes).
+//  The file must be a RIFF chunk of form "WAVE" that holds a "fmt " chunk
+//  of at least 16 bytes and a "data" chunk. A RIFF or "data" chunk that
+//  claims more bytes than the file (or the RIFF chunk) holds is cut to the
+//  bytes there, with a log line: a truncated file plays what it has. PCM
+//  formats get no extra bytes; other formats carry the extra bytes their
+//  "fmt " chunk stores (none when the chunk has only the 16 bytes).
 //
 //  Open() treats a file that does not open or is no wave file as fatal;
 //  TryOpen() is the same without the fatal error, for callers that handle a
@@ -59,8 +60,9 @@ private:
     bool ReadHeader(const nString& filename);
     /// the format record from the "fmt " chunk the position is in
     bool ReadFormat(const nString& filename, const platform::MMCKINFO& ckFormat);
-    /// positions on the start of the data chunk
-    bool FindData();
+    /// positions on the start of the data chunk and cuts its size to the
+    /// bytes there; the size the file gives goes to storedSize
+    bool FindData(uint32_t* storedSize);
     bool Refuse(const nString& filename, const char* reason, ...) N_PRINTF_FORMAT(3, 4);
 
     platform::HMMIO m_hmmio;
@@ -69,6 +71,8 @@ private:
     platform::MMCKINFO ckRiff;
     /// the data chunk; its size counts down as bytes are read
     platform::MMCKINFO ckData;
+    /// where the RIFF chunk's bytes end in the file
+    int64_t dataLimit;
     int dataSize;
 };
 

@@ -40,6 +40,8 @@ public:
 
     /// "Point", "Directional" or "Spot"; anything else is fatal
     static Type StringToType(const char* str);
+    /// "Point", "Directional" or "Spot"; any other value is fatal
+    static const char* TypeToString(Type t);
 
 private:
     matrix44 transform;

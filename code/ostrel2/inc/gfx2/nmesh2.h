@@ -11,9 +11,9 @@
 //  Binormal 3, Weights 4, JIndices 4, Coord4 4); only the low 12 bits of a
 //  mask mean anything.
 //
-//  Placeholder until its subsystem is built: layout, counts and groups only;
-//  the buffers, loading through the mesh loaders and device loss come with
-//  the device meshes.
+//  Placeholder until its subsystem is built: layout, counts, groups and the
+//  lock interface (the base has no buffers); the buffers, loading through
+//  the mesh loaders and device loss come with the device meshes.
 //------------------------------------------------------------------------------
 #include "mathlib/bbox.h"
 #include "resource/nresource.h"
@@ -118,6 +118,13 @@ public:
     int GetVertexComponentOffset(VertexComponent component) const;
     /// every component of the mask is present
     bool HasAllVertexComponents(int mask) const { return mask == (this->vertexComponentMask & mask); }
+    /// the vertex data, null without a buffer
+    virtual float* LockVertices();
+    virtual void UnlockVertices();
+    /// the 16-bit indices, null without a buffer
+    virtual ushort* LockIndices();
+    virtual void UnlockIndices();
+
     /// each group's box around the first three floats of the vertices its
     /// indices use; a group without indices keeps an inverted box
     void UpdateGroupBoundingBoxes(const float* vertices, const ushort* indices);

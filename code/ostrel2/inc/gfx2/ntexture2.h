@@ -3,14 +3,60 @@
 //------------------------------------------------------------------------------
 //  nTexture2: a texture resource: image data, render targets and dynamic textures on the device.
 //
-//  Placeholder until its subsystem is built: the resource class only, so
-//  that the gfx server can bind and hand out objects of it.
+//  Placeholder until its subsystem is built: the resource class with its
+//  type, pixel format, usage and size, so that the gfx server can bind and
+//  hand out objects of it and render paths can describe render targets.
 //------------------------------------------------------------------------------
 #include "resource/nresource.h"
 
 class nTexture2 : public nResource
 {
 public:
+    enum Type
+    {
+        TEXTURE_NOTYPE = 0,
+        TEXTURE_2D = 1,
+        TEXTURE_3D = 2,
+        TEXTURE_CUBE = 3,
+    };
+
+    /// pixel formats; StringToFormat() reads their names
+    enum Format
+    {
+        NOFORMAT = 0,
+        X8R8G8B8,
+        A8R8G8B8,
+        R5G6B5,
+        A1R5G5B5,
+        A4R4G4B4,
+        P8,
+        G16R16,
+        DXT1,
+        DXT2,
+        DXT3,
+        DXT4,
+        DXT5,
+        R16F,
+        G16R16F,
+        A16B16G16R16F,
+        R32F,
+        G32R32F,
+        A32B32G32R32F,
+        A8,
+
+        NumFormats,
+    };
+
+    enum Usage
+    {
+        RenderTargetColor = (1 << 3),
+        RenderTargetDepth = (1 << 4),
+        /// counts as a render target; creates nothing of its own
+        RenderTargetStencil = (1 << 5),
+        DynamicTexture = (1 << 6),
+        VideoTexture = (1 << 7),
+    };
+
     /// image file formats for saving
     enum FileFormat
     {
@@ -27,8 +73,34 @@ public:
 
     nTexture2();
 
+    /// the exact name of a pixel format; any other name is a fatal error
+    static Format StringToFormat(const char* str);
+
+    void SetType(Type t) { this->type = t; }
+    Type GetType() const { return this->type; }
+    void SetFormat(Format f) { this->format = f; }
+    Format GetFormat() const { return this->format; }
+    void SetUsage(int u) { this->usage = ushort(u); }
+    int GetUsage() const { return this->usage; }
+    bool IsRenderTarget() const { return 0 != (this->usage & (RenderTargetColor | RenderTargetDepth | RenderTargetStencil)); }
+    void SetWidth(int w) { this->width = ushort(w); }
+    int GetWidth() const { return this->width; }
+    void SetHeight(int h) { this->height = ushort(h); }
+    int GetHeight() const { return this->height; }
+    void SetDepth(int d) { this->depth = ushort(d); }
+    int GetDepth() const { return this->depth; }
+    int GetNumMipLevels() const { return this->numMipLevels; }
+
 protected:
     ~nTexture2() override;
+
+    Type type;
+    Format format;
+    ushort usage;
+    ushort width;
+    ushort height;
+    ushort depth;
+    int numMipLevels;
 };
 
 #endif

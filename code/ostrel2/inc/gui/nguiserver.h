@@ -8,9 +8,10 @@
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
 #include "mathlib/vector2.h"
+#include "renderpath/nguirenderer.h"
 #include "util/nstring.h"
 
-class nGuiServer : public nRoot
+class nGuiServer : public nRoot, public nGuiRenderer
 {
     N_DECLARE_SINGLETON(nGuiServer)
 public:
@@ -29,6 +30,8 @@ public:
     bool IsOpen() const { return this->isOpen; }
     /// the per-frame input dispatch
     virtual void Trigger();
+    /// draws the GUI; a render path pass with "drawGui" calls it
+    void Render() override;
     /// no widgets yet, so the mouse is never over one
     bool IsMouseOverGui() const { return false; }
     void SetTime(double t) { this->time = t; }

@@ -59,7 +59,7 @@ private:
     nClass(const nClass&) = delete;
     nClass& operator=(const nClass&) = delete;
 
-    nKernelServer* kernelServer;
+    [[maybe_unused]] nKernelServer* kernelServer;
     nClass* superClass;
     nString properName;
     nHashList* cmdList;

@@ -37,7 +37,8 @@ private:
 
     nArray<int>& Bucket(const char* str) const;
 
-    int tag;
+    /// kept as given; the table does not use it
+    [[maybe_unused]] int tag;
     Table* hashTable;
     nArray<nString> strings;
 };

@@ -42,6 +42,9 @@ public:
     void SetVectorVariable(nVariable::Handle h, const vector4& val);
     void SetVectorVariable(const char* name, const vector4& val);
     void SetStringVariable(nVariable::Handle h, const char* val);
+    /// stores a copy in the global context: replaces the variable of the
+    /// same handle (type included), else appends it
+    void SetGlobalVariable(const nVariable& var);
     /// the getters end the program when the handle holds no variable
     float GetFloatVariable(nVariable::Handle h) const;
     int GetIntVariable(nVariable::Handle h) const;

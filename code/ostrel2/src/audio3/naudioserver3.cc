@@ -145,7 +145,9 @@ nSoundResource* nAudioServer3::NewSoundResource(const nString& /*name*/)
 void nAudioServer3::SetMasterVolume(int category, float volume)
 {
     n_assert2(category >= 0 && category < NumCategorys, "one of the four sound categories");
-    this->masterVolume[category] = volume;
+    // the device attenuation is only defined for 0..1 (a bad option value
+    // or NaN would otherwise reach it)
+    this->masterVolume[category] = (volume > 0.0f) ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
     this->masterVolumeChanged[category] = true;
 }
 

@@ -31,7 +31,7 @@ uint16_t U16At(const unsigned char* p)
 }
 }
 
-nWavFile::nWavFile() : m_hmmio(nullptr), dataSize(0)
+nWavFile::nWavFile() : m_hmmio(nullptr), dataLimit(0), dataSize(0)
 {
     memset(&this->ckRiff, 0, sizeof(this->ckRiff));
     memset(&this->ckData, 0, sizeof(this->ckData));
@@ -206,11 +206,10 @@ bool nWavFile::ReadHeader(const nString& filename)
     {
         return this->Refuse(filename, "does not start with a RIFF chunk of form WAVE");
     }
-    const int64_t riffEnd = int64_t(this->ckRiff.dwDataOffset) + this->ckRiff.cksize;
-    if (riffEnd > fileSize)
-    {
-        return this->Refuse(filename, "is %ld bytes long, its RIFF chunk needs %lld", fileSize, (long long)riffEnd);
-    }
+    // a file cut short (a copy or a recording that stopped) still plays
+    // what it holds: its chunks end where the file does
+    const int64_t riffEnd = n_min(int64_t(this->ckRiff.dwDataOffset) + this->ckRiff.cksize, int64_t(fileSize));
+    this->dataLimit = riffEnd;
 
     MMCKINFO ckFormat;
     memset(&ckFormat, 0, sizeof(ckFormat));
@@ -232,14 +231,15 @@ bool nWavFile::ReadHeader(const nString& filename)
         return this->Refuse(filename, "ends after its \"fmt \" chunk");
     }
 
-    if (!this->FindData())
+    uint32_t storedSize = 0;
+    if (!this->FindData(&storedSize))
     {
         return this->Refuse(filename, "has no \"data\" chunk");
     }
-    if (int64_t(this->ckData.dwDataOffset) + this->ckData.cksize > riffEnd)
+    if (storedSize != this->ckData.cksize)
     {
-        return this->Refuse(filename, "has a \"data\" chunk of %u bytes that runs past the end of its RIFF chunk",
-                            this->ckData.cksize);
+        n_log_print("nWavFile: '%s' has a \"data\" chunk of %u bytes, only %u are there; those are played\n",
+                    filename.Get(), storedSize, this->ckData.cksize);
     }
     // within a file whose size is an int
     this->dataSize = int(this->ckData.cksize);
@@ -286,17 +286,27 @@ bool nWavFile::ReadFormat(const nString& filename, const MMCKINFO& ckFormat)
     return true;
 }
 
-bool nWavFile::FindData()
+bool nWavFile::FindData(uint32_t* storedSize)
 {
     const long start = long(this->ckRiff.dwDataOffset) + 4;
     memset(&this->ckData, 0, sizeof(this->ckData));
     this->ckData.ckid = FourCCData;
     if (mmioSeek(this->m_hmmio, start, SEEK_SET) != start ||
-        MMSYSERR_NOERROR != mmioDescend(this->m_hmmio, &this->ckData, &this->ckRiff, MMIO_FINDCHUNK))
+        MMSYSERR_NOERROR != mmioDescend(this->m_hmmio, &this->ckData, &this->ckRiff, MMIO_FINDCHUNK) ||
+        int64_t(this->ckData.dwDataOffset) > this->dataLimit)
     {
         // nothing left to read rather than a stale count
         this->ckData.cksize = 0;
         return false;
+    }
+    if (storedSize)
+    {
+        *storedSize = this->ckData.cksize;
+    }
+    const int64_t there = this->dataLimit - int64_t(this->ckData.dwDataOffset);
+    if (int64_t(this->ckData.cksize) > there)
+    {
+        this->ckData.cksize = uint32_t(there);
     }
     return true;
 }
@@ -304,7 +314,7 @@ bool nWavFile::FindData()
 bool nWavFile::Reset()
 {
     n_assert2(this->IsOpen(), "resetting needs an open file");
-    return this->FindData();
+    return this->FindData(nullptr);
 }
 
 int nWavFile::Read(void* buffer, int bytesToRead)

@@ -34,3 +34,17 @@ nLight::Type nLight::StringToType(const char* str)
     }
     n_fatal_error("nLight::StringToType(): invalid light type string '%s'!", str);
 }
+
+const char* nLight::TypeToString(Type t)
+{
+    switch (t)
+    {
+    case Point:
+        return "Point";
+    case Directional:
+        return "Directional";
+    case Spot:
+        return "Spot";
+    }
+    n_fatal_error("nLight::TypeToString(): invalid light type value '%d'!", int(t));
+}

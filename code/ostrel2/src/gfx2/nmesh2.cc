@@ -64,6 +64,24 @@ int nMesh2::GetVertexWidthFromMask(int mask)
     return width;
 }
 
+float* nMesh2::LockVertices()
+{
+    return nullptr;
+}
+
+void nMesh2::UnlockVertices()
+{
+}
+
+ushort* nMesh2::LockIndices()
+{
+    return nullptr;
+}
+
+void nMesh2::UnlockIndices()
+{
+}
+
 void nMesh2::SetVertexComponents(int mask)
 {
     this->vertexComponentMask = mask & AllComponents;

@@ -50,3 +50,7 @@ void nGuiServer::Close()
 void nGuiServer::Trigger()
 {
 }
+
+void nGuiServer::Render()
+{
+}

@@ -2,6 +2,8 @@
 //  nTimeServer
 //------------------------------------------------------------------------------
 #include "kernel/ntimeserver.h"
+
+#include <cmath>
 #include "kernel/nkernelserver.h"
 
 #include <ctime>
@@ -68,7 +70,8 @@ void nTimeServer::SetTime(double t)
     // the stop reading makes a stopped clock answer t as well
     const int64_t now = ReadCounter();
     this->stopCounter = now;
-    this->baseCounter = now - int64_t(t * double(CounterFrequency()));
+    // rounded: truncation would put every set time up to a tick early
+    this->baseCounter = now - std::llround(t * double(CounterFrequency()));
 }
 
 void nTimeServer::StopTime()

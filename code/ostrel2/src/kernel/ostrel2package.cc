@@ -28,7 +28,21 @@ N_DECLARE_CLASS(nShader2)
 N_DECLARE_CLASS(nFont2)
 N_DECLARE_CLASS(nInstanceStream)
 N_DECLARE_CLASS(nSceneServer)
+N_DECLARE_CLASS(nSceneNode)
+N_DECLARE_CLASS(nTransformNode)
+N_DECLARE_CLASS(nAbstractShaderNode)
+N_DECLARE_CLASS(nMaterialNode)
+N_DECLARE_CLASS(nShapeNode)
+N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nLightNode)
+N_DECLARE_CLASS(nAbstractCameraNode)
+N_DECLARE_CLASS(nCameraNode)
+N_DECLARE_CLASS(nOverlookCameraNode)
+N_DECLARE_CLASS(nClippingCameraNode)
+N_DECLARE_CLASS(nReflectionCameraNode)
+N_DECLARE_CLASS(nAnimator)
 N_DECLARE_CLASS(nShadowServer2)
+N_DECLARE_CLASS(nShadowCaster2)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
@@ -61,7 +75,21 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nfont2", nFont2);
     N_ADD_MODULE(ks, "ninstancestream", nInstanceStream);
     N_ADD_MODULE(ks, "nsceneserver", nSceneServer);
+    N_ADD_MODULE(ks, "nscenenode", nSceneNode);
+    N_ADD_MODULE(ks, "ntransformnode", nTransformNode);
+    N_ADD_MODULE(ks, "nabstractshadernode", nAbstractShaderNode);
+    N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
+    N_ADD_MODULE(ks, "nshapenode", nShapeNode);
+    N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "nlightnode", nLightNode);
+    N_ADD_MODULE(ks, "nabstractcameranode", nAbstractCameraNode);
+    N_ADD_MODULE(ks, "ncameranode", nCameraNode);
+    N_ADD_MODULE(ks, "noverlookcameranode", nOverlookCameraNode);
+    N_ADD_MODULE(ks, "nclippingcameranode", nClippingCameraNode);
+    N_ADD_MODULE(ks, "nreflectioncameranode", nReflectionCameraNode);
+    N_ADD_MODULE(ks, "nanimator", nAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
+    N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);

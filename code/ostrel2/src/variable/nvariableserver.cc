@@ -127,6 +127,21 @@ nVariable* nVariableServer::GetOrAddGlobal(nVariable::Handle h, nVariable::Type 
     return var;
 }
 
+void nVariableServer::SetGlobalVariable(const nVariable& var)
+{
+    nVariable* existing = this->globalVariableContext.GetVariable(var.GetHandle());
+    if (existing)
+    {
+        // a copy refuses to overwrite an owned string or matrix
+        existing->Clear();
+        *existing = var;
+    }
+    else
+    {
+        this->globalVariableContext.AddVariable(var);
+    }
+}
+
 void nVariableServer::SetFloatVariable(nVariable::Handle h, float val)
 {
     this->GetOrAddGlobal(h, nVariable::Float)->SetFloat(val);

@@ -1,0 +1,43 @@
+#ifndef N_SHADERPARAMS_H
+#define N_SHADERPARAMS_H
+//------------------------------------------------------------------------------
+//  nShaderParams: a set of shader arguments keyed by parameter.
+//
+//  The pairs stay in the order their parameters were first set, so whoever
+//  applies the set does it in a fixed order; a table indexed by parameter
+//  finds a pair at once. The table entries are 16 bits wide, so a set may
+//  hold every one of the 160 parameters.
+//------------------------------------------------------------------------------
+#include "gfx2/nshaderarg.h"
+#include "util/narray.h"
+
+class nShaderParams
+{
+public:
+    nShaderParams();
+    nShaderParams(const nShaderParams& rhs);
+    nShaderParams& operator=(const nShaderParams& rhs);
+
+    /// appends a pair for a new parameter, else overwrites its pair in place
+    void SetArg(nShaderState::Param p, const nShaderArg& arg);
+    /// the parameter must be set
+    const nShaderArg& GetArg(nShaderState::Param p) const;
+    bool IsParameterValid(nShaderState::Param p) const;
+    int GetNumValidParams() const { return this->paramArray.Size(); }
+    nShaderState::Param GetParamByIndex(int index) const;
+    const nShaderArg& GetArgByIndex(int index) const;
+    /// no parameter set
+    void Clear();
+
+private:
+    struct ParamAndArg
+    {
+        nShaderState::Param param;
+        nShaderArg arg;
+    };
+
+    short indexTable[nShaderState::NumParameters];
+    nArray<ParamAndArg> paramArray;
+};
+
+#endif

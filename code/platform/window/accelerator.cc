@@ -1,0 +1,30 @@
+#include "platform/window/accelerator.h"
+
+namespace platform
+{
+namespace window
+{
+bool AcceleratorTable::Translate(const Message& message, Message* command) const
+{
+    if (message.type != MessageType::KeyDown && message.type != MessageType::SysKeyDown)
+    {
+        return false;
+    }
+    const uint32_t held = message.modifiers & (ModShift | ModCtrl | ModAlt);
+    for (const Accelerator& a : this->entries)
+    {
+        if (a.virtualKey == message.code && a.modifiers == held)
+        {
+            Message m;
+            m.type = MessageType::Command;
+            m.window = message.window;
+            m.code = a.command;
+            m.modifiers = message.modifiers;
+            *command = m;
+            return true;
+        }
+    }
+    return false;
+}
+}
+}

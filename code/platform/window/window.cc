@@ -1,0 +1,361 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+
+namespace platform
+{
+namespace window
+{
+namespace
+{
+// The process's window classes and live windows, as the window system
+// keeps them.
+struct ClassEntry
+{
+    WindowClass windowClass;
+    int numWindows = 0;
+};
+
+std::map<std::string, ClassEntry>& Classes()
+{
+    static std::map<std::string, ClassEntry> classes;
+    return classes;
+}
+
+std::map<uint32_t, Window*>& Windows()
+{
+    static std::map<uint32_t, Window*> windows;
+    return windows;
+}
+
+// ids of headless windows stay clear of SDL's, which count up from 1
+uint32_t NextHeadlessId()
+{
+    static uint32_t next = 0x40000000u;
+    return next++;
+}
+
+/// Starts SDL video for one window; false (and stopped again) when there is
+/// no real display.
+bool StartVideo()
+{
+    // Ctrl+C keeps ending the program instead of becoming a quit message
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+bool IsChild(uint32_t style)
+{
+    return (style & StyleChild) != 0;
+}
+}
+
+bool RegisterWindowClass(const WindowClass& windowClass)
+{
+    if (windowClass.name.empty() || Classes().count(windowClass.name) > 0)
+    {
+        return false;
+    }
+    Classes()[windowClass.name].windowClass = windowClass;
+    return true;
+}
+
+bool UnregisterWindowClass(const std::string& name)
+{
+    auto it = Classes().find(name);
+    if (it == Classes().end() || it->second.numWindows > 0)
+    {
+        return false;
+    }
+    Classes().erase(it);
+    return true;
+}
+
+void AdjustWindowRect(Rect* rect, uint32_t /*style*/)
+{
+    // frames are drawn outside the client area: nothing to add
+    (void)rect;
+}
+
+bool DisplayAvailable()
+{
+    if (!StartVideo())
+    {
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& className, const std::string& title, uint32_t style,
+                                       uint32_t parent, std::string* error)
+{
+    std::string ignored;
+    if (!error)
+    {
+        error = &ignored;
+    }
+    auto cls = Classes().find(className);
+    if (cls == Classes().end())
+    {
+        *error = "no window class '" + className + "'";
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->className = className;
+    w->classStyle = cls->second.windowClass.style;
+    w->parent = parent;
+    w->title = title;
+    w->style = style;
+    w->minimized = (style & StyleMinimize) != 0;
+    if (StartVideo())
+    {
+        SDL_Window* sw = SDL_CreateWindow(title.c_str(), 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!sw)
+        {
+            *error = std::string("the window system refused a window: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+        w->sdlWindow = sw;
+        w->id = SDL_GetWindowID(sw);
+        SDL_Window* parentWindow = parent ? SDL_GetWindowFromID(parent) : nullptr;
+        if (parentWindow)
+        {
+            SDL_SetWindowModalFor(sw, parentWindow);
+        }
+        SDL_StartTextInput();
+    }
+    else
+    {
+        w->id = NextHeadlessId();
+    }
+    w->SetStyle(style);
+    Windows()[w->id] = w.get();
+    cls->second.numWindows++;
+    return w;
+}
+
+Window* Window::FromId(uint32_t id)
+{
+    auto it = Windows().find(id);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+bool Window::ClientSizeOf(uint32_t id, int* width, int* height)
+{
+    if (Window* w = FromId(id))
+    {
+        *width = w->width;
+        *height = w->height;
+        return true;
+    }
+    SDL_Window* sw = (id && SDL_WasInit(SDL_INIT_VIDEO)) ? SDL_GetWindowFromID(id) : nullptr;
+    if (!sw)
+    {
+        return false;
+    }
+    SDL_GetWindowSize(sw, width, height);
+    return true;
+}
+
+Window::~Window()
+{
+    Windows().erase(this->id);
+    auto cls = Classes().find(this->className);
+    if (cls != Classes().end())
+    {
+        cls->second.numWindows--;
+    }
+    if (this->sdlWindow)
+    {
+        if (this->capture)
+        {
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+        SDL_DestroyWindow(static_cast<SDL_Window*>(this->sdlWindow));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void Window::SetTitle(const std::string& t)
+{
+    this->title = t;
+    if (this->sdlWindow)
+    {
+        SDL_SetWindowTitle(static_cast<SDL_Window*>(this->sdlWindow), t.c_str());
+    }
+}
+
+void Window::SetStyle(uint32_t s)
+{
+    this->style = s;
+    if (this->sdlWindow)
+    {
+        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        const bool framed = !IsChild(s) && (s & StyleCaption) == StyleCaption;
+        SDL_SetWindowBordered(sw, framed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowResizable(sw, (framed && (s & StyleThickFrame)) ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void Window::Restore()
+{
+    this->visible = true;
+    this->minimized = false;
+    this->maximized = false;
+    if (this->sdlWindow)
+    {
+        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_ShowWindow(sw);
+        SDL_RestoreWindow(sw);
+    }
+}
+
+void Window::Minimize()
+{
+    this->minimized = true;
+    this->maximized = false;
+    if (this->sdlWindow && this->visible)
+    {
+        SDL_MinimizeWindow(static_cast<SDL_Window*>(this->sdlWindow));
+    }
+}
+
+void Window::Maximize()
+{
+    this->visible = true;
+    this->minimized = false;
+    this->maximized = true;
+    if (this->sdlWindow)
+    {
+        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_ShowWindow(sw);
+        SDL_MaximizeWindow(sw);
+    }
+}
+
+void Window::SetPlacement(int px, int py, int w, int h, ZOrder z)
+{
+    this->x = px;
+    this->y = py;
+    this->width = w > 0 ? w : 1;
+    this->height = h > 0 ? h : 1;
+    if (z != ZOrder::Bottom)
+    {
+        this->topMost = (z == ZOrder::TopMost);
+    }
+    this->visible = true;
+    this->ApplyPlacement();
+}
+
+void Window::ApplyPlacement()
+{
+    if (!this->sdlWindow)
+    {
+        return;
+    }
+    SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+    int sx = this->x;
+    int sy = this->y;
+    SDL_Window* parentWindow = (IsChild(this->style) && this->parent) ? SDL_GetWindowFromID(this->parent) : nullptr;
+    if (parentWindow)
+    {
+        int px = 0;
+        int py = 0;
+        SDL_GetWindowPosition(parentWindow, &px, &py);
+        sx += px;
+        sy += py;
+    }
+    if (!this->fullscreen)
+    {
+        SDL_SetWindowSize(sw, this->width, this->height);
+        SDL_SetWindowPosition(sw, sx, sy);
+    }
+    SDL_SetWindowAlwaysOnTop(sw, this->topMost ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowWindow(sw);
+}
+
+void Window::SetFullscreen(bool on)
+{
+    if (on == this->fullscreen)
+    {
+        return;
+    }
+    this->fullscreen = on;
+    if (this->sdlWindow)
+    {
+        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_SetWindowFullscreen(sw, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on)
+        {
+            this->ApplyPlacement();
+        }
+    }
+}
+
+void Window::SetFocus()
+{
+    if (this->sdlWindow)
+    {
+        SDL_RaiseWindow(static_cast<SDL_Window*>(this->sdlWindow));
+    }
+}
+
+void Window::SetCapture(bool on)
+{
+    if (this->sdlWindow && on != this->capture)
+    {
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
+    this->capture = on;
+}
+
+void Window::SetGammaRamp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256])
+{
+    memcpy(this->gamma[0], red, sizeof(this->gamma[0]));
+    memcpy(this->gamma[1], green, sizeof(this->gamma[1]));
+    memcpy(this->gamma[2], blue, sizeof(this->gamma[2]));
+    this->hasGamma = true;
+    if (this->sdlWindow)
+    {
+        // drivers without gamma refuse it; the ramp is still kept
+        SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(this->sdlWindow), red, green, blue);
+    }
+}
+
+bool Window::GetGammaRamp(uint16_t red[256], uint16_t green[256], uint16_t blue[256]) const
+{
+    if (!this->hasGamma)
+    {
+        return false;
+    }
+    memcpy(red, this->gamma[0], sizeof(this->gamma[0]));
+    memcpy(green, this->gamma[1], sizeof(this->gamma[1]));
+    memcpy(blue, this->gamma[2], sizeof(this->gamma[2]));
+    return true;
+}
+
+void Window::ShowArrowCursor()
+{
+    if (this->sdlWindow)
+    {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+}
+}
+}

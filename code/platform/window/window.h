@@ -1,0 +1,180 @@
+#ifndef PLATFORM_WINDOW_WINDOW_H
+#define PLATFORM_WINDOW_WINDOW_H
+//------------------------------------------------------------------------------
+//  Application windows: an SDL2 window (made with SDL_WINDOW_OPENGL, so the
+//  GL device can render into it) when a display is available, else a
+//  headless window that only keeps its state. Both behave alike for the
+//  code above: styles, placement, minimise and restore, full screen on the
+//  desktop, always on top, focus, mouse capture and the gamma ramp.
+//
+//  Windows are named by ids (never 0) that stay valid while the window
+//  lives; FromId finds a live window. A window is created from a
+//  registered window class, whose double-click flag decides whether quick
+//  second clicks arrive as double clicks.
+//
+//  Styles use the classic bit values (StyleCaption etc.): a caption gives
+//  a frame with a title bar, a thick frame makes the window resizable, a
+//  child style makes a borderless window kept above its parent (there are
+//  no real child windows here) at the parent's position plus its own.
+//  The window manager draws frames outside the client area, so an outer
+//  rectangle equals the client rectangle (AdjustWindowRect).
+//------------------------------------------------------------------------------
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform
+{
+namespace window
+{
+enum Style : uint32_t
+{
+    StylePopup = 0x80000000u,
+    StyleChild = 0x40000000u,
+    StyleMinimize = 0x20000000u,
+    StyleVisible = 0x10000000u,
+    StyleClipSiblings = 0x04000000u,
+    StyleClipChildren = 0x02000000u,
+    StyleCaption = 0x00C00000u,
+    StyleSysMenu = 0x00080000u,
+    StyleThickFrame = 0x00040000u,
+    StyleMinimizeBox = 0x00020000u,
+    StyleMaximizeBox = 0x00010000u,
+    StyleTabStop = 0x00010000u,
+    StyleOverlappedWindow = 0x00CF0000u,
+};
+
+enum ClassStyle : uint32_t
+{
+    ClassDoubleClicks = 1u << 0,
+};
+
+struct WindowClass
+{
+    std::string name;
+    uint32_t style = 0;
+};
+
+/// Where SetPlacement puts the window in the stacking order.
+enum class ZOrder
+{
+    TopMost,
+    NotTopMost,
+    Bottom,
+};
+
+struct Rect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+/// False when a class of that name exists.
+bool RegisterWindowClass(const WindowClass& windowClass);
+/// False when no class of that name exists or a window of it still lives.
+bool UnregisterWindowClass(const std::string& name);
+/// Grows a client rectangle to the outer one of the style.
+void AdjustWindowRect(Rect* rect, uint32_t style);
+/// Whether windows open on a real display (SDL video with a driver other
+/// than offscreen or dummy).
+bool DisplayAvailable();
+
+class Window
+{
+public:
+    /// A window of a registered class, with the style and title; `parent`
+    /// is a window id or 0. Created hidden, 1 x 1, at 0, 0 (minimised when
+    /// the style says so). Null with a reason in `error` when the class is
+    /// unknown or the window system refuses.
+    static std::unique_ptr<Window> Create(const std::string& className, const std::string& title, uint32_t style,
+                                          uint32_t parent, std::string* error);
+    /// The live window of that id, or null.
+    static Window* FromId(uint32_t id);
+    /// The client size of any window of the process, ours or an SDL window
+    /// the host made; false when there is no such window.
+    static bool ClientSizeOf(uint32_t id, int* width, int* height);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    uint32_t Id() const { return this->id; }
+    /// The SDL_Window*, null for a headless window.
+    void* NativeHandle() const { return this->sdlWindow; }
+    bool IsHeadless() const { return this->sdlWindow == nullptr; }
+    const std::string& ClassName() const { return this->className; }
+    uint32_t ClassStyle() const { return this->classStyle; }
+    uint32_t Parent() const { return this->parent; }
+
+    /// Owner's pointer, found again from messages.
+    void SetUserData(void* data) { this->userData = data; }
+    void* GetUserData() const { return this->userData; }
+
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return this->title; }
+    void SetStyle(uint32_t style);
+    uint32_t GetStyle() const { return this->style; }
+
+    /// Shows the window restored (not minimised, not maximised).
+    void Restore();
+    void Minimize();
+    void Maximize();
+    bool IsVisible() const { return this->visible; }
+    bool IsMinimized() const { return this->minimized; }
+    bool IsMaximized() const { return this->maximized; }
+
+    /// Outer rectangle position and size (screen pixels; a child's position
+    /// is relative to its parent) and stacking; shows the window.
+    void SetPlacement(int x, int y, int width, int height, ZOrder z);
+    int X() const { return this->x; }
+    int Y() const { return this->y; }
+    int Width() const { return this->width; }
+    int Height() const { return this->height; }
+    bool IsTopMost() const { return this->topMost; }
+    /// Full screen on the desktop (the back buffer is scaled to it).
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return this->fullscreen; }
+
+    /// Takes the keyboard focus.
+    void SetFocus();
+    void SetCapture(bool on);
+    bool HasCapture() const { return this->capture; }
+
+    /// The display gamma while this window is shown; kept headless.
+    void SetGammaRamp(const uint16_t red[256], const uint16_t green[256], const uint16_t blue[256]);
+    /// The last ramp set (red, green, blue: 256 entries each); false before any.
+    bool GetGammaRamp(uint16_t red[256], uint16_t green[256], uint16_t blue[256]) const;
+
+    /// Shows the system arrow cursor over the window.
+    void ShowArrowCursor();
+
+private:
+    Window() = default;
+    void ApplyPlacement();
+
+    uint32_t id = 0;
+    void* sdlWindow = nullptr;
+    std::string className;
+    uint32_t classStyle = 0;
+    uint32_t parent = 0;
+    void* userData = nullptr;
+    std::string title;
+    uint32_t style = 0;
+    bool visible = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool topMost = false;
+    bool fullscreen = false;
+    bool capture = false;
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+    bool hasGamma = false;
+    uint16_t gamma[3][256] = {};
+};
+}
+}
+#endif

@@ -1,0 +1,252 @@
+#include "d3d9test.h"
+#include "input/nkey.h"
+#include "kernel/nenv.h"
+#include "platform/window/virtualkey.h"
+
+#include <cstring>
+
+using namespace platform::window;
+typedef nDisplayMode2 DM;
+
+namespace
+{
+struct Seen
+{
+    int type;
+    int device;
+    int key;
+    int absX;
+    int absY;
+    float relX;
+    float relY;
+};
+
+std::vector<Seen> Events(nInputServer* input)
+{
+    std::vector<Seen> seen;
+    for (nInputEvent* e = input->FirstEvent(); e; e = input->NextEvent(e))
+    {
+        seen.push_back({e->GetType(), e->GetDeviceId(), e->GetKey(), e->GetAbsXPos(), e->GetAbsYPos(),
+                        e->GetRelXPos(), e->GetRelYPos()});
+    }
+    return seen;
+}
+}
+
+TEST(nWin32WindowHandler, TranslateKeyMapsVirtualKeysToTheEngineKeyCodes)
+{
+    const struct
+    {
+        uint32_t virtualKey;
+        int key;
+        const char* name;   ///< the input server's name of the code, null for none
+    } cases[] = {
+        {VkLButton, N_KEY_LBUTTON, nullptr}, {VkRButton, N_KEY_RBUTTON, nullptr},
+        {VkMButton, N_KEY_MBUTTON, nullptr}, {VkBack, 4, "bs"},
+        {VkTab, 5, "tab"},                   {VkReturn, 6, "return"},
+        {VkShift, 7, "shift"},               {VkCapital, 11, "capital"},
+        {VkEscape, 12, "esc"},               {VkSpace, 13, "space"},
+        {VkHome, 17, "home"},                {VkLeft, 18, "left"},
+        {VkDown, 21, "down"},                {VkSelect, 22, "select"},
+        {VkSnapshot, 25, "snap"},            {VkHelp, 28, "help"},
+        {'1', 29, "1"},                      {'9', 37, "9"},
+        {'0', 38, "0"},                      {'A', 39, "a"},
+        {'Z', 64, "z"},                      {VkLWin, 65, "lwin"},
+        {VkApps, 67, "apps"},                {VkNumpad0, 68, "num0"},
+        {VkNumpad0 + 9, 77, "num9"},         {VkMultiply, 78, "mult"},
+        {VkDivide, 83, "divide"},            {VkF1, 84, "f1"},
+        {VkF1 + 23, 107, "f24"},             {VkNumLock, 108, "numlock"},
+        {VkScroll, 109, "scroll"},           {VkOem1, 110, "semicolon"},
+        {VkOem2, 111, "slash"},              {VkOem3, 112, "tilde"},
+        {VkOem4, 113, "leftbracket"},        {VkOem7, 116, "quote"},
+        {VkOemComma, 117, "comma"},          {VkOemMinus, 118, "underbar"},
+        {VkOemPeriod, 119, "period"},        {VkOemPlus, 120, "equality"},
+        // keys outside the table
+        {3, 0, nullptr},                     {VkBrowserBack, 0, nullptr},
+        {VkF1 + 24, 0, nullptr},             {255, 0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(nWin32WindowHandler::TranslateKey(c.virtualKey), c.key) << "virtual key " << c.virtualKey;
+        if (c.name)
+        {
+            EXPECT_STREQ(nKeyToName(c.key), c.name);
+        }
+    }
+}
+
+TEST_F(D3D9Test, PumpTurnsWindowMessagesIntoInputEvents)
+{
+    ASSERT_TRUE(this->gfx->OpenDisplay());   // 64 x 48
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    const uint32_t w = handler.GetHwnd();
+    ASSERT_NE(w, 0u);
+    const nEnv* hwnd = static_cast<nEnv*>(this->ks->Lookup("/sys/env/hwnd"));
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(uint32_t(const_cast<nEnv*>(hwnd)->GetI()), w);
+    this->input->FlushEvents();
+
+    MessageQueue& q = handler.GetMessageQueue();
+    q.KeyDown(w, 'A', 0);
+    q.Text(w, "a\xC3\xA9", 0);
+    q.KeyUp(w, 'A', 0);
+    q.KeyDown(w, VkEscape, 0);   // its character follows it
+    q.MouseMove(w, 32, 12, 0);
+    q.MouseButton(w, ButtonRight, true, 16, 24, 1000, 0);
+    q.MouseButton(w, ButtonRight, false, 16, 24, 1050, 0);
+    q.MouseButton(w, ButtonRight, true, 17, 24, 1200, 0);   // quick second click
+    q.MouseButton(w, ButtonRight, false, 17, 24, 1250, 0);
+    q.MouseButton(w, ButtonLeft, true, 16, 24, 5000, 0);    // slow: a plain press
+    q.Focus(w, false);
+    q.Focus(w, true);
+    q.MouseWheel(w, 1, 0, 0, 0);   // no event for the wheel
+    EXPECT_TRUE(this->Pump());
+    EXPECT_EQ(q.NumWaiting(), 0u);
+
+    const int K = nInputEvent::Keyboard;
+    const int M = nInputEvent::Mouse;
+    const Seen expected[] = {
+        {nInputEvent::KeyDown, K, N_KEY_A, 0, 0, 0, 0},
+        {nInputEvent::Char, K, 'a', 0, 0, 0, 0},
+        {nInputEvent::Char, K, 0xE9, 0, 0, 0, 0},
+        {nInputEvent::KeyUp, K, N_KEY_A, 0, 0, 0, 0},
+        {nInputEvent::KeyDown, K, N_KEY_ESC, 0, 0, 0, 0},
+        {nInputEvent::Char, K, 27, 0, 0, 0, 0},
+        {nInputEvent::MouseMove, M, 0, 32, 12, 0.5f, 0.25f},
+        {nInputEvent::ButtonDown, M, 1, 16, 24, 0.25f, 0.5f},
+        {nInputEvent::ButtonUp, M, 1, 16, 24, 0.25f, 0.5f},
+        {nInputEvent::ButtonDoubleClick, M, 1, 17, 24, 17.0f / 64.0f, 0.5f},
+        {nInputEvent::ButtonUp, M, 1, 17, 24, 17.0f / 64.0f, 0.5f},
+        {nInputEvent::ButtonDown, M, 0, 16, 24, 0.25f, 0.5f},
+        {nInputEvent::FocusLost, 0, 0, 0, 0, 0, 0},
+        {nInputEvent::FocusGained, 0, 0, 0, 0, 0, 0},
+    };
+    const std::vector<Seen> seen = Events(this->input);
+    ASSERT_EQ(seen.size(), sizeof(expected) / sizeof(expected[0]));
+    for (size_t i = 0; i < seen.size(); i++)
+    {
+        EXPECT_EQ(seen[i].type, expected[i].type) << i;
+        EXPECT_EQ(seen[i].device, expected[i].device) << i;
+        EXPECT_EQ(seen[i].key, expected[i].key) << i;
+        EXPECT_EQ(seen[i].absX, expected[i].absX) << i;
+        EXPECT_EQ(seen[i].absY, expected[i].absY) << i;
+        EXPECT_FLOAT_EQ(seen[i].relX, expected[i].relX) << i;
+        EXPECT_FLOAT_EQ(seen[i].relY, expected[i].relY) << i;
+    }
+    this->input->FlushEvents();
+
+    // minimising the window takes the focus away
+    q.Resized(w, SizeMinimized, 0, 0);
+    EXPECT_TRUE(this->Pump());
+    EXPECT_TRUE(handler.IsWindowMinimized());
+    ASSERT_EQ(Events(this->input).size(), 1u);
+    EXPECT_EQ(Events(this->input)[0].type, nInputEvent::FocusLost);
+    this->gfx->CloseDisplay();
+}
+
+TEST_F(D3D9Test, CloseOfTheTopLevelWindowEndsThePumpForGood)
+{
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    MessageQueue& q = handler.GetMessageQueue();
+    q.QuitRequest();   // taken and ignored
+    EXPECT_TRUE(this->Pump());
+
+    q.CloseRequest(handler.GetHwnd());
+    EXPECT_FALSE(this->Pump());
+    EXPECT_TRUE(handler.IsWindowOpen()) << "the window stays until the program closes it";
+    EXPECT_FALSE(this->Pump());
+
+    this->gfx->SetSkipMsgLoop(true);
+    EXPECT_TRUE(this->Pump()) << "a host program pumps the messages";
+    this->gfx->CloseDisplay();
+}
+
+TEST_F(D3D9Test, ChildWindowTakesTheParentSizeAndLeavesCloseToTheHost)
+{
+    WindowClass hostClass;
+    hostClass.name = "host window class";
+    ASSERT_TRUE(RegisterWindowClass(hostClass));
+    std::unique_ptr<Window> host = Window::Create("host window class", "host", StyleOverlappedWindow, 0, nullptr);
+    ASSERT_TRUE(host);
+    host->SetPlacement(0, 0, 320, 200, ZOrder::NotTopMost);
+    static_cast<nEnv*>(this->ks->New("nenv", "/sys/env/parent_hwnd"))->SetI(int(host->Id()));
+
+    this->gfx->SetDisplayMode(Mode(DM::Fullscreen, 1024, 768));
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    EXPECT_EQ(this->gfx->GetDisplayMode().GetType(), DM::ChildWindow);
+    EXPECT_EQ(this->gfx->GetDisplayMode().GetWidth(), 320);
+    EXPECT_EQ(this->gfx->GetDisplayMode().GetHeight(), 200);
+    EXPECT_EQ(this->gfx->GetParentWindow(), host->Id());
+    Window* child = handler.GetWindow();
+    EXPECT_EQ(child->Parent(), host->Id());
+    EXPECT_EQ(child->GetStyle(), uint32_t(StyleChild | StyleTabStop));
+    EXPECT_EQ(child->Width(), 320);
+
+    handler.GetMessageQueue().CloseRequest(handler.GetHwnd());
+    EXPECT_TRUE(this->Pump());
+
+    this->gfx->CloseDisplay();
+    EXPECT_TRUE(handler.IsWindowMinimized());
+    EXPECT_FALSE(child->IsMinimized()) << "a child window is not minimised";
+    host.reset();
+    EXPECT_TRUE(UnregisterWindowClass("host window class"));
+}
+
+TEST_F(D3D9Test, AltEnterSwitchesBetweenFullscreenAndWindowed)
+{
+    this->gfx->SetDisplayMode(Mode(DM::AlwaysOnTop));
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    Window* window = handler.GetWindow();
+    EXPECT_TRUE(window->IsTopMost());
+    EXPECT_FALSE(window->IsFullscreen());
+    const uint32_t w = handler.GetHwnd();
+
+    const DM::Type expected[] = {DM::Fullscreen, DM::Windowed, DM::Fullscreen};
+    for (DM::Type type : expected)
+    {
+        handler.GetMessageQueue().KeyDown(w, VkReturn, ModAlt);
+        handler.GetMessageQueue().KeyUp(w, VkReturn, ModAlt);
+        EXPECT_TRUE(this->Pump());
+        EXPECT_EQ(this->gfx->GetDisplayMode().GetType(), type);
+        ASSERT_TRUE(this->gfx->IsDisplayOpen());
+        EXPECT_EQ(this->Adapter()->LastPresentParams().windowed, type != DM::Fullscreen);
+        EXPECT_EQ(window->IsFullscreen(), type == DM::Fullscreen);
+        EXPECT_FALSE(window->IsTopMost());
+        EXPECT_FALSE(window->IsMinimized());
+    }
+    EXPECT_EQ(handler.GetWindow(), window) << "the device is rebuilt, the window stays";
+
+    // Return alone is a key, not the accelerator
+    this->input->FlushEvents();
+    handler.GetMessageQueue().KeyDown(w, VkReturn, 0);
+    EXPECT_TRUE(this->Pump());
+    EXPECT_EQ(this->gfx->GetDisplayMode().GetType(), DM::Fullscreen);
+    this->gfx->CloseDisplay();
+}
+
+TEST_F(D3D9Test, FullscreenSwallowsMoveSizeMaximiseAndMenuCommands)
+{
+    for (DM::Type type : {DM::Fullscreen, DM::Windowed})
+    {
+        this->gfx->SetDisplayMode(Mode(type));
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+        Message m;
+        m.type = MessageType::SysCommand;
+        m.window = handler.GetHwnd();
+        m.code = uint32_t(SysCommandType::Maximize);
+        handler.GetMessageQueue().Post(m);
+        EXPECT_TRUE(this->Pump());
+        EXPECT_EQ(handler.GetWindow()->IsMaximized(), type != DM::Fullscreen) << DM::TypeToString(type);
+        // Alt alone asks for the menu: nothing to see either way, but no key event
+        this->input->FlushEvents();
+        handler.GetMessageQueue().KeyDown(handler.GetHwnd(), VkMenu, ModAlt);
+        handler.GetMessageQueue().KeyUp(handler.GetHwnd(), VkMenu, 0);
+        EXPECT_TRUE(this->Pump());
+        EXPECT_EQ(this->input->FirstEvent(), nullptr);
+        this->gfx->CloseDisplay();
+    }
+}
