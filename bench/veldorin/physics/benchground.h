@@ -4,8 +4,11 @@
 //  What the triangle-mesh benchmarks share: a gently rolling ground of
 //  10,000 triangles, written as a binary mesh file for the framework and
 //  kept in memory for the plain ODE programs; a material table of two
-//  materials without friction or bounce; a stop-watch.
+//  materials without friction or bounce and the plain programs' contacts
+//  of the same surface; a stop-watch; a scene stepping both sides.
 //------------------------------------------------------------------------------
+#include <ode/ode.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -114,5 +117,77 @@ inline double Seconds(const std::function<void()>& f, int n)
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+/// where a plain ODE program's contacts go
+struct ContactTarget
+{
+    dWorldID world;
+    dJointGroupID group;
+};
+
+/// the plain programs' near callback (data: a ContactTarget): the surface of
+/// the material table, no friction or bounce
+inline void NearCallback(void* data, dGeomID o1, dGeomID o2)
+{
+    if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
+    {
+        dSpaceCollide2(o1, o2, data, &NearCallback);
+        return;
+    }
+    dBodyID b1 = dGeomGetBody(o1);
+    dBodyID b2 = dGeomGetBody(o2);
+    if (!b1 && !b2)
+    {
+        return;
+    }
+    const ContactTarget* target = static_cast<const ContactTarget*>(data);
+    dContact contacts[16];
+    for (dContact& c : contacts)
+    {
+        c.surface.mode = dContactBounce | dContactSoftCFM;
+        c.surface.mu = 0.0;
+        c.surface.mu2 = 0.0;
+        c.surface.bounce = 0.0;
+        c.surface.bounce_vel = 1.0;
+        c.surface.soft_cfm = 0.0001;
+    }
+    const int n = dCollide(o1, o2, 16, &contacts[0].geom, sizeof(dContact));
+    for (int i = 0; i < n; i++)
+    {
+        dJointID joint = dJointCreateContact(target->world, target->group, &contacts[i]);
+        dJointAttach(joint, b1, b2);
+    }
+}
+
+/// The framework's world and the plain program's side by side, each put
+/// back to its start every `stepsPerReset` steps with the puts back folded in.
+template <class Env, class Raw, int stepsPerReset>
+struct AlternatingScene
+{
+    AlternatingScene()
+    {
+        env.Reset();
+        raw.Reset();
+    }
+    void FrameworkStep()
+    {
+        if (++this->envSteps % stepsPerReset == 0)
+        {
+            env.Reset();
+        }
+        env.Step();
+    }
+    void RawStep()
+    {
+        if (++this->rawSteps % stepsPerReset == 0)
+        {
+            raw.Reset();
+        }
+        raw.Step();
+    }
+    Env env;
+    Raw raw;
+    int envSteps = 0;
+    int rawSteps = 0;
+};
 }
 #endif

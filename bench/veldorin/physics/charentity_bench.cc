@@ -225,9 +225,10 @@ public:
         {
             this->Drive(i);
         }
+        benchground::ContactTarget target{this->world, this->contactGroup};
         dSpaceCollide2(reinterpret_cast<dGeomID>(this->dynamicSpace), reinterpret_cast<dGeomID>(this->staticSpace),
-                       this, &NearCallback);
-        dSpaceCollide(this->dynamicSpace, this, &NearCallback);
+                       &target, &benchground::NearCallback);
+        dSpaceCollide(this->dynamicSpace, &target, &benchground::NearCallback);
         dWorldQuickStep(this->world, StepSize);
         dJointGroupEmpty(this->contactGroup);
     }
@@ -283,38 +284,6 @@ private:
         }
     }
 
-    static void NearCallback(void* data, dGeomID o1, dGeomID o2)
-    {
-        if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
-        {
-            dSpaceCollide2(o1, o2, data, &NearCallback);
-            return;
-        }
-        dBodyID b1 = dGeomGetBody(o1);
-        dBodyID b2 = dGeomGetBody(o2);
-        if (!b1 && !b2)
-        {
-            return;
-        }
-        RawWorld* w = static_cast<RawWorld*>(data);
-        dContact contacts[16];
-        for (dContact& c : contacts)
-        {
-            c.surface.mode = dContactBounce | dContactSoftCFM;
-            c.surface.mu = 0.0;
-            c.surface.mu2 = 0.0;
-            c.surface.bounce = 0.0;
-            c.surface.bounce_vel = 1.0;
-            c.surface.soft_cfm = 0.0001;
-        }
-        const int n = dCollide(o1, o2, 16, &contacts[0].geom, sizeof(dContact));
-        for (int k = 0; k < n; k++)
-        {
-            dJointID joint = dJointCreateContact(w->world, w->contactGroup, &contacts[k]);
-            dJointAttach(joint, b1, b2);
-        }
-    }
-
     benchground::Ground groundData;
     std::vector<dTriIndex> indices;
     dTriMeshDataID meshData;
@@ -331,35 +300,7 @@ private:
     double closest = 0.0;
 };
 
-struct Scene
-{
-    Scene()
-    {
-        env.Reset();
-        raw.Reset();
-    }
-    /// steps with the puts back folded in, every 100 steps
-    void FrameworkStep()
-    {
-        if (++this->envSteps % StepsPerReset == 0)
-        {
-            env.Reset();
-        }
-        env.Step();
-    }
-    void RawStep()
-    {
-        if (++this->rawSteps % StepsPerReset == 0)
-        {
-            raw.Reset();
-        }
-        raw.Step();
-    }
-    Env env;
-    RawWorld raw;
-    int envSteps = 0;
-    int rawSteps = 0;
-};
+using Scene = benchground::AlternatingScene<Env, RawWorld, StepsPerReset>;
 
 void BM_StepCharactersOnTriangleMesh(benchmark::State& state)
 {

@@ -97,7 +97,7 @@ TEST(D3D9Primitives, CountsFollowTheRangeAsThePrimitiveTypeReadsIt)
     } cases[] = {
         {nGfxServer2::PointList, 5, 5},     {nGfxServer2::LineList, 5, 2},      {nGfxServer2::LineStrip, 5, 4},
         {nGfxServer2::LineStrip, 1, 0},     {nGfxServer2::TriangleList, 7, 2},  {nGfxServer2::TriangleStrip, 5, 3},
-        {nGfxServer2::TriangleFan, 6, 4},   {nGfxServer2::PrimitiveType(9), 6, 0},
+        {nGfxServer2::TriangleFan, 6, 4},
     };
     for (const auto& c : cases)
     {

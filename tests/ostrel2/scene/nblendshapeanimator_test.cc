@@ -155,3 +155,36 @@ TEST_F(BlendShapeAnimatorTest, UnusableGroupsAndChannelsLeaveTheWeightsAlone)
         EXPECT_NE(std::string::npos, printed.find(c.message)) << c.name << ": " << printed;
     }
 }
+
+TEST_F(BlendShapeAnimatorTest, TheNodeRunsItsAnimatorsBeforeHandingOnTheWeights)
+{
+    Reopen(RenderPathXml(R"(
+    <Pass name="draw" clearColor="0 0 0 1">
+      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
+        <Sequence shader="solid"/>
+      </Phase>
+    </Pass>)"));
+    for (int i = 0; i < 3; i++)
+    {
+        nSceneTestMesh::File target;
+        target.vertices.assign(9, float(i));
+        target.indices = {0, 1, 2};
+        target.groups.resize(1);
+        target.groups[0].SetNumVertices(3);
+        target.groups[0].SetNumIndices(3);
+        const std::string name = "meshes:face" + std::to_string(i) + ".nvx2";
+        nSceneTestMesh::Files()[name] = target;
+        node->SetMeshAt(i, name.c_str());
+    }
+    node->SetShader("solid");
+    NewAnimator("a", WriteAnimation("w.oanim2", Weights));
+    Call(node, "addanimator", {"a"});
+    ctx.SetRootNode(node);
+    Frame({&ctx});
+
+    nSceneTestShader* solid = Shader("solid");
+    EXPECT_EQ(3, solid->lastInt[nShaderState::VertexStreams]);
+    EXPECT_TRUE(vector4(0.25f, 0.75f, 0.5f, 0.0f).isequal(solid->lastVector[nShaderState::VertexWeights1], 1e-6f))
+        << "the weights of this frame, not the -1 set before";
+    EXPECT_EQ("", TakeLog());
+}

@@ -11,6 +11,9 @@
 //    image services (PNG, JPG, TGA, BMP, HDR, DDS ...) into a 2D or a cube
 //    texture; files other than DDS get a full mip chain when they have one
 //    level, DDS files keep their own levels.
+//  - a file with the extension "ogg": a video texture, a dynamic A8R8G8B8
+//    texture of the video's size that a player of the video server fills;
+//    it loads on the main thread, where the video server runs.
 //  Render targets and DynamicTexture textures live in the default pool:
 //  they are unloaded when the device is lost and made again on reset.
 //  Others are managed and survive a loss.
@@ -25,6 +28,7 @@
 #include <memory>
 
 class nD3D9Server;
+class nVideoPlayer;
 
 namespace platform
 {
@@ -79,6 +83,10 @@ private:
     bool IsDevicePoolTexture() const;
     void CreateRenderTarget();
     bool LoadD3DXFile(bool genMipMaps);
+    /// a player of the file and an empty texture of its size
+    bool CreateVideoTexture();
+    /// one level of the texture's type, size and format
+    void CreateEmptyTexture();
     /// size, format and levels from the device texture
     void QueryD3DTextureAttributes();
 
@@ -90,6 +98,8 @@ private:
     /// owned by texture2D
     platform::gfx::Surface* renderTargetSurface;
     std::unique_ptr<platform::gfx::Surface> depthStencilSurface;
+    /// the player of a video texture; the video server owns it
+    nVideoPlayer* videoPlayer;
 };
 
 #endif

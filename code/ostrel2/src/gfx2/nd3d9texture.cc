@@ -9,6 +9,8 @@
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/device.h"
+#include "video/nvideoplayer.h"
+#include "video/nvideoserver.h"
 
 #include <cstring>
 #include <string>
@@ -97,7 +99,8 @@ bool DownloadImage(BaseTexture* texture, d3dx::Image* image, std::string* error)
 nD3D9Texture::nD3D9Texture() :
     refGfxServer("/sys/servers/gfx"),
     baseTexture(nullptr),
-    renderTargetSurface(nullptr)
+    renderTargetSurface(nullptr),
+    videoPlayer(nullptr)
 {
 }
 
@@ -111,7 +114,9 @@ nD3D9Texture::~nD3D9Texture()
 
 bool nD3D9Texture::CanLoadAsync() const
 {
-    return true;
+    // a video texture makes its player through the video server, which
+    // belongs to the main thread
+    return !const_cast<nD3D9Texture*>(this)->GetFilename().CheckExtension("ogg");
 }
 
 DevFormat nD3D9Texture::ToDeviceFormat(nTexture2::Format f)
@@ -167,13 +172,7 @@ bool nD3D9Texture::LoadResource()
     else
     {
         const nString name = this->GetFilename();
-        if (name.CheckExtension("ogg"))
-        {
-            n_log_print("nD3D9Texture: '%s' is a video texture, and this build has no video player for it\n",
-                        name.Get());
-            return false;
-        }
-        ok = this->LoadD3DXFile(!name.CheckExtension("dds"));
+        ok = name.CheckExtension("ogg") ? this->CreateVideoTexture() : this->LoadD3DXFile(!name.CheckExtension("dds"));
     }
     if (ok)
     {
@@ -351,6 +350,71 @@ bool nD3D9Texture::LoadD3DXFile(bool genMipMaps)
     return true;
 }
 
+bool nD3D9Texture::CreateVideoTexture()
+{
+    nVideoServer* videoServer = nVideoServer::Instance();
+    const nString name = this->GetFilename();
+    nVideoPlayer* player = videoServer->NewVideoPlayer(name);
+    if (!player)
+    {
+        n_log_print("nD3D9Texture: the video server has no player for '%s'\n", name.Get());
+        return false;
+    }
+    player->SetTexture(this);
+    if (!player->Open())
+    {
+        // the player said why; the texture stays unloaded
+        videoServer->DeleteVideoPlayer(player);
+        return false;
+    }
+    this->videoPlayer = player;
+    this->SetWidth(player->GetWidth());
+    this->SetHeight(player->GetHeight());
+    this->SetFormat(A8R8G8B8);
+    this->SetType(TEXTURE_2D);
+    this->SetUsage(this->GetUsage() | DynamicTexture | VideoTexture);
+    this->CreateEmptyTexture();
+    return true;
+}
+
+void nD3D9Texture::CreateEmptyTexture()
+{
+    n_assert(this->GetWidth() > 0);
+    n_assert(this->GetHeight() > 0);
+    n_assert(this->GetType() != TEXTURE_NOTYPE);
+    n_assert(this->GetFormat() != NOFORMAT);
+    n_assert(0 == this->texture2D);
+    n_assert(0 == this->textureCube);
+    Device* d3d9Dev = this->refGfxServer->GetD3DDevice();
+    n_assert(d3d9Dev);
+    const bool dynamic = 0 != (this->usage & DynamicTexture);
+    const Pool pool = dynamic ? Pool::Default : Pool::Managed;
+    const uint32_t usageFlags = dynamic ? uint32_t(UsageDynamic) : uint32_t(UsageNone);
+    const DevFormat format = ToDeviceFormat(this->format);
+    if (TEXTURE_2D == this->type)
+    {
+        if (Failed(d3d9Dev->CreateTexture(this->width, this->height, 1, usageFlags, format, pool, &this->texture2D)))
+        {
+            n_fatal_error("nD3D9Texture::CreateEmptyTexture(): Failed to create 2D texture!\n");
+        }
+        this->baseTexture = this->texture2D.get();
+    }
+    else if (TEXTURE_CUBE == this->type)
+    {
+        n_assert(this->GetWidth() == this->GetHeight());
+        if (Failed(d3d9Dev->CreateCubeTexture(this->width, 1, usageFlags, format, pool, &this->textureCube)))
+        {
+            n_fatal_error("nD3D9Texture::CreateEmptyTexture(): Failed to create cube texture!\n");
+        }
+        this->baseTexture = this->textureCube.get();
+    }
+    else
+    {
+        n_fatal_error("nD3D9Texture::CreateEmptyTexture(): Unsupported texture type (cube texture?!\n");
+    }
+    this->QueryD3DTextureAttributes();
+}
+
 void nD3D9Texture::QueryD3DTextureAttributes()
 {
     n_assert(this->GetType() != TEXTURE_NOTYPE);
@@ -400,6 +464,11 @@ void nD3D9Texture::UnloadResource()
     this->baseTexture = nullptr;
     this->texture2D.reset();
     this->textureCube.reset();
+    if (this->videoPlayer)
+    {
+        nVideoServer::Instance()->DeleteVideoPlayer(this->videoPlayer);
+        this->videoPlayer = nullptr;
+    }
     this->SetState(Unloaded);
 }
 
