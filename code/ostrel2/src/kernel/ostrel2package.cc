@@ -76,6 +76,7 @@ N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
+N_DECLARE_CLASS(nToolkitServer)
 N_DECLARE_CLASS(nVariableServer)
 N_DECLARE_CLASS(nVideoPlayer)
 N_DECLARE_CLASS(nVideoServer)
@@ -155,6 +156,7 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
+    N_ADD_MODULE(ks, "ntoolkitserver", nToolkitServer);
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
     N_ADD_MODULE(ks, "niniprefserver", nIniPrefServer);
     N_ADD_MODULE(ks, "nwin32prefserver", nWin32PrefServer);
