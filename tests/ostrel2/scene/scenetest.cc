@@ -686,6 +686,14 @@ void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimiti
     }
     this->shapeCalls.push_back(ShapeCall{
         type, numPrimitives, std::vector<float>(vertexList, vertexList + numVertices * vertexWidth), model, color});
+    // the first primitive of a line list: two vertices
+    std::string first;
+    for (int i = 0; i < 2 * vertexWidth; i++)
+    {
+        first += " " + Number(vertexList[i]);
+    }
+    Note("ShapePrimitives " + std::to_string(int(type)) + " " + std::to_string(numPrimitives) + " " +
+         Number(color.x) + " " + Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + ":" + first);
     nGfxServer2::DrawShapePrimitives(type, numPrimitives, vertexList, vertexWidth, model, color);
 }
 
@@ -703,19 +711,6 @@ void nSceneTestGfxServer::DrawLines2d(const vector2* /*vertexList*/, int numVert
 {
     Note("Lines2d " + std::to_string(numVertices) + " " + Number(color.x) + " " + Number(color.y) + " " +
          Number(color.z) + " " + Number(color.w));
-}
-
-void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
-                                              int vertexWidth, const matrix44& /*model*/, const vector4& color)
-{
-    // the first primitive of a line list: two vertices
-    std::string first;
-    for (int i = 0; i < 2 * vertexWidth; i++)
-    {
-        first += " " + Number(vertexList[i]);
-    }
-    Note("ShapePrimitives " + std::to_string(int(type)) + " " + std::to_string(numPrimitives) + " " +
-         Number(color.x) + " " + Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + ":" + first);
 }
 
 void nSceneTestGfxServer::EndLines()

@@ -286,8 +286,6 @@ public:
     void DrawTextBuffer() override;
     void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
-    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
-                             const matrix44& model, const vector4& color) override;
     void EndLines() override;
 
     void SetAdapterQuirk(int q) { this->adapterQuirk = q; }
