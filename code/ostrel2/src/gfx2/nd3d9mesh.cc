@@ -91,7 +91,8 @@ bool nD3D9Mesh::LoadResource()
     n_assert(!this->vertexBuffer);
     n_assert(!this->indexBuffer);
     const bool ok = nMesh2::LoadResource();
-    if (ok)
+    // a mesh of indices only (a shadow volume's) has no vertex layout
+    if (ok && (0 != this->vertexComponentMask))
     {
         this->CreateVertexDeclaration();
     }

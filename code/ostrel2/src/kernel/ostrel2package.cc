@@ -68,9 +68,15 @@ N_DECLARE_CLASS(nShadowSkinShapeNode)
 N_DECLARE_CLASS(nCharacter3Node)
 N_DECLARE_CLASS(nShadowServer2)
 N_DECLARE_CLASS(nShadowCaster2)
+N_DECLARE_CLASS(nStaticShadowCaster2)
+N_DECLARE_CLASS(nSkinnedShadowCaster2)
+N_DECLARE_CLASS(nShadowNode)
+N_DECLARE_CLASS(nLodNode)
+N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
+N_DECLARE_CLASS(nToolkitServer)
 N_DECLARE_CLASS(nVariableServer)
 N_DECLARE_CLASS(nVideoPlayer)
 N_DECLARE_CLASS(nVideoServer)
@@ -142,9 +148,15 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "ncharacter3skinanimator", nCharacter3SkinAnimator);
     N_ADD_MODULE(ks, "nshadowserver2", nShadowServer2);
     N_ADD_MODULE(ks, "nshadowcaster2", nShadowCaster2);
+    N_ADD_MODULE(ks, "nstaticshadowcaster2", nStaticShadowCaster2);
+    N_ADD_MODULE(ks, "nskinnedshadowcaster2", nSkinnedShadowCaster2);
+    N_ADD_MODULE(ks, "nshadownode", nShadowNode);
+    N_ADD_MODULE(ks, "nlodnode", nLodNode);
+    N_ADD_MODULE(ks, "nattachmentnode", nAttachmentNode);
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
+    N_ADD_MODULE(ks, "ntoolkitserver", nToolkitServer);
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
     N_ADD_MODULE(ks, "niniprefserver", nIniPrefServer);
     N_ADD_MODULE(ks, "nwin32prefserver", nWin32PrefServer);
