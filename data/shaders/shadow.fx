@@ -3,8 +3,12 @@
 //
 //  The stencil shadow volumes of the shadow server. A caster's volume
 //  mesh holds every vertex twice: with w = 1 the vertex stays where it is,
-//  with w = 0 it is pushed to infinity straight away from the light. The
-//  volume's faces only count in the stencil buffer: no colour, no depth.
+//  with w = 0 it is pushed to infinity straight away from the light. A
+//  point at infinity would lie beyond the far plane and be clipped, which
+//  breaks the z-fail count wherever the far cap is missing; so it is drawn
+//  just in front of the far plane instead (closer to 1 the rasterizer's
+//  clipping rounds it away). The volume's faces only count in the stencil
+//  buffer: no colour, no depth.
 //
 //  The shadow server sets the stencil operations of its technique as
 //  Direct3D codes (KEEP 1, INCR 7, DECR 8; increment and decrement wrap),
@@ -49,13 +53,16 @@ technique tShadowVolume
             in vec4 POSITION;
             void main()
             {
-                vec4 p = vec4(POSITION.xyz, 1.0);
                 if (POSITION.w < 0.5)
                 {
                     vec3 away = (LightType == 1) ? -ModelLightPos.xyz : POSITION.xyz - ModelLightPos.xyz;
-                    p = vec4(away, 0.0);
+                    gl_Position = ModelViewProjection * vec4(away, 0.0);
+                    gl_Position.z = gl_Position.w * 0.9999;
                 }
-                gl_Position = ModelViewProjection * p;
+                else
+                {
+                    gl_Position = ModelViewProjection * vec4(POSITION.xyz, 1.0);
+                }
             }
         }
     }

@@ -156,13 +156,14 @@ meshfiles::Mesh Plane(int n, float width)
             m.vertices.insert(m.vertices.end(), values, values + 8);
         }
     }
-    // wound as the top of the file cube, so the shape effect shows it from above
+    // wound so that the shape effect, which culls clockwise faces, shows it
+    // from above
     for (int z = 0; z < n; z++)
     {
         for (int x = 0; x < n; x++)
         {
             const int a = z * (n + 1) + x, b = a + 1, c = a + (n + 1), d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+            m.indices.insert(m.indices.end(), {a, d, b, a, c, d});
         }
     }
     m.edges = Edges(m.indices);
