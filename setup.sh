@@ -11,7 +11,7 @@ packages=(
   libtinyxml-dev
   tcl8.6-dev
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libogg-dev libvorbis-dev
+  libogg-dev libvorbis-dev libtheora-dev
   libode-dev
 )
 

@@ -24,5 +24,11 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+# Ogg Theora videos: the video players and the full-screen playback decode
+# them with libtheora; the encoder tool makes the test videos with
+# libtheoraenc.
+pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theora)
+pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
+pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
 # Rigid-body physics and collision (double precision build).
 pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)

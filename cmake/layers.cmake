@@ -158,6 +158,10 @@ function(ostrel_module_programs kind root prefix modkind)
     set(exe ${prefix}_${id})
     add_executable(${exe} ${srcs})
     target_link_libraries(${exe} PRIVATE ${common} ${libs})
+    if(kind STREQUAL "BENCH")
+      # benchmarks that open a display read the base effects from the sources
+      target_compile_definitions(${exe} PRIVATE OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
     if(kind STREQUAL "TEST")
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${id}

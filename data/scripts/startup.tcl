@@ -14,6 +14,9 @@ proc OnStartup {} {
     $fs.setassign meshes   export:meshes/
     $fs.setassign anims    export:anims/
     $fs.setassign gfxlib   export:gfxlib/
+    # the scene server sets it from its render path; until then, the base
+    # effects of the device
+    $fs.setassign shaders  data:shaders/
     $fs.setassign physics  export:physics/
     $fs.setassign sound    export:audio/
 }

@@ -94,6 +94,7 @@ struct World
         {
             fileServer->SetAssign(assign, (root / assign).c_str());
         }
+        fileServer->SetAssign("shaders", OSTREL_SOURCE_DIR "/data/shaders/");
         this->MakeDatabase();
 
         typedef Application::Subsystems S;

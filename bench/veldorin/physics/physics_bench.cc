@@ -8,6 +8,8 @@
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
+#include "benchground.h"
+
 #include "file/nfileserver2.h"
 #include "foundation/ptr.h"
 #include "kernel/nkernelserver.h"
@@ -80,7 +82,7 @@ matrix44 At(const vector3& pos)
     return m;
 }
 
-/// a material table of one material, density 1, no friction or bounce,
+/// the shared material table (density 1, no friction or bounce)
 /// in a fresh temporary folder
 std::string WriteMaterialTable()
 {
@@ -92,25 +94,7 @@ std::string WriteMaterialTable()
     std::string path = std::string(dir) + "/tables";
     mkdir(path.c_str(), 0700);
     path += "/materials.xml";
-    const char* pair = "<Row><Cell><Data>pair</Data></Cell><Cell><Data>Metal</Data></Cell><Cell><Data>Wood</Data>"
-                       "</Cell></Row><Row><Cell><Data>note</Data></Cell></Row>"
-                       "<Row><Cell><Data>Metal</Data></Cell><Cell><Data>0</Data></Cell><Cell><Data>0</Data></Cell>"
-                       "</Row><Row><Cell><Data>Wood</Data></Cell><Cell><Data>0</Data></Cell><Cell><Data>0</Data>"
-                       "</Cell></Row>";
-    FILE* f = fopen(path.c_str(), "w");
-    if (f)
-    {
-        fprintf(f,
-                "<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
-                "<Worksheet ss:Name=\"materials\"><Table><Row><Cell><Data>Name</Data></Cell><Cell><Data>Density"
-                "</Data></Cell></Row><Row><Cell><Data>note</Data></Cell></Row><Row><Cell><Data>Metal</Data></Cell>"
-                "<Cell><Data>1</Data></Cell></Row><Row><Cell><Data>Wood</Data></Cell><Cell><Data>1</Data></Cell>"
-                "</Row></Table></Worksheet>"
-                "<Worksheet ss:Name=\"friction\"><Table>%s</Table></Worksheet>"
-                "<Worksheet ss:Name=\"bouncyness\"><Table>%s</Table></Worksheet></Workbook>\n",
-                pair, pair);
-        fclose(f);
-    }
+    benchground::WriteMaterialTable(path);
     return dir;
 }
 
@@ -246,9 +230,10 @@ public:
 
     void Step()
     {
+        benchground::ContactTarget target{this->world, this->contactGroup};
         dSpaceCollide2(reinterpret_cast<dGeomID>(this->dynamicSpace), reinterpret_cast<dGeomID>(this->staticSpace),
-                       this, &NearCallback);
-        dSpaceCollide(this->dynamicSpace, this, &NearCallback);
+                       &target, &benchground::NearCallback);
+        dSpaceCollide(this->dynamicSpace, &target, &benchground::NearCallback);
         dWorldQuickStep(this->world, 0.01);
         dJointGroupEmpty(this->contactGroup);
     }
@@ -275,38 +260,6 @@ public:
     dSpaceID staticSpace;
 
 private:
-    static void NearCallback(void* data, dGeomID o1, dGeomID o2)
-    {
-        if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
-        {
-            dSpaceCollide2(o1, o2, data, &NearCallback);
-            return;
-        }
-        dBodyID b1 = dGeomGetBody(o1);
-        dBodyID b2 = dGeomGetBody(o2);
-        if (!b1 && !b2)
-        {
-            return;
-        }
-        RawWorld* self = static_cast<RawWorld*>(data);
-        dContact contacts[16];
-        for (dContact& c : contacts)
-        {
-            c.surface.mode = dContactBounce | dContactSoftCFM;
-            c.surface.mu = 0.0;
-            c.surface.mu2 = 0.0;
-            c.surface.bounce = 0.0;
-            c.surface.bounce_vel = 1.0;
-            c.surface.soft_cfm = 0.0001;
-        }
-        const int n = dCollide(o1, o2, 16, &contacts[0].geom, sizeof(dContact));
-        for (int i = 0; i < n; i++)
-        {
-            dJointID joint = dJointCreateContact(self->world, self->contactGroup, &contacts[i]);
-            dJointAttach(joint, b1, b2);
-        }
-    }
-
     static void RayCallback(void* data, dGeomID o1, dGeomID o2)
     {
         if (dGeomIsSpace(o1) || dGeomIsSpace(o2))

@@ -7,6 +7,8 @@
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
+#include "benchground.h"
+
 #include "file/nfileserver2.h"
 #include "foundation/ptr.h"
 #include "kernel/nkernelserver.h"
@@ -37,97 +39,18 @@ namespace
 {
 const int NumSpheres = 50;
 const float Radius = 0.5f;
-/// quads of the ground: 50 x 100, two triangles each
-const int GridX = 50;
-const int GridZ = 100;
 const int StepsPerReset = 100;
 const int RatioRounds = 10;
 /// downward pull per unit of mass, so spheres keep touching the ground
 const double Pull = 9.81;
 
-/// a gently rolling ground, one unit per quad, centred on the origin
-float GroundHeight(float x, float z)
-{
-    return 0.5f * std::sin(0.3f * x) * std::cos(0.2f * z);
-}
-
-struct Ground
-{
-    std::vector<float> vertices;
-    std::vector<uint16_t> indices;
-};
-
-Ground MakeGround()
-{
-    Ground g;
-    for (int z = 0; z <= GridZ; z++)
-    {
-        for (int x = 0; x <= GridX; x++)
-        {
-            const float fx = float(x - GridX / 2);
-            const float fz = float(z - GridZ / 2);
-            g.vertices.insert(g.vertices.end(), {fx, GroundHeight(fx, fz), fz});
-        }
-    }
-    for (int z = 0; z < GridZ; z++)
-    {
-        for (int x = 0; x < GridX; x++)
-        {
-            const int v0 = z * (GridX + 1) + x;
-            const int v1 = v0 + 1;
-            const int v2 = v0 + GridX + 1;
-            const int v3 = v2 + 1;
-            // counter-clockwise seen from above: the faces look up
-            g.indices.insert(g.indices.end(), {uint16_t(v0), uint16_t(v2), uint16_t(v1), uint16_t(v1),
-                                               uint16_t(v2), uint16_t(v3)});
-        }
-    }
-    return g;
-}
-
-/// the ground as a binary mesh file
-void WriteGround(const Ground& g, const std::string& path)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-    {
-        return;
-    }
-    const int numVertices = int(g.vertices.size() / 3);
-    const int numTriangles = int(g.indices.size() / 3);
-    const int header[] = {1, numVertices, 3, numTriangles, 0, 1};
-    const int group[] = {0, numVertices, 0, numTriangles, 0, 0};
-    fwrite("2XVO", 1, 4, f);
-    fwrite(header, sizeof(header), 1, f);
-    fwrite(group, sizeof(group), 1, f);
-    fwrite(g.vertices.data(), sizeof(float), g.vertices.size(), f);
-    fwrite(g.indices.data(), sizeof(uint16_t), g.indices.size(), f);
-    fclose(f);
-}
-
-/// a material table of one material, density 1, no friction or bounce
-void WriteMaterialTable(const std::string& path)
-{
-    const char* pair = "<Row><Cell><Data>pair</Data></Cell><Cell><Data>Metal</Data></Cell><Cell><Data>Wood</Data>"
-                       "</Cell></Row><Row><Cell><Data>note</Data></Cell></Row>"
-                       "<Row><Cell><Data>Metal</Data></Cell><Cell><Data>0</Data></Cell><Cell><Data>0</Data></Cell>"
-                       "</Row><Row><Cell><Data>Wood</Data></Cell><Cell><Data>0</Data></Cell><Cell><Data>0</Data>"
-                       "</Cell></Row>";
-    FILE* f = fopen(path.c_str(), "w");
-    if (f)
-    {
-        fprintf(f,
-                "<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
-                "<Worksheet ss:Name=\"materials\"><Table><Row><Cell><Data>Name</Data></Cell><Cell><Data>Density"
-                "</Data></Cell></Row><Row><Cell><Data>note</Data></Cell></Row><Row><Cell><Data>Metal</Data></Cell>"
-                "<Cell><Data>1</Data></Cell></Row><Row><Cell><Data>Wood</Data></Cell><Cell><Data>1</Data></Cell>"
-                "</Row></Table></Worksheet>"
-                "<Worksheet ss:Name=\"friction\"><Table>%s</Table></Worksheet>"
-                "<Worksheet ss:Name=\"bouncyness\"><Table>%s</Table></Worksheet></Workbook>\n",
-                pair, pair);
-        fclose(f);
-    }
-}
+using benchground::GridX;
+using benchground::GridZ;
+using benchground::Ground;
+using benchground::MakeGround;
+using benchground::Seconds;
+using benchground::WriteGround;
+using benchground::WriteMaterialTable;
 
 vector3 Start(int i)
 {
@@ -317,46 +240,15 @@ public:
                 dBodyAddForce(body, 0.0, -Pull * mass.mass, 0.0);
             }
         }
+        benchground::ContactTarget target{this->world, this->contactGroup};
         dSpaceCollide2(reinterpret_cast<dGeomID>(this->dynamicSpace), reinterpret_cast<dGeomID>(this->staticSpace),
-                       this, &NearCallback);
-        dSpaceCollide(this->dynamicSpace, this, &NearCallback);
+                       &target, &benchground::NearCallback);
+        dSpaceCollide(this->dynamicSpace, &target, &benchground::NearCallback);
         dWorldQuickStep(this->world, 0.01);
         dJointGroupEmpty(this->contactGroup);
     }
 
 private:
-    static void NearCallback(void* data, dGeomID o1, dGeomID o2)
-    {
-        if (dGeomIsSpace(o1) || dGeomIsSpace(o2))
-        {
-            dSpaceCollide2(o1, o2, data, &NearCallback);
-            return;
-        }
-        dBodyID b1 = dGeomGetBody(o1);
-        dBodyID b2 = dGeomGetBody(o2);
-        if (!b1 && !b2)
-        {
-            return;
-        }
-        RawWorld* self = static_cast<RawWorld*>(data);
-        dContact contacts[16];
-        for (dContact& c : contacts)
-        {
-            c.surface.mode = dContactBounce | dContactSoftCFM;
-            c.surface.mu = 0.0;
-            c.surface.mu2 = 0.0;
-            c.surface.bounce = 0.0;
-            c.surface.bounce_vel = 1.0;
-            c.surface.soft_cfm = 0.0001;
-        }
-        const int n = dCollide(o1, o2, 16, &contacts[0].geom, sizeof(dContact));
-        for (int i = 0; i < n; i++)
-        {
-            dJointID joint = dJointCreateContact(self->world, self->contactGroup, &contacts[i]);
-            dJointAttach(joint, b1, b2);
-        }
-    }
-
     Ground groundData;
     std::vector<dTriIndex> indices;
     dTriMeshDataID meshData;
@@ -368,45 +260,7 @@ private:
     std::vector<dBodyID> bodies;
 };
 
-struct Scene
-{
-    Scene()
-    {
-        env.Reset();
-        raw.Reset();
-    }
-    /// steps with the puts back folded in, every 100 steps
-    void FrameworkStep()
-    {
-        if (++this->envSteps % StepsPerReset == 0)
-        {
-            env.Reset();
-        }
-        env.Step();
-    }
-    void RawStep()
-    {
-        if (++this->rawSteps % StepsPerReset == 0)
-        {
-            raw.Reset();
-        }
-        raw.Step();
-    }
-    Env env;
-    RawWorld raw;
-    int envSteps = 0;
-    int rawSteps = 0;
-};
-
-double Seconds(const std::function<void()>& f, int n)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; i++)
-    {
-        f();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using Scene = benchground::AlternatingScene<Env, RawWorld, StepsPerReset>;
 
 void BM_StepSpheresOnTriangleMesh(benchmark::State& state)
 {

@@ -391,8 +391,29 @@ Result Device::SetProgram(Program* program)
     return Result::Ok;
 }
 
+void Device::AddObjectListener(DeviceObjectListener* listener)
+{
+    this->objectListeners.push_back(listener);
+}
+
+void Device::RemoveObjectListener(DeviceObjectListener* listener)
+{
+    for (size_t i = 0; i < this->objectListeners.size(); ++i)
+    {
+        if (this->objectListeners[i] == listener)
+        {
+            this->objectListeners.erase(this->objectListeners.begin() + long(i));
+            return;
+        }
+    }
+}
+
 void Device::ObjectDestroyed(DeviceObject* object)
 {
+    for (DeviceObjectListener* listener : this->objectListeners)
+    {
+        listener->OnDeviceObjectDestroyed(object);
+    }
     DeviceState& s = this->state;
     for (uint32_t i = 0; i < MaxSamplers; ++i)
     {

@@ -45,6 +45,17 @@ namespace platform
 {
 namespace gfx
 {
+/// Told about every object of a device that is destroyed, after the device
+/// has unbound it: holders of raw pointers to device objects (effects keep
+/// their textures so) forget them here.
+class DeviceObjectListener
+{
+public:
+    virtual ~DeviceObjectListener() = default;
+    /// The object is being destroyed: compare its address, do not use it.
+    virtual void OnDeviceObjectDestroyed(const DeviceObject* object) = 0;
+};
+
 class Device
 {
 public:
@@ -179,6 +190,10 @@ public:
     virtual void ObjectDestroyed(DeviceObject* object);
     /// Called by default-pool resources (+1 made, -1 destroyed).
     void CountDefaultPoolResource(int delta) { this->defaultPoolResources += delta; }
+    /// A listener stays registered until removed; it must be removed before
+    /// it dies.
+    void AddObjectListener(DeviceObjectListener* listener);
+    void RemoveObjectListener(DeviceObjectListener* listener);
 
 protected:
     /// Back to the state of a new device (after Reset): defaults, nothing bound
@@ -201,6 +216,7 @@ protected:
 
 private:
     uint32_t defaultPoolResources = 0;
+    std::vector<DeviceObjectListener*> objectListeners;
 };
 
 /// The Direct3D object stand-in: adapter 0 and device creation.

@@ -56,7 +56,7 @@ Surface::Surface(Device* device, const SurfaceDesc& desc, bool withMemory, bool 
 {
     if (withMemory)
     {
-        this->memory.assign(SurfaceByteSize(desc.format, desc.width, desc.height), 0);
+        this->memory.assign(SurfaceSize(desc.format, int(desc.width), int(desc.height)), 0);
     }
 }
 

@@ -51,7 +51,7 @@ Result BaseTexture::GetLevelDesc(uint32_t level, SurfaceDesc* out) const
 
 size_t BaseTexture::LevelByteSize(uint32_t level) const
 {
-    return SurfaceByteSize(this->format, this->Width(level), this->Height(level));
+    return SurfaceSize(this->format, int(this->Width(level)), int(this->Height(level)));
 }
 
 Result BaseTexture::LockLevel(uint32_t face, uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags)

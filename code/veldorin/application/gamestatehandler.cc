@@ -21,7 +21,7 @@
 #include "script/nscriptserver.h"
 #include "ui/server.h"
 #include "vfx/server.h"
-#include "video/ndshowserver.h"
+#include "video/nvideoserver.h"
 
 VL_IMPLEMENT_FACTORY(Application::GameStateHandler, Application::StateHandler)
 
@@ -156,7 +156,7 @@ nString GameStateHandler::OnFrame()
     ReadDebugSwitch("toggleFOVVisualization", this->fovVisualizationEnabled);
     ReadDebugSwitch("toggleGameEntityVisualization", this->gameEntityVisualizationEnabled);
 
-    nDShowServer::Instance()->Trigger();
+    nVideoServer::Instance()->Trigger();
     Input::Server::Instance()->Trigger();
     const bool scriptRunning = Foundation::Server::Instance()->GetScriptServer()->Trigger();
 

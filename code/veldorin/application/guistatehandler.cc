@@ -14,7 +14,7 @@
 #include "script/nscriptserver.h"
 #include "ui/server.h"
 #include "vfx/server.h"
-#include "video/ndshowserver.h"
+#include "video/nvideoserver.h"
 
 VL_IMPLEMENT_FACTORY(Application::GuiStateHandler, Application::StateHandler)
 
@@ -56,7 +56,7 @@ void GuiStateHandler::OnStateLeave(const nString& /*nextState*/)
 nString GuiStateHandler::OnFrame()
 {
     Managers::TimeManager::Instance()->Update();
-    nDShowServer::Instance()->Trigger();
+    nVideoServer::Instance()->Trigger();
     Input::Server::Instance()->Trigger();
     const bool scriptRunning = Foundation::Server::Instance()->GetScriptServer()->Trigger();
 

@@ -246,7 +246,7 @@ void Subsystems::OpenLoaderAndUserInterface()
         const nDisplayMode2& mode = this->display.mode;
         nGuiServer* guiServer = nGuiServer::Instance();
         guiServer->SetRootPath("/res/gui");
-        guiServer->SetDisplaySize(vector2(float(mode.GetWidth()), float(mode.GetHeight())));
+        guiServer->SetDisplaySize(mode.GetWidth(), mode.GetHeight());
         guiServer->Open();
     }
     if (this->HasLayer(UiLayer))

@@ -5,6 +5,7 @@
 #include "foundation/server.h"
 #include "gfx2/ngfxserver2.h"
 #include "script/nscriptserver.h"
+#include "video/nvideoserver.h"
 
 VL_IMPLEMENT_FACTORY(Graphics::Server, Foundation::RefCounted)
 
@@ -49,6 +50,11 @@ bool Server::Open()
     {
         gfx->OpenDisplay();
     }
+    nVideoServer* video = nVideoServer::InstanceOrNull();
+    if (video && !video->IsOpen())
+    {
+        video->Open();
+    }
     return true;
 }
 
@@ -58,6 +64,11 @@ void Server::Close()
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnGraphicsShutdown", result);
     this->SetLevel(0);
+    nVideoServer* video = nVideoServer::InstanceOrNull();
+    if (video && video->IsOpen())
+    {
+        video->Close();
+    }
     nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
     if (gfx && gfx->IsDisplayOpen())
     {

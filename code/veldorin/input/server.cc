@@ -28,6 +28,11 @@ Server::~Server()
 bool Server::Open()
 {
     n_assert(!this->isOpen);
+    // the engine's devices; the graphics layer opened the window they read
+    if (nInputServer* input = nInputServer::InstanceOrNull())
+    {
+        input->Open();
+    }
     nString result;
     Foundation::Server::Instance()->GetScriptServer()->Run("OnMapInput", result);
     this->isOpen = true;

@@ -8,6 +8,7 @@
 #include "physics/balljoint.h"
 #include "physics/boxshape.h"
 #include "physics/capsuleshape.h"
+#include "physics/charentity.h"
 #include "physics/composite.h"
 #include "physics/entity.h"
 #include "physics/hinge2joint.h"
@@ -31,6 +32,7 @@ void PhysicsClasses(Foundation::Factory* factory)
     Physics::Server::RegisterWithFactory(factory);
     Physics::Level::RegisterWithFactory(factory);
     Physics::Entity::RegisterWithFactory(factory);
+    Physics::CharEntity::RegisterWithFactory(factory);
     Physics::Composite::RegisterWithFactory(factory);
     Physics::RigidBody::RegisterWithFactory(factory);
     Physics::BoxShape::RegisterWithFactory(factory);

@@ -142,6 +142,35 @@ TEST(CharSkeletonTest, JointEdgeCases)
     EXPECT_TRUE(root.GetWorldScaledMatrix().Translation().IsEqual(vector3(-5, -5, -5), 1e-6f));
 }
 
+TEST(CharSkeletonTest, ChildrenOfALockedJointHangFromWhereItIsNow)
+{
+    nCharSkeleton skeleton = RootAndChild();
+    nCharJoint& root = skeleton.GetJointAt(0);
+    nCharJoint& child = skeleton.GetJointAt(1);
+    child.SetTranslation(vector3(1, 0, 0));
+    skeleton.Evaluate();
+
+    // a body turned the root a quarter about z and moved it; the written
+    // matrix carries the root's own scale of 2
+    root.SetScale(vector3(2, 2, 2));
+    matrix44 held;
+    held.Scale(vector3(2, 2, 2));
+    held.MultiplyAffine(matrix44(TurnZ(90)));
+    held.Translate(vector3(10, 20, 30));
+    root.SetLocked(true);
+    root.SetWorldScaledMatrix(held);
+    skeleton.Evaluate();
+
+    matrix44 unscaled(TurnZ(90));
+    unscaled.Translate(vector3(10, 20, 30));
+    ExpectMatrixNear(unscaled, root.GetWorldMatrix(), "the root's unscaled matrix");
+    EXPECT_TRUE(child.GetWorldScaledMatrix().Translation().IsEqual(vector3(10, 22, 30), 1e-5f))
+        << "moved by the scale, turned and carried by the root";
+    matrix44 childAxes = child.GetWorldScaledMatrix();
+    childAxes.SetTranslation(vector3(10, 20, 30));
+    ExpectMatrixNear(unscaled, childAxes, "turned with the root but not scaled by it");
+}
+
 TEST(CharSkeletonTest, ChildEvaluatedFirstPullsItsParentAlong)
 {
     // two joints wired by hand, evaluated child first

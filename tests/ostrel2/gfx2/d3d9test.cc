@@ -1,4 +1,5 @@
 #include "d3d9test.h"
+#include "file/nfileserver2.h"
 #include "gfx2/direct3d9package.h"
 #include "input/directinput8package.h"
 #include "kernel/ostrel2package.h"
@@ -6,6 +7,7 @@
 #include <cstdlib>
 
 N_IMPLEMENT_CLASS(nTestDeviceResource, "nresource")
+N_IMPLEMENT_CLASS(nRecordingShader, "nshader2")
 
 namespace
 {
@@ -15,6 +17,7 @@ void D3D9TestPackage(nKernelServer* ks)
     Direct3D9Package(ks);
     DirectInput8Package(ks);
     N_ADD_MODULE(ks, "ntestdeviceresource", nTestDeviceResource);
+    N_ADD_MODULE(ks, "nrecordingshader", nRecordingShader);
 }
 }
 
@@ -27,6 +30,8 @@ void D3D9Test::SetUp()
     this->ks->AddPackage(D3D9TestPackage);
     this->log = new testenv::CaptureLog;
     this->ks->SetLogHandler(this->log);
+    // the device loads its base effects from there
+    nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
     this->resourceServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
     this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
     this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));

@@ -9,6 +9,7 @@
 //  loss and restore notices it gets and loads without a file.
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
+#include "gfx2/nshader2.h"
 #include "input/ninputserver.h"
 #include "kernel/ndefaultloghandler.h"
 #include "kernel/nkernelserver.h"
@@ -22,6 +23,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <vector>
 
 class nTestDeviceResource : public nResource
 {
@@ -57,6 +59,63 @@ protected:
     void UnloadResource() override { this->SetState(Unloaded); }
 };
 
+
+/// a shader that records what it is asked: one line per call, the single
+/// setters by parameter name ("SetFloat4(MatDiffuse)"); one pass, every
+/// parameter used
+class nRecordingShader : public nShader2
+{
+public:
+    bool IsParameterUsed(nShaderState::Param) override { return true; }
+    void SetBool(nShaderState::Param p, bool) override { this->Record("SetBool", p); }
+    void SetInt(nShaderState::Param p, int) override { this->Record("SetInt", p); }
+    void SetFloat(nShaderState::Param p, float) override { this->Record("SetFloat", p); }
+    void SetVector4(nShaderState::Param p, const vector4&) override { this->Record("SetVector4", p); }
+    void SetVector3(nShaderState::Param p, const vector3&) override { this->Record("SetVector3", p); }
+    void SetFloat4(nShaderState::Param p, const nFloat4&) override { this->Record("SetFloat4", p); }
+    void SetMatrix(nShaderState::Param p, const matrix44&) override { this->Record("SetMatrix", p); }
+    int Begin(bool saveState) override
+    {
+        this->calls.push_back(saveState ? "Begin(save)" : "Begin");
+        return 1;
+    }
+    void BeginPass(int) override { this->calls.push_back("BeginPass"); }
+    void CommitChanges() override { this->calls.push_back("CommitChanges"); }
+    void EndPass() override { this->calls.push_back("EndPass"); }
+    void End() override { this->calls.push_back("End"); }
+    /// calls whose text starts with prefix
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& c : this->calls)
+        {
+            n += c.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> calls;
+
+protected:
+    ~nRecordingShader() override
+    {
+        if (this->IsLoaded())
+        {
+            this->Unload();
+        }
+    }
+    bool LoadResource() override
+    {
+        this->SetState(Valid);
+        return true;
+    }
+    void UnloadResource() override { this->SetState(Unloaded); }
+
+private:
+    void Record(const char* what, nShaderState::Param p)
+    {
+        this->calls.push_back(std::string(what) + "(" + nShaderState::ParamToString(p) + ")");
+    }
+};
 
 class D3D9Test : public ::testing::Test
 {

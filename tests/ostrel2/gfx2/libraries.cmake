@@ -1,2 +1,3 @@
-# the tests start a kernel with the whole engine package
-set(OSTREL_LINK ostrel2)
+# the tests start a kernel with the whole engine package; the video texture
+# tests encode their videos
+set(OSTREL_LINK ostrel2 videoencoder)

@@ -3,7 +3,6 @@
 //  mappings, the log display and the watchers. Keys arrive as the window
 //  sends them (key_down, char, key_up) through the input server's frame.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ngfxserver2.h"
 #include "input/nkey.h"
 #include "misc/nconserver.h"
@@ -43,6 +42,7 @@ protected:
 };
 N_IMPLEMENT_CLASS(nRecordingGfxServer, "ngfxserver2")
 N_DECLARE_CLASS(nConServer)
+N_DECLARE_CLASS(nGfxServer2)
 
 namespace
 {
@@ -52,7 +52,8 @@ protected:
     void SetUp() override
     {
         InputWorld::SetUp();
-        this->ks->AddPackage(Direct3D9Package);
+        // the base class only: the device classes need the resource classes
+        N_ADD_MODULE(this->ks, "ngfxserver2", nGfxServer2);
         N_ADD_MODULE(this->ks, "nrecordinggfxserver", nRecordingGfxServer);
         N_ADD_MODULE(this->ks, "nconserver", nConServer);
         this->gfx = static_cast<nRecordingGfxServer*>(this->ks->New("nrecordinggfxserver", "/sys/servers/gfx"));

@@ -34,6 +34,8 @@ TEST_F(SceneTest, NodeSavesItsCommandsInOrderAndReloadsTheSame)
                                  ".seteuler 90.000000 0.000000 45.000000\n"
                                  "new ntestanimator anim\n"
                                  "\tsel anim\n"
+                                 "\t.setchannel \"time\"\n"
+                                 "\t.setlooptype \"loop\"\n"
                                  "sel ..\n" +
                                  Trailer;
     const std::string saved = SaveText(node, "ship.o2");

@@ -4,6 +4,7 @@
 #include "scenetest.h"
 
 #include "gfx2/direct3d9package.h"
+#include "gfx2/nmesharray.h"
 #include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
@@ -21,6 +22,7 @@ N_IMPLEMENT_CLASS(nTestShadowNode, "ntransformnode")
 N_IMPLEMENT_CLASS(nSceneTestShader, "nshader2")
 N_IMPLEMENT_CLASS(nSceneTestTexture, "ntexture2")
 N_IMPLEMENT_CLASS(nSceneTestMesh, "nmesh2")
+N_IMPLEMENT_CLASS(nSceneTestFont, "nfont2")
 N_IMPLEMENT_CLASS(nSceneTestGfxServer, "ngfxserver2")
 
 namespace
@@ -37,6 +39,7 @@ void SceneTestPackage(nKernelServer* ks)
     N_ADD_MODULE(ks, "nscenetestshader", nSceneTestShader);
     N_ADD_MODULE(ks, "nscenetesttexture", nSceneTestTexture);
     N_ADD_MODULE(ks, "nscenetestmesh", nSceneTestMesh);
+    N_ADD_MODULE(ks, "nscenetestfont", nSceneTestFont);
     N_ADD_MODULE(ks, "nscenetestgfxserver", nSceneTestGfxServer);
 }
 
@@ -104,7 +107,7 @@ std::string RenderPathXml(const std::string& passes, const std::string& moreSect
 }
 
 //------------------------------------------------------------------------------
-void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* /*renderContext*/)
+void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* renderContext)
 {
     SceneLog().push_back(std::string(this->GetName()) + "@" + sceneNode->GetName() + " cwd " +
                          kernelServer->GetCwd()->GetName());
@@ -112,6 +115,12 @@ void nTestAnimator::Animate(nSceneNode* sceneNode, nRenderContext* /*renderConte
     if ((Transform == this->type) && transformNode)
     {
         transformNode->SetPosition(this->position);
+    }
+    nAbstractShaderNode* shaderNode = dynamic_cast<nAbstractShaderNode*>(sceneNode);
+    if ((Shader == this->type) && shaderNode)
+    {
+        const float x = renderContext->GetTransform().Translation().x;
+        shaderNode->SetVector(nShaderState::MatDiffuse, vector4(x, 0.0f, 0.0f, 1.0f));
     }
 }
 
@@ -234,9 +243,58 @@ void nSceneTestShader::Note(const std::string& text)
     RenderLog().push_back(std::string(this->GetFilename().Get()) + ": " + text);
 }
 
+nSceneTestShader::nSceneTestShader()
+{
+    this->used[nShaderState::ModelLightPos] = true;
+}
+
 bool nSceneTestShader::IsParameterUsed(nShaderState::Param p)
 {
-    return nShaderState::ModelLightPos == p;
+    return this->used[p];
+}
+
+void nSceneTestShader::SetMatrix(nShaderState::Param p, const matrix44& val)
+{
+    this->lastMatrix[p] = val;
+    this->Note(std::string("SetMatrix ") + nShaderState::ParamToString(p));
+}
+
+void nSceneTestShader::SetMatrixArray(nShaderState::Param p, const matrix44* array, int count)
+{
+    this->matrixArrays.push_back(std::vector<matrix44>(array, array + count));
+    this->Note(std::string("SetMatrixArray ") + nShaderState::ParamToString(p) + " " + std::to_string(count));
+}
+
+void nSceneTestShader::SetParams(const nShaderParams& params)
+{
+    std::string text = "SetParams";
+    for (int i = 0; i < params.GetNumValidParams(); i++)
+    {
+        const nShaderArg& arg = params.GetArgByIndex(i);
+        text += std::string(" ") + nShaderState::ParamToString(params.GetParamByIndex(i)) + "=";
+        switch (arg.GetType())
+        {
+        case nShaderState::Bool:
+            text += arg.GetBool() ? "true" : "false";
+            break;
+        case nShaderState::Int:
+            text += std::to_string(arg.GetInt());
+            break;
+        case nShaderState::Float:
+            text += Number(arg.GetFloat());
+            break;
+        case nShaderState::Float4:
+            text += Vector(arg.GetVector4());
+            break;
+        case nShaderState::Texture:
+            text += arg.GetTexture() ? arg.GetTexture()->GetFilename().Get() : "none";
+            break;
+        default:
+            text += "?";
+            break;
+        }
+    }
+    this->Note(text);
 }
 
 void nSceneTestShader::SetBool(nShaderState::Param p, bool val)
@@ -259,6 +317,16 @@ void nSceneTestShader::SetVector4(nShaderState::Param p, const vector4& val)
 void nSceneTestShader::SetVector3(nShaderState::Param p, const vector3& val)
 {
     this->lastVector[p] = vector4(val.x, val.y, val.z, 1.0f);
+}
+
+void nSceneTestShader::SetFloat(nShaderState::Param p, float val)
+{
+    this->lastFloat[p] = val;
+}
+
+void nSceneTestShader::SetFloat4(nShaderState::Param p, const nFloat4& val)
+{
+    this->lastVector[p] = vector4(val.x, val.y, val.z, val.w);
 }
 
 int nSceneTestShader::Begin(bool /*saveState*/)
@@ -293,6 +361,10 @@ nSceneTestTexture::~nSceneTestTexture()
 
 bool nSceneTestTexture::LoadResource()
 {
+    if (std::string::npos != std::string(this->GetFilename().Get()).find("missing"))
+    {
+        return false;
+    }
     this->SetState(Valid);
     return true;
 }
@@ -312,9 +384,52 @@ nSceneTestMesh::~nSceneTestMesh()
 
 bool nSceneTestMesh::LoadResource()
 {
+    const std::string file = this->GetFilename().Get();
+    if (file.empty())
+    {
+        // made in memory by its owner
+        this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
+        this->indices.assign(size_t(this->numIndices), 0);
+        this->SetState(Empty);
+        return true;
+    }
+    if (std::string::npos != file.find("missing"))
+    {
+        return false;
+    }
+    const auto found = Files().find(file);
+    if (found != Files().end())
+    {
+        const File& contents = found->second;
+        this->SetVertexComponents(contents.components);
+        this->SetNumVertices(int(contents.vertices.size()) / this->vertexWidth);
+        this->SetNumIndices(int(contents.indices.size()));
+        this->vertices = contents.vertices;
+        this->indices = contents.indices;
+        this->SetNumGroups(int(contents.groups.size()));
+        for (size_t i = 0; i < contents.groups.size(); i++)
+        {
+            this->GetGroup(int(i)) = contents.groups[i];
+        }
+        this->SetState(Valid);
+        return true;
+    }
+    const bool skinned = std::string::npos != file.find("skinned");
+    this->SetVertexComponents(skinned ? (Coord | Normal | Weights | JIndices) : (Coord | Normal));
+    this->SetNumVertices(12);
+    this->SetNumIndices(18);
     this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
     this->indices.assign(size_t(this->numIndices), 0);
-    this->SetState(Empty);
+    this->SetNumGroups(2);
+    this->GetGroup(0).SetNumVertices(4);
+    this->GetGroup(0).SetNumIndices(6);
+    this->GetGroup(0).SetBoundingBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(1.0f, 1.0f, 1.0f)));
+    this->GetGroup(1).SetFirstVertex(4);
+    this->GetGroup(1).SetNumVertices(8);
+    this->GetGroup(1).SetFirstIndex(6);
+    this->GetGroup(1).SetNumIndices(12);
+    this->GetGroup(1).SetBoundingBox(bbox3(vector3(1.0f, 2.0f, 3.0f), vector3(1.0f, 2.0f, 3.0f)));
+    this->SetState(Valid);
     return true;
 }
 
@@ -322,6 +437,37 @@ void nSceneTestMesh::UnloadResource()
 {
     this->vertices.clear();
     this->indices.clear();
+    this->ClearGroups();
+    this->SetState(Unloaded);
+}
+
+std::map<std::string, nSceneTestMesh::File>& nSceneTestMesh::Files()
+{
+    static std::map<std::string, File> files;
+    return files;
+}
+
+//------------------------------------------------------------------------------
+nSceneTestFont::~nSceneTestFont()
+{
+    if (this->IsLoaded())
+    {
+        this->Unload();
+    }
+}
+
+bool nSceneTestFont::LoadResource()
+{
+    if (std::string::npos != std::string(this->fontDesc.GetTypeFace().Get()).find("missing"))
+    {
+        return false;
+    }
+    this->SetState(Valid);
+    return true;
+}
+
+void nSceneTestFont::UnloadResource()
+{
     this->SetState(Unloaded);
 }
 
@@ -397,6 +543,44 @@ nTexture2* nSceneTestGfxServer::NewRenderTarget(const nString& rsrcName, int wid
 nOcclusionQuery* nSceneTestGfxServer::NewOcclusionQuery()
 {
     return new nSceneTestOcclusionQuery;
+}
+
+nMeshArray* nSceneTestGfxServer::NewMeshArray(const nString& rsrcName)
+{
+    return static_cast<nMeshArray*>(this->refResource->NewResource("nmesharray", rsrcName, nResource::Mesh));
+}
+
+nFont2* nSceneTestGfxServer::NewFont(const nString& rsrcName, const nFontDesc& fontDesc)
+{
+    nFont2* font = static_cast<nFont2*>(this->refResource->NewResource("nscenetestfont", rsrcName, nResource::Font));
+    font->SetFontDesc(fontDesc);
+    return font;
+}
+
+void nSceneTestGfxServer::SetFont(nFont2* font)
+{
+    Note(std::string("SetFont ") + (font ? font->GetName() : "none"));
+    nGfxServer2::SetFont(font);
+}
+
+void nSceneTestGfxServer::Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
+                               bool immediate)
+{
+    this->lastTextRect = rect;
+    Note("Text " + std::string(text.Get()) + " " + std::to_string(flags) + " " + Number(rect.v0.x) + " " +
+         Number(rect.v0.y) + " " + Number(rect.v1.x) + " " + Number(rect.v1.y) + " " + Number(color.x) + " " +
+         Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + " " + (immediate ? "now" : "queued"));
+}
+
+void nSceneTestGfxServer::DrawNS(PrimitiveType primType)
+{
+    const int first = this->GetVertexRangeFirst();
+    const int num = this->GetVertexRangeNum();
+    Note("DrawNS " + std::to_string(int(primType)) + " " + std::to_string(first) + " " + std::to_string(num));
+    nSceneTestMesh* mesh = static_cast<nSceneTestMesh*>(this->GetMesh());
+    const int width = mesh->GetVertexWidth();
+    this->drawnVertices.insert(this->drawnVertices.end(), mesh->vertices.begin() + first * width,
+                               mesh->vertices.begin() + (first + num) * width);
 }
 
 void nSceneTestGfxServer::SetRenderTarget(int index, nTexture2* t)
@@ -484,6 +668,32 @@ int nSceneTestGfxServer::AddLight(const nLight& light)
 void nSceneTestGfxServer::DrawIndexedNS(PrimitiveType /*primType*/)
 {
     Note("DrawIndexedNS");
+    this->drawRanges.push_back(DrawRange{this->GetVertexRangeFirst(), this->GetVertexRangeNum(),
+                                         this->GetIndexRangeFirst(), this->GetIndexRangeNum()});
+}
+
+void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
+                                              int vertexWidth, const matrix44& model, const vector4& color)
+{
+    int numVertices = numPrimitives + 2;
+    switch (type)
+    {
+    case PointList: numVertices = numPrimitives; break;
+    case LineList: numVertices = 2 * numPrimitives; break;
+    case LineStrip: numVertices = numPrimitives + 1; break;
+    case TriangleList: numVertices = 3 * numPrimitives; break;
+    default: break;
+    }
+    this->shapeCalls.push_back(ShapeCall{
+        type, numPrimitives, std::vector<float>(vertexList, vertexList + numVertices * vertexWidth), model, color});
+    // the first primitive of a line list: two vertices
+    std::string first;
+    for (int i = 0; i < 2 * vertexWidth; i++)
+    {
+        first += " " + Number(vertexList[i]);
+    }
+    Note("ShapePrimitives " + std::to_string(int(type)) + " " + std::to_string(numPrimitives) + " " +
+         Number(color.x) + " " + Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + ":" + first);
 }
 
 void nSceneTestGfxServer::DrawTextBuffer()
@@ -534,6 +744,7 @@ void SceneTest::TearDown()
         this->sceneServer->Close();
     }
     delete this->ks;
+    nSceneTestMesh::Files().clear();
     SceneLog().clear();
     RenderLog().clear();
     nSceneTestOcclusionQuery::Occluder() = nullptr;

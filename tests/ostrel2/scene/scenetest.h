@@ -7,8 +7,10 @@
 //  recording test classes:
 //
 //  "ntestanimator" (an nanimator): its type is settable; Animate() notes
-//  "<animator>@<node>" and the working object's name in SceneLog() and, as
-//  a transform animator, moves the node to its position.
+//  "<animator>@<node>" and the working object's name in SceneLog(); as a
+//  transform animator it moves the node to its position, as a shader
+//  animator it sets the node's MatDiffuse to (x, 0, 0, 1), x the x of the
+//  context's translation.
 //
 //  "ntestscenenode" (an nscenenode): notes its resource loads and unloads
 //  and the render contexts it is told about in SceneLog().
@@ -20,13 +22,18 @@
 //             "SetShader <file>", "Scissor <l> <t> <r> <b>",
 //             "ClipPlanes <n>", "ClearLights", "AddLight <type>",
 //             "Lines2d <n> <r> <g> <b> <a>", "DrawTextBuffer",
-//             "DrawIndexedNS", "AddShape <x> <y> <z>" (occlusion query)
+//             "ShapePrimitives <type> <n> <r> <g> <b> <a>: <first two vertices>",
+//             "DrawIndexedNS", "DrawNS <primitive type> <first> <num>",
+//             "SetFont <name>", "Text <text> <flags> <l> <t> <r> <b>
+//             <r> <g> <b> <a> <now|queued>", "AddShape <x> <y> <z>"
+//             (occlusion query)
 //    shaders: "<file>: Begin", "<file>: BeginPass <n>", "<file>: EndPass",
 //             "<file>: End", "<file>: SetBool <Param> <v>",
 //             "<file>: SetInt <Param> <v>", "<file>: SetVector4 <Param> (x y z w)"
 //    nodes:   "geometry <node>", "draw <node> lights <n>", "debug <node>",
 //             "shadow <node>", "volume <node> setup", "volume <node> draw"
 //------------------------------------------------------------------------------
+#include "gfx2/nfont2.h"
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/nocclusionquery.h"
@@ -45,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,11 +132,21 @@ protected:
 class nSceneTestShader : public nShader2
 {
 public:
+    nSceneTestShader();
     bool IsParameterUsed(nShaderState::Param p) override;
     void SetBool(nShaderState::Param p, bool val) override;
     void SetInt(nShaderState::Param p, int val) override;
     void SetVector4(nShaderState::Param p, const vector4& val) override;
     void SetVector3(nShaderState::Param p, const vector3& val) override;
+    /// kept in lastFloat, not noted
+    void SetFloat(nShaderState::Param p, float val) override;
+    /// kept in lastVector, not noted
+    void SetFloat4(nShaderState::Param p, const nFloat4& val) override;
+    void SetMatrix(nShaderState::Param p, const matrix44& val) override;
+    /// notes "SetMatrixArray <Param> <count>" and keeps the matrices
+    void SetMatrixArray(nShaderState::Param p, const matrix44* array, int count) override;
+    /// notes "SetParams <Param>=<value> ..." in the set's order
+    void SetParams(const nShaderParams& params) override;
     int Begin(bool saveState) override;
     void BeginPass(int pass) override;
     void EndPass() override;
@@ -136,9 +154,15 @@ public:
 
     /// what Begin() answers
     int numPasses = 1;
-    /// the last value per parameter set through SetVector3/SetVector4
+    /// the parameters IsParameterUsed() admits (ModelLightPos at first)
+    bool used[nShaderState::NumParameters] = {};
+    /// the last value per parameter set through SetVector3/SetVector4/SetFloat4
     vector4 lastVector[nShaderState::NumParameters];
     int lastInt[nShaderState::NumParameters] = {};
+    float lastFloat[nShaderState::NumParameters] = {};
+    matrix44 lastMatrix[nShaderState::NumParameters];
+    /// every matrix array set, in order
+    std::vector<std::vector<matrix44>> matrixArrays;
 
 protected:
     ~nSceneTestShader() override;
@@ -147,6 +171,7 @@ protected:
     void Note(const std::string& text);
 };
 
+/// a texture whose file loads unless its name contains "missing"
 class nSceneTestTexture : public nTexture2
 {
 protected:
@@ -155,10 +180,27 @@ protected:
     void UnloadResource() override;
 };
 
-/// a mesh in memory: the buffers exist while it is loaded
+/// a mesh in memory: the buffers exist while it is loaded. A mesh read
+/// from a file (which need not exist) has 2 groups: group 0 of 4 vertices
+/// and 6 indices with the box (-1,-1,-1)-(1,1,1), group 1 from vertex 4
+/// and index 6 with 8 and 12 and the box (0,0,0)-(2,4,6); a file name
+/// containing "missing" does not load; one containing "skinned" has joint
+/// weights and indices besides coordinates and normals; a file name in
+/// Files() loads those contents instead
 class nSceneTestMesh : public nMesh2
 {
 public:
+    /// what a file holds: its groups cover the counts they name
+    struct File
+    {
+        int components = Coord;
+        std::vector<float> vertices;
+        std::vector<ushort> indices;
+        std::vector<Group> groups;
+    };
+    /// contents by file name; emptied by the fixture's TearDown
+    static std::map<std::string, File>& Files();
+
     float* LockVertices() override { return this->vertices.data(); }
     ushort* LockIndices() override { return this->indices.data(); }
 
@@ -167,6 +209,15 @@ public:
 
 protected:
     ~nSceneTestMesh() override;
+    bool LoadResource() override;
+    void UnloadResource() override;
+};
+
+/// a font that loads unless its type face contains "missing"
+class nSceneTestFont : public nFont2
+{
+protected:
+    ~nSceneTestFont() override;
     bool LoadResource() override;
     void UnloadResource() override;
 };
@@ -202,6 +253,14 @@ public:
     nSceneTestGfxServer();
 
     nMesh2* NewMesh(const nString& rsrcName) override;
+    /// a plain nMeshArray over the test meshes
+    nMeshArray* NewMeshArray(const nString& rsrcName) override;
+    nFont2* NewFont(const nString& rsrcName, const nFontDesc& fontDesc) override;
+    FeatureSet GetFeatureSet() override { return this->featureSet; }
+    void SetFont(nFont2* font) override;
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags, bool immediate) override;
+    /// notes the draw and keeps the drawn vertices in drawnVertices
+    void DrawNS(PrimitiveType primType) override;
     nTexture2* NewTexture(const nString& rsrcName) override;
     nShader2* NewShader(const nString& rsrcName) override;
     nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
@@ -222,6 +281,9 @@ public:
     void ClearLights() override;
     int AddLight(const nLight& light) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    /// notes the call and keeps it in shapeCalls
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
     void DrawTextBuffer() override;
     void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
@@ -233,6 +295,28 @@ public:
     int stencilBits = 8;
     bool beginFrameResult = true;
     bool beginSceneResult = true;
+
+    /// the vertex and index ranges of every DrawIndexedNS()
+    struct DrawRange
+    {
+        int firstVertex, numVertices, firstIndex, numIndices;
+    };
+    std::vector<DrawRange> drawRanges;
+    /// every DrawShapePrimitives()
+    struct ShapeCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        std::vector<float> vertices;
+        matrix44 model;
+        vector4 color;
+    };
+    std::vector<ShapeCall> shapeCalls;
+    FeatureSet featureSet = DX9;
+    /// the vertices of every DrawNS, in order
+    std::vector<float> drawnVertices;
+    /// the rectangle of the last Text
+    rectangle lastTextRect;
 };
 
 class SceneTest : public ::testing::Test

@@ -1,4 +1,4 @@
-#include "platform/gfx/dxt.h"
+#include "platform/gfx/d3dx/dxtcodec.h"
 #include "platform/gfx/format.h"
 #include "platform/gfx/types.h"
 #include "platform/gfx/vertexdeclaration.h"
@@ -31,8 +31,8 @@ TEST(GfxFormat, SizesOfTheMemoryLayout)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(RowPitch(c.format, c.width), c.pitch) << FormatName(c.format) << " " << c.width;
-        EXPECT_EQ(SurfaceByteSize(c.format, c.width, c.height), c.bytes) << FormatName(c.format) << " " << c.width;
+        EXPECT_EQ(RowPitch(c.format, int(c.width)), c.pitch) << FormatName(c.format) << " " << c.width;
+        EXPECT_EQ(SurfaceSize(c.format, int(c.width), int(c.height)), c.bytes) << FormatName(c.format) << " " << c.width;
     }
     EXPECT_EQ(FullMipCount(256, 256), 9u);
     EXPECT_EQ(FullMipCount(256, 1), 9u);
@@ -60,28 +60,31 @@ TEST(GfxFormat, TexturesTakeOnlyTheOfferedFormats)
 
 TEST(GfxDxt, DecodesColourAndAlphaBlocks)
 {
+    // the decoder the device falls back on without S3TC: RGBA bytes
+    using platform::d3dx::DecodeDxtSurface;
     uint8_t out[4 * 4 * 4];
     // DXT1 three-colour mode (c0 <= c1): texels 0..3 take indices 0..3;
     // index 2 is the mean, index 3 transparent black
     const uint8_t dxt1[8] = {0x00, 0x00, 0x1f, 0x00, 0xe4, 0xff, 0xff, 0xff};   // c0 black, c1 blue
-    ASSERT_TRUE(DecodeDXT(Format::DXT1, dxt1, 4, 4, out));
-    const uint8_t black[4] = {0x00, 0x00, 0x00, 0xff};  // bytes B, G, R, A
-    const uint8_t blue[4] = {0xff, 0x00, 0x00, 0xff};
-    const uint8_t mean[4] = {0x7f, 0x00, 0x00, 0xff};
+    ASSERT_TRUE(DecodeDxtSurface(Format::DXT1, dxt1, 4, 4, out));
+    const uint8_t black[4] = {0x00, 0x00, 0x00, 0xff};  // bytes R, G, B, A
+    const uint8_t blue[4] = {0x00, 0x00, 0xff, 0xff};
+    const uint8_t mean[4] = {0x00, 0x00, 0x7f, 0xff};
     const uint8_t clear[4] = {0, 0, 0, 0};
     EXPECT_EQ(memcmp(out + 0, black, 4), 0);
     EXPECT_EQ(memcmp(out + 4, blue, 4), 0);
     EXPECT_EQ(memcmp(out + 8, mean, 4), 0);
     EXPECT_EQ(memcmp(out + 12, clear, 4), 0);
 
-    // DXT5 alpha: a0 = 255, a1 = 0, eight-step mode; index 1 is a1, index 2 is 6/7 a0
+    // DXT5 alpha: a0 = 255, a1 = 0, eight-step mode; index 1 is a1, index 2
+    // is 6/7 a0 rounded
     uint8_t dxt5[16] = {0xff, 0x00, 0x11, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0};
-    ASSERT_TRUE(DecodeDXT(Format::DXT5, dxt5, 4, 4, out));
+    ASSERT_TRUE(DecodeDxtSurface(Format::DXT5, dxt5, 4, 4, out));
     EXPECT_EQ(out[3], 0);           // texel 0 alpha index 1
-    EXPECT_EQ(out[7], 218);         // texel 1 alpha index 2: 6 * 255 / 7
+    EXPECT_EQ(out[7], 219);         // texel 1 alpha index 2: 6 * 255 / 7
     EXPECT_EQ(out[11], 255);        // texel 2 alpha index 0
     EXPECT_EQ(out[0], 0xff);        // white colour
-    EXPECT_FALSE(DecodeDXT(Format::A8R8G8B8, dxt5, 4, 4, out));
+    EXPECT_FALSE(DecodeDxtSurface(Format::A8R8G8B8, dxt5, 4, 4, out));
 }
 
 TEST(GfxDeclaration, SemanticNamesAndSlots)

@@ -107,6 +107,8 @@ void LoaderTest::SetUp()
     fileServer->SetAssign("data", this->dataDir.c_str());
     fileServer->SetAssign("meshes", meshDir.c_str());
     fileServer->SetAssign("physics", physicsDir.c_str());
+    // the device's base effects, read when the display opens
+    fileServer->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
 
     testenv::WriteFile(this->dataDir + "/tables/blueprints.xml",
                        "<?xml version=\"1.0\"?>\n"

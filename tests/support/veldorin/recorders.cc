@@ -195,7 +195,11 @@ public:
 class nDShowServerRecorder : public nDShowServer
 {
 public:
-    void Trigger() override { Note("nDShowServer::Trigger"); nDShowServer::Trigger(); }
+    bool Trigger() override
+    {
+        Note("nDShowServer::Trigger");
+        return nDShowServer::Trigger();
+    }
 };
 
 N_IMPLEMENT_CLASS(nSceneServerRecorder, "nsceneserver")

@@ -79,7 +79,7 @@ TEST_F(OpenApp, OpenBuildsTheSystemInOrderAndEntersTheFirstState)
     EXPECT_STREQ("paths:custom.xml", graphics->GetRenderPath().Get());
     nGuiServer* gui = nGuiServer::Instance();
     EXPECT_TRUE(gui->IsOpen());
-    EXPECT_STREQ("/res/gui", gui->GetRootPath().Get());
+    EXPECT_STREQ("/res/gui", gui->GetRootPath());
     EXPECT_EQ(800.0f, gui->GetDisplaySize().x);
     EXPECT_EQ(768.0f, gui->GetDisplaySize().y);
     EXPECT_EQ(2, this->app->GetLoaderServer()->GetNumLoaders());

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 VL_IMPLEMENT_CLASS(apptest::RecordingManager, Game::Manager)
 VL_IMPLEMENT_CLASS(apptest::RecordingTimeSource, Game::TimeSource)
@@ -53,6 +54,10 @@ std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std
     testenv::WriteFile(dir + "/data/scripts/startup.tcl", StartupScript(keepExit));
     testenv::WriteFile(dir + "/data/tables/materials.xml",
                        testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));
+    // the effects the device loads when the display opens
+    std::error_code error;
+    std::filesystem::copy(testenv::SourceDir() + "/data/shaders", dir + "/data/shaders",
+                          std::filesystem::copy_options::recursive, error);
     testenv::WriteFile(dir + "/export/db/.keep", "");
     if (!BuildWorldDatabase(dir + "/export/db/world.db3"))
     {

@@ -75,8 +75,9 @@ public:
     const matrix44& GetSkinMatrix() const { return this->skinMatrix; }
     const matrix33& GetSkinMatrix33() const { return this->skinMatrix33; }
 
-    /// While locked, evaluation keeps the world matrices written from
-    /// outside (a rag doll's bodies) and only derives the skin matrix.
+    /// While locked, evaluation keeps the world scaled matrix written from
+    /// outside (a rag doll's bodies) and derives the skin matrix and the
+    /// unscaled world matrix, from which the children hang, from it.
     void SetLocked(bool b) { this->worldLocked = b; }
     bool IsLocked() const { return this->worldLocked; }
     /// the world scaled matrix of a locked joint

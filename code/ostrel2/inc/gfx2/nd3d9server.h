@@ -28,17 +28,40 @@
 
 namespace platform
 {
+namespace d3dx
+{
+class FontLibrary;
+class LineBatch;
+class SpriteBatch;
+}
 namespace gfx
 {
 class EffectPool;
+class IndexBuffer;
+class ScreenDraw;
+class VertexBuffer;
+class VertexDeclaration;
 }
 }
+
+class nFont2;
 
 class nD3D9Server : public nGfxServer2
 {
     N_DECLARE_SINGLETON(nD3D9Server)
 public:
     nD3D9Server();
+
+    // resources of the device's classes
+    nMesh2* NewMesh(const nString& rsrcName) override;
+    nMeshArray* NewMeshArray(const nString& rsrcName) override;
+    nTexture2* NewTexture(const nString& rsrcName) override;
+    nShader2* NewShader(const nString& rsrcName) override;
+    /// an existing loaded target as it is; null when it cannot be made
+    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
+    nOcclusionQuery* NewOcclusionQuery() override;
+    /// the font with the description, made or found by name
+    nFont2* NewFont(const nString& rsrcName, const nFontDesc& fontDesc) override;
 
     // display
     void SetDisplayMode(const nDisplayMode2& mode) override;
@@ -67,6 +90,64 @@ public:
     void EndFrame() override;
     /// colours are packed as 8 bits each, truncated
     void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
+    void SetViewport(nViewport& vp) override;
+    void SetRenderTarget(int index, nTexture2* t) override;
+
+    // lights, transforms and bindings
+    void ClearLights() override;
+    void RemoveLight(int index) override;
+    int AddLight(const nLight& light) override;
+    /// feeds the shared shader the matrices and eye values it needs
+    void SetTransform(TransformType type, const matrix44& matrix) override;
+    void SetMesh(nMesh2* vertexMesh, nMesh2* indexMesh) override;
+    void SetMeshArray(nMeshArray* meshArray) override;
+    void SetShader(nShader2* shader) override;
+
+    // draws; without a shader a draw is refused with a message
+    /// every pass of the current shader
+    void DrawIndexed(PrimitiveType primType) override;
+    void Draw(PrimitiveType primType) override;
+    /// inside a pass the caller began; once per instance while an
+    /// instance stream is set
+    void DrawIndexedNS(PrimitiveType primType) override;
+    void DrawNS(PrimitiveType primType) override;
+    /// primitives of a draw of n vertices or indices
+    static int GetPrimitiveCount(PrimitiveType primType, int n);
+
+    // text, lines and shapes
+    /// nothing without a current font; immediate draws now, else queued
+    /// until DrawTextBuffer()
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags, bool immediate) override;
+    /// width and height relative to the display
+    vector2 GetTextExtent(const nString& text) override;
+    void DrawTextBuffer() override;
+    void BeginLines() override;
+    /// a strip through the current model-view-projection matrix
+    void DrawLines3d(const vector3* vertexList, int numVertices, const vector4& color) override;
+    /// a strip in relative screen coordinates (0..1)
+    void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void EndLines() override;
+    void BeginShapes() override;
+    /// with the "shape" shader in the colour
+    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
+    /// with the current shader, inside a pass its user began
+    void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void EndShapes() override;
+    /// the default font and the text sprite (a restored device)
+    void CreateTextResources();
+    /// queued text and the sprite go (a lost device)
+    void ReleaseTextResources();
+    /// a font went: the device forgets its glyph pages
+    void ForgetGlyphPages();
+    platform::d3dx::FontLibrary* GetFontLibrary() const { return this->fontLibrary.get(); }
+    /// the queued texts
+    int GetNumQueuedTexts() const { return this->textElements.Size(); }
+    nFont2* GetDefaultFont() const { return this->refDefaultFont.get_unsafe(); }
 
     // dialogs, screenshots, gamma
     void EnterDialogBoxMode() override;
@@ -100,6 +181,16 @@ public:
                                   bool windowed);
     /// width and height of the current render target in pixels
     void GetCurrentTargetSize(int& width, int& height) const;
+    /// a shader handed one value to its effect
+    void CountRenderStateChange() { this->statsNumRenderStateChanges++; }
+    /// a shader handed a texture to its effect
+    void CountTextureChange() { this->statsNumTextureChanges++; }
+    /// the running frame's counters (the watchers show the last frame's)
+    int GetFrameRenderStateChanges() const { return this->statsNumRenderStateChanges; }
+    int GetFrameTextureChanges() const { return this->statsNumTextureChanges; }
+    /// the shaders the device loads itself
+    nShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
+    nShader2* GetShapeShader() const { return this->refShapeShader.get_unsafe(); }
 
     /// bits per pixel of an adapter or back buffer format (0 for others)
     static int GetFormatBits(platform::gfx::Format format);
@@ -120,6 +211,49 @@ public:
 
 protected:
     ~nD3D9Server() override;
+    /// the shared shader while it exists
+    nShader2* SharedShader() const { return this->refSharedShader.get_unsafe(); }
+    /// one draw of the bound buffers; the primitives it drew
+    int DrawPrimitives(PrimitiveType primType, bool indexed);
+    /// the draw once per instance of the instance stream
+    void DrawInstanced(PrimitiveType primType, bool indexed);
+    /// counts a draw while the hint asks for it
+    void CountDraw(int numDrawCalls, int numPrimitives);
+    /// one text now, with its font
+    void DrawTextImmediate(nFont2* font, const nString& text, const vector4& color, const rectangle& rect,
+                           uint flags);
+    /// the debug shape meshes and the line on the device
+    void CreateShapesAndLine();
+    void ReleaseShapesAndLine();
+    /// subset 0 of a debug shape
+    void DrawShapeMesh(ShapeType type);
+    /// a user primitive with a position declaration of the vertex width
+    void DrawUserPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                            int vertexWidth, const void* indices, IndexType indexType, const matrix44& model,
+                            const vector4& color);
+
+    /// a text waiting for DrawTextBuffer()
+    class TextElement
+    {
+    public:
+        TextElement() : flags(0) {}
+        TextElement(nFont2* font, const nString& text, const vector4& color, const rectangle& rect, uint flags);
+
+        nRef<nFont2> refFont;
+        nString text;
+        vector4 color;
+        rectangle rect;
+        uint flags;
+    };
+
+    /// a debug shape: one subset of position and normal vertices
+    struct ShapeMesh
+    {
+        std::unique_ptr<platform::gfx::VertexBuffer> vertexBuffer;
+        std::unique_ptr<platform::gfx::IndexBuffer> indexBuffer;
+        int numVertices = 0;
+        int numFaces = 0;
+    };
 
     friend class nD3D9WindowHandler;
 
@@ -129,11 +263,24 @@ protected:
     uint32_t deviceBehaviourFlags;
     platform::gfx::Caps devCaps;
     FeatureSet featureSet;
+    /// the resources were told of a loss that no reset has ended yet
+    bool resourcesLost;
     platform::gfx::PresentParams presentParams;
     platform::gfx::DisplayMode d3dDisplayMode;
     std::unique_ptr<platform::gfx::EffectPool> effectPool;
     nRef<nShader2> refShapeShader;
     nRef<nShader2> refSharedShader;
+
+    std::unique_ptr<platform::d3dx::FontLibrary> fontLibrary;
+    std::unique_ptr<platform::gfx::ScreenDraw> screenDraw;
+    std::unique_ptr<platform::d3dx::SpriteBatch> d3dSprite;
+    std::unique_ptr<platform::d3dx::LineBatch> d3dxLine;
+    ShapeMesh shapeMeshes[5];
+    std::unique_ptr<platform::gfx::VertexDeclaration> shapeDeclaration;
+    /// a position declaration for user primitives, of the last stride
+    std::unique_ptr<platform::gfx::VertexDeclaration> userDeclaration;
+    nRef<nFont2> refDefaultFont;
+    nArray<TextElement> textElements;
 
     /// owned by the device
     platform::gfx::Surface* backBufferSurface;

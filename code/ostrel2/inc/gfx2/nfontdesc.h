@@ -39,6 +39,8 @@ public:
 
     /// "Thin", "Light", "Normal", "Bold", "ExtraBold"; any other name is fatal
     static Weight StringToWeight(const nString& str);
+    /// as StringToWeight, InvalidWeight for any other name: for names from files
+    static Weight FindWeight(const nString& str);
 
 private:
     int height;

@@ -11,12 +11,17 @@
 //  Binormal 3, Weights 4, JIndices 4, Coord4 4); only the low 12 bits of a
 //  mask mean anything.
 //
-//  Placeholder until its subsystem is built: layout, counts, groups and the
-//  lock interface (the base has no buffers); the buffers, loading through
-//  the mesh loaders and device loss come with the device meshes.
+//  Loading: with no file name the mesh is made empty with the counts, the
+//  components and the usages set beforehand (state Empty); with a resource
+//  loader that loader sizes and fills it; otherwise the file is read by the
+//  loader of its extension ("ovx2" binary, "o3d2" text; case-sensitive).
+//  The buffers themselves belong to the device's mesh class; the base keeps
+//  the edge buffer in memory.
 //------------------------------------------------------------------------------
 #include "mathlib/bbox.h"
 #include "resource/nresource.h"
+
+class nMeshLoader;
 
 class nMesh2 : public nResource
 {
@@ -47,6 +52,8 @@ public:
         UsagePrivate = (1 << 1),
         UsageDynamic = (1 << 2),
         UsageReadWrite = (1 << 3),
+        /// has no effect on the buffers
+        UsageFlag16 = (1 << 4),
         UsageRTPatches = (1 << 5),
         UsagePoints = (1 << 6),
         UsageNeedsVertexShader = (1 << 7),
@@ -87,7 +94,18 @@ public:
         bbox3 boundingBox;
     };
 
+    /// an edge of the shadow casters: two faces, two vertices
+    struct Edge
+    {
+        ushort fIndex[2];
+        ushort vIndex[2];
+    };
+
     nMesh2();
+
+    bool CanLoadAsync() const override;
+    /// the edge bytes while Valid
+    int GetByteSize() override;
 
     /// floats of one component bit; 0 for a value that is not one
     static int GetComponentWidth(int component);
@@ -124,6 +142,16 @@ public:
     /// the 16-bit indices, null without a buffer
     virtual ushort* LockIndices();
     virtual void UnlockIndices();
+    /// the edges (kept in memory)
+    virtual Edge* LockEdges();
+    virtual void UnlockEdges();
+
+    void SetVertexBufferByteSize(int s);
+    int GetVertexBufferByteSize() const { return this->vertexBufferByteSize; }
+    void SetIndexBufferByteSize(int s);
+    int GetIndexBufferByteSize() const { return this->indexBufferByteSize; }
+    void SetEdgeBufferByteSize(int s);
+    int GetEdgeBufferByteSize() const { return this->edgeBufferByteSize; }
 
     /// each group's box around the first three floats of the vertices its
     /// indices use; a group without indices keeps an inverted box
@@ -131,8 +159,20 @@ public:
 
 protected:
     ~nMesh2() override;
+    bool LoadResource() override;
+    void UnloadResource() override;
+    /// the device's buffers of the byte sizes set before
+    virtual void CreateVertexBuffer();
+    virtual void CreateIndexBuffer();
+    /// the edges in memory
+    virtual void CreateEdgeBuffer();
+
     /// frees the groups
     void ClearGroups();
+    /// every buffer whose count is above 0
+    void CreateBuffers();
+    /// reads the file through the loader into new buffers
+    bool LoadFile(nMeshLoader* meshLoader);
 
     int vertexUsage;
     int indexUsage;
@@ -143,6 +183,10 @@ protected:
     int numEdges;
     int numGroups;
     Group* groups;
+    int vertexBufferByteSize;
+    int indexBufferByteSize;
+    int edgeBufferByteSize;
+    Edge* privEdgeBuffer;
 };
 
 #endif

@@ -8,9 +8,9 @@
 //  server, then Begin() reports the number of passes, and each pass runs
 //  between BeginPass() and EndPass(); End() closes the effect.
 //
-//  Placeholder until its subsystem is built: the resource class with its
-//  call interface, so that the gfx server, the render path and the scene
-//  nodes can bind and drive objects of it.
+//  Values are set by parameter (nShaderState); a parameter the effect does
+//  not declare is skipped. Single values and textures are cached, so
+//  setting a value the effect already has costs nothing.
 //------------------------------------------------------------------------------
 #include "gfx2/ninstancestream.h"
 #include "gfx2/nshaderparams.h"

@@ -1,11 +1,13 @@
 #ifndef N_TEXTURE2_H
 #define N_TEXTURE2_H
 //------------------------------------------------------------------------------
-//  nTexture2: a texture resource: image data, render targets and dynamic textures on the device.
+//  nTexture2: a texture resource: an image file made into a 2D or cube
+//  texture with its mip chain, a render target (colour and optionally a
+//  depth surface), or an empty dynamic texture that its user fills.
 //
-//  Placeholder until its subsystem is built: the resource class with its
-//  type, pixel format, usage and size, so that the gfx server can bind and
-//  hand out objects of it and render paths can describe render targets.
+//  The base keeps the description (type, pixel format, usage, size, mip
+//  levels) and the lock and save interface; the device's texture class
+//  does the work. Loaded textures report the format the device gave them.
 //------------------------------------------------------------------------------
 #include "resource/nresource.h"
 
@@ -53,7 +55,9 @@ public:
         RenderTargetDepth = (1 << 4),
         /// counts as a render target; creates nothing of its own
         RenderTargetStencil = (1 << 5),
+        /// default pool with dynamic usage: lost with the device
         DynamicTexture = (1 << 6),
+        /// filled by a video player
         VideoTexture = (1 << 7),
     };
 
@@ -71,10 +75,50 @@ public:
         PFM = 8,
     };
 
+    enum LockType
+    {
+        ReadOnly = 0,
+        /// 2D: no dirty region is added; cube faces: a plain lock
+        NoOverwrite = 1,
+        WriteOnly = 2,
+    };
+
+    enum CubeFace
+    {
+        PosX = 0,
+        NegX,
+        PosY,
+        NegY,
+        PosZ,
+        NegZ,
+    };
+
+    /// what a lock hands out
+    struct LockInfo
+    {
+        LockInfo() : surfPointer(nullptr), surfPitch(0) {}
+        void* surfPointer;
+        /// bytes per row (per row of 4x4 blocks for DXT)
+        int surfPitch;
+    };
+
     nTexture2();
 
     /// the exact name of a pixel format; any other name is a fatal error
     static Format StringToFormat(const char* str);
+    /// bytes per pixel as GetByteSize() counts them; DXT1 counts half
+    static float BytesPerPixel(Format f);
+
+    int GetByteSize() override;
+
+    /// the whole level; false when it cannot be locked
+    virtual bool Lock(LockType lockType, int level, LockInfo& lockInfo);
+    virtual void Unlock(int level);
+    virtual bool LockCubeFace(LockType lockType, CubeFace face, int level, LockInfo& lockInfo);
+    virtual void UnlockCubeFace(CubeFace face, int level);
+    virtual bool SaveTextureToFile(const nString& filename, FileFormat fileFormat);
+    /// refills the lower levels from level 0
+    virtual void GenerateMipMaps();
 
     void SetType(Type t) { this->type = t; }
     Type GetType() const { return this->type; }
@@ -93,6 +137,7 @@ public:
 
 protected:
     ~nTexture2() override;
+    void SetNumMipLevels(int n) { this->numMipLevels = n; }
 
     Type type;
     Format format;

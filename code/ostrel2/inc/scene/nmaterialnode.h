@@ -12,6 +12,9 @@
 //  sets its own arguments per instance instead, after its shader animators
 //  ran for that instance.
 //
+//  The shader keeps what it was handed, so after an instance with
+//  overrides the next instance gets the node's own arguments again first.
+//
 //  A node whose alias the render path lacks is reported once and keeps no
 //  shader and no bucket: the scene server does not draw it.
 //------------------------------------------------------------------------------
@@ -62,6 +65,8 @@ protected:
     nString shaderName;
     int shaderIndex;
     nRef<nShader2> refShader;
+    /// the shader holds overrides of the instance drawn last
+    bool overridesOnShader;
 };
 
 #endif

@@ -71,6 +71,7 @@ public:
     /// per-instance data of nodes; the index to reach it again
     int AddLocalVar(const nVariable& var);
     nVariable& GetLocalVar(int index) const { return this->localVarArray[index]; }
+    int GetNumLocalVars() const { return this->localVarArray.Size(); }
     /// the first local variable of that handle, null when none
     nVariable* FindLocalVar(nVariable::Handle h) const;
 

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "character/ncharjoint.h"
 
+#include <cmath>
+
 namespace
 {
 /// identity x rotation of q, then the translation added: rotate, translate
@@ -10,6 +12,22 @@ void RotateTranslate(matrix44& m, const quaternion& q, const vector3& t)
 {
     m.MultiplyAffine(matrix44(q));
     m.Translate(t);
+}
+
+/// m with the scale taken out of its three axis rows
+void UnscaledFrom(const matrix44& m, matrix44& unscaled)
+{
+    unscaled = m;
+    for (int r = 0; r < 3; r++)
+    {
+        const float len = std::sqrt(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2]);
+        if (len > 0.0f)
+        {
+            unscaled.m[r][0] /= len;
+            unscaled.m[r][1] /= len;
+            unscaled.m[r][2] /= len;
+        }
+    }
 }
 
 /// the translation row stretched component-wise
@@ -90,6 +108,12 @@ void nCharJoint::Evaluate()
             this->worldMatrix.MultiplyAffine(parent->worldMatrix);
             this->worldScaledMatrix.MultiplyAffine(parent->worldMatrix);
         }
+    }
+    else
+    {
+        // children chain the unscaled matrix: it follows the written one,
+        // or they would hang from where the joint was before it was locked
+        UnscaledFrom(this->worldScaledMatrix, this->worldMatrix);
     }
     this->skinMatrix = this->inversePoseMatrix * this->worldScaledMatrix;
     const matrix44& m = this->skinMatrix;

@@ -5,11 +5,20 @@
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
 #include "file/nfileserver2.h"
+#include "gfx2/nd3d9texture.h"
 #include "gfx2/nd3d9trace.h"
+#include "gfx2/nfont2.h"
+#include "gfx2/nmesh2.h"
+#include "gfx2/nmesharray.h"
 #include "gfx2/nshader2.h"
+#include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
+#include "platform/gfx/d3dx/fontlibrary.h"
 #include "platform/gfx/d3dx/imagefile.h"
+#include "platform/gfx/d3dx/linebatch.h"
+#include "platform/gfx/d3dx/spritebatch.h"
+#include "platform/gfx/screendraw.h"
 #include "platform/gfx/effect/effectpool.h"
 #include "platform/gfx/gl/gladapter.h"
 #include "platform/gfx/null/nulladapter.h"
@@ -60,17 +69,19 @@ uint8_t PackComponent(float f)
     return uint8_t(f * 255.0f);
 }
 
-/// the image-file form of a back buffer format
-bool ImageFormatOf(Format f, platform::d3dx::Format* out)
+/// back buffer formats an image file can be written from
+bool IsSavableFormat(Format f)
 {
     switch (f)
     {
-    case Format::X8R8G8B8: *out = platform::d3dx::Format::X8R8G8B8; return true;
-    case Format::A8R8G8B8: *out = platform::d3dx::Format::A8R8G8B8; return true;
-    case Format::R5G6B5: *out = platform::d3dx::Format::R5G6B5; return true;
-    case Format::X1R5G5B5: *out = platform::d3dx::Format::X1R5G5B5; return true;
-    case Format::A1R5G5B5: *out = platform::d3dx::Format::A1R5G5B5; return true;
-    default: return false;
+    case Format::X8R8G8B8:
+    case Format::A8R8G8B8:
+    case Format::R5G6B5:
+    case Format::X1R5G5B5:
+    case Format::A1R5G5B5:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -102,6 +113,8 @@ nD3D9Server::nD3D9Server() :
     windowHandler(this),
     deviceBehaviourFlags(0),
     featureSet(InvalidFeatureSet),
+    resourcesLost(false),
+    textElements(64, 64),
     backBufferSurface(nullptr),
     depthStencilSurface(nullptr),
     statsNumPrimitives(0),
@@ -123,6 +136,12 @@ nD3D9Server::nD3D9Server() :
     }
     this->UpdateFeatureSet();
     this->InitDeviceState();
+    this->fontLibrary.reset(new platform::d3dx::FontLibrary);
+    std::string fontError;
+    if (!this->fontLibrary->Open(&fontError) || !fontError.empty())
+    {
+        n_log_print("nD3D9Server: fonts: %s\n", fontError.c_str());
+    }
 }
 
 nD3D9Server::~nD3D9Server()
@@ -130,6 +149,11 @@ nD3D9Server::~nD3D9Server()
     if (this->displayOpen)
     {
         this->CloseDisplay();
+    }
+    if (this->refDefaultFont.isvalid())
+    {
+        this->refDefaultFont->Release();
+        this->refDefaultFont.invalidate();
     }
     n_assert(this->d3d9);
     n_assert(!this->d3d9Device);
@@ -139,6 +163,55 @@ nD3D9Server::~nD3D9Server()
         this->windowHandler.CloseWindow();
     }
     N_SINGLETON_DESTRUCT(nD3D9Server);
+}
+
+//------------------------------------------------------------------------------
+//  Resource factory
+//------------------------------------------------------------------------------
+
+nMesh2* nD3D9Server::NewMesh(const nString& rsrcName)
+{
+    return static_cast<nMesh2*>(this->refResource->NewResource("nd3d9mesh", rsrcName, nResource::Mesh));
+}
+
+nMeshArray* nD3D9Server::NewMeshArray(const nString& rsrcName)
+{
+    return static_cast<nMeshArray*>(this->refResource->NewResource("nd3d9mesharray", rsrcName, nResource::Mesh));
+}
+
+nTexture2* nD3D9Server::NewTexture(const nString& rsrcName)
+{
+    return static_cast<nTexture2*>(this->refResource->NewResource("nd3d9texture", rsrcName, nResource::Texture));
+}
+
+nShader2* nD3D9Server::NewShader(const nString& rsrcName)
+{
+    return static_cast<nShader2*>(this->refResource->NewResource("nd3d9shader", rsrcName, nResource::Shader));
+}
+
+nTexture2* nD3D9Server::NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags)
+{
+    nTexture2* renderTarget =
+        static_cast<nTexture2*>(this->refResource->NewResource("nd3d9texture", rsrcName, nResource::Texture));
+    n_assert(renderTarget);
+    if (renderTarget->IsLoaded())
+    {
+        return renderTarget;
+    }
+    n_assert(0 != (usageFlags & (nTexture2::RenderTargetColor | nTexture2::RenderTargetDepth |
+                                 nTexture2::RenderTargetStencil)));
+    renderTarget->SetWidth(width);
+    renderTarget->SetHeight(height);
+    renderTarget->SetDepth(1);
+    renderTarget->SetFormat(nTexture2::Format(format));
+    renderTarget->SetUsage(usageFlags);
+    renderTarget->SetType(nTexture2::TEXTURE_2D);
+    if (!renderTarget->Load())
+    {
+        renderTarget->Release();
+        return nullptr;
+    }
+    return renderTarget;
 }
 
 //------------------------------------------------------------------------------
@@ -503,6 +576,7 @@ bool nD3D9Server::DeviceOpen()
 
     this->effectPool.reset(new EffectPool());
     this->d3dDisplayMode = this->d3d9Device->GetDisplayMode();
+    this->CreateShapesAndLine();
 
     this->OnDeviceRestored(true);
     this->UpdateDeviceState();
@@ -520,6 +594,7 @@ void nD3D9Server::DeviceClose()
     n_assert(this->windowHandler.GetHwnd());
     n_log_print("nD3D9Server::DeviceClose()\n");
     this->OnDeviceLost(true);
+    this->ReleaseShapesAndLine();
     this->effectPool.reset();
     this->d3d9Device.reset();
     this->deviceBehaviourFlags = 0;
@@ -528,6 +603,7 @@ void nD3D9Server::DeviceClose()
 
 void nD3D9Server::OnDeviceLost(bool unload)
 {
+    this->ReleaseTextResources();
     if (unload)
     {
         this->refResource->UnloadResources(DevicePools);
@@ -549,6 +625,10 @@ void nD3D9Server::OnDeviceLost(bool unload)
     this->captureSurface.reset();
     this->backBufferSurface = nullptr;
     this->depthStencilSurface = nullptr;
+    if (this->d3dxLine)
+    {
+        this->d3dxLine->Reset();
+    }
 }
 
 void nD3D9Server::OnDeviceRestored(bool reload)
@@ -591,6 +671,7 @@ void nD3D9Server::OnDeviceRestored(bool reload)
         this->refResource->OnRestored(DevicePools);
     }
 
+    this->CreateTextResources();
     this->cursorDirty = true;
     this->UpdateCursor();
 
@@ -649,7 +730,13 @@ bool nD3D9Server::TestResetDevice()
         // lost, not resettable yet: try again next frame
         return false;
     }
-    this->OnDeviceLost(false);
+    // a reset that failed before has told the resources already: a second
+    // notice would find them lost
+    if (!this->resourcesLost)
+    {
+        this->OnDeviceLost(false);
+        this->resourcesLost = true;
+    }
     Format adapterFormat, backBufferFormat, depthFormat;
     this->FindDisplayFormats(adapterFormat, backBufferFormat, depthFormat);
     this->presentParams.backBufferFormat = backBufferFormat;
@@ -659,6 +746,7 @@ bool nD3D9Server::TestResetDevice()
     if (Succeeded(hr))
     {
         n_log_print("nD3D9Server: Device reset!\n");
+        this->resourcesLost = false;
         this->OnDeviceRestored(false);
         this->UpdateDeviceState();
         return true;
@@ -757,6 +845,10 @@ bool nD3D9Server::BeginFrame()
         return false;
     }
     this->UpdateCursor();
+    if (nShader2* shared = this->SharedShader())
+    {
+        shared->SetFloat(nShaderState::Time, float(nTimeServer::Instance()->GetTime()));
+    }
     return true;
 }
 
@@ -768,6 +860,14 @@ bool nD3D9Server::BeginScene()
         return false;
     }
     n_assert(this->d3d9Device);
+    if (nShader2* shared = this->SharedShader())
+    {
+        int w = 0;
+        int h = 0;
+        this->GetCurrentTargetSize(w, h);
+        shared->SetVector4(nShaderState::DisplayResolution, vector4(float(w), float(h), 0.0f, 0.0f));
+        shared->SetVector4(nShaderState::HalfPixelSize, vector4(0.5f / float(w), 0.5f / float(h), 0.0f, 0.0f));
+    }
     if (Failed(this->d3d9Device->BeginScene()))
     {
         n_log_print("nD3D9Server: BeginScene() on d3d device failed!\n");
@@ -833,6 +933,12 @@ void nD3D9Server::Clear(int bufferTypes, float red, float green, float blue, flo
 
 void nD3D9Server::GetCurrentTargetSize(int& width, int& height) const
 {
+    if (this->refRenderTargets[0].isvalid())
+    {
+        width = this->refRenderTargets[0]->GetWidth();
+        height = this->refRenderTargets[0]->GetHeight();
+        return;
+    }
     const nDisplayMode2& mode = this->GetDisplayMode();
     width = mode.GetWidth();
     height = mode.GetHeight();
@@ -853,6 +959,30 @@ void nD3D9Server::UpdateCursor()
     if (!device)
     {
         return;
+    }
+    if (nTexture2* cursorTexture = this->mouseCursor.GetTexture())
+    {
+        if (!cursorTexture->IsLoaded())
+        {
+            const bool mouseCursorLoaded = cursorTexture->Load();
+            n_assert(mouseCursorLoaded);
+            // the next frame applies it again
+            this->cursorDirty = true;
+        }
+        Texture* d3d9Tex = static_cast<nD3D9Texture*>(cursorTexture)->GetTexture2D();
+        n_assert(d3d9Tex);
+        Surface* surfPtr = d3d9Tex->GetSurfaceLevel(0);
+        if (!surfPtr)
+        {
+            n_dxtrace(Result::Fail, "In nD3D9Server::UpdateCursor(): GetSurfaceLevel() failed!");
+        }
+        n_assert(surfPtr);
+        Result hr = device->SetCursorProperties(uint32_t(this->mouseCursor.GetHotspotX()),
+                                                uint32_t(this->mouseCursor.GetHotspotY()), surfPtr);
+        if (Failed(hr))
+        {
+            n_dxtrace(hr, "In nD3D9Server::UpdateCursor(): SetCursorProperties() failed!");
+        }
     }
     switch (this->cursorVisibility)
     {
@@ -1018,8 +1148,8 @@ bool nD3D9Server::SaveScreenShot(const char* fileName, int fileFormat)
                     ResultString(hr));
         return false;
     }
-    platform::d3dx::Format format;
-    if (!ImageFormatOf(this->captureSurface->GetFormat(), &format))
+    const Format format = this->captureSurface->GetFormat();
+    if (!IsSavableFormat(format))
     {
         n_log_print("nD3D9Server::SaveScreenShot(): the back buffer format %s cannot be saved to '%s'\n",
                     FormatName(this->captureSurface->GetFormat()), path.Get());

@@ -1,5 +1,5 @@
 //------------------------------------------------------------------------------
-//  nFont2 (placeholder until its subsystem is built)
+//  nFont2
 //------------------------------------------------------------------------------
 #include "gfx2/nfont2.h"
 #include "kernel/nkernelserver.h"
@@ -16,4 +16,26 @@ nFont2::~nFont2()
     {
         this->Unload();
     }
+}
+
+nFont2::RenderFlags nFont2::StringToRenderFlag(const nString& str)
+{
+    n_assert(!str.IsEmpty());
+    static const struct
+    {
+        const char* name;
+        RenderFlags flag;
+    } flags[] = {
+        {"Bottom", Bottom},   {"Top", Top},         {"Center", Center},
+        {"Left", Left},       {"Right", Right},     {"VCenter", VCenter},
+        {"NoClip", NoClip},   {"ExpandTabs", ExpandTabs}, {"WordBreak", WordBreak},
+    };
+    for (const auto& f : flags)
+    {
+        if (str == f.name)
+        {
+            return f.flag;
+        }
+    }
+    return RenderFlags(0);
 }

@@ -25,9 +25,8 @@ void nFontDesc::SetFilename(const char* n)
     this->filename = n;
 }
 
-nFontDesc::Weight nFontDesc::StringToWeight(const nString& str)
+nFontDesc::Weight nFontDesc::FindWeight(const nString& str)
 {
-    n_assert(!str.IsEmpty());
     const char* const names[] = {"Thin", "Light", "Normal", "Bold", "ExtraBold"};
     for (int i = 0; i < InvalidWeight; i++)
     {
@@ -36,5 +35,16 @@ nFontDesc::Weight nFontDesc::StringToWeight(const nString& str)
             return Weight(i);
         }
     }
-    n_fatal_error("nFontDesc::StringToWeight(): invalid weight!");
+    return InvalidWeight;
+}
+
+nFontDesc::Weight nFontDesc::StringToWeight(const nString& str)
+{
+    n_assert(!str.IsEmpty());
+    const Weight weight = FindWeight(str);
+    if (InvalidWeight == weight)
+    {
+        n_fatal_error("nFontDesc::StringToWeight(): invalid weight!");
+    }
+    return weight;
 }

@@ -1,8 +1,14 @@
 //------------------------------------------------------------------------------
-//  nMesh2 (placeholder until its subsystem is built)
+//  nMesh2
 //------------------------------------------------------------------------------
 #include "gfx2/nmesh2.h"
+#include "gfx2/ngfxserver2.h"
+#include "gfx2/no3d2loader.h"
+#include "gfx2/novx2loader.h"
 #include "kernel/nkernelserver.h"
+#include "resource/nresourceloader.h"
+
+#include <memory>
 
 N_IMPLEMENT_CLASS(nMesh2, "nresource")
 
@@ -30,13 +36,32 @@ nMesh2::nMesh2() :
     numIndices(0),
     numEdges(0),
     numGroups(0),
-    groups(nullptr)
+    groups(nullptr),
+    vertexBufferByteSize(0),
+    indexBufferByteSize(0),
+    edgeBufferByteSize(0),
+    privEdgeBuffer(nullptr)
 {
 }
 
 nMesh2::~nMesh2()
 {
+    if (this->IsLoaded())
+    {
+        this->Unload();
+    }
     this->ClearGroups();
+    delete[] this->privEdgeBuffer;
+}
+
+bool nMesh2::CanLoadAsync() const
+{
+    return false;
+}
+
+int nMesh2::GetByteSize()
+{
+    return (Valid == this->GetState()) ? this->numEdges * int(sizeof(Edge)) : 0;
 }
 
 int nMesh2::GetComponentWidth(int component)
@@ -80,6 +105,206 @@ ushort* nMesh2::LockIndices()
 
 void nMesh2::UnlockIndices()
 {
+}
+
+nMesh2::Edge* nMesh2::LockEdges()
+{
+    n_assert(this->privEdgeBuffer);
+    return this->privEdgeBuffer;
+}
+
+void nMesh2::UnlockEdges()
+{
+}
+
+void nMesh2::CreateVertexBuffer()
+{
+    n_fatal_error("nMesh2: pure virtual function CreateVertexBuffer() called!\n");
+}
+
+void nMesh2::CreateIndexBuffer()
+{
+    n_fatal_error("nMesh2: pure virtual function CreateIndexBuffer() called!\n");
+}
+
+void nMesh2::CreateEdgeBuffer()
+{
+    n_assert(nullptr == this->privEdgeBuffer);
+    n_assert(this->edgeBufferByteSize > 0);
+    this->privEdgeBuffer = new Edge[size_t(this->edgeBufferByteSize) / sizeof(Edge)];
+    n_assert(this->privEdgeBuffer);
+}
+
+void nMesh2::SetVertexBufferByteSize(int s)
+{
+    n_assert(s > 0);
+    this->vertexBufferByteSize = s;
+}
+
+void nMesh2::SetIndexBufferByteSize(int s)
+{
+    n_assert(s > 0);
+    this->indexBufferByteSize = s;
+}
+
+void nMesh2::SetEdgeBufferByteSize(int s)
+{
+    n_assert(s > 0);
+    this->edgeBufferByteSize = s;
+}
+
+void nMesh2::CreateBuffers()
+{
+    if (this->numVertices > 0 && this->vertexWidth > 0)
+    {
+        this->SetVertexBufferByteSize(this->numVertices * this->vertexWidth * int(sizeof(float)));
+        this->CreateVertexBuffer();
+    }
+    if (this->numIndices > 0)
+    {
+        this->SetIndexBufferByteSize(this->numIndices * int(sizeof(ushort)));
+        this->CreateIndexBuffer();
+    }
+    if (this->numEdges > 0)
+    {
+        this->SetEdgeBufferByteSize(this->numEdges * int(sizeof(Edge)));
+        this->CreateEdgeBuffer();
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Loading
+//------------------------------------------------------------------------------
+
+bool nMesh2::LoadResource()
+{
+    n_assert(Unloaded == this->GetState());
+    const nString filename = this->GetFilename();
+
+    // empty, with the sizes its user set
+    if (filename.IsEmpty())
+    {
+        this->CreateBuffers();
+        this->SetState(Empty);
+        return true;
+    }
+
+    // filled by a resource loader object
+    if (nResourceLoader* loader = this->refResourceLoader.isvalid())
+    {
+        if (loader->InitResource(filename.Get(), this))
+        {
+            this->CreateBuffers();
+            if (loader->Load(filename.Get(), this))
+            {
+                this->SetState(Valid);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // a mesh file, by the loader of its extension
+    std::unique_ptr<nMeshLoader> meshLoader;
+    if (filename.CheckExtension("ovx2"))
+    {
+        meshLoader.reset(new nOvx2Loader);
+    }
+    else if (filename.CheckExtension("o3d2"))
+    {
+        meshLoader.reset(new nO3d2Loader);
+    }
+    else
+    {
+        n_fatal_error("nMesh2::LoadResource: filetype not supported!\n");
+    }
+    if (0 == (this->vertexUsage & UsageNeedsVertexShader) && nGfxServer2::Instance()->AreVertexShadersEmulated())
+    {
+        // no tangents, binormals or four-component positions on the CPU
+        meshLoader->SetValidVertexComponents(Coord | Normal | Uv0 | Uv1 | Uv2 | Uv3 | Color | Weights | JIndices);
+    }
+    const bool ok = this->LoadFile(meshLoader.get());
+    if (ok)
+    {
+        this->SetState(Valid);
+    }
+    return ok;
+}
+
+bool nMesh2::LoadFile(nMeshLoader* meshLoader)
+{
+    n_assert(meshLoader);
+    n_assert(this->IsUnloaded());
+    const nString filename = this->GetFilename();
+    meshLoader->SetFilename(filename.Get());
+    meshLoader->SetIndexType(nMeshLoader::Index16);
+    if (!meshLoader->Open())
+    {
+        n_fatal_error("nMesh2: could not open file '%s'!\n", filename.Get());
+    }
+
+    this->SetNumGroups(meshLoader->GetNumGroups());
+    this->SetNumVertices(meshLoader->GetNumVertices());
+    this->SetVertexComponents(meshLoader->GetVertexComponents() & AllComponents);
+    this->SetNumIndices(meshLoader->GetNumIndices());
+    this->SetNumEdges(meshLoader->GetNumEdges());
+    for (int i = 0; i < this->numGroups; i++)
+    {
+        this->groups[i] = meshLoader->GetGroupAt(i);
+    }
+    n_assert(this->GetVertexWidth() == meshLoader->GetVertexWidth());
+
+    this->CreateBuffers();
+    // an empty part still goes through its read, which checks the file
+    float noVertex = 0.0f;
+    ushort noIndex = 0;
+    float* vertices = this->vertexBufferByteSize > 0 ? this->LockVertices() : &noVertex;
+    ushort* indices = this->indexBufferByteSize > 0 ? this->LockIndices() : &noIndex;
+    bool ok = meshLoader->ReadVertices(vertices, this->vertexBufferByteSize) &&
+              meshLoader->ReadIndices(indices, this->indexBufferByteSize);
+    if (ok && this->vertexBufferByteSize > 0 && this->indexBufferByteSize > 0)
+    {
+        this->UpdateGroupBoundingBoxes(vertices, indices);
+    }
+    if (this->indexBufferByteSize > 0)
+    {
+        this->UnlockIndices();
+    }
+    if (this->vertexBufferByteSize > 0)
+    {
+        this->UnlockVertices();
+    }
+    if (ok && this->numEdges > 0)
+    {
+        Edge* edges = this->LockEdges();
+        ok = meshLoader->ReadEdges(edges, this->edgeBufferByteSize);
+        this->UnlockEdges();
+    }
+    meshLoader->Close();
+    if (!ok)
+    {
+        // the loader said why; the half-read buffers go
+        n_log_print("nMesh2: could not read file '%s'!\n", filename.Get());
+        this->SetState(Empty);
+        this->UnloadResource();
+    }
+    return ok;
+}
+
+void nMesh2::UnloadResource()
+{
+    n_assert(Unloaded != this->GetState());
+    nGfxServer2* gfxServer = nGfxServer2::Instance();
+    n_assert(gfxServer);
+    gfxServer->SetMesh(nullptr, nullptr);
+    gfxServer->SetMeshArray(nullptr);
+    this->ClearGroups();
+    this->vertexBufferByteSize = 0;
+    this->indexBufferByteSize = 0;
+    this->edgeBufferByteSize = 0;
+    delete[] this->privEdgeBuffer;
+    this->privEdgeBuffer = nullptr;
+    this->SetState(Unloaded);
 }
 
 void nMesh2::SetVertexComponents(int mask)

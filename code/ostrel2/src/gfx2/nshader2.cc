@@ -1,5 +1,5 @@
 //------------------------------------------------------------------------------
-//  nShader2 (placeholder until its subsystem is built)
+//  nShader2: the base answers every call with nothing
 //------------------------------------------------------------------------------
 #include "gfx2/nshader2.h"
 #include "kernel/nkernelserver.h"

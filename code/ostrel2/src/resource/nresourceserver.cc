@@ -157,12 +157,23 @@ template <class FUNC> void nResourceServer::ForEachResource(int rsrcTypeMask, FU
         }
         nRoot* rsrcPool = this->GetResourcePool(nResource::Type(bit));
         n_assert(rsrcPool);
-        // the call may unlink the resource: take the successor first
+        // the call may unlink the resource or release others of the pool (a
+        // mesh array its meshes): take the successor first and hold both, so
+        // neither can go away under the walk
         nRoot* cur = rsrcPool->GetHead();
+        if (cur)
+        {
+            cur->AddRef();
+        }
         while (cur)
         {
             nRoot* next = cur->GetSucc();
+            if (next)
+            {
+                next->AddRef();
+            }
             func(static_cast<nResource*>(cur));
+            cur->Release();
             cur = next;
         }
     }

@@ -13,7 +13,8 @@
 N_IMPLEMENT_CLASS_CMDS(nMaterialNode, "nabstractshadernode")
 
 nMaterialNode::nMaterialNode() :
-    shaderIndex(-1)
+    shaderIndex(-1),
+    overridesOnShader(false)
 {
 }
 
@@ -122,6 +123,7 @@ bool nMaterialNode::ApplyShader(nSceneServer* sceneServer)
     if (0 == this->GetNumAnimators())
     {
         shader->SetParams(this->shaderParams);
+        this->overridesOnShader = false;
     }
     nGfxServer2::Instance()->SetShader(shader);
     return true;
@@ -138,7 +140,14 @@ bool nMaterialNode::RenderShader(nSceneServer* sceneServer, nRenderContext* rend
         this->InvokeAnimators(nAnimator::Shader, renderContext);
         shader->SetParams(this->shaderParams);
     }
-    shader->SetParams(renderContext->GetShaderOverrides());
+    else if (this->overridesOnShader)
+    {
+        // the last instance's overrides must not colour this one
+        shader->SetParams(this->shaderParams);
+    }
+    const nShaderParams& overrides = renderContext->GetShaderOverrides();
+    shader->SetParams(overrides);
+    this->overridesOnShader = (overrides.GetNumValidParams() > 0);
     return true;
 }
 

@@ -1,14 +1,16 @@
 #ifndef PLATFORM_GFX_D3DX_D3DXTYPES_H
 #define PLATFORM_GFX_D3DX_D3DXTYPES_H
 //------------------------------------------------------------------------------
-//  Plain types shared by the device-independent D3DX-style services:
-//  pixel formats, resource and image file types, rectangles and colours.
+//  Plain types shared by the device-independent D3DX-style services and the
+//  graphics device: pixel formats, resource and image file types,
+//  rectangles and colours.
 //
-//  Format values are Direct3D 9's own numbers (four-character codes for the
-//  compressed formats), so a device that speaks Direct3D's formats can pass
-//  them through unchanged. Pixel memory uses Direct3D's byte order: a
-//  32-bit A8R8G8B8 pixel is the little-endian word 0xAARRGGBB, i.e. the
-//  bytes B, G, R, A.
+//  Format is the one pixel, depth and index format enumeration of the
+//  graphics stand-in: the device (platform/gfx/format.h) uses it under the
+//  name platform::gfx::Format. Its values are our own and mean nothing
+//  outside the process; files carry their own codes (the DDS reader maps
+//  them). Pixel memory uses Direct3D's byte order: a 32-bit A8R8G8B8 pixel
+//  is the little-endian word 0xAARRGGBB, i.e. the bytes B, G, R, A.
 //------------------------------------------------------------------------------
 #include <cstdint>
 
@@ -25,35 +27,58 @@ constexpr uint32_t MakeFourCC(char a, char b, char c, char d)
 enum class Format : uint32_t
 {
     Unknown = 0,
-    R8G8B8 = 20,
-    A8R8G8B8 = 21,
-    X8R8G8B8 = 22,
-    R5G6B5 = 23,
-    X1R5G5B5 = 24,
-    A1R5G5B5 = 25,
-    A4R4G4B4 = 26,
-    A8 = 28,
-    X4R4G4B4 = 30,
-    A2B10G10R10 = 31,
-    A8B8G8R8 = 32,
-    X8B8G8R8 = 33,
-    G16R16 = 34,
-    A2R10G10B10 = 35,
-    A16B16G16R16 = 36,
-    L8 = 50,
-    A8L8 = 51,
-    L16 = 81,
-    R16F = 111,
-    G16R16F = 112,
-    A16B16G16R16F = 113,
-    R32F = 114,
-    G32R32F = 115,
-    A32B32G32R32F = 116,
-    DXT1 = MakeFourCC('D', 'X', 'T', '1'),
-    DXT2 = MakeFourCC('D', 'X', 'T', '2'),
-    DXT3 = MakeFourCC('D', 'X', 'T', '3'),
-    DXT4 = MakeFourCC('D', 'X', 'T', '4'),
-    DXT5 = MakeFourCC('D', 'X', 'T', '5'),
+    // colour
+    R8G8B8,
+    A8R8G8B8,
+    X8R8G8B8,
+    R5G6B5,
+    X1R5G5B5,
+    A1R5G5B5,
+    A4R4G4B4,
+    R3G3B2,
+    A8,
+    A8R3G3B2,
+    X4R4G4B4,
+    A2B10G10R10,
+    A8B8G8R8,
+    X8B8G8R8,
+    G16R16,
+    A2R10G10B10,
+    A16B16G16R16,
+    A8P8,
+    P8,
+    L8,
+    A8L8,
+    A4L4,
+    L16,
+    V8U8,
+    L6V5U5,
+    X8L8V8U8,
+    Q8W8V8U8,
+    V16U16,
+    A2W10V10U10,
+    // block compressed, in this order (DXT1 first)
+    DXT1,
+    DXT2,
+    DXT3,
+    DXT4,
+    DXT5,
+    // float
+    R16F,
+    G16R16F,
+    A16B16G16R16F,
+    R32F,
+    G32R32F,
+    A32B32G32R32F,
+    // depth-stencil
+    D16,
+    D24S8,
+    D24X8,
+    D24X4S4,
+    // index
+    Index16,
+    Index32,
+    NumFormats
 };
 
 /// What an image file holds.

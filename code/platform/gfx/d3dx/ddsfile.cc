@@ -136,26 +136,53 @@ Format FormatFromMasks(const Header& h)
     return Format::Unknown;
 }
 
+/// The four-character codes of the pixel format word, and the Direct3D 9
+/// format numbers that files write there for formats without masks.
+struct FourCCFormat
+{
+    uint32_t code;
+    Format format;
+};
+
+const FourCCFormat kFourCCFormats[] = {
+    {MakeFourCC('D', 'X', 'T', '1'), Format::DXT1},
+    {MakeFourCC('D', 'X', 'T', '2'), Format::DXT2},
+    {MakeFourCC('D', 'X', 'T', '3'), Format::DXT3},
+    {MakeFourCC('D', 'X', 'T', '4'), Format::DXT4},
+    {MakeFourCC('D', 'X', 'T', '5'), Format::DXT5},
+    {36, Format::A16B16G16R16},
+    {111, Format::R16F},
+    {112, Format::G16R16F},
+    {113, Format::A16B16G16R16F},
+    {114, Format::R32F},
+    {115, Format::G32R32F},
+    {116, Format::A32B32G32R32F},
+};
+
 Format FormatFromFourCC(uint32_t fourCC)
 {
-    switch (fourCC)
+    for (const FourCCFormat& f : kFourCCFormats)
     {
-    case uint32_t(Format::DXT1):
-    case uint32_t(Format::DXT2):
-    case uint32_t(Format::DXT3):
-    case uint32_t(Format::DXT4):
-    case uint32_t(Format::DXT5):
-    case uint32_t(Format::A16B16G16R16):
-    case uint32_t(Format::R16F):
-    case uint32_t(Format::G16R16F):
-    case uint32_t(Format::A16B16G16R16F):
-    case uint32_t(Format::R32F):
-    case uint32_t(Format::G32R32F):
-    case uint32_t(Format::A32B32G32R32F):
-        return Format(fourCC);
-    default:
-        return Format::Unknown;
+        if (f.code == fourCC)
+        {
+            return f.format;
+        }
     }
+    return Format::Unknown;
+}
+
+/// The code a file gives the format in its four-character code word, 0 when
+/// the format has none.
+uint32_t FourCCOf(Format format)
+{
+    for (const FourCCFormat& f : kFourCCFormats)
+    {
+        if (f.format == format)
+        {
+            return f.code;
+        }
+    }
+    return 0;
 }
 
 /// Parses everything before the data; the cursor ends at the first data byte.
@@ -329,9 +356,9 @@ bool PixelFormatFor(Format format, uint32_t* pf)
             return true;
         }
     }
-    if (FormatFromFourCC(uint32_t(format)) != Format::Unknown)
+    if (const uint32_t code = FourCCOf(format))
     {
-        const uint32_t words[7] = {kPfFourCC, uint32_t(format), 0, 0, 0, 0, 0};
+        const uint32_t words[7] = {kPfFourCC, code, 0, 0, 0, 0, 0};
         memcpy(pf, words, sizeof(words));
         return true;
     }

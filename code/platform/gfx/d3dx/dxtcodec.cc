@@ -182,8 +182,12 @@ void EncodeDxtBlock(Format format, const uint8_t* rgba, uint8_t* block)
     }
 }
 
-void DecodeDxtSurface(Format format, const uint8_t* blocks, int width, int height, uint8_t* rgba)
+bool DecodeDxtSurface(Format format, const uint8_t* blocks, int width, int height, uint8_t* rgba)
 {
+    if (!IsCompressed(format))
+    {
+        return false;
+    }
     const int blockBytes = BytesPerElement(format);
     const int blocksX = (width + 3) / 4;
     const int blocksY = (height + 3) / 4;
@@ -202,6 +206,7 @@ void DecodeDxtSurface(Format format, const uint8_t* blocks, int width, int heigh
             }
         }
     }
+    return true;
 }
 
 void EncodeDxtSurface(Format format, const uint8_t* rgba, int width, int height, uint8_t* blocks)

@@ -24,8 +24,9 @@ void DecodeDxtBlock(Format format, const uint8_t* block, uint8_t* rgba);
 /// 16 RGBA pixels into one block. DXT1 is encoded opaque.
 void EncodeDxtBlock(Format format, const uint8_t* rgba, uint8_t* block);
 
-/// A whole surface of blocks into width x height RGBA pixels.
-void DecodeDxtSurface(Format format, const uint8_t* blocks, int width, int height, uint8_t* rgba);
+/// A whole surface of blocks into width x height RGBA pixels; false (and
+/// nothing written) for a format that is not DXT.
+bool DecodeDxtSurface(Format format, const uint8_t* blocks, int width, int height, uint8_t* rgba);
 /// width x height RGBA pixels into a surface of blocks; the missing pixels
 /// of edge blocks repeat the last row and column.
 void EncodeDxtSurface(Format format, const uint8_t* rgba, int width, int height, uint8_t* blocks);

@@ -9,95 +9,152 @@ namespace d3dx
 {
 namespace
 {
+enum Kind : unsigned
+{
+    Alpha = 1u << 0,     ///< has an alpha channel
+    Image = 1u << 1,     ///< the image services read, write and convert it
+    Texture = 1u << 2,   ///< every device takes it for textures
+};
+
 struct FormatRecord
 {
-    Format format;
     const char* name;
-    int bytes;  ///< per pixel, or per block for DXT
-    bool alpha;
+    unsigned bits;  ///< per pixel of the memory layout
+    unsigned kind;
 };
 
+// indexed by Format
 const FormatRecord kFormats[] = {
-    {Format::R8G8B8, "R8G8B8", 3, false},
-    {Format::A8R8G8B8, "A8R8G8B8", 4, true},
-    {Format::X8R8G8B8, "X8R8G8B8", 4, false},
-    {Format::R5G6B5, "R5G6B5", 2, false},
-    {Format::X1R5G5B5, "X1R5G5B5", 2, false},
-    {Format::A1R5G5B5, "A1R5G5B5", 2, true},
-    {Format::A4R4G4B4, "A4R4G4B4", 2, true},
-    {Format::A8, "A8", 1, true},
-    {Format::X4R4G4B4, "X4R4G4B4", 2, false},
-    {Format::A2B10G10R10, "A2B10G10R10", 4, true},
-    {Format::A8B8G8R8, "A8B8G8R8", 4, true},
-    {Format::X8B8G8R8, "X8B8G8R8", 4, false},
-    {Format::G16R16, "G16R16", 4, false},
-    {Format::A2R10G10B10, "A2R10G10B10", 4, true},
-    {Format::A16B16G16R16, "A16B16G16R16", 8, true},
-    {Format::L8, "L8", 1, false},
-    {Format::A8L8, "A8L8", 2, true},
-    {Format::L16, "L16", 2, false},
-    {Format::R16F, "R16F", 2, false},
-    {Format::G16R16F, "G16R16F", 4, false},
-    {Format::A16B16G16R16F, "A16B16G16R16F", 8, true},
-    {Format::R32F, "R32F", 4, false},
-    {Format::G32R32F, "G32R32F", 8, false},
-    {Format::A32B32G32R32F, "A32B32G32R32F", 16, true},
-    {Format::DXT1, "DXT1", 8, true},
-    {Format::DXT2, "DXT2", 16, true},
-    {Format::DXT3, "DXT3", 16, true},
-    {Format::DXT4, "DXT4", 16, true},
-    {Format::DXT5, "DXT5", 16, true},
+    {"UNKNOWN", 0, 0},
+    {"R8G8B8", 24, Image},
+    {"A8R8G8B8", 32, Image | Alpha | Texture},
+    {"X8R8G8B8", 32, Image | Texture},
+    {"R5G6B5", 16, Image | Texture},
+    {"X1R5G5B5", 16, Image | Texture},
+    {"A1R5G5B5", 16, Image | Alpha | Texture},
+    {"A4R4G4B4", 16, Image | Alpha | Texture},
+    {"R3G3B2", 8, 0},
+    {"A8", 8, Image | Alpha | Texture},
+    {"A8R3G3B2", 16, Alpha},
+    {"X4R4G4B4", 16, Image | Texture},
+    {"A2B10G10R10", 32, Image | Alpha},
+    {"A8B8G8R8", 32, Image | Alpha},
+    {"X8B8G8R8", 32, Image},
+    {"G16R16", 32, Image | Texture},
+    {"A2R10G10B10", 32, Image | Alpha},
+    {"A16B16G16R16", 64, Image | Alpha},
+    {"A8P8", 16, Alpha},
+    {"P8", 8, 0},
+    {"L8", 8, Image},
+    {"A8L8", 16, Image | Alpha},
+    {"A4L4", 8, Alpha},
+    {"L16", 16, Image},
+    {"V8U8", 16, 0},
+    {"L6V5U5", 16, 0},
+    {"X8L8V8U8", 32, 0},
+    {"Q8W8V8U8", 32, 0},
+    {"V16U16", 32, 0},
+    {"A2W10V10U10", 32, Alpha},
+    {"DXT1", 4, Image | Alpha | Texture},
+    {"DXT2", 8, Image | Alpha | Texture},
+    {"DXT3", 8, Image | Alpha | Texture},
+    {"DXT4", 8, Image | Alpha | Texture},
+    {"DXT5", 8, Image | Alpha | Texture},
+    {"R16F", 16, Image | Texture},
+    {"G16R16F", 32, Image | Texture},
+    {"A16B16G16R16F", 64, Image | Alpha | Texture},
+    {"R32F", 32, Image | Texture},
+    {"G32R32F", 64, Image | Texture},
+    {"A32B32G32R32F", 128, Image | Alpha | Texture},
+    {"D16", 16, 0},
+    {"D24S8", 32, 0},
+    {"D24X8", 32, 0},
+    {"D24X4S4", 32, 0},
+    {"INDEX16", 16, 0},
+    {"INDEX32", 32, 0},
 };
+static_assert(sizeof(kFormats) / sizeof(kFormats[0]) == size_t(Format::NumFormats), "one record per format");
 
-const FormatRecord* Find(Format format)
+const FormatRecord& Record(Format format)
 {
-    for (const FormatRecord& r : kFormats)
-    {
-        if (r.format == format)
-        {
-            return &r;
-        }
-    }
-    return nullptr;
+    return format < Format::NumFormats ? kFormats[size_t(format)] : kFormats[0];
 }
-}
-
-bool IsKnownFormat(Format format)
-{
-    return Find(format) != nullptr;
-}
-
-bool IsCompressed(Format format)
-{
-    return format == Format::DXT1 || format == Format::DXT2 || format == Format::DXT3 || format == Format::DXT4 ||
-           format == Format::DXT5;
-}
-
-int BytesPerElement(Format format)
-{
-    const FormatRecord* r = Find(format);
-    return r ? r->bytes : 0;
-}
-
-bool HasAlpha(Format format)
-{
-    const FormatRecord* r = Find(format);
-    return r && r->alpha;
 }
 
 const char* FormatName(Format format)
 {
-    const FormatRecord* r = Find(format);
-    return r ? r->name : "UNKNOWN";
+    return Record(format).name;
+}
+
+bool IsKnownFormat(Format format)
+{
+    return 0 != (Record(format).kind & Image);
+}
+
+bool IsCompressed(Format format)
+{
+    return format >= Format::DXT1 && format <= Format::DXT5;
+}
+
+bool IsDepthFormat(Format format)
+{
+    return format >= Format::D16 && format <= Format::D24X4S4;
+}
+
+bool IsFloatFormat(Format format)
+{
+    return format >= Format::R16F && format <= Format::A32B32G32R32F;
+}
+
+bool IsTextureFormat(Format format)
+{
+    return 0 != (Record(format).kind & Texture);
+}
+
+bool HasAlpha(Format format)
+{
+    return 0 != (Record(format).kind & Alpha);
+}
+
+unsigned BitsPerPixel(Format format)
+{
+    return Record(format).bits;
+}
+
+unsigned StencilBits(Format format)
+{
+    switch (format)
+    {
+    case Format::D24S8: return 8;
+    case Format::D24X4S4: return 4;
+    default: return 0;
+    }
+}
+
+int BytesPerElement(Format format)
+{
+    if (!IsKnownFormat(format))
+    {
+        return 0;
+    }
+    if (IsCompressed(format))
+    {
+        return format == Format::DXT1 ? 8 : 16;
+    }
+    return int(BitsPerPixel(format) / 8);
 }
 
 size_t RowPitch(Format format, int width)
 {
+    if (width <= 0)
+    {
+        return 0;
+    }
     if (IsCompressed(format))
     {
-        return size_t((width + 3) / 4) * size_t(BytesPerElement(format));
+        return size_t((width + 3) / 4) * (format == Format::DXT1 ? 8u : 16u);
     }
-    return size_t(width) * size_t(BytesPerElement(format));
+    return (size_t(width) * BitsPerPixel(format) + 7) / 8;
 }
 
 int RowCount(Format format, int height)
@@ -107,7 +164,8 @@ int RowCount(Format format, int height)
 
 size_t SurfaceSize(Format format, int width, int height)
 {
-    return RowPitch(format, width) * size_t(RowCount(format, height));
+    const int rows = RowCount(format, height);
+    return rows > 0 ? RowPitch(format, width) * size_t(rows) : 0;
 }
 
 int MipSize(int size, int level)

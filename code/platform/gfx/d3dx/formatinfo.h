@@ -1,7 +1,8 @@
 #ifndef PLATFORM_GFX_D3DX_FORMATINFO_H
 #define PLATFORM_GFX_D3DX_FORMATINFO_H
 //------------------------------------------------------------------------------
-//  Sizes and names of the pixel formats the image services handle.
+//  Sizes, names and kinds of the pixel, depth and index formats: the one
+//  table that the image services and the graphics device both read.
 //
 //  Uncompressed formats store rows of whole pixels; the DXT formats store
 //  4x4 blocks (8 bytes for DXT1, 16 for DXT2 to DXT5), so a row of a DXT
@@ -18,17 +19,28 @@ namespace d3dx
 /// Largest width, height or depth any image may have.
 const int MaxImageDimension = 16384;
 
-/// True for every format the services can read, write and convert.
+/// The format's name without prefix ("A8R8G8B8", "DXT5", "D24S8"),
+/// "UNKNOWN" for Unknown and values outside the enumeration.
+const char* FormatName(Format format);
+
+/// True for every format the image services can read, write and convert.
 bool IsKnownFormat(Format format);
 /// True for DXT1 to DXT5.
 bool IsCompressed(Format format);
-/// Bytes per pixel of an uncompressed format; bytes per 4x4 block of a DXT
-/// format; 0 for an unknown format.
-int BytesPerElement(Format format);
+bool IsDepthFormat(Format format);
+bool IsFloatFormat(Format format);
+/// Formats a texture or a render target can have on every device.
+bool IsTextureFormat(Format format);
 /// True when the format has an alpha channel.
 bool HasAlpha(Format format);
-/// The format's name without prefix ("A8R8G8B8", "DXT5"), "UNKNOWN" otherwise.
-const char* FormatName(Format format);
+/// Bits per pixel of the memory layout (4 for DXT1, 8 for DXT2-5), 0 when
+/// the format has no defined layout.
+unsigned BitsPerPixel(Format format);
+/// Stencil bits of a depth format.
+unsigned StencilBits(Format format);
+/// Bytes per pixel of a format the image services know; bytes per 4x4
+/// block of a DXT format; 0 for every other format.
+int BytesPerElement(Format format);
 
 /// Bytes of one row (of pixels, or of blocks for DXT).
 size_t RowPitch(Format format, int width);

@@ -121,9 +121,31 @@ struct Effect::Saved
 Effect::Effect(Device* device, const std::string& fileName)
     : device(device), fileName(fileName), current(nullptr), activePass(nullptr), inBegin(false), lost(false)
 {
+    if (this->device)
+    {
+        this->device->AddObjectListener(this);
+    }
 }
 
-Effect::~Effect() = default;
+Effect::~Effect()
+{
+    if (this->device)
+    {
+        this->device->RemoveObjectListener(this);
+    }
+}
+
+void Effect::OnDeviceObjectDestroyed(const DeviceObject* object)
+{
+    for (const auto& p : this->params)
+    {
+        EffectValue* value = p->value;
+        if (value->Texture() && static_cast<const DeviceObject*>(value->Texture()) == object)
+        {
+            value->SetTexture(nullptr);
+        }
+    }
+}
 
 std::unique_ptr<Effect> Effect::Create(Device* device, const std::string& text, const std::string& fileName,
     const std::vector<EffectMacro>& macros, EffectInclude* include, EffectPool* pool, std::string* errors)

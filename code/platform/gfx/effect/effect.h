@@ -22,7 +22,12 @@
 //
 //  Handles are pointers into the effect, valid while it lives; null stands
 //  for "none" and is refused with InvalidCall.
+//
+//  A texture destroyed while a parameter holds it leaves the parameter
+//  empty (the effect listens to its device), so a draw never reads a dead
+//  texture.
 //------------------------------------------------------------------------------
+#include "platform/gfx/device.h"
 #include "platform/gfx/effect/effectdesc.h"
 #include "platform/gfx/result.h"
 
@@ -84,7 +89,7 @@ struct EffectPassInfo
     int annotations;
 };
 
-class Effect
+class Effect : public DeviceObjectListener
 {
 public:
     struct Parameter;
@@ -99,7 +104,7 @@ public:
     /// pool and include may be null.
     static std::unique_ptr<Effect> Create(Device* device, const std::string& text, const std::string& fileName,
         const std::vector<EffectMacro>& macros, EffectInclude* include, EffectPool* pool, std::string* errors);
-    ~Effect();
+    ~Effect() override;
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
@@ -171,6 +176,9 @@ public:
     Result OnLostDevice();
     /// The device was reset: every value is handed to it again.
     Result OnResetDevice();
+
+    /// Empties every parameter that holds the dying texture.
+    void OnDeviceObjectDestroyed(const DeviceObject* object) override;
 
 private:
     struct Saved;

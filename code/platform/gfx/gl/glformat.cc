@@ -95,7 +95,8 @@ bool GetGLFormat(Format f, bool s3tc, GLFormat* out)
         }
         else
         {
-            Set(&g, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
+            // decoded on the CPU into RGBA bytes
+            Set(&g, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
         }
         break;
     case Format::D16:

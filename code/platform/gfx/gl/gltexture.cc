@@ -1,6 +1,6 @@
 #include "platform/gfx/gl/gltexture.h"
 
-#include "platform/gfx/dxt.h"
+#include "platform/gfx/d3dx/dxtcodec.h"
 
 #include <vector>
 
@@ -83,7 +83,8 @@ void GLTextureObject::Upload(uint32_t face, uint32_t level)
     if (IsCompressed(this->texture->GetFormat()))
     {
         std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-        DecodeDXT(this->texture->GetFormat(), data, unsigned(w), unsigned(h), pixels.data());
+        // the fallback's GL format takes the decoder's RGBA bytes as they are
+        d3dx::DecodeDxtSurface(this->texture->GetFormat(), data, int(w), int(h), pixels.data());
         glTexSubImage2D(this->FaceTarget(face), GLint(level), 0, 0, w, h, this->format.format, this->format.type,
                         pixels.data());
         return;

@@ -1,0 +1,76 @@
+//------------------------------------------------------------------------------
+//  nGuiBrush
+//------------------------------------------------------------------------------
+#include "gui/nguibrush.h"
+#include "gui/nguiresource.h"
+#include "gui/nguiserver.h"
+#include "gui/nguiskin.h"
+
+nGuiBrush::nGuiBrush() :
+    guiResource(nullptr),
+    skinGeneration(0)
+{
+}
+
+nGuiBrush::~nGuiBrush()
+{
+}
+
+bool nGuiBrush::Load()
+{
+    if (this->name.IsEmpty())
+    {
+        return false;
+    }
+    n_assert(!this->IsLoaded());
+    n_assert(!this->refSkin.isvalid());
+    n_assert(0 == this->guiResource);
+
+    nGuiServer* guiServer = nGuiServer::Instance();
+    nGuiSkin* skin = guiServer->GetSkin();
+    nGuiResource* found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
+    if ((nullptr == found) && guiServer->CanToggleSystemGui())
+    {
+        // the other GUI's skin, and back
+        guiServer->ToggleSystemGui();
+        skin = guiServer->GetSkin();
+        found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
+        guiServer->ToggleSystemGui();
+    }
+    if (nullptr == found)
+    {
+        n_fatal_error("nGuiBrush: could not resolve brush '%s'!", this->name.Get());
+    }
+    this->refSkin = skin;
+    this->guiResource = found;
+    this->skinGeneration = skin->GetBrushGeneration();
+    return true;
+}
+
+void nGuiBrush::Unload()
+{
+    this->guiResource = nullptr;
+    this->refSkin.invalidate();
+}
+
+bool nGuiBrush::IsCurrent() const
+{
+    return this->refSkin.isvalid() && (this->refSkin->GetBrushGeneration() == this->skinGeneration);
+}
+
+nGuiResource* nGuiBrush::GetGuiResource()
+{
+    if (this->guiResource && !this->IsCurrent())
+    {
+        this->Unload();
+    }
+    if (nullptr == this->guiResource)
+    {
+        if (!this->Load())
+        {
+            return nullptr;
+        }
+    }
+    this->guiResource->SetUsed(true);
+    return this->guiResource;
+}

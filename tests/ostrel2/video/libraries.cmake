@@ -1,0 +1,2 @@
+# the whole engine package, and the encoder the tests make their videos with
+set(OSTREL_LINK ostrel2 videoencoder)

@@ -1,0 +1,81 @@
+#include "videotest.h"
+#include "gfx2/direct3d9package.h"
+#include "input/directinput8package.h"
+#include "kernel/ostrel2package.h"
+#include "video/directshowpackage.h"
+
+N_IMPLEMENT_CLASS(nMemoryTexture, "ntexture2")
+
+namespace
+{
+void VideoTestPackage(nKernelServer* ks)
+{
+    Ostrel2Package(ks);
+    DirectInput8Package(ks);
+    Direct3D9Package(ks);
+    DirectShowPackage(ks);
+    N_ADD_MODULE(ks, "nmemorytexture", nMemoryTexture);
+}
+}
+
+int GreyOfLuma(int luma)
+{
+    const int g = (298 * (luma - 16) + 128) >> 8;
+    return g < 0 ? 0 : (g > 255 ? 255 : g);
+}
+
+int nMemoryTexture::FrameAt(int x, int y) const
+{
+    // back from grey to luma: the inverse of GreyOfLuma, near enough
+    const int grey = this->Pixel(x, y)[1];
+    const int luma = (grey * 256) / 298 + 16;
+    return videoenc::FrameOfLuma(luma);
+}
+
+int nMemoryTexture::NumLocks() const
+{
+    int n = 0;
+    for (char c : this->locks)
+    {
+        n += (c == ' ') ? 1 : 0;
+    }
+    return n;
+}
+
+void VideoTest::SetUp()
+{
+    this->ks = new nKernelServer;
+    this->log = new testenv::CaptureLog;
+    this->ks->SetLogHandler(this->log);
+    this->ks->AddPackage(VideoTestPackage);
+    this->resourceServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
+    this->dir = testenv::MakeTempDir("video");
+}
+
+void VideoTest::TearDown()
+{
+    delete this->ks;
+    delete this->log;
+}
+
+std::string VideoTest::WriteVideo(const std::string& name, const videoenc::Settings& settings)
+{
+    std::string error;
+    const std::string bytes = videoenc::Encode(settings, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return this->WriteBytes(name, bytes);
+}
+
+std::string VideoTest::WriteBytes(const std::string& name, const std::string& bytes)
+{
+    const std::string path = this->dir + "/" + name;
+    EXPECT_TRUE(testenv::WriteFile(path, bytes)) << path;
+    return path;
+}
+
+nMemoryTexture* VideoTest::NewTexture(int w, int h)
+{
+    auto* tex = static_cast<nMemoryTexture*>(this->ks->CreateInstance("nmemorytexture"));
+    tex->Make(w, h);
+    return tex;
+}
