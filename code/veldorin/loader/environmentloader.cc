@@ -100,9 +100,10 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
             continue;
         }
         const nString name = dbReader->GetString(Attr::Graphics);
-        nString text;
-        text.Format("Loading environment object '%s'...", name.Get());
-        loaderServer->SetProgressText(text);
+        // put together in one buffer, as the entity loaders do
+        std::string text("Loading environment object '");
+        text.append(name.Get()).append("'...");
+        loaderServer->SetProgressText(nString(text.c_str()));
         loaderServer->AdvanceProgress(1);
         loaderServer->UpdateProgressIndicator();
 
