@@ -7,8 +7,12 @@
 #include "file/nfileserver2.h"
 #include "scene/nmaterialnode.h"
 #include "scene/nmultilayerednode.h"
+#include "scene/nparticleshapenode2.h"
 #include "support/cmdcall.h"
 #include "toolkit/ntoolkitserver.h"
+
+#include <cstring>
+#include <functional>
 
 using cmdcall::Call;
 
@@ -256,4 +260,190 @@ TEST_F(ToolkitTest, TheServerIsMadeByNameAndWorksOpenOrClosed)
 TEST_F(ToolkitTest, WithoutANodeListTheCommandIsFatal)
 {
     EXPECT_OSTREL_FATAL(Change("red", "common", "MatDiffuse", "1 0 0 1"), "expression: 0 != nNodeList::Singleton");
+}
+
+//------------------------------------------------------------------------------
+//  Particle changes
+//------------------------------------------------------------------------------
+namespace
+{
+class ToolkitParticleTest : public ToolkitTest
+{
+protected:
+    void TearDown() override
+    {
+        // the nodes were never told the entry's context: they go first
+        if (nRoot* fx = ks->Lookup("/usr/scene/fx"))
+        {
+            fx->Release();
+        }
+        ToolkitTest::TearDown();
+    }
+    /// a particle node of the second system in the preview entry "fx"
+    nParticleShapeNode2* NewParticle(const std::string& name, const char* mayaName)
+    {
+        if (!ks->Lookup("/usr/scene/fx"))
+        {
+            NodeList()->AddNode("fx");
+        }
+        nParticleShapeNode2* node =
+            static_cast<nParticleShapeNode2*>(ks->New("nparticleshapenode2", ("/usr/scene/fx/" + name).c_str()));
+        node->SetMayaShaderName(mayaName);
+        return node;
+    }
+};
+
+std::string Text(float f)
+{
+    char buf[32];
+    snprintf(buf, sizeof(buf), "%g", double(f));
+    return buf;
+}
+
+std::string Text(bool b)
+{
+    return b ? "true" : "false";
+}
+
+std::string Text(int i)
+{
+    return std::to_string(i);
+}
+}
+
+TEST_F(ToolkitParticleTest, ParticleSettingsByName)
+{
+    typedef nParticleShapeNode2 P;
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        std::function<std::string(P*)> read;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ParticleGravity", "-2.5", [](P* p) { return Text(p->GetGravity()); }, "-2.5"},
+        {"ActivityDistance", "40", [](P* p) { return Text(p->GetActivityDistance()); }, "40"},
+        {"ParticleStretch", "0.5", [](P* p) { return Text(p->GetParticleStretch()); }, "0.5"},
+        {"ParticleStartVelocityRandomize", "0.25", [](P* p) { return Text(p->GetParticleVelocityRandomize()); }, "0.25"},
+        {"ParticleInitialRotationMin", "1.5", [](P* p) { return Text(p->GetStartRotationMin()); }, "1.5"},
+        {"ParticleInitialRotationMax", "2.5", [](P* p) { return Text(p->GetStartRotationMax()); }, "2.5"},
+        {"ParticleRotationRandomize", "0.75", [](P* p) { return Text(p->GetParticleRotationRandomize()); }, "0.75"},
+        {"ParticleSizeRandomize", "0.125", [](P* p) { return Text(p->GetParticleSizeRandomize()); }, "0.125"},
+        {"EmissionDuration", "3s", [](P* p) { return Text(p->GetEmissionDuration()); }, "3"},
+        {"PrecalcTime", "none", [](P* p) { return Text(p->GetPrecalcTime()); }, "0"},
+        {"ParticleStartDelay", "0.5", [](P* p) { return Text(p->GetStartDelay()); }, "0.5"},
+        {"StretchDetail", "7", [](P* p) { return Text(p->GetStretchDetail()); }, "7"},
+        {"Loop", "Off", [](P* p) { return Text(p->GetLoop()); }, "false"},
+        {"RenderOldestFirst", "TRUE", [](P* p) { return Text(p->GetRenderOldestFirst()); }, "true"},
+        {"RandomRotDir", "yes", [](P* p) { return Text(p->GetRandomRotDir()); }, "true"},
+        {"StretchToStart", "on", [](P* p) { return Text(p->GetStretchToStart()); }, "true"},
+        {"ViewAngleFade", "True", [](P* p) { return Text(p->GetViewAngleFade()); }, "true"},
+        {"TileTexture", "yes", [](P* p) { return Text(p->GetTileTexture()); }, "1"},
+        {"TileTexture", "no", [](P* p) { return Text(p->GetTileTexture()); }, "0"},
+        {"NoSuchSetting", "1", [](P* p) { return Text(p->GetGravity()); }, "-9.81"},
+        {"particlegravity", "1", [](P* p) { return Text(p->GetGravity()); }, "-9.81"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        const std::string name = "p" + std::to_string(n++);
+        nParticleShapeNode2* node = NewParticle(name, name.c_str());
+        EXPECT_EQ("true", Change(name, "particle2", c.key, c.value));
+        EXPECT_EQ(c.after, c.read(node));
+    }
+}
+
+TEST_F(ToolkitParticleTest, CurvesAreReplacedWholeAndSampledAgain)
+{
+    nParticleShapeNode2* node = NewParticle("smoke", "smoke");
+    node->GetSampledCurves();
+    ASSERT_TRUE(node->IsCurveTableValid());
+
+    EXPECT_EQ("true", Change("smoke", "particle2", "plParticleSize", "1 2 3 4 0.25 0.75 2 0.5 1"));
+    EXPECT_TRUE(nEnvelopeCurve(1, 2, 3, 4, 0.25f, 0.75f, 2, 0.5f, 1) == node->GetCurve(nParticle2Emitter::ParticleSize));
+    EXPECT_FALSE(node->IsCurveTableValid());
+
+    // every curve key reaches its own slot
+    const std::pair<const char*, nParticle2Emitter::CurveColumn> slots[] = {
+        {"plEmissionFrequency", nParticle2Emitter::EmissionFrequency},
+        {"plParticleLifeTime", nParticle2Emitter::ParticleLifeTime},
+        {"plParticleStartVelocity", nParticle2Emitter::ParticleStartVelocity},
+        {"plParticleSpreadMax", nParticle2Emitter::ParticleSpreadMax},
+        {"plParticleSpreadMin", nParticle2Emitter::ParticleSpreadMin},
+        {"plParticleRotationVelocity", nParticle2Emitter::ParticleRotationVelocity},
+        {"plParticleAlpha", nParticle2Emitter::ParticleAlpha},
+        {"plParticleAirResistance", nParticle2Emitter::ParticleAirResistance},
+        {"plParticleVelocityFactor", nParticle2Emitter::ParticleVelocityFactor},
+        {"plParticleMass", nParticle2Emitter::ParticleMass},
+        {"plTimeManipulator", nParticle2Emitter::TimeManipulator},
+    };
+    float v = 10.0f;
+    for (const auto& slot : slots)
+    {
+        SCOPED_TRACE(slot.first);
+        const std::string value = Text(v) + " 0 0 0 0.2 0.8 0 0 0";
+        EXPECT_EQ("true", Change("smoke", "particle2", slot.first, value));
+        EXPECT_EQ(v, node->GetCurve(slot.second).keyFrameValues[0]);
+        v += 1.0f;
+    }
+    EXPECT_EQ(1.0f, node->GetCurve(nParticle2Emitter::ParticleSize).keyFrameValues[0]) << "untouched by the others";
+
+    node->GetSampledCurves();
+    EXPECT_EQ("true", Change("smoke", "particle2", "plParticleColor", "1 0 0 0 1 0 0 0 1 1 1 1 0.2 0.6"));
+    const vector3EnvelopeCurve& rgb = node->GetRGBCurve();
+    EXPECT_EQ(vector3(1, 0, 0), rgb.keyFrameValues[0]);
+    EXPECT_EQ(vector3(0, 1, 0), rgb.keyFrameValues[1]);
+    EXPECT_EQ(vector3(0, 0, 1), rgb.keyFrameValues[2]);
+    EXPECT_EQ(vector3(1, 1, 1), rgb.keyFrameValues[3]);
+    EXPECT_EQ(0.2f, rgb.keyPos1);
+    EXPECT_EQ(0.6f, rgb.keyPos2);
+    EXPECT_FALSE(node->IsCurveTableValid());
+}
+
+TEST_F(ToolkitParticleTest, MalformedValuesAreReportedAndChangeNothing)
+{
+    nParticleShapeNode2* node = NewParticle("spark", "spark");
+    const nEnvelopeCurve size = node->GetCurve(nParticle2Emitter::ParticleSize);
+    const vector3EnvelopeCurve rgb = node->GetRGBCurve();
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Loop", "maybe", "'Loop' takes yes/no, on/off or true/false, not 'maybe'"},
+        {"TileTexture", "", "'TileTexture' takes yes/no"},
+        {"plParticleSize", "1 2 3 4 0.25 0.75 2 0.5", "'plParticleSize' takes 9 numbers"},
+        {"plParticleSize", "1 2 3 4 0.25 0.75 2 0.5 1 1", "'plParticleSize' takes 9 numbers"},
+        {"plParticleColor", "1 0 0 0 1 0 0 0 1 1 1 1 0.2", "'plParticleColor' takes 14 numbers"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        ClearPrinted();
+        EXPECT_EQ("false", Change("spark", "particle2", c.key, c.value));
+        EXPECT_NE(std::string::npos, Printed().find(c.message)) << Printed();
+    }
+    EXPECT_TRUE(node->GetLoop());
+    EXPECT_TRUE(size == node->GetCurve(nParticle2Emitter::ParticleSize));
+    EXPECT_EQ(rgb.keyPos1, node->GetRGBCurve().keyPos1);
+    EXPECT_EQ(rgb.keyFrameValues[0], node->GetRGBCurve().keyFrameValues[0]);
+}
+
+TEST_F(ToolkitParticleTest, AParticleChangeReachingAPlainMaterialAnswersFalseYetReachesTheParticles)
+{
+    nParticleShapeNode2* first = NewParticle("a", "fire");
+    static_cast<nMaterialNode*>(ks->New("nmaterialnode", "/usr/scene/fx/plain"))->SetMayaShaderName("fire");
+    nParticleShapeNode2* second = NewParticle("b", "fire");
+
+    EXPECT_EQ("false", Change("fire", "particle2", "Loop", "off"));
+    EXPECT_FALSE(first->GetLoop());
+    EXPECT_FALSE(second->GetLoop());
+    // a material change reaches particle nodes like any material
+    first->SetFloat(nShaderState::MatEmissiveIntensity, 1.0f);
+    EXPECT_EQ("true", Change("fire", "common", "MatEmissiveIntensity", "3"));
+    EXPECT_EQ(3.0f, first->GetShaderArg(nShaderState::MatEmissiveIntensity).GetFloat());
 }

@@ -7,9 +7,11 @@
 #include "kernel/nkernelserver.h"
 #include "scene/nmaterialnode.h"
 #include "scene/nmultilayerednode.h"
+#include "scene/nparticleshapenode2.h"
 #include "toolkit/nnodelist.h"
 
 #include <cstring>
+#include <strings.h>
 
 N_IMPLEMENT_CLASS_CMDS(nToolkitServer, "nroot")
 
@@ -133,6 +135,185 @@ void ChangeUVStretch(nMaterialNode* node, const nString& key, const nString& val
         layered->SetUVStretch(n % LayersPerPart, stretch);
     }
 }
+
+//------------------------------------------------------------------------------
+//  Particle settings of the second system, by the names of the node's
+//  settings
+//------------------------------------------------------------------------------
+typedef nParticleShapeNode2 P2;
+
+struct FloatSetting
+{
+    const char* key;
+    void (P2::*set)(float);
+};
+
+const FloatSetting FloatSettings[] = {
+    {"ParticleGravity", &P2::SetGravity},
+    {"ActivityDistance", &P2::SetActivityDistance},
+    {"ParticleStretch", &P2::SetParticleStretch},
+    {"ParticleStartVelocityRandomize", &P2::SetParticleVelocityRandomize},
+    {"ParticleInitialRotationMin", &P2::SetStartRotationMin},
+    {"ParticleInitialRotationMax", &P2::SetStartRotationMax},
+    {"ParticleRotationRandomize", &P2::SetParticleRotationRandomize},
+    {"ParticleSizeRandomize", &P2::SetParticleSizeRandomize},
+    {"EmissionDuration", &P2::SetEmissionDuration},
+    {"PrecalcTime", &P2::SetPrecalcTime},
+    {"ParticleStartDelay", &P2::SetStartDelay},
+};
+
+struct FlagSetting
+{
+    const char* key;
+    void (P2::*set)(bool);
+};
+
+/// TileTexture is a flag to the tools but a tile count to the node
+const char* const TileTextureKey = "TileTexture";
+
+const FlagSetting FlagSettings[] = {
+    {"StretchToStart", &P2::SetStretchToStart},
+    {"ViewAngleFade", &P2::SetViewAngleFade},
+    {"RenderOldestFirst", &P2::SetRenderOldestFirst},
+    {"RandomRotDir", &P2::SetRandomRotDir},
+    {"Loop", &P2::SetLoop},
+};
+
+struct CurveSetting
+{
+    const char* key;
+    nParticle2Emitter::CurveColumn slot;
+};
+
+const CurveSetting CurveSettings[] = {
+    {"plEmissionFrequency", nParticle2Emitter::EmissionFrequency},
+    {"plParticleLifeTime", nParticle2Emitter::ParticleLifeTime},
+    {"plParticleStartVelocity", nParticle2Emitter::ParticleStartVelocity},
+    {"plParticleSpreadMax", nParticle2Emitter::ParticleSpreadMax},
+    {"plParticleSpreadMin", nParticle2Emitter::ParticleSpreadMin},
+    {"plParticleRotationVelocity", nParticle2Emitter::ParticleRotationVelocity},
+    {"plParticleSize", nParticle2Emitter::ParticleSize},
+    {"plParticleAlpha", nParticle2Emitter::ParticleAlpha},
+    {"plParticleAirResistance", nParticle2Emitter::ParticleAirResistance},
+    {"plParticleVelocityFactor", nParticle2Emitter::ParticleVelocityFactor},
+    {"plParticleMass", nParticle2Emitter::ParticleMass},
+    {"plTimeManipulator", nParticle2Emitter::TimeManipulator},
+};
+
+const char* const ColorCurveKey = "plParticleColor";
+const char* const StretchDetailKey = "StretchDetail";
+
+/// the blank-separated fields of a curve; false with a message unless
+/// there are exactly that many
+bool ReadFields(const nString& key, const nString& value, int count, nArray<nString>& fields)
+{
+    if (count != value.Tokenize(" ", fields))
+    {
+        n_log_print("nToolkitServer: '%s' takes %d numbers, not '%s'; nothing changed\n", key.Get(), count,
+                    value.Get());
+        return false;
+    }
+    return true;
+}
+
+/// the flag words in any case; false with a message for any other text
+bool ReadFlag(const nString& key, const nString& value, bool& flag)
+{
+    static const char* const words[] = {"no", "yes", "off", "on", "false", "true"};
+    for (int i = 0; i < 6; i++)
+    {
+        if (0 == strcasecmp(value.Get(), words[i]))
+        {
+            // the second word of each pair sets it
+            flag = (1 == (i & 1));
+            return true;
+        }
+    }
+    n_log_print("nToolkitServer: '%s' takes yes/no, on/off or true/false, not '%s'; nothing changed\n", key.Get(),
+                value.Get());
+    return false;
+}
+
+bool ChangeCurve(P2* node, const nString& key, const nString& value, nParticle2Emitter::CurveColumn slot)
+{
+    nArray<nString> f(9, 4);
+    if (!ReadFields(key, value, 9, f))
+    {
+        return false;
+    }
+    node->SetCurve(slot, nEnvelopeCurve(f[0].AsFloat(), f[1].AsFloat(), f[2].AsFloat(), f[3].AsFloat(),
+                                        f[4].AsFloat(), f[5].AsFloat(), f[6].AsFloat(), f[7].AsFloat(),
+                                        f[8].AsInt()));
+    return true;
+}
+
+bool ChangeColorCurve(P2* node, const nString& key, const nString& value)
+{
+    nArray<nString> f(14, 4);
+    if (!ReadFields(key, value, 14, f))
+    {
+        return false;
+    }
+    float v[14];
+    for (int i = 0; i < 14; i++)
+    {
+        v[i] = f[i].AsFloat();
+    }
+    node->SetRGBCurve(vector3EnvelopeCurve(vector3(v[0], v[1], v[2]), vector3(v[3], v[4], v[5]),
+                                           vector3(v[6], v[7], v[8]), vector3(v[9], v[10], v[11]), v[12], v[13]));
+    return true;
+}
+
+/// false when the value has the wrong form; unknown keys change nothing
+bool ChangeParticleSetting(P2* node, const nString& key, const nString& value)
+{
+    for (const FloatSetting& s : FloatSettings)
+    {
+        if (key == s.key)
+        {
+            (node->*s.set)(value.AsFloat());
+            return true;
+        }
+    }
+    for (const FlagSetting& s : FlagSettings)
+    {
+        if (key == s.key)
+        {
+            bool flag = false;
+            if (!ReadFlag(key, value, flag))
+            {
+                return false;
+            }
+            (node->*s.set)(flag);
+            return true;
+        }
+    }
+    for (const CurveSetting& s : CurveSettings)
+    {
+        if (key == s.key)
+        {
+            return ChangeCurve(node, key, value, s.slot);
+        }
+    }
+    if (key == TileTextureKey)
+    {
+        bool flag = false;
+        if (!ReadFlag(key, value, flag))
+        {
+            return false;
+        }
+        node->SetTileTexture(flag ? 1 : 0);
+    }
+    else if (key == StretchDetailKey)
+    {
+        node->SetStretchDetail(value.AsInt());
+    }
+    else if (key == ColorCurveKey)
+    {
+        return ChangeColorCurve(node, key, value);
+    }
+    return true;
+}
 }
 
 nToolkitServer::nToolkitServer() :
@@ -228,11 +409,11 @@ bool nToolkitServer::ChangeMaterial(nMaterialNode* node, const nString& paramete
     return true;
 }
 
-bool nToolkitServer::ChangeParticle2(nMaterialNode* node, const nString& /*parameterId*/, const nString& /*value*/)
+bool nToolkitServer::ChangeParticle2(nMaterialNode* node, const nString& parameterId, const nString& value)
 {
     if (!node->IsA("nparticleshapenode2"))
     {
         return false;
     }
-    return true;
+    return ChangeParticleSetting(static_cast<nParticleShapeNode2*>(node), parameterId, value);
 }
