@@ -1,6 +1,11 @@
 //------------------------------------------------------------------------------
-//  Path mangling through nested assigns, and checksum throughput.
+//  Path mangling through nested assigns, and checksum throughput. The
+//  in-memory checksum runs beside a raw program of our own: the textbook
+//  loop of one table step per byte over the same variant; "ratio" is the
+//  checksum's CPU time over the textbook loop's (below 1 is faster).
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include "file/ncrc.h"
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
@@ -45,6 +50,34 @@ static void BM_CrcInMemory(benchmark::State& state)
         benchmark::DoNotOptimize(nCRC::Checksum(data.data(), uint(data.size())));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
+
+    // the textbook loop: polynomial 0x04C11DB7, most significant bit first
+    uint table[256];
+    for (uint i = 0; i < 256; i++)
+    {
+        uint crc = i << 24;
+        for (int bit = 0; bit < 8; bit++)
+        {
+            crc = (crc & 0x80000000u) ? ((crc << 1) ^ 0x04C11DB7u) : (crc << 1);
+        }
+        table[i] = crc;
+    }
+    auto textbook = [&]() {
+        uint crc = 0;
+        for (uchar byte : data)
+        {
+            crc = table[(crc >> 24) ^ byte] ^ (crc << 8);
+        }
+        return crc;
+    };
+    if (textbook() != nCRC::Checksum(data.data(), uint(data.size())))
+    {
+        state.SkipWithError("the checksum differs from the textbook loop");
+        return;
+    }
+    sidebyside::Report(
+        state, [&] { benchmark::DoNotOptimize(nCRC::Checksum(data.data(), uint(data.size()))); },
+        [&] { benchmark::DoNotOptimize(textbook()); }, 20);
 }
 BENCHMARK(BM_CrcInMemory)->Arg(1 << 20);
 

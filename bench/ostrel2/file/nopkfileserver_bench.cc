@@ -1,7 +1,12 @@
 //------------------------------------------------------------------------------
 //  Archive file server: lookups in a 10,000-file archive and the cost of
-//  mounting it (header and table of contents only).
+//  mounting it (header and table of contents only). The lookup runs beside a
+//  raw hash map of our own from every file's full path to its entry;
+//  "ratio" is the lookup's CPU time over the map's, "allocs_per_lookup" the
+//  heap allocations of one lookup.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include "file/nfile.h"
 #include "file/nopkfileserver.h"
 #include "kernel/nkernelserver.h"
@@ -13,9 +18,42 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 N_DECLARE_CLASS(nOpkFileServer)
+
+namespace
+{
+long allocCount = 0;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// every heap allocation of the program is counted here
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t num, size_t size);
+void* __libc_realloc(void* p, size_t size);
+
+void* malloc(size_t size) noexcept
+{
+    allocCount++;
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t num, size_t size) noexcept
+{
+    allocCount++;
+    return __libc_calloc(num, size);
+}
+
+void* realloc(void* p, size_t size) noexcept
+{
+    allocCount++;
+    return __libc_realloc(p, size);
+}
+}
+#endif
 
 namespace
 {
@@ -132,6 +170,37 @@ static void BM_OpkFindTocEntry(benchmark::State& state)
         benchmark::DoNotOptimize(s.fs->FindTocEntry(paths[i]));
         i = (i + 1) % paths.size();
     }
+
+    const long allocsBefore = allocCount;
+    for (const nString& path : paths)
+    {
+        benchmark::DoNotOptimize(s.fs->FindTocEntry(path));
+    }
+    state.counters["allocs_per_lookup"] = double(allocCount - allocsBefore) / double(paths.size());
+
+    std::unordered_map<std::string, nOpkTocEntry*> raw;
+    for (const nString& path : paths)
+    {
+        raw.emplace(path.Get(), s.fs->FindTocEntry(path));
+    }
+    std::vector<std::string> rawPaths;
+    for (const nString& path : paths)
+    {
+        rawPaths.push_back(path.Get());
+    }
+    size_t p = 0;
+    size_t r = 0;
+    sidebyside::Report(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(s.fs->FindTocEntry(paths[p]));
+            p = (p + 1) % paths.size();
+        },
+        [&] {
+            benchmark::DoNotOptimize(raw.find(rawPaths[r])->second);
+            r = (r + 1) % rawPaths.size();
+        },
+        20000);
 }
 BENCHMARK(BM_OpkFindTocEntry);
 

@@ -1,6 +1,10 @@
 //------------------------------------------------------------------------------
-//  Object tree and command table lookups.
+//  Object tree and command table lookups. The lookup among siblings runs
+//  beside a raw hash map of our own from the siblings' names to the objects;
+//  "ratio" is the kernel lookup's CPU time over the map's.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include "kernel/nclass.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nroot.h"
@@ -8,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <unordered_map>
 
 static void BM_LookupServerPath(benchmark::State& state)
 {
@@ -34,8 +39,22 @@ static void BM_LookupAmongSiblings(benchmark::State& state)
     {
         benchmark::DoNotOptimize(ks.Lookup(last.c_str()));
     }
+    std::unordered_map<std::string, nRoot*> raw;
+    nRoot* many = ks.Lookup("/many");
+    for (nRoot* child = many->GetHead(); child; child = child->GetSucc())
+    {
+        raw.emplace(child->GetName(), child);
+    }
+    const std::string lastName = "n" + std::to_string(numSiblings - 1);
+    sidebyside::Report(
+        state, [&] { benchmark::DoNotOptimize(ks.Lookup(last.c_str())); },
+        [&] {
+            auto it = raw.find(lastName);
+            benchmark::DoNotOptimize(it->second);
+        },
+        20000);
 }
-BENCHMARK(BM_LookupAmongSiblings)->Arg(10000);
+BENCHMARK(BM_LookupAmongSiblings)->Arg(10)->Arg(1000)->Arg(10000);
 
 static void BM_FindCmdByName(benchmark::State& state)
 {

@@ -1,2 +1,2 @@
 # the benchmark starts a kernel with the whole engine package
-set(OSTREL_LINK ostrel2)
+set(OSTREL_LINK ostrel2 PkgConfig::SQLITE3)

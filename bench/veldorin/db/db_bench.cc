@@ -2,6 +2,9 @@
 //  The world database layer: reading a level-sized table (2000 rows of 20
 //  attribute columns) into attribute containers, and saving 1000 changed
 //  entities back in one transaction.
+//
+//  Reading and selecting run beside raw programs of our own doing the same
+//  with SQLite's own calls; "ratio" is the project's CPU time over theirs.
 //------------------------------------------------------------------------------
 #include "attr/attributes.h"
 #include "db/entity.h"
@@ -14,7 +17,10 @@
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlserver.h"
 
+#include "support/sidebyside.h"
+
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +58,7 @@ public:
     }
 
     Db::Server* GetServer() const { return this->server.get(); }
+    std::string GetFile() const { return this->dir + "/world.db3"; }
 
 private:
     /// twenty columns of every value type, as an exported level holds them
@@ -117,6 +124,48 @@ std::vector<Ptr<Db::Entity>> ReadEntities()
     return entities;
 }
 
+/// a statement of SQLite's own on a connection of its own, prepared once
+class RawStatement
+{
+public:
+    RawStatement(const std::string& file, const char* sql)
+    {
+        sqlite3_open_v2(file.c_str(), &this->db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(this->db, sql, -1, &this->stmt, nullptr);
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(this->stmt);
+        sqlite3_close(this->db);
+    }
+
+    /// every row stepped, each cell copied into a reused row of strings
+    int Read()
+    {
+        int rows = 0;
+        const int numColumns = sqlite3_column_count(this->stmt);
+        this->cells.resize(size_t(numColumns));
+        while (SQLITE_ROW == sqlite3_step(this->stmt))
+        {
+            for (int c = 0; c < numColumns; c++)
+            {
+                const unsigned char* text = sqlite3_column_text(this->stmt, c);
+                this->cells[size_t(c)].assign(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows++;
+        }
+        sqlite3_reset(this->stmt);
+        return rows;
+    }
+
+    sqlite3_stmt* Get() const { return this->stmt; }
+
+private:
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::string> cells;
+};
+
 void BM_ReadRowsIntoContainers(benchmark::State& state)
 {
     BenchWorld world(2000);
@@ -126,6 +175,10 @@ void BM_ReadRowsIntoContainers(benchmark::State& state)
         benchmark::DoNotOptimize(entities.data());
     }
     state.SetItemsProcessed(state.iterations() * 2000);
+    RawStatement raw(world.GetFile(), "SELECT * FROM _Entities WHERE _Type='INSTANCE'");
+    sidebyside::Report(
+        state, [] { benchmark::DoNotOptimize(ReadEntities().size()); }, [&] { benchmark::DoNotOptimize(raw.Read()); },
+        3);
 }
 BENCHMARK(BM_ReadRowsIntoContainers)->Unit(benchmark::kMillisecond);
 

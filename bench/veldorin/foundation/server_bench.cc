@@ -2,11 +2,26 @@
 //  Foundation server: one whole start-up and shut-down of the engine (kernel,
 //  packages, archives, servers, start-up script) on a small data tree with
 //  one archive. The log and lock files go to a temporary folder.
+//
+//  Program start: the start-up checks (instance lock, graphics and sound
+//  probes), the engine's start and the world database opened, beside a raw
+//  program of our own that makes one GL context on a hidden window and
+//  opens Tcl and SQLite; "ratio" is the project's CPU time over the raw
+//  program's.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include <benchmark/benchmark.h>
 
 #include "file/nfileserver2.h"
 #include "foundation/server.h"
+#include "kernel/nstartupchecker.h"
+#include "sql/nsqldatabase.h"
+#include "sql/nsqlserver.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+#include <tcl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,4 +115,61 @@ void BM_FoundationServerOpenClose(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FoundationServerOpenClose)->Unit(benchmark::kMillisecond);
+
+/// the project's start and end, up to an open world database
+void ProjectStart(const BenchTree& tree)
+{
+    Foundation::Server* server = new Foundation::Server("t81m6 software", "Kryvane Episode I", "Bench");
+    {
+        nStartupChecker checker;
+        checker.CheckAlreadyRunning("t81m6 software", "Bench", "Bench", "Bench", "running");
+        checker.CheckDirect3D9("Bench", "Cannot initialize Direct3D!");
+        checker.CheckDirectSound8("Bench", "Cannot initialize DirectSound!");
+    }
+    nFileServer2::Instance()->SetAssign("home", tree.home.c_str());
+    server->Open();
+    nSqlDatabase* db = nSqlServer::Instance()->NewDatabase("user:world.db3");
+    db->Release();
+    server->Close();
+    delete server;
+}
+
+/// one GL context on a hidden window, a Tcl interpreter and an SQLite file
+void RawStart(const BenchTree& tree)
+{
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("raw", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((tree.root / "raw.db3").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close(db);
+    Tcl_DeleteInterp(interp);
+    if (context)
+    {
+        SDL_GL_DeleteContext(context);
+    }
+    if (window)
+    {
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BM_ProgramStart(benchmark::State& state)
+{
+    BenchTree tree;
+    Tcl_FindExecutable(nullptr);
+    for (auto _ : state)
+    {
+        ProjectStart(tree);
+    }
+    sidebyside::Report(
+        state, [&] { ProjectStart(tree); }, [&] { RawStart(tree); }, 3, 5);
+}
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond);
 }

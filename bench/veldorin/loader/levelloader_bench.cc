@@ -5,6 +5,10 @@
 //  per row through the factory manager) and static scenery (all rows merged
 //  into one entity) are measured apart. Removing the entities again between
 //  loads is not timed. The user folders go to a temporary folder.
+//
+//  Beside each load runs a raw program of our own: the same rows read with
+//  SQLite's own calls through a statement prepared once, every cell copied
+//  out; "ratio" is the load's CPU time over the raw read's.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@
 #include "loader/entityloader.h"
 #include "loader/environmentloader.h"
 #include "loader/server.h"
+#include "support/sidebyside.h"
 #include "support/veldorin/testworld.h"
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
@@ -32,10 +37,13 @@
 #include "sql/nsqlserver.h"
 #include "ui/server.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -189,6 +197,48 @@ struct World
     Loader::Server* loaderServer = nullptr;
 };
 
+/// the level's instance rows read with SQLite alone, on a connection of
+/// its own, each cell copied into a reused row of strings
+class RawLevelRead
+{
+public:
+    RawLevelRead(const fs::path& file, const char* level)
+    {
+        sqlite3_open_v2(file.c_str(), &this->db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(this->db, "SELECT * FROM _Entities WHERE _Type='INSTANCE' AND _Level=?", -1, &this->stmt,
+                           nullptr);
+        sqlite3_bind_text(this->stmt, 1, level, -1, SQLITE_STATIC);
+    }
+    ~RawLevelRead()
+    {
+        sqlite3_finalize(this->stmt);
+        sqlite3_close(this->db);
+    }
+
+    int Read()
+    {
+        int rows = 0;
+        const int numColumns = sqlite3_column_count(this->stmt);
+        this->cells.resize(size_t(numColumns));
+        while (SQLITE_ROW == sqlite3_step(this->stmt))
+        {
+            for (int c = 0; c < numColumns; c++)
+            {
+                const unsigned char* text = sqlite3_column_text(this->stmt, c);
+                this->cells[size_t(c)].assign(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows++;
+        }
+        sqlite3_reset(this->stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::string> cells;
+};
+
 void LoadLevel(benchmark::State& state, const char* level)
 {
     World world;
@@ -202,6 +252,14 @@ void LoadLevel(benchmark::State& state, const char* level)
     }
     state.counters["per_entity"] =
         benchmark::Counter(NumRows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RawLevelRead raw(world.root / "export/db/world.db3", level);
+    sidebyside::Report(
+        state,
+        [&] {
+            world.loaderServer->SetMaxProgressValue(1);
+            world.loaderServer->LoadLevel(level);
+        },
+        [&] { benchmark::DoNotOptimize(raw.Read()); }, 1, 5, [&] { world.entityManager->RemoveAllEntities(); });
 }
 
 void BM_LoadLevelOfGameEntities(benchmark::State& state)

@@ -1,2 +1,2 @@
-# the shared world set-up
-set(OSTREL_LINK testsupport_veldorin)
+# the shared world set-up; SQLite for the raw read beside the load
+set(OSTREL_LINK testsupport_veldorin PkgConfig::SQLITE3)

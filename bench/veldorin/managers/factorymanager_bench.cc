@@ -1,7 +1,11 @@
 //------------------------------------------------------------------------------
 //  Managers::FactoryManager: finding one template among 1000 in the cached
 //  template rows, and making 1000 entities from a three-property blueprint.
+//  New GUIDs run beside a raw program of our own that asks libuuid for each
+//  one; "ratio" is the factory's CPU time over libuuid's.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include "application/app.h"
 #include "attr/attributes.h"
 #include "db/server.h"
@@ -18,6 +22,7 @@
 #include "sql/nsqlrow.h"
 
 #include <benchmark/benchmark.h>
+#include <uuid/uuid.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,4 +150,28 @@ void BM_Create1000EntitiesByCategory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Create1000EntitiesByCategory)->Unit(benchmark::kMillisecond);
+
+void BM_CreateGuidString(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        nString guid = Managers::FactoryManager::CreateGuidString();
+        benchmark::DoNotOptimize(guid.Get());
+    }
+    sidebyside::Report(
+        state,
+        [] {
+            nString guid = Managers::FactoryManager::CreateGuidString();
+            benchmark::DoNotOptimize(guid.Get());
+        },
+        [] {
+            uuid_t uuid;
+            char text[37];
+            uuid_generate(uuid);
+            uuid_unparse_lower(uuid, text);
+            benchmark::DoNotOptimize(text);
+        },
+        10000);
+}
+BENCHMARK(BM_CreateGuidString);
 }

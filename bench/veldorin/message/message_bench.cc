@@ -1,7 +1,15 @@
 //------------------------------------------------------------------------------
-//  Message delivery: synchronous sends through an entity-style dispatcher.
+//  Message delivery: synchronous sends through an entity-style dispatcher;
+//  registering and unregistering many ports at the server (as a level load
+//  does, one port per entity) beside a raw hash set of our own doing the
+//  same inserts and erases; "ratio" is the server's CPU time over the set's.
 //------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
 #include <benchmark/benchmark.h>
+
+#include <unordered_set>
+#include <vector>
 
 #include "foundation/ptr.h"
 #include "message/dispatcher.h"
@@ -82,3 +90,59 @@ static void BM_AsyncSendAndHandle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AsyncSendAndHandle);
+
+// every port registered, then every second one unregistered and the rest
+// in reverse order: the time per registration or removal
+static void BM_RegisterAndUnregisterPorts(benchmark::State& state)
+{
+    Ptr<Message::Server> server = Message::Server::Create();
+    const int num = int(state.range(0));
+    std::vector<Ptr<CountingPort>> ports;
+    for (int i = 0; i < num; i++)
+    {
+        ports.push_back(CountingPort::Create());
+    }
+    auto project = [&]() {
+        for (Ptr<CountingPort>& port : ports)
+        {
+            server->RegisterPort(port);
+        }
+        for (int i = 0; i < num; i += 2)
+        {
+            server->UnregisterPort(ports[size_t(i)]);
+        }
+        for (int i = num - 1; i >= 0; i--)
+        {
+            if (i % 2)
+            {
+                server->UnregisterPort(ports[size_t(i)]);
+            }
+        }
+    };
+    std::unordered_set<Message::Port*> raw;
+    raw.reserve(size_t(num));
+    auto rawRun = [&]() {
+        for (Ptr<CountingPort>& port : ports)
+        {
+            raw.insert(port.get());
+        }
+        for (int i = 0; i < num; i += 2)
+        {
+            raw.erase(ports[size_t(i)].get());
+        }
+        for (int i = num - 1; i >= 0; i--)
+        {
+            if (i % 2)
+            {
+                raw.erase(ports[size_t(i)].get());
+            }
+        }
+    };
+    for (auto _ : state)
+    {
+        project();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * num);
+    sidebyside::Report(state, project, rawRun, 3);
+}
+BENCHMARK(BM_RegisterAndUnregisterPorts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -13,18 +13,14 @@ bool CanOpenGraphicsContext()
     {
         return false;
     }
-    bool ok = false;
-    SDL_Window* window = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window != nullptr)
+    // The driver's GL library and its display are what a context is made
+    // from; whether they load says whether the device will get one. No
+    // window and no context are made here: the device makes the one
+    // context the program uses.
+    const bool ok = (0 == SDL_GL_LoadLibrary(nullptr));
+    if (ok)
     {
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (context != nullptr)
-        {
-            ok = true;
-            SDL_GL_DeleteContext(context);
-        }
-        SDL_DestroyWindow(window);
+        SDL_GL_UnloadLibrary();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;

@@ -1,8 +1,8 @@
 #ifndef PLATFORM_SYSTEM_UUID_H
 #define PLATFORM_SYSTEM_UUID_H
 //------------------------------------------------------------------------------
-//  Universally unique ids from libuuid, printed in the usual textual form:
-//  lower-case hexadecimal digits grouped 8-4-4-4-12 with hyphens.
+//  Universally unique ids (random, version 4), printed in the usual textual
+//  form: lower-case hexadecimal digits grouped 8-4-4-4-12 with hyphens.
 //------------------------------------------------------------------------------
 #include <cstddef>
 

@@ -7,17 +7,6 @@
 
 namespace Db
 {
-Attribute::Attribute() :
-    empty(true)
-{
-}
-
-Attribute::Attribute(const Attr::AttributeID& id) :
-    attrId(id),
-    empty(true)
-{
-}
-
 Attribute::Attribute(const Attr::IntAttributeID& id, int val) :
     attrId(id),
     value(val),
@@ -243,29 +232,36 @@ nString Attribute::AsString() const
 
 void Attribute::SetFromString(const nString& text)
 {
+    this->SetFromString(text.Get());
+}
+
+void Attribute::SetFromString(const char* text)
+{
     n_assert2(this->attrId.IsValid(), "Valid attribute id");
     switch (this->GetType())
     {
     case Int:
-        this->SetInt(text.AsInt());
+        this->SetInt(nString::TextAsInt(text));
         break;
     case Float:
-        this->SetFloat(text.AsFloat());
+        this->SetFloat(nString::TextAsFloat(text));
         break;
     case Bool:
-        this->SetBool(text.AsBool());
+        this->SetBool(nString::TextAsBool(text));
         break;
     case Vector3:
-        this->SetVector3(text.AsVector3());
+        this->SetVector3(nString::TextAsVector3(text));
         break;
     case Vector4:
-        this->SetVector4(text.AsVector4());
+        this->SetVector4(nString::TextAsVector4(text));
         break;
     case String:
-        this->SetString(text);
+        // the text straight into the value: no string in between
+        this->value.SetString(text);
+        this->empty = false;
         break;
     case Matrix44:
-        this->SetMatrix44(text.AsMatrix44());
+        this->SetMatrix44(nString::TextAsMatrix44(text));
         break;
     default:
         n_fatal_error("Db::Attribute::SetFromString(): invalid type %d of attribute '%s'!\n", this->GetType(),

@@ -33,9 +33,9 @@ public:
     };
 
     /// invalid id, no value
-    Attribute();
+    Attribute() : empty(true) {}
     /// an id without a value yet (to be filled by SetFromString or a setter)
-    explicit Attribute(const Attr::AttributeID& id);
+    explicit Attribute(const Attr::AttributeID& id) : attrId(id), empty(true) {}
     Attribute(const Attr::IntAttributeID& id, int val);
     Attribute(const Attr::FloatAttributeID& id, float val);
     Attribute(const Attr::BoolAttributeID& id, bool val);
@@ -72,6 +72,7 @@ public:
     nString AsString() const;
     /// sets the value from its stored text, by the id's type
     void SetFromString(const nString& text);
+    void SetFromString(const char* text);
 
 private:
     Attr::AttributeID attrId;

@@ -38,7 +38,35 @@ const Attribute& AttributeContainer::GetAttr(const Attr::AttributeID& attrId) co
 
 void AttributeContainer::SetAttr(const Attribute& attr)
 {
-    const int attrIndex = this->FindAttrIndex(attr.GetAttributeID());
+    this->SetAttrAt(this->FindAttrIndex(attr.GetAttributeID()), attr);
+}
+
+void AttributeContainer::SetRowAttrs(const Attribute* cells, int num)
+{
+    n_assert(cells || (0 == num));
+    const int numBefore = this->attrs.Size();
+    for (int c = 0; c < num; c++)
+    {
+        const Attribute& cell = cells[c];
+        if (!cell.IsValid())
+        {
+            continue;
+        }
+        int attrIndex = -1;
+        for (int i = 0; (i < numBefore) && (-1 == attrIndex); i++)
+        {
+            const Attribute& attr = this->attrs[i];
+            if (attr.IsValid() && (attr.GetAttributeID() == cell.GetAttributeID()))
+            {
+                attrIndex = i;
+            }
+        }
+        this->SetAttrAt(attrIndex, cell);
+    }
+}
+
+void AttributeContainer::SetAttrAt(int attrIndex, const Attribute& attr)
+{
     if (-1 == attrIndex)
     {
         this->attrs.Append(attr);

@@ -27,11 +27,18 @@ public:
     /// appends a new id; an existing one keeps its place and takes the value,
     /// which must be of the same type and not empty
     void SetAttr(const Attribute& attr);
+    /// SetAttr for each of num cells that carries an id, in order; the
+    /// cells' ids must be distinct, so only the attributes held before
+    /// the call are searched
+    void SetRowAttrs(const Attribute* cells, int num);
     const nArray<Attribute>& GetAttrs() const { return this->attrs; }
     /// drops every attribute; the capacity stays
     void Clear() { this->attrs.Clear(); }
 
 private:
+    /// SetAttr at a known index, -1 to append
+    void SetAttrAt(int attrIndex, const Attribute& attr);
+
     nArray<Attribute> attrs;
 };
 }

@@ -49,6 +49,12 @@ void Entity::Load()
 void Entity::ReadAttrs(Reader* reader)
 {
     n_assert(reader);
+    if (reader->HasDistinctColumns())
+    {
+        // straight from the reader's row: one copy of each value
+        this->attrs.SetRowAttrs(reader->GetRowCells(), reader->GetNumColumns());
+        return;
+    }
     const nArray<Attribute> rowAttrs = reader->ReadAttrs();
     for (int i = 0; i < rowAttrs.Size(); i++)
     {

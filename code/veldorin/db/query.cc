@@ -26,7 +26,8 @@ const Attribute& EmptyAttribute()
 
 Query::Query() :
     resultColumns(0, 16),
-    whereAttrs(32, 32)
+    whereAttrs(32, 32),
+    distinctColumns(false)
 {
 }
 
@@ -128,6 +129,42 @@ void Query::BuildDeleteStatement()
 //------------------------------------------------------------------------------
 //  Execute
 //------------------------------------------------------------------------------
+namespace
+{
+/// for each value column, the result column it comes from; false when two
+/// result columns share a name (the rows then decide which value counts)
+bool ResultColumnsOf(nSqlQuery* sqlQuery, const nArray<nString>& columns, nArray<int>& sources)
+{
+    const int numResultColumns = sqlQuery->GetNumResultColumns();
+    for (int a = 0; a < numResultColumns; a++)
+    {
+        for (int b = a + 1; b < numResultColumns; b++)
+        {
+            if (0 == strcmp(sqlQuery->GetResultColumnName(a), sqlQuery->GetResultColumnName(b)))
+            {
+                return false;
+            }
+        }
+    }
+    int next = 0;
+    for (int c = 0; c < columns.Size(); c++)
+    {
+        // the value columns are the result columns in order, less those
+        // without any value
+        while ((next < numResultColumns) && (columns[c] != sqlQuery->GetResultColumnName(next)))
+        {
+            next++;
+        }
+        if (next == numResultColumns)
+        {
+            return false;
+        }
+        sources.Append(next++);
+    }
+    return true;
+}
+}
+
 bool Query::Execute(bool failOnError)
 {
     n_assert(this->sqlStatement.IsValid());
@@ -136,6 +173,7 @@ bool Query::Execute(bool failOnError)
     const bool success = sqlQuery->Execute(failOnError);
 
     this->result.Delete();
+    this->distinctColumns = false;
     const nArray<nString>& columns = sqlQuery->GetColumns();
     const int numColumns = columns.Size();
     const int numRows = sqlQuery->GetNumRows();
@@ -161,7 +199,27 @@ bool Query::Execute(bool failOnError)
             columnIds.Append(attrId);
         }
 
-        for (int r = 0; r < numRows; r++)
+        // result columns of distinct names: each cell is read from the
+        // result as it stands, no row is built
+        nArray<int> sources(numColumns, 16);
+        this->distinctColumns = ResultColumnsOf(sqlQuery, columns, sources);
+        if (this->distinctColumns)
+        {
+            for (int r = 0; r < numRows; r++)
+            {
+                for (int c = 0; c < numColumns; c++)
+                {
+                    const char* text = sqlQuery->GetResultCell(r, sources[c]);
+                    if (text)
+                    {
+                        Attribute& cell = this->result.At(uint(c), uint(r));
+                        cell = Attribute(columnIds[c]);
+                        cell.SetFromString(text);
+                    }
+                }
+            }
+        }
+        for (int r = 0; (r < numRows) && !this->distinctColumns; r++)
         {
             // the row lists its non-null cells in result order, so a cursor
             // finds each value at once; a name given twice in the result
@@ -200,6 +258,12 @@ bool Query::Execute(bool failOnError)
 const Attribute& Query::GetCell(int columnIndex, int rowIndex) const
 {
     return this->result.At(uint(columnIndex), uint(rowIndex));
+}
+
+const Attribute* Query::GetRowCells(int rowIndex) const
+{
+    n_assert((rowIndex >= 0) && (rowIndex < this->GetNumRows()));
+    return &this->result.At(0, uint(rowIndex));
 }
 
 const Attribute& Query::GetAttr(const Attr::AttributeID& attrId, int rowIndex) const

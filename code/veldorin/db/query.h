@@ -53,6 +53,10 @@ public:
     const Attribute& GetAttr(const Attr::AttributeID& attrId, int rowIndex) const;
     /// cell (column, row) as it is, possibly empty
     const Attribute& GetCell(int columnIndex, int rowIndex) const;
+    /// the GetNumColumns() cells of a row, side by side
+    const Attribute* GetRowCells(int rowIndex) const;
+    /// no two columns of the result carry the same attribute id
+    bool HasDistinctColumns() const { return this->distinctColumns; }
 
     /// typed reads of a cell that must have a value
     int GetInt(const Attr::AttributeID& attrId, int rowIndex) const;
@@ -83,6 +87,8 @@ private:
     nArray<WhereAttr> whereAttrs;
     nString sqlStatement;
     nArray2<Attribute> result;
+    /// the result's column names were distinct, so are its ids
+    bool distinctColumns;
 };
 }
 #endif

@@ -122,11 +122,29 @@ const matrix44& Reader::GetMatrix44(const Attr::AttributeID& attrId) const
     return this->query->GetMatrix44(attrId, this->rowIndex);
 }
 
+const Attribute* Reader::GetRowCells() const
+{
+    n_assert(this->isOpen);
+    return this->query->GetRowCells(this->rowIndex);
+}
+
+int Reader::GetNumColumns() const
+{
+    n_assert(this->isOpen);
+    return this->query->GetNumColumns();
+}
+
+bool Reader::HasDistinctColumns() const
+{
+    n_assert(this->isOpen);
+    return this->query->HasDistinctColumns();
+}
+
 nArray<Attribute> Reader::ReadAttrs() const
 {
     n_assert(this->isOpen);
-    nArray<Attribute> attrs(64, 64);
     const int numColumns = this->query->GetNumColumns();
+    nArray<Attribute> attrs(numColumns, 16);
     for (int c = 0; c < numColumns; c++)
     {
         const Attribute& cell = this->query->GetCell(c, this->rowIndex);

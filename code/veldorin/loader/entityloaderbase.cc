@@ -7,6 +7,8 @@
 #include "game/entity.h"
 #include "loader/server.h"
 
+#include <string>
+
 VL_IMPLEMENT_RTTI(Loader::EntityLoaderBase, Foundation::RefCounted)
 
 namespace Loader
@@ -33,11 +35,15 @@ void EntityLoaderBase::UpdateProgress(Game::Entity* gameEntity)
     const nString category =
         gameEntity->HasAttr(Attr::_Category) ? gameEntity->GetString(Attr::_Category) : nString();
     const nString gfx = gameEntity->HasAttr(Attr::Graphics) ? gameEntity->GetString(Attr::Graphics) : nString();
-    nString text;
-    text.Format("Loading game entity '%s' (category='%s', gfx=%s)...", id.Get(), category.Get(), gfx.Get());
+    // put together in one buffer: a formatted print per entity costs more
+    // than the rest of the progress step
+    std::string text("Loading game entity '");
+    text.reserve(size_t(64 + id.Length() + category.Length() + gfx.Length()));
+    text.append(id.Get()).append("' (category='").append(category.Get()).append("', gfx=");
+    text.append(gfx.Get()).append(")...");
 
     Server* loaderServer = Server::Instance();
-    loaderServer->SetProgressText(text);
+    loaderServer->SetProgressText(nString(text.c_str()));
     loaderServer->AdvanceProgress(1);
     loaderServer->UpdateProgressIndicator();
 }

@@ -18,6 +18,9 @@
 #include "properties/environmentgraphicsproperty.h"
 #include "util/segmentedgfxutil.h"
 
+#include <string>
+#include <unordered_map>
+
 VL_IMPLEMENT_FACTORY(Loader::EnvironmentLoader, Loader::EntityLoaderBase)
 
 namespace Loader
@@ -80,6 +83,13 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
     SegmentedGfxUtil segmentedGfxUtil;
     Server* loaderServer = Server::Instance();
 
+    struct ResourceFiles
+    {
+        nString collideMesh;
+        bool hasComposite;
+    };
+    std::unordered_map<std::string, ResourceFiles> resourceFiles;
+
     bool staticObjectFound = false;
     const int numRows = dbReader->GetNumRows();
     for (int rowIndex = 0; rowIndex < numRows; rowIndex++)
@@ -90,9 +100,10 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
             continue;
         }
         const nString name = dbReader->GetString(Attr::Graphics);
-        nString text;
-        text.Format("Loading environment object '%s'...", name.Get());
-        loaderServer->SetProgressText(text);
+        // put together in one buffer, as the entity loaders do
+        std::string text("Loading environment object '");
+        text.append(name.Get()).append("'...");
+        loaderServer->SetProgressText(nString(text.c_str()));
         loaderServer->AdvanceProgress(1);
         loaderServer->UpdateProgressIndicator();
 
@@ -101,8 +112,15 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
             CreateOwnEntity(dbReader, "GraphicsProperty", "PathAnimProperty");
             continue;
         }
-        const nString collideMesh = FindCollideMesh(name);
-        if (HasComposite(name) && collideMesh.IsEmpty())
+        // scenery repeats a few resources many times: each name's files are
+        // looked for once per load
+        auto found = resourceFiles.find(name.Get());
+        if (found == resourceFiles.end())
+        {
+            found = resourceFiles.emplace(name.Get(), ResourceFiles{FindCollideMesh(name), HasComposite(name)}).first;
+        }
+        const nString& collideMesh = found->second.collideMesh;
+        if (found->second.hasComposite && collideMesh.IsEmpty())
         {
             CreateOwnEntity(dbReader, "PhysicsProperty", "GraphicsProperty");
             continue;

@@ -202,6 +202,11 @@ Ptr<Game::Entity> FactoryManager::CreateEntity(const nString& cppClass)
 
 Ptr<Game::Entity> FactoryManager::CreateEntityByCategory(const nString& category, int entityPool)
 {
+    return this->MakeEntityOfCategory(category, entityPool, CreateGuidString());
+}
+
+Ptr<Game::Entity> FactoryManager::MakeEntityOfCategory(const nString& category, int entityPool, const nString& guid)
+{
     const int index = this->FindBluePrintIndex(category);
     if (-1 == index)
     {
@@ -224,7 +229,7 @@ Ptr<Game::Entity> FactoryManager::CreateEntityByCategory(const nString& category
         entity->AttachProperty(prop);
     }
     entity->SetString(Attr::_Category, category);
-    entity->SetString(Attr::GUID, CreateGuidString());
+    entity->SetString(Attr::GUID, guid);
     return entity;
 }
 
@@ -243,7 +248,10 @@ Ptr<Game::Entity> FactoryManager::CreateEntityByTemplate(const nString& category
                     categoryName.Get(), templateName.Get());
         return Ptr<Game::Entity>();
     }
-    Ptr<Game::Entity> entity = this->CreateEntityByCategory(categoryName, entityPool);
+    // one new GUID: it holds its place among the attributes while the
+    // template's cells (its own GUID among them) are copied, then returns
+    const nString guid = CreateGuidString();
+    Ptr<Game::Entity> entity = this->MakeEntityOfCategory(categoryName, entityPool, guid);
     if (!entity.isvalid())
     {
         return entity;
@@ -257,7 +265,7 @@ Ptr<Game::Entity> FactoryManager::CreateEntityByTemplate(const nString& category
         }
     }
     entity->SetString(Attr::_Type, nString("INSTANCE"));
-    entity->SetString(Attr::GUID, CreateGuidString());
+    entity->SetString(Attr::GUID, guid);
     nString level;
     Db::Server* dbServer = Db::Server::Instance();
     if (dbServer->IsOpen() && dbServer->HasGlobalAttr(Attr::CurrentLevel))
@@ -295,10 +303,10 @@ Ptr<Game::Entity> FactoryManager::CreateEntityByTemplateEntity(Game::Entity* tem
 Ptr<Game::Entity> FactoryManager::CreateEntityFromInstanceRow(const nString& category, const nString& guid,
                                                               int entityPool)
 {
-    Ptr<Game::Entity> entity = this->CreateEntityByCategory(category, entityPool);
+    // the row's GUID from the start: no new one is made to be overwritten
+    Ptr<Game::Entity> entity = this->MakeEntityOfCategory(category, entityPool, guid);
     if (entity.isvalid())
     {
-        entity->SetString(Attr::GUID, guid);
         entity->LoadFromDb();
     }
     return entity;
@@ -387,10 +395,17 @@ Ptr<Game::Entity> FactoryManager::CreateEntityFromDbReader(Db::Reader* dbReader,
 {
     n_assert(0 != dbReader);
     dbReader->SetToRow(rowIndex);
-    Ptr<Game::Entity> entity = this->CreateEntityByCategory(dbReader->GetString(Attr::_Category), entityPool);
+    // the row's GUID from the start: no new one is made to be overwritten
+    const bool hasGuid = dbReader->HasAttr(Attr::GUID);
+    Ptr<Game::Entity> entity = this->MakeEntityOfCategory(dbReader->GetString(Attr::_Category), entityPool,
+                                                          hasGuid ? dbReader->GetString(Attr::GUID) : nString());
     if (entity.isvalid())
     {
-        entity->SetString(Attr::GUID, dbReader->GetString(Attr::GUID));
+        if (!hasGuid)
+        {
+            // a row without a GUID is refused by the read that needs it
+            entity->SetString(Attr::GUID, dbReader->GetString(Attr::GUID));
+        }
         entity->ReadFromDbReader(dbReader);
     }
     return entity;

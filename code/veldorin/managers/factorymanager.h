@@ -95,6 +95,8 @@ public:
     static nString CreateGuidString();
 
 private:
+    /// the category's blueprint carrying that GUID; null without a blueprint
+    Ptr<Game::Entity> MakeEntityOfCategory(const nString& category, int entityPool, const nString& guid);
     /// false after a logged failure; blueprints read so far stay
     bool ParseBluePrints();
     /// the cached template row of that category and name, or -1

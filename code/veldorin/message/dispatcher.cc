@@ -7,8 +7,10 @@ VL_IMPLEMENT_FACTORY(Message::Dispatcher, Message::Port)
 
 namespace Message
 {
+// the slots come with the first port: an entity's dispatcher is made before
+// the factory's replaces it, and many never get a port
 Dispatcher::Dispatcher() :
-    ports(8, 8),
+    ports(0, 8),
     handleMsgLockCount(0)
 {
 }

@@ -8,7 +8,8 @@ VL_IMPLEMENT_CLASS(Message::Port, Foundation::RefCounted)
 namespace Message
 {
 Port::Port() :
-    msgQueue(8, 8)
+    // room comes with the first queued message and then stays
+    msgQueue(0, 8)
 {
     this->msgQueue.SetFlags(nArray<Ptr<Msg>>::DoubleGrowth);
 }

@@ -3,19 +3,36 @@
 //------------------------------------------------------------------------------
 #include "message/portlist.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace Message
 {
 PortList::PortList(int initialSize, int growSize) :
-    ports(initialSize, growSize)
+    slots(initialSize, growSize),
+    numPorts(0),
+    index(nullptr)
 {
+    // growing by doubling keeps appends constant time for any count
+    this->slots.SetFlags(nArray<Ptr<Port>>::DoubleGrowth);
+}
+
+PortList::~PortList()
+{
+    delete this->index;
 }
 
 // by address: a temporary Ptr could delete a port that nobody holds yet
-int PortList::Find(const Port* port) const
+int PortList::SlotOf(const Port* port) const
 {
-    for (int i = 0; i < this->ports.Size(); i++)
+    if (this->index)
     {
-        if (this->ports[i] == port)
+        auto it = this->index->find(port);
+        return (it == this->index->end()) ? -1 : it->second;
+    }
+    for (int i = 0; i < this->slots.Size(); i++)
+    {
+        if (this->slots[i] == port)
         {
             return i;
         }
@@ -26,64 +43,113 @@ int PortList::Find(const Port* port) const
 void PortList::Add(Port* port)
 {
     n_assert(port);
-    for (int i = 0; i < this->ports.Size(); i++)
+    int slot;
+    if (!this->freedSlots.empty())
     {
-        if (!this->ports[i].isvalid())
+        std::pop_heap(this->freedSlots.begin(), this->freedSlots.end(), std::greater<int>());
+        slot = this->freedSlots.back();
+        this->freedSlots.pop_back();
+        this->slots[slot] = port;
+    }
+    else
+    {
+        slot = this->slots.Size();
+        this->slots.Append(port);
+    }
+    this->numPorts++;
+    if (this->index)
+    {
+        (*this->index)[port] = slot;
+    }
+    else if (this->slots.Size() > IndexThreshold)
+    {
+        this->index = new std::unordered_map<const Port*, int>;
+        for (int i = 0; i < this->slots.Size(); i++)
         {
-            this->ports[i] = port;
-            return;
+            if (this->slots[i].isvalid())
+            {
+                (*this->index)[this->slots[i].get()] = i;
+            }
         }
     }
-    this->ports.Append(port);
 }
 
 bool PortList::Remove(const Port* port)
 {
-    const int index = this->Find(port);
-    if (-1 == index)
+    const int slot = this->SlotOf(port);
+    if (-1 == slot)
     {
         return false;
     }
-    this->ports[index] = 0;
+    if (this->index)
+    {
+        this->index->erase(port);
+    }
+    this->freedSlots.push_back(slot);
+    std::push_heap(this->freedSlots.begin(), this->freedSlots.end(), std::greater<int>());
+    this->numPorts--;
+    // last: the list may hold the port's last reference
+    this->slots[slot] = 0;
     return true;
 }
 
 void PortList::Compact()
 {
-    int to = 0;
-    const int numPorts = this->ports.Size();
-    for (int from = 0; from < numPorts; from++)
+    this->freedSlots.clear();
+    const int numNull = this->slots.Size() - this->numPorts;
+    if ((numNull > 0) && ((0 == this->numPorts) || (numNull > n_max(int(IndexThreshold), this->numPorts))))
     {
-        if (this->ports[from].isvalid())
+        this->Squeeze();
+    }
+}
+
+void PortList::Squeeze()
+{
+    int to = 0;
+    const int numSlots = this->slots.Size();
+    for (int from = 0; from < numSlots; from++)
+    {
+        if (this->slots[from].isvalid())
         {
             if (from != to)
             {
-                this->ports[to] = this->ports[from];
+                this->slots[to] = this->slots[from];
+                this->slots[from] = 0;
+                if (this->index)
+                {
+                    (*this->index)[this->slots[to].get()] = to;
+                }
             }
             to++;
         }
     }
-    while (this->ports.Size() > to)
+    while (this->slots.Size() > to)
     {
-        this->ports.Erase(this->ports.Size() - 1);
+        this->slots.Erase(this->slots.Size() - 1);
     }
 }
 
 void PortList::Clear()
 {
-    this->ports.Clear();
+    this->slots.Clear();
+    this->numPorts = 0;
+    this->freedSlots.clear();
+    if (this->index)
+    {
+        this->index->clear();
+    }
 }
 
 // ports added by a handler wait for the next message
 void PortList::HandleMessage(Msg* msg) const
 {
-    const int numPorts = this->ports.Size();
-    for (int i = 0; i < numPorts; i++)
+    const int numSlots = this->slots.Size();
+    for (int i = 0; i < numSlots; i++)
     {
-        if (this->ports[i].isvalid())
+        if (this->slots[i].isvalid())
         {
             // a handler may remove its own port: keep it alive until it returns
-            Ptr<Port> port = this->ports[i];
+            Ptr<Port> port = this->slots[i];
             if (port->Accepts(msg))
             {
                 port->HandleMessage(msg);
@@ -94,13 +160,13 @@ void PortList::HandleMessage(Msg* msg) const
 
 void PortList::AddMessage(Msg* msg) const
 {
-    const int numPorts = this->ports.Size();
-    for (int i = 0; i < numPorts; i++)
+    const int numSlots = this->slots.Size();
+    for (int i = 0; i < numSlots; i++)
     {
-        if (this->ports[i].isvalid())
+        if (this->slots[i].isvalid())
         {
             // held here in case the port is removed while it queues
-            Ptr<Port> port = this->ports[i];
+            Ptr<Port> port = this->slots[i];
             port->AddMessage(msg);
         }
     }

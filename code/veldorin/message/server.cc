@@ -49,7 +49,7 @@ void Server::CleanupPorts()
 void Server::RegisterPort(Port* port)
 {
     n_assert(port);
-    if (-1 != this->ports.Find(port))
+    if (this->ports.Contains(port))
     {
         n_assert_failed("0 == this->portArray.Find(port)", __FILE__, __LINE__);
     }

@@ -10,6 +10,9 @@ namespace Properties
 {
 EnvironmentGraphicsProperty::EnvironmentGraphicsProperty()
 {
+    // a level's scenery adds thousands of entities: growth by doubling keeps
+    // the copying linear
+    this->graphicsEntities.SetFlags(nArray<Ptr<Graphics::Entity>>::DoubleGrowth);
 }
 
 EnvironmentGraphicsProperty::~EnvironmentGraphicsProperty()

@@ -388,6 +388,43 @@ TEST_F(FileTest, CopyFileOnAFullDiskReportsAndKeepsTheTarget)
     EXPECT_EQ(big, testenv::ReadFile(At("dst.bin")));
 }
 
+// the checksum steps over several bytes at once: every length, start
+// offset and split of a continued checksum must give the bit-by-bit value
+TEST(Checksum, MatchesTheBitwiseDefinitionAtEveryLengthAndSplit)
+{
+    auto bitwise = [](const uchar* data, size_t n) {
+        uint crc = 0;
+        for (size_t i = 0; i < n; i++)
+        {
+            crc ^= uint(data[i]) << 24;
+            for (int bit = 0; bit < 8; bit++)
+            {
+                crc = (crc & 0x80000000u) ? ((crc << 1) ^ 0x04C11DB7u) : (crc << 1);
+            }
+        }
+        return crc;
+    };
+    std::vector<uchar> data(300);
+    for (size_t i = 0; i < data.size(); i++)
+    {
+        data[i] = uchar((i * 167 + 13) ^ (i >> 3));
+    }
+    for (size_t start = 0; start < 9; start++)
+    {
+        for (size_t n = 0; start + n <= data.size(); n += (n < 40) ? 1 : 37)
+        {
+            const uint expected = bitwise(&data[start], n);
+            ASSERT_EQ(expected, nCRC::Checksum(&data[start], uint(n))) << "start " << start << " length " << n;
+            for (size_t split : {size_t(0), n / 3, n / 2, n})
+            {
+                const uint first = nCRC::Checksum(&data[start], uint(split));
+                ASSERT_EQ(expected, nCRC::Update(first, &data[start + split], uint(n - split)))
+                    << "start " << start << " length " << n << " split " << split;
+            }
+        }
+    }
+}
+
 TEST_F(FileTest, ChecksumIsTheUnreflectedCrc)
 {
     const uchar abc[] = {'a', 'b', 'c'};

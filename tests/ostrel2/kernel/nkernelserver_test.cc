@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -210,6 +211,87 @@ TEST_F(KernelTest, SortOrdersChildrenByBytes)
     EXPECT_STREQ("b", parent->GetTail()->GetName());
     EXPECT_EQ(nullptr, parent->GetTail()->GetSucc());
     EXPECT_EQ(nullptr, parent->GetHead()->GetPred());
+}
+
+namespace
+{
+/// the first child of that name in list order, as a plain walk finds it
+nRoot* WalkFind(nRoot* parent, const std::string& name)
+{
+    for (nRoot* child = parent->GetHead(); child; child = child->GetSucc())
+    {
+        if (name == child->GetName())
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+nRoot* NewChild(nKernelServer* ks, nRoot* parent, const char* name, bool atHead)
+{
+    nRoot* obj = static_cast<nRoot*>(ks->NewUnnamed("nroot"));
+    obj->SetName(name);
+    if (atHead)
+    {
+        parent->AddHead(obj);
+    }
+    else
+    {
+        parent->AddTail(obj);
+    }
+    return obj;
+}
+}
+
+// many children are found by name through an index: every change of the
+// child list or of a name must leave lookups as a walk of the list finds them
+TEST_F(KernelTest, LookupsAmongManySiblingsFollowEveryChange)
+{
+    nRoot* parent = ks->New("nroot", "/many");
+    for (int i = 0; i < 100; i++)
+    {
+        ks->New("nroot", ("/many/n" + std::to_string(i)).c_str());
+    }
+    std::vector<std::string> names = {"n0", "n31", "n32", "n99", "n100", "dup", "renamed", "n5", "x"};
+    auto expectAsWalk = [&](const char* step) {
+        for (const std::string& name : names)
+        {
+            EXPECT_EQ(WalkFind(parent, name), parent->Find(name.c_str())) << step << ": " << name;
+            EXPECT_EQ(WalkFind(parent, name), ks->Lookup(("/many/" + name).c_str())) << step << ": " << name;
+        }
+    };
+    expectAsWalk("built");
+    EXPECT_STREQ("n99", parent->GetTail()->GetName()) << "the list keeps creation order";
+
+    // a shared name: the first in list order wins, wherever it was added
+    nRoot* dupTail = NewChild(ks, parent, "dup", false);
+    nRoot* dupHead = NewChild(ks, parent, "dup", true);
+    EXPECT_EQ(dupHead, parent->Find("dup"));
+    expectAsWalk("shared name");
+    dupHead->Release();
+    EXPECT_EQ(dupTail, parent->Find("dup"));
+    NewChild(ks, parent, "dup", false);
+    dupTail->Release();
+    expectAsWalk("shared name removed");
+
+    // renaming moves the child to its new name
+    nRoot* n5 = parent->Find("n5");
+    n5->SetName("renamed");
+    EXPECT_EQ(n5, parent->Find("renamed"));
+    EXPECT_EQ(nullptr, parent->Find("n5"));
+    parent->Find("n31")->SetName("n32");
+    expectAsWalk("renamed");
+
+    // removal, and sorting, which changes only the order
+    parent->Find("n99")->Release();
+    parent->Sort();
+    expectAsWalk("sorted");
+    while (parent->GetHead())
+    {
+        parent->GetHead()->Release();
+    }
+    expectAsWalk("emptied");
 }
 
 TEST_F(KernelTest, ReleasingAParentDestroysItsChildren)

@@ -11,22 +11,18 @@
 #include "kernel/ostrel2package.h"
 #include "ostrel2/character/chartest.h"
 #include "ostrel2/gfx2/meshfiles.h"
-#include "platform/gfx/d3dx/image.h"
-#include "platform/gfx/d3dx/imagefile.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
 #include "scene/nskinanimator.h"
 #include "scene/nskinshapenode.h"
 #include "scene/ntransformnode.h"
 #include "support/capturelog.h"
+#include "support/glpicture.h"
 #include "variable/nvariableserver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-
-namespace d3dx = platform::d3dx;
 
 namespace
 {
@@ -81,19 +77,6 @@ std::string BentAnimation()
     return animtest::Oanim2(chartest::Build({clip}));
 }
 
-/// channels that differ by more than the tolerance
-bool Differs(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        if (abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 class SkinGLTest : public ::testing::Test
 {
 protected:
@@ -145,28 +128,6 @@ protected:
         this->ks->SetLogHandler(nullptr);
         delete this->ks;
         setenv("OSTREL_GFX_DEVICE", "null", 1);
-    }
-
-    /// the back buffer's pixels as 0x00RRGGBB, row 0 first
-    std::vector<uint32_t> ReadBack()
-    {
-        platform::gfx::Device* device = this->gfx->GetD3DDevice();
-        platform::gfx::Surface* back = device->GetBackBuffer();
-        std::unique_ptr<platform::gfx::Surface> copy;
-        EXPECT_EQ(platform::gfx::Result::Ok,
-                  device->CreateOffscreenPlainSurface(back->Width(), back->Height(), back->GetFormat(),
-                                                      platform::gfx::Pool::SystemMem, &copy));
-        EXPECT_EQ(platform::gfx::Result::Ok, device->GetRenderTargetData(back, copy.get()));
-        std::vector<uint32_t> pixels(size_t(back->Width()) * back->Height());
-        for (uint32_t y = 0; y < back->Height(); y++)
-        {
-            memcpy(&pixels[size_t(y) * back->Width()], copy->MemoryData() + y * copy->Pitch(), back->Width() * 4);
-        }
-        for (uint32_t& p : pixels)
-        {
-            p &= 0x00FFFFFFu;
-        }
-        return pixels;
     }
 
     nKernelServer* ks = nullptr;
@@ -251,7 +212,7 @@ TEST_F(SkinGLTest, ABentTwoBoneStripMatchesItsReference)
     this->gfx->EndScene();
     this->gfx->PresentScene();
     this->gfx->EndFrame();
-    const std::vector<uint32_t> pixels = this->ReadBack();
+    const std::vector<uint32_t> pixels = testenv::ReadBackBuffer(this->gfx->GetD3DDevice());
 
     // the elbow turned the second bone straight up
     const nCharSkeleton* skeleton = skin->GetCharSkeleton();
@@ -260,27 +221,6 @@ TEST_F(SkinGLTest, ABentTwoBoneStripMatchesItsReference)
     EXPECT_NEAR(1.0f, tip.x, 1e-5f);
     EXPECT_NEAR(1.0f, tip.y, 1e-5f);
 
-    const std::string reference = testenv::SourceDir() + "/tests/ostrel2/scene/fixtures/skinnedstrip.png";
-    const std::string bytes = testenv::ReadFile(reference);
-    if (bytes.empty())
-    {
-        // a first run writes the reference, to be checked by eye
-        ASSERT_TRUE(this->gfx->SaveScreenShot(reference.c_str(), nTexture2::PNG));
-        FAIL() << "no reference yet: " << reference << " was written, check it by eye";
-    }
-    d3dx::Image image;
-    std::string error;
-    d3dx::TextureLoadOptions options;
-    options.generateMips = false;
-    options.format = d3dx::Format::X8R8G8B8;
-    ASSERT_TRUE(d3dx::LoadImageFromFileInMemory(bytes.data(), bytes.size(), options, &image, &error)) << error;
-    ASSERT_EQ(Size, image.Width());
-    int differing = 0;
-    for (int i = 0; i < Size * Size; i++)
-    {
-        uint32_t expected = 0;
-        memcpy(&expected, image.Level(0, 0) + size_t(i) * 4, 4);
-        differing += Differs(pixels[size_t(i)], expected & 0x00FFFFFFu, 8) ? 1 : 0;
-    }
-    EXPECT_LE(differing, Size * Size / 100) << "pixels off by more than 8 in a channel";
+    EXPECT_TRUE(testenv::MatchesReference(this->gfx, pixels, Size,
+                                          testenv::SourceDir() + "/tests/ostrel2/scene/fixtures/skinnedstrip.png"));
 }

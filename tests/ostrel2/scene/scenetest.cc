@@ -694,7 +694,6 @@ void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimiti
     }
     Note("ShapePrimitives " + std::to_string(int(type)) + " " + std::to_string(numPrimitives) + " " +
          Number(color.x) + " " + Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + ":" + first);
-    nGfxServer2::DrawShapePrimitives(type, numPrimitives, vertexList, vertexWidth, model, color);
 }
 
 void nSceneTestGfxServer::DrawTextBuffer()

@@ -281,6 +281,7 @@ public:
     void ClearLights() override;
     int AddLight(const nLight& light) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    /// notes the call and keeps it in shapeCalls
     void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
                              const matrix44& model, const vector4& color) override;
     void DrawTextBuffer() override;

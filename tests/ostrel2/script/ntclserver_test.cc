@@ -5,6 +5,8 @@
 #include "signals/nsignalserver.h"
 #include "support/testenv.h"
 
+#include <functional>
+
 TEST_F(ScriptTest, SelectingAndNamingObjects)
 {
     struct Case
@@ -101,6 +103,58 @@ TEST_F(ScriptTest, ObjectCommandsWithTypedArguments)
     EXPECT_NE(std::string::npos, out.find("*** Object '/n' doesn't accept command 'foo'\n")) << out;
     nTestNode* first = static_cast<nTestNode*>(ks->Lookup("/n/first"));
     EXPECT_EQ(-1, first->i) << "a failed call changes nothing";
+}
+
+// object words reach their objects without Tcl's unknown-command path, and
+// Tcl remembers where a word went: nothing of that may show, neither when
+// the tree or the working object changes nor when a script defines the
+// word as a procedure or replaces "unknown"
+TEST_F(ScriptTest, ObjectWordsAnswerAsThroughUnknownWhateverScriptsDo)
+{
+    ks->New("ntestnode", "/n/first");
+    ks->New("ntestnode", "/n/second");
+    Eval("proc callname {} { return [.getname] }");
+    Eval("proc callpath {} { return [/n/first.getname] }");
+    const std::string commands = Eval("lsort [info commands]");
+    struct Case
+    {
+        std::function<void()> before;
+        const char* script;
+        const char* result;
+    };
+    auto cwd = [this](const char* path) { return [this, path] { ks->SetCwd(ks->Lookup(path)); }; };
+    auto nothing = [] {};
+    const Case cases[] = {
+        {cwd("/n/first"), "callname", "first"},
+        {cwd("/n/second"), "callname", "second"},
+        {nothing, "callpath", "first"},
+        {[this] { ks->Lookup("/n/first")->Release(); }, "callpath", "ERROR: Object '/n/first' does not exist."},
+        {nothing, "unknown /n/second.getname", "second"},
+        {nothing, "/n/second.foo", "ERROR: Object '/n/second' doesn't accept command 'foo'"},
+        {nothing, "unknown /n/second.foo", "ERROR: Object '/n/second' doesn't accept command 'foo'"},
+        {nothing, "unknown", "ERROR: No command."},
+        // a procedure of the word's name wins, and leaves again
+        {nothing, "proc .getname {} { return proc }; callname", "proc"},
+        {nothing, "rename .getname {}; callname", "second"},
+        // a script's own "unknown" gets the words while it stands
+        {nothing, "rename unknown engine; proc unknown {args} { return \"script: $args\" }; callname",
+         "script: .getname"},
+        {nothing, "/n/second.getname", "script: /n/second.getname"},
+        {nothing, "engine .getname", "second"},
+        {nothing, "rename unknown {}; catch {callname} msg; set msg", "invalid command name \".getname\""},
+        {nothing, "rename engine unknown; callname", "second"},
+        {nothing, "namespace eval ns { namespace unknown nsunknown; proc nsunknown {args} { return ns } }", ""},
+        {nothing, "namespace eval ns { .getname }", "ns"},
+        {nothing, "namespace delete ns; lsort [info commands]", commands.c_str()},
+    };
+    // the object errors are logged as well
+    testing::internal::CaptureStdout();
+    for (const Case& c : cases)
+    {
+        c.before();
+        EXPECT_EQ(c.result, Eval(c.script)) << c.script;
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ScriptTest, PutsPrintsTheLastWord)

@@ -205,6 +205,45 @@ TEST_F(SqlTest, RowsAreReadUpdatedAndDeleted)
     EXPECT_TRUE(db->HasTable("T"));
 }
 
+// a lookup by value keeps its prepared statement: it must see every later
+// change of rows and columns, whoever changed the schema, and fail as it
+// always did once its table is gone
+TEST_F(SqlTest, LookupsByValueFollowEveryChange)
+{
+    nSqlDatabase* db = this->OpenWorld();
+    this->MakeTable(db);
+    db->InsertRow("T", Row({{"GUID", "g1"}, {"A", "a1"}}));
+    auto cells = [db](const char* guid) {
+        const nSqlRow row = db->GetRow("T", "GUID", guid);
+        return sqltest::Join(row.GetColumns()) + " = " + sqltest::Join(row.GetValues());
+    };
+    EXPECT_EQ("A GUID = a1 g1", cells("g1"));
+    db->UpdateRow("T", "GUID", "g1", Row({{"A", "changed"}, {"B", "b1"}}));
+    EXPECT_EQ("A B GUID = changed b1 g1", cells("g1"));
+
+    db->AddColumn("T", Names({"C"}));
+    db->UpdateRow("T", "GUID", "g1", Row({{"C", "c1"}}));
+    EXPECT_EQ("A B GUID C = changed b1 g1 c1", cells("g1"));
+    Select(db, "ALTER TABLE T ADD COLUMN D TEXT");
+    db->UpdateRow("T", "GUID", "g1", Row({{"D", "d1"}}));
+    EXPECT_EQ("A B GUID C D = changed b1 g1 c1 d1", cells("g1"));
+
+    db->BeginTransaction();
+    db->InsertRow("T", Row({{"GUID", "g2"}, {"B", "b2"}}));
+    EXPECT_EQ("B GUID = b2 g2", cells("g2"));
+    db->EndTransaction();
+    EXPECT_EQ(" = ", cells("g3"));
+
+    Select(db, "ALTER TABLE T RENAME TO Gone");
+    EXPECT_OSTREL_FATAL(db->GetRow("T", "GUID", "g1"), "nSQLite3Database::GetRow\\(\\): no table 'T'");
+    db->RenameTable("Gone", "T");
+    EXPECT_EQ("B GUID = b2 g2", cells("g2"));
+    Select(db, "ALTER TABLE T RENAME TO Gone");
+    Select(db, "CREATE TABLE T (GUID TEXT)");
+    EXPECT_OSTREL_FATAL(db->GetRow("T", "A", "changed"), "nSQLite3Database::GetRow\\(\\): table 'T' has no column 'A'");
+    EXPECT_EQ(" = ", cells("g1"));
+}
+
 TEST_F(SqlTest, ValuesCannotChangeTheStatement)
 {
     nSqlDatabase* db = this->OpenWorld();

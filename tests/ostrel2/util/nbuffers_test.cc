@@ -19,6 +19,16 @@ std::vector<int> Contents(const nRingBuffer<int>& r)
     }
     return v;
 }
+
+std::vector<int> ContentsNewestFirst(const nRingBuffer<int>& r)
+{
+    std::vector<int> v;
+    for (int* e = r.GetHead(); e; e = r.GetPrev(e))
+    {
+        v.push_back(*e);
+    }
+    return v;
+}
 }
 
 TEST(nRingBuffer, FillsDrainsAndWraps)
@@ -54,6 +64,34 @@ TEST(nRingBuffer, FillsDrainsAndWraps)
     }
     EXPECT_TRUE(r.IsEmpty());
     EXPECT_TRUE(Contents(r).empty());
+}
+
+TEST(nRingBuffer, WalksBackwardsAcrossTheWrap)
+{
+    nRingBuffer<int> r;
+    r.Initialize(3);
+    EXPECT_EQ(nullptr, r.GetHead());
+    for (int i = 1; i <= 5; i++)
+    {
+        if (r.IsFull())
+        {
+            r.DeleteTail();
+        }
+        *r.Add() = i;
+    }
+    EXPECT_EQ(std::vector<int>({3, 4, 5}), Contents(r));
+    EXPECT_EQ(std::vector<int>({5, 4, 3}), ContentsNewestFirst(r));
+}
+
+TEST(nRingBuffer, ACapacityOfZeroIsEmptyAndFull)
+{
+    nRingBuffer<int> r;
+    r.Initialize(0);
+    EXPECT_TRUE(r.IsValid());
+    EXPECT_TRUE(r.IsEmpty());
+    EXPECT_TRUE(r.IsFull());
+    EXPECT_EQ(nullptr, r.GetTail());
+    EXPECT_EQ(nullptr, r.GetHead());
 }
 
 TEST(nRingBuffer, PreconditionsAreFatal)

@@ -6,6 +6,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <locale.h>
+#include <vector>
+#include <cstring>
 
 namespace
 {
@@ -161,6 +164,17 @@ TEST(nStringFormat, FormatsWithoutLimitAndAppendsNumbers)
     self.Format("%s/%s", self.Get(), self.Get());
     EXPECT_STREQ("path/path", self.Get());
 
+    // texts around any internal buffer size come out whole, also from their own text
+    for (size_t length : {255u, 256u, 511u, 512u, 513u, 1024u})
+    {
+        const std::string text(length, 'q');
+        nString exact;
+        exact.Format("%s", text.c_str());
+        EXPECT_EQ(text, exact.Get()) << length;
+        exact.Format("%s%s", exact.Get(), "!");
+        EXPECT_EQ(text + "!", exact.Get()) << length;
+    }
+
     nString n("n=");
     n.AppendInt(-17);
     EXPECT_STREQ("n=-17", n.Get());
@@ -256,6 +270,61 @@ TEST(nStringConvert, BoolWords)
     {
         EXPECT_EQ(c.value, nString(c.text).AsBool()) << c.text;
     }
+}
+
+// plain decimals are read without strtod: every text must give the very
+// float strtod's double does, and vectors the floats of their tokens
+TEST(nStringConvert, NumbersMatchStrtodBitForBit)
+{
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    auto strtodFloat = [c](const std::string& text) { return float(strtod_l(text.c_str(), nullptr, c)); };
+    auto sameBits = [](float a, float b) { return 0 == memcmp(&a, &b, sizeof(float)); };
+    std::vector<std::string> texts = {
+        "0", "-0", "+0.0", ".5", "5.", "-.25", "1.000000", "0.1", "0.3", "3.4028234e38", "1e-45", "inf", "-nan",
+        "0x1p3", " 7", "\n8", "1.2.3", "12abc", "-", ".", "", "123456789012345", "1234567890123456",
+        "0.0000000000000000000001", "0.00000000000000000000001", "999999999999999.9", "16777217", "0.1e1",
+        "00000000000000000000000001.5", "-340282356779733661637539395458142568448.0",
+    };
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 20000; i++)
+    {
+        std::string text = next(3) ? "" : "-";
+        const unsigned whole = next(12);
+        for (unsigned d = 0; d < whole; d++)
+        {
+            text += char('0' + next(10));
+        }
+        if (next(4))
+        {
+            text += ".";
+            const unsigned decimals = next(24);
+            for (unsigned d = 0; d < decimals; d++)
+            {
+                text += char('0' + next(10));
+            }
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        ASSERT_TRUE(sameBits(strtodFloat(text), nString(text.c_str()).AsFloat())) << "'" << text << "'";
+    }
+    for (const char* text : {"1.5, -2.25\t3", ",,0.1  0.2,0.3,", "1e2 0x10 .5", "\n1,2,3"})
+    {
+        nArray<nString> tokens;
+        nString(text).Tokenize(", \t", tokens);
+        const vector3 v = nString(text).AsVector3();
+        EXPECT_TRUE(sameBits(tokens[0].AsFloat(), v.x) && sameBits(tokens[1].AsFloat(), v.y) &&
+                    sameBits(tokens[2].AsFloat(), v.z))
+            << text;
+    }
+    const std::string longToken = "1." + std::string(80, '5');
+    EXPECT_FLOAT_EQ(strtodFloat(longToken), nString((longToken + ",0,0").c_str()).AsVector3().x);
+    freelocale(c);
 }
 
 TEST(nStringConvert, BadTextsStopWithTheTextNamed)

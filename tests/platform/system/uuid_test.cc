@@ -1,4 +1,5 @@
 #include "platform/system/uuid.h"
+#include "support/forkchild.h"
 
 #include <gtest/gtest.h>
 
@@ -32,4 +33,45 @@ TEST(Uuid, NewIdsAreWellFormedAndDistinct)
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 1000u);
+}
+
+// ids come from blocks of random bytes drawn ahead: they are random
+// (version 4) ids, and a forked child must not hand out what the parent's
+// block still holds
+TEST(Uuid, IdsAreRandomVersionFourAndAForkedChildDrawsItsOwn)
+{
+    Uuid uuid;
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_EQ(RPC_S_OK, UuidCreate(&uuid));
+        ASSERT_EQ(0x40, uuid.bytes[6] & 0xf0);
+        ASSERT_EQ(0x80, uuid.bytes[8] & 0xc0);
+    }
+    // the parent's block is part used: its next ids must not be the child's
+    std::set<std::string> parentIds;
+    const forkchild::Outcome child = forkchild::Run([] {
+        std::string ids;
+        for (int i = 0; i < 8; ++i)
+        {
+            char text[UUID_STRING_SIZE];
+            CreateUuidString(text, sizeof(text));
+            ids += std::string(text) + "\n";
+        }
+        return ids;
+    });
+    ASSERT_TRUE(child.exited);
+    for (int i = 0; i < 8; ++i)
+    {
+        char text[UUID_STRING_SIZE];
+        CreateUuidString(text, sizeof(text));
+        parentIds.insert(text);
+    }
+    size_t start = 0;
+    int childCount = 0;
+    for (size_t end; (end = child.report.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        EXPECT_EQ(0u, parentIds.count(child.report.substr(start, end - start))) << "both drew the same id";
+        childCount++;
+    }
+    EXPECT_EQ(8, childCount);
 }

@@ -1,6 +1,7 @@
 //------------------------------------------------------------------------------
 //  Messages, ports, dispatchers and the message server.
 //------------------------------------------------------------------------------
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -242,6 +243,140 @@ TEST_F(MessageTest, PortRegisteredDuringABroadcastInAFreedSlotReceivesIt)
     this->server->UnregisterPort(a);
     this->server->UnregisterPort(late);
     this->server->UnregisterPort(appended);
+}
+
+namespace
+{
+/// The registry as plain slots: a removal nulls the slot, a registration
+/// fills the first null slot, and the nulls are squeezed out at every change
+/// made outside a broadcast. The server must deliver in exactly this order
+/// however many ports it holds.
+struct SlotModel
+{
+    std::vector<RecordingPort*> slots;
+    int broadcasting = 0;
+
+    void Squeeze()
+    {
+        if (0 == this->broadcasting)
+        {
+            this->slots.erase(std::remove(this->slots.begin(), this->slots.end(), nullptr), this->slots.end());
+        }
+    }
+    void Register(RecordingPort* port)
+    {
+        this->Squeeze();
+        auto hole = std::find(this->slots.begin(), this->slots.end(), nullptr);
+        if (hole != this->slots.end())
+        {
+            *hole = port;
+        }
+        else
+        {
+            this->slots.push_back(port);
+        }
+    }
+    void Unregister(RecordingPort* port)
+    {
+        *std::find(this->slots.begin(), this->slots.end(), port) = nullptr;
+        this->Squeeze();
+    }
+    bool Has(RecordingPort* port) const
+    {
+        return std::find(this->slots.begin(), this->slots.end(), port) != this->slots.end();
+    }
+};
+}
+
+// many ports, registered and unregistered in a random order, also from
+// handlers while a broadcast runs: delivery follows the slot order above
+TEST_F(MessageTest, ManyPortsAreDeliveredToInSlotOrderThroughEveryChange)
+{
+    const int numPorts = 60;
+    std::vector<Ptr<RecordingPort>> ports;
+    for (int i = 0; i < numPorts; i++)
+    {
+        ports.push_back(MakePort(("p" + std::to_string(i)).c_str(), {&Ping::Id}));
+    }
+    SlotModel model;
+    std::vector<bool> onServer(size_t(numPorts), false);
+    auto toggleServer = [&](int i) {
+        if (onServer[size_t(i)])
+        {
+            this->server->UnregisterPort(ports[size_t(i)]);
+        }
+        else
+        {
+            this->server->RegisterPort(ports[size_t(i)]);
+        }
+        onServer[size_t(i)] = !onServer[size_t(i)];
+    };
+    auto toggleModel = [&](int i) {
+        RecordingPort* port = ports[size_t(i)];
+        if (model.Has(port))
+        {
+            model.Unregister(port);
+        }
+        else
+        {
+            model.Register(port);
+        }
+    };
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    for (int step = 0; step < 400; step++)
+    {
+        if (next(10) < 7)
+        {
+            const int i = next(numPorts);
+            toggleServer(i);
+            toggleModel(i);
+            ASSERT_EQ(int(model.slots.size()), this->server->GetNumPortSlots()) << "step " << step;
+            continue;
+        }
+        // a broadcast in which every handler toggles one port
+        std::vector<int> targets;
+        for (int i = 0; i < numPorts; i++)
+        {
+            targets.push_back(next(numPorts));
+        }
+        for (int i = 0; i < numPorts; i++)
+        {
+            ports[size_t(i)]->onHandle = [&toggleServer, &targets, i](Message::Msg*) { toggleServer(targets[size_t(i)]); };
+        }
+        this->log.clear();
+        MakePing(step)->BroadcastSync();
+        for (int i = 0; i < numPorts; i++)
+        {
+            ports[size_t(i)]->onHandle = nullptr;
+        }
+
+        Log expected;
+        model.broadcasting++;
+        const size_t numSlots = model.slots.size();
+        for (size_t slot = 0; slot < numSlots; slot++)
+        {
+            if (RecordingPort* port = model.slots[slot])
+            {
+                expected.push_back(port->name + ":" + std::to_string(step));
+                toggleModel(targets[size_t(std::stoi(port->name.substr(1)))]);
+            }
+        }
+        model.broadcasting--;
+        ASSERT_EQ(expected, this->log) << "step " << step;
+        ASSERT_EQ(int(model.slots.size()), this->server->GetNumPortSlots()) << "step " << step;
+    }
+    for (int i = 0; i < numPorts; i++)
+    {
+        if (onServer[size_t(i)])
+        {
+            this->server->UnregisterPort(ports[size_t(i)]);
+        }
+    }
+    EXPECT_EQ(0, this->server->GetNumPortSlots());
 }
 
 TEST_F(MessageTest, MessageQueuedWhileHandlingTheQueueWaitsForTheNextPass)

@@ -58,6 +58,8 @@ public:
     nObject* NewUnnamed(const char* className);
     /// the object at the path, or null
     nRoot* Lookup(const char* path);
+    /// the same for a path of `length` bytes that need not end there
+    nRoot* Lookup(const char* path, size_t length);
     /// load an object file through the persist server
     nObject* Load(const char* path);
 

@@ -4,6 +4,11 @@
 //  nRoot: a named engine object in the object tree. It has a parent, an
 //  ordered list of children and its own lock. Destroying an nRoot destroys
 //  all its children whatever their reference counts.
+//
+//  Once an object has IndexThreshold children it also keeps an index from
+//  name to child, so a lookup among many siblings costs one hash probe. The
+//  list stays the order; a name that several children share is looked up
+//  in the list, so the first of them is found as before.
 //------------------------------------------------------------------------------
 #include "kernel/nobject.h"
 #include "kernel/nref.h"
@@ -12,6 +17,8 @@
 #include "util/nstring.h"
 
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 class nRoot : public nObject
 {
@@ -40,6 +47,8 @@ public:
     void Remove();
     /// the child of that name; "." is the object itself, ".." its parent
     nRoot* Find(const char* str);
+    /// the same for a name of `length` bytes that need not end there
+    nRoot* Find(const char* str, size_t length);
     /// order the children by name in ascending byte order
     void Sort();
     /// the instance sizes of the object and all its descendants
@@ -94,6 +103,28 @@ protected:
     bool lockedForDestroy;
     /// running scripts and loads the object takes part in (see InUse)
     int useCount;
+
+private:
+    /// children an object has before it indexes them by name
+    enum { IndexThreshold = 32 };
+    /// the children of one name: the child when it is the only one
+    struct ChildSlot
+    {
+        nRoot* child;
+        int count;
+    };
+    /// keys view the name of a child of that name
+    typedef std::unordered_map<std::string_view, ChildSlot> ChildIndex;
+
+    void IndexChild(nRoot* child);
+    void UnindexChild(nRoot* child);
+    /// counts the new child and indexes it (building the index at the threshold)
+    void ChildAdded(nRoot* child);
+    std::string_view NameView() const { return std::string_view(this->name.Get(), size_t(this->name.Length())); }
+
+    int numChildren;
+    /// null until the object has IndexThreshold children
+    ChildIndex* childIndex;
 };
 
 #endif

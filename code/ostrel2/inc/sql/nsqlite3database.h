@@ -9,8 +9,17 @@
 //  Every failed statement ends the program with SQLite's message. Each call
 //  runs exactly one statement, so a failed one has changed nothing; text
 //  holding several statements is refused as a whole.
+//
+//  A row lookup by column value (GetRow with a column) keeps its statement,
+//  prepared once per table and column with the value bound, until the
+//  schema changes: this class's own schema changes drop the kept
+//  statements, and one that stops working after a change made otherwise is
+//  dropped and the lookup made afresh with its usual checks.
 //------------------------------------------------------------------------------
 #include "sql/nsqldatabase.h"
+
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,8 +92,18 @@ private:
     void CheckColumn(const char* operation, const nString& tableName, const nString& column) const;
     /// the INSERT of InsertRow() and InsertOrReplaceRow()
     void Insert(const char* verb, const nString& tableName, const nSqlRow& row);
+    /// GetRow by column value through the kept statement; false when it
+    /// cannot be used (the caller then runs the lookup as text)
+    bool GetRowPrepared(const nString& tableName, const nString& column, const nString& value, nSqlRow& row);
+    /// finalizes every kept statement; after each schema change and before
+    /// the connection closes
+    void ForgetStatements();
 
     sqlite3* sqliteHandle;
+    /// "<table>\0<column>" to its prepared row lookup
+    std::unordered_map<std::string, sqlite3_stmt*> rowStatements;
+    /// the key being looked up, kept to reuse its storage
+    std::string statementKey;
 };
 
 #endif

@@ -28,6 +28,9 @@ public:
     nSqlRow GetRow(int rowIndex) const override;
     /// no text form: always "NOT IMPLEMENTED YET"
     nString GetResultString() const override;
+    int GetNumResultColumns() const override;
+    const char* GetResultColumnName(int column) const override;
+    const char* GetResultCell(int rowIndex, int column) const override;
 
     /// every Execute() call, successful or not; the application resets it
     /// each frame and publishes it as the frame's database traffic

@@ -29,6 +29,14 @@ public:
     /// the result as text, where the database has one
     virtual nString GetResultString() const = 0;
 
+    /// The result as it came, for readers that build values straight from
+    /// it: every result column (also those without a value in any row)
+    /// and each cell's text, null for SQL NULL. Valid until the next
+    /// Execute() or SetSqlStatement().
+    virtual int GetNumResultColumns() const = 0;
+    virtual const char* GetResultColumnName(int column) const = 0;
+    virtual const char* GetResultCell(int rowIndex, int column) const = 0;
+
 protected:
     ~nSqlQuery() override;
 };

@@ -13,8 +13,13 @@ class nSqlRow
 {
 public:
     nSqlRow();
+    /// room for `capacity` columns before the arrays grow
+    explicit nSqlRow(int capacity);
     /// the two arrays as they are, even when their lengths differ
     nSqlRow(const nArray<nString>& columns, const nArray<nString>& values);
+
+    /// room for at least `capacity` columns in a row not yet filled
+    void Reserve(int capacity);
 
     /// replace the value of the column, or append the column
     void Set(const nString& column, const nString& value);

@@ -9,7 +9,8 @@
 //  means full, without a separate count. Elements are handed out in place
 //  (Add returns the slot to fill), so a full emitter never copies particles.
 //
-//  Iterate oldest to newest: for (T* e = r.GetTail(); e; e = r.GetNext(e)).
+//  Iterate oldest to newest: for (T* e = r.GetTail(); e; e = r.GetNext(e)),
+//  newest to oldest: for (T* e = r.GetHead(); e; e = r.GetPrev(e)).
 //------------------------------------------------------------------------------
 #include "kernel/ntypes.h"
 
@@ -21,11 +22,12 @@ public:
     nRingBuffer(const nRingBuffer&) = delete;
     nRingBuffer& operator=(const nRingBuffer&) = delete;
 
-    /// allocates room for num elements; only once
+    /// allocates room for num elements; only once. A ring of 0 is always
+    /// empty and full at once.
     void Initialize(int num)
     {
         n_assert(!this->start);
-        n_assert(num > 0);
+        n_assert2(num >= 0, "a capacity is not negative");
         this->start = new TYPE[num + 1];
         this->end = this->start + num;
         this->tail = this->start;
@@ -62,8 +64,19 @@ public:
         return n == this->head ? nullptr : n;
     }
 
+    /// the newest element, null when empty
+    TYPE* GetHead() const { return this->IsEmpty() ? nullptr : this->Retreat(this->head); }
+    /// the element before e, null when e is the oldest
+    TYPE* GetPrev(TYPE* e) const
+    {
+        n_assert(e);
+        n_assert(this->start);
+        return e == this->tail ? nullptr : this->Retreat(e);
+    }
+
 private:
     TYPE* Advance(TYPE* e) const { return e == this->end ? this->start : e + 1; }
+    TYPE* Retreat(TYPE* e) const { return e == this->start ? this->end : e - 1; }
 
     TYPE* start;
     TYPE* end;

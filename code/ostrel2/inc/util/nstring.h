@@ -87,6 +87,13 @@ public:
     vector4 AsVector4() const;
     /// exactly 16 numbers, row by row; else fatal
     matrix44 AsMatrix44() const;
+    /// the same conversions of a text that is not held in an nString
+    static int TextAsInt(const char* text);
+    static float TextAsFloat(const char* text);
+    static bool TextAsBool(const char* text);
+    static vector3 TextAsVector3(const char* text);
+    static vector4 TextAsVector4(const char* text);
+    static matrix44 TextAsMatrix44(const char* text);
 
     /// split at the separator characters, appending the non-empty runs;
     /// answers the number of tokens appended
@@ -143,8 +150,9 @@ private:
     void SetLengthInPlace(int len);
     /// the last separator as an offset, searching the first len characters
     int LastSeparatorIndex(int len) const;
-    /// tokens of a vector or matrix text; a different count is fatal
-    void TokenizeNumbers(const char* caller, int expected, nArray<nString>& tokens) const;
+    /// the numbers of a vector or matrix text, each token read as AsFloat()
+    /// reads it; a different count is fatal
+    static void ParseNumbers(const char* text, const char* caller, int expected, float* values);
 
     char* string;
     char localBuf[LocalBufSize];

@@ -40,7 +40,14 @@ public:
     nVariant(const char* val);
     nVariant(const matrix44& val);
     nVariant(const nVariant& rhs);
-    ~nVariant();
+    /// as Delete; only an owned text or matrix needs the call
+    ~nVariant()
+    {
+        if ((String == this->type) || (Matrix44 == this->type))
+        {
+            this->Delete();
+        }
+    }
 
     nVariant& operator=(const nVariant& rhs);
     /// same type and equal payload; Void never equals anything

@@ -184,39 +184,60 @@ nOpkTocEntry* nOpkToc::FindEntry(const nString& absPath) const
     {
         return 0;
     }
-    nString rest = absPath.ExtractRange(rootLen + 1, absPath.Length() - rootLen - 1);
-    ToLower(rest);
-    nArray<nString> tokens(8, 8);
-    rest.Tokenize("/\\", tokens);
-    if (0 == tokens.Size() || tokens[0] != this->rootDir->GetName())
+    // the components are walked in place, each folded to lower case in a
+    // buffer of the longest name: a lookup allocates nothing
+    static const char* const separators = "/\\";
+    char component[MaxNameLength];
+    nOpkTocEntry* entry = 0;
+    for (const char* ptr = absPath.Get() + rootLen + 1;;)
     {
-        return 0;
-    }
-    nOpkTocEntry* entry = this->rootDir;
-    for (int i = 1; i < tokens.Size(); i++)
-    {
-        const nString& component = tokens[i];
-        if (nOpkTocEntry::FILE == entry->GetType())
+        ptr += strspn(ptr, separators);
+        if (0 == *ptr)
         {
+            break;
+        }
+        const size_t length = strcspn(ptr, separators);
+        if ((entry && (nOpkTocEntry::FILE == entry->GetType())) || (length >= size_t(MaxNameLength)))
+        {
+            // nothing lies below a file, and no name is that long
             return 0;
         }
-        if (component == ".")
+        for (size_t i = 0; i < length; i++)
+        {
+            const char c = ptr[i];
+            component[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        }
+        component[length] = 0;
+        ptr += length;
+
+        if (0 == entry)
+        {
+            // the first component names the archive's root folder
+            if (0 != strcmp(component, this->rootDir->GetName()))
+            {
+                return 0;
+            }
+            entry = this->rootDir;
+        }
+        else if (0 == strcmp(component, "."))
         {
             continue;
         }
-        if (component == "..")
+        else if (0 == strcmp(component, ".."))
         {
             entry = entry->GetParent();
             if (0 == entry)
             {
                 return 0;
             }
-            continue;
         }
-        entry = entry->FindChildEntry(component.Get());
-        if (0 == entry)
+        else
         {
-            return 0;
+            entry = entry->FindChildEntry(component);
+            if (0 == entry)
+            {
+                return 0;
+            }
         }
     }
     return entry;

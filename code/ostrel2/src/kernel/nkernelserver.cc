@@ -315,20 +315,39 @@ nObject* nKernelServer::NewUnnamed(const char* className)
 nRoot* nKernelServer::Lookup(const char* path)
 {
     n_assert(path);
-    std::lock_guard<std::recursive_mutex> lock(this->mutex);
+    return this->Lookup(path, strlen(path));
+}
+
+nRoot* nKernelServer::Lookup(const char* path, size_t length)
+{
+    n_assert(path);
     // a path that does not fit is not cut to a prefix: it finds nothing
-    const size_t len = strlen(path);
-    if (0 == len || len >= N_MAXPATH)
+    if (0 == length || length >= N_MAXPATH)
     {
         return nullptr;
     }
-    char buf[N_MAXPATH];
-    memcpy(buf, path, len + 1);
-    nRoot* cur = (buf[0] == '/') ? this->root : this->cwd;
-    char* save = nullptr;
-    for (char* tok = strtok_r(buf, "/", &save); tok && cur; tok = strtok_r(nullptr, "/", &save))
+    std::lock_guard<std::recursive_mutex> lock(this->mutex);
+    // the components are looked up where they stand in the path
+    nRoot* cur = (path[0] == '/') ? this->root : this->cwd;
+    const char* ptr = path;
+    const char* const end = path + length;
+    while (cur)
     {
-        cur = cur->Find(tok);
+        while ((ptr < end) && ('/' == *ptr))
+        {
+            ptr++;
+        }
+        if (ptr == end)
+        {
+            break;
+        }
+        const char* stop = ptr;
+        while ((stop < end) && ('/' != *stop))
+        {
+            stop++;
+        }
+        cur = cur->Find(ptr, size_t(stop - ptr));
+        ptr = stop;
     }
     return cur;
 }

@@ -9,7 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
-nRoot::nRoot() : childNode(this), parent(nullptr), saveFlags(0), lockedForDestroy(false), useCount(0)
+nRoot::nRoot() :
+    childNode(this),
+    parent(nullptr),
+    saveFlags(0),
+    lockedForDestroy(false),
+    useCount(0),
+    numChildren(0),
+    childIndex(nullptr)
 {
 }
 
@@ -36,6 +43,8 @@ nRoot::~nRoot()
         this->mutex.unlock();
     }
     n_assert(0 == this->childList.GetHead());
+    delete this->childIndex;
+    this->childIndex = nullptr;
     this->name.Clear();
 }
 
@@ -96,7 +105,16 @@ nRoot* nRoot::FindInUse()
 void nRoot::SetName(const char* str)
 {
     n_assert(str);
+    nRoot* indexed = (this->parent && this->parent->childIndex && this->childNode.IsLinked()) ? this->parent : nullptr;
+    if (indexed)
+    {
+        indexed->UnindexChild(this);
+    }
     this->name = str;
+    if (indexed)
+    {
+        indexed->IndexChild(this);
+    }
 }
 
 nRoot* nRoot::GetHead() const
@@ -136,6 +154,7 @@ void nRoot::AddTail(nRoot* child)
     n_assert(child);
     child->parent = this;
     this->childList.AddTail(&child->childNode);
+    this->ChildAdded(child);
 }
 
 void nRoot::AddHead(nRoot* child)
@@ -143,34 +162,120 @@ void nRoot::AddHead(nRoot* child)
     n_assert(child);
     child->parent = this;
     this->childList.AddHead(&child->childNode);
+    this->ChildAdded(child);
 }
 
 void nRoot::Remove()
 {
     if (this->childNode.IsLinked())
     {
+        if (this->parent)
+        {
+            this->parent->numChildren--;
+            if (this->parent->childIndex)
+            {
+                this->parent->UnindexChild(this);
+            }
+        }
         this->childNode.Remove();
     }
     this->parent = nullptr;
 }
 
+void nRoot::ChildAdded(nRoot* child)
+{
+    this->numChildren++;
+    if (this->childIndex)
+    {
+        this->IndexChild(child);
+    }
+    else if (this->numChildren >= IndexThreshold)
+    {
+        this->childIndex = new ChildIndex;
+        this->childIndex->reserve(size_t(2 * this->numChildren));
+        for (nRoot* c = this->GetHead(); c; c = c->GetSucc())
+        {
+            this->IndexChild(c);
+        }
+    }
+}
+
+void nRoot::IndexChild(nRoot* child)
+{
+    auto result = this->childIndex->emplace(child->NameView(), ChildSlot{child, 1});
+    if (!result.second)
+    {
+        // a shared name: the list decides which child comes first
+        result.first->second.child = nullptr;
+        result.first->second.count++;
+    }
+}
+
+void nRoot::UnindexChild(nRoot* child)
+{
+    auto it = this->childIndex->find(child->NameView());
+    n_assert2(it != this->childIndex->end(), "every linked child is indexed");
+    ChildSlot slot = it->second;
+    if (--slot.count == 0)
+    {
+        this->childIndex->erase(it);
+        return;
+    }
+    if (it->first.data() != child->name.Get())
+    {
+        it->second = slot;
+        return;
+    }
+    // the key viewed the leaving child's name: another child of the name
+    // lends it its own
+    this->childIndex->erase(it);
+    for (nRoot* c = this->GetHead(); c; c = c->GetSucc())
+    {
+        if ((c != child) && (c->NameView() == child->NameView()))
+        {
+            this->childIndex->emplace(c->NameView(), slot);
+            return;
+        }
+    }
+    n_assert2(false, "the other children of a shared name are linked");
+}
+
 nRoot* nRoot::Find(const char* str)
 {
     n_assert(str);
-    if (str[0] == '.')
+    return this->Find(str, strlen(str));
+}
+
+nRoot* nRoot::Find(const char* str, size_t length)
+{
+    n_assert(str);
+    if (length > 0 && str[0] == '.')
     {
-        if (str[1] == 0)
+        if (length == 1)
         {
             return this;
         }
-        if (str[1] == '.' && str[2] == 0)
+        if (length == 2 && str[1] == '.')
         {
             return this->parent;
         }
     }
+    const std::string_view wanted(str, length);
+    if (this->childIndex)
+    {
+        auto it = this->childIndex->find(wanted);
+        if (it == this->childIndex->end())
+        {
+            return nullptr;
+        }
+        if (it->second.child)
+        {
+            return it->second.child;
+        }
+    }
     for (nRoot* child = this->GetHead(); child; child = child->GetSucc())
     {
-        if (strcmp(child->GetName(), str) == 0)
+        if (child->NameView() == wanted)
         {
             return child;
         }

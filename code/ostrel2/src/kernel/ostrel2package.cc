@@ -37,6 +37,8 @@ N_DECLARE_CLASS(nAbstractShaderNode)
 N_DECLARE_CLASS(nMaterialNode)
 N_DECLARE_CLASS(nShapeNode)
 N_DECLARE_CLASS(nMultiLayeredNode)
+N_DECLARE_CLASS(nParticleShapeNode)
+N_DECLARE_CLASS(nParticleShapeNode2)
 N_DECLARE_CLASS(nTextShapeNode)
 N_DECLARE_CLASS(nSwingShapeNode)
 N_DECLARE_CLASS(nSubdivShapeNode)
@@ -74,6 +76,7 @@ N_DECLARE_CLASS(nAttachmentNode)
 N_DECLARE_CLASS(nSharedMemory)
 N_DECLARE_CLASS(nSqlServer)
 N_DECLARE_CLASS(nTclServer)
+N_DECLARE_CLASS(nToolkitServer)
 N_DECLARE_CLASS(nVariableServer)
 N_DECLARE_CLASS(nVideoPlayer)
 N_DECLARE_CLASS(nVideoServer)
@@ -114,6 +117,8 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nmaterialnode", nMaterialNode);
     N_ADD_MODULE(ks, "nshapenode", nShapeNode);
     N_ADD_MODULE(ks, "nmultilayerednode", nMultiLayeredNode);
+    N_ADD_MODULE(ks, "nparticleshapenode", nParticleShapeNode);
+    N_ADD_MODULE(ks, "nparticleshapenode2", nParticleShapeNode2);
     N_ADD_MODULE(ks, "nskinshapenode", nSkinShapeNode);
     N_ADD_MODULE(ks, "nshadowskinshapenode", nShadowSkinShapeNode);
     N_ADD_MODULE(ks, "ncharacter3node", nCharacter3Node);
@@ -151,6 +156,7 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nsharedmemory", nSharedMemory);
     N_ADD_MODULE(ks, "nsqlserver", nSqlServer);
     N_ADD_MODULE(ks, "ntclserver", nTclServer);
+    N_ADD_MODULE(ks, "ntoolkitserver", nToolkitServer);
     N_ADD_MODULE(ks, "nvariableserver", nVariableServer);
     N_ADD_MODULE(ks, "niniprefserver", nIniPrefServer);
     N_ADD_MODULE(ks, "nwin32prefserver", nWin32PrefServer);

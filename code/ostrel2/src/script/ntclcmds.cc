@@ -12,9 +12,24 @@
 
 #include <tcl.h>
 
+// Tcl 8.6 exports its interpreter resolvers without declaring them in
+// tcl.h; these are the declarations of its internal header
+extern "C" {
+struct Tcl_ResolvedVarInfo;
+typedef int(Tcl_ResolveCmdProc)(Tcl_Interp* interp, const char* name, Tcl_Namespace* context, int flags,
+                                Tcl_Command* rPtr);
+typedef int(Tcl_ResolveVarProc)(Tcl_Interp* interp, const char* name, Tcl_Namespace* context, int flags,
+                                Tcl_Var* rPtr);
+typedef int(Tcl_ResolveCompiledVarProc)(Tcl_Interp* interp, const char* name, int length, Tcl_Namespace* context,
+                                        Tcl_ResolvedVarInfo** rPtr);
+void Tcl_AddInterpResolvers(Tcl_Interp* interp, const char* name, Tcl_ResolveCmdProc* cmdProc,
+                            Tcl_ResolveVarProc* varProc, Tcl_ResolveCompiledVarProc* compiledVarProc);
+}
+
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -103,10 +118,10 @@ nObject* WordTarget(Tcl_Interp* interp, const char* word, nString& name, bool* h
 }
 
 /// "<what>, object '<target>', <kind> '<name>'", logged
-int CmdError(Tcl_Interp* interp, const char* what, nObject* target, const char* kind, const nString& name)
+int CmdError(Tcl_Interp* interp, const char* what, nObject* target, const char* kind, const char* name)
 {
     nString msg;
-    msg.Format("%s, object '%s', %s '%s'", what, TargetName(target).Get(), kind, name.Get());
+    msg.Format("%s, object '%s', %s '%s'", what, TargetName(target).Get(), kind, name);
     return LoggedError(interp, msg);
 }
 
@@ -270,7 +285,7 @@ void PutOutArgs(Tcl_Interp* interp, nCmd* cmd)
 /// target; false with the error set and logged, kind ("command", "signal")
 /// and name saying what failed
 bool Invoke(Tcl_Interp* interp, nObject* target, nCmd* cmd, int objc, Tcl_Obj* const objv[], const char* kind,
-            const nString& name)
+            const char* name)
 {
     if (!GetInArgs(cmd, objc, objv))
     {
@@ -307,40 +322,226 @@ int PutsCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
-int UnknownCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+/// the dot that splits "[path].name" as nTclCmds::SplitWord splits it, or null
+const char* CommandDot(const char* word)
 {
-    if (objc < 2)
+    for (const char* p = word; *p; p++)
+    {
+        if ('.' == p[0] && '.' != p[1] && '/' != p[1])
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+/// runs the script command a "[path].name" word names with the words after
+/// it as arguments; the path is looked up in place, nothing is copied on
+/// the way to the command
+int DispatchWord(Tcl_Interp* interp, const char* word, int objc, Tcl_Obj* const objv[])
+{
+    const char* dot = CommandDot(word);
+    const char* name = dot ? dot + 1 : word;
+    nObject* target = nullptr;
+    if (!dot || dot == word)
+    {
+        nObject* loadObj = nScriptServer::GetCurrentLoadObject();
+        target = loadObj ? loadObj : nKernelServer::Instance()->GetCwd();
+    }
+    else
+    {
+        target = nKernelServer::Instance()->Lookup(word, size_t(dot - word));
+        if (!target)
+        {
+            nString path;
+            path.Set(word, int(dot - word));
+            return NoObjectError(interp, path.Get());
+        }
+    }
+    if (0 == *name)
     {
         return Error(interp, "No command.");
     }
-    const char* word = Tcl_GetString(objv[1]);
-    nString name;
-    bool hasDot = false;
-    nObject* target = WordTarget(interp, word, name, &hasDot);
-    if (!target)
-    {
-        return TCL_ERROR;
-    }
-    nCmdProto* proto = target->GetClass()->FindCmdByName(name.Get());
+    nCmdProto* proto = target->GetClass()->FindCmdByName(name);
     nString msg;
     if (!proto)
     {
-        if (!hasDot)
+        if (!dot)
         {
             msg.Format("unknown command '%s'", word);
             return Error(interp, msg);
         }
-        msg.Format("Object '%s' doesn't accept command '%s'", TargetName(target).Get(), name.Get());
+        msg.Format("Object '%s' doesn't accept command '%s'", TargetName(target).Get(), name);
         return LoggedError(interp, msg);
     }
     nCmd* cmd = proto->NewCmd();
-    const bool ok = Invoke(interp, target, cmd, objc - 2, objv + 2, "command", name);
+    const bool ok = Invoke(interp, target, cmd, objc, objv, "command", name);
     if (ok)
     {
         PutOutArgs(interp, cmd);
     }
     proto->RelCmd(cmd);
     return ok ? TCL_OK : TCL_ERROR;
+}
+
+//------------------------------------------------------------------------------
+//  Object words without the unknown path. Tcl asks an interpreter resolver
+//  first for every command name it has not cached; for a word with a
+//  command dot that names no command, the resolver answers the engine's
+//  "unknown" command itself, which Tcl then caches in the word like any
+//  command. "unknown" sees the word in place of its own name and runs it
+//  as it would have through Tcl's unknown-command path. The resolver steps
+//  aside when the word names a command after all, when "unknown" is no
+//  longer the engine's (renamed or replaced by a script), or when the
+//  namespace has an unknown handler of its own: Tcl then does what it
+//  always did.
+//------------------------------------------------------------------------------
+const char* const ResolverKey = "nTclCmds::WordResolver";
+
+/// the engine's "unknown" of one interpreter; held by the command and by
+/// the interpreter, freed by the later of the two to go
+struct WordResolver
+{
+    Tcl_Command unknownCmd = nullptr;
+    int holders = 2;
+};
+
+/// set while the resolver itself asks Tcl for a command: Tcl's own lookup
+/// must answer then (an interpreter belongs to one thread)
+thread_local bool resolvingWord = false;
+
+void ReleaseResolver(WordResolver* resolver)
+{
+    if (0 == --resolver->holders)
+    {
+        delete resolver;
+    }
+}
+
+void UnknownDeleted(ClientData cd)
+{
+    WordResolver* resolver = static_cast<WordResolver*>(cd);
+    resolver->unknownCmd = nullptr;
+    ReleaseResolver(resolver);
+}
+
+void ResolverDataDeleted(ClientData cd, Tcl_Interp*)
+{
+    ReleaseResolver(static_cast<WordResolver*>(cd));
+}
+
+int ResolveObjectWord(Tcl_Interp* interp, const char* name, Tcl_Namespace* context, int flags, Tcl_Command* rPtr)
+{
+    if (resolvingWord || !CommandDot(name))
+    {
+        return TCL_CONTINUE;
+    }
+    WordResolver* resolver = static_cast<WordResolver*>(Tcl_GetAssocData(interp, ResolverKey, nullptr));
+    if (!resolver || !resolver->unknownCmd)
+    {
+        return TCL_CONTINUE;
+    }
+    // a command of that name wins, as it always did
+    resolvingWord = true;
+    const Tcl_Command existing = Tcl_FindCommand(interp, name, context, flags & ~TCL_LEAVE_ERR_MSG);
+    resolvingWord = false;
+    if (existing)
+    {
+        return TCL_CONTINUE;
+    }
+    if (0 != strcmp(Tcl_GetCommandName(interp, resolver->unknownCmd), "unknown"))
+    {
+        return TCL_CONTINUE;
+    }
+    Tcl_Obj* handler = Tcl_GetNamespaceUnknownHandler(interp, context ? context : Tcl_GetCurrentNamespace(interp));
+    if (handler && 0 != strcmp(Tcl_GetString(handler), "::unknown"))
+    {
+        return TCL_CONTINUE;
+    }
+    *rPtr = resolver->unknownCmd;
+    return TCL_OK;
+}
+
+/// whether a command of the word's name exists, as Tcl looks it up
+bool CommandNamed(Tcl_Interp* interp, Tcl_Obj* word)
+{
+    resolvingWord = true;
+    const Tcl_Command command = Tcl_FindCommand(interp, Tcl_GetString(word), nullptr, 0);
+    resolvingWord = false;
+    return command != nullptr;
+}
+
+/// runs the command a word names now; Tcl forgets where it sent the word
+int RunCommandNamed(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    static const Tcl_ObjType* stringType = Tcl_GetObjType("string");
+    if (stringType)
+    {
+        Tcl_ConvertToType(nullptr, objv[0], stringType);
+    }
+    std::vector<Tcl_Obj*> words(objv, objv + objc);
+    words[0] = Tcl_NewStringObj(Tcl_GetString(objv[0]), -1);
+    Tcl_IncrRefCount(words[0]);
+    const int code = Tcl_EvalObjv(interp, objc, words.data(), 0);
+    Tcl_DecrRefCount(words[0]);
+    return code;
+}
+
+/// "unknown word args..." through whatever "unknown" is now
+int ForwardToUnknown(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (!Tcl_FindCommand(interp, "::unknown", nullptr, TCL_GLOBAL_ONLY))
+    {
+        nString msg;
+        msg.Format("invalid command name \"%s\"", Tcl_GetString(objv[0]));
+        return Error(interp, msg);
+    }
+    std::vector<Tcl_Obj*> words;
+    words.push_back(Tcl_NewStringObj("::unknown", -1));
+    words.insert(words.end(), objv, objv + objc);
+    for (Tcl_Obj* w : words)
+    {
+        Tcl_IncrRefCount(w);
+    }
+    const int code = Tcl_EvalObjv(interp, int(words.size()), words.data(), 0);
+    for (Tcl_Obj* w : words)
+    {
+        Tcl_DecrRefCount(w);
+    }
+    return code;
+}
+
+/// called as "unknown word args...", or under the word itself when the
+/// resolver answered it
+int UnknownCmd(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    WordResolver* resolver = static_cast<WordResolver*>(cd);
+    const char* called = Tcl_GetString(objv[0]);
+    const char* ownName = resolver->unknownCmd ? Tcl_GetCommandName(interp, resolver->unknownCmd) : "unknown";
+    if (0 == strncmp(called, "::", 2))
+    {
+        called += 2;
+    }
+    if (0 != strcmp(called, ownName))
+    {
+        if (0 != strcmp(ownName, "unknown"))
+        {
+            // a word Tcl had cached before a script renamed this command:
+            // the word goes where Tcl sends it now, to the current "unknown"
+            return ForwardToUnknown(interp, objc, objv);
+        }
+        if (CommandNamed(interp, objv[0]))
+        {
+            // the word became a command after Tcl had cached it here
+            return RunCommandNamed(interp, objc, objv);
+        }
+        return DispatchWord(interp, Tcl_GetString(objv[0]), objc - 1, objv + 1);
+    }
+    if (objc < 2)
+    {
+        return Error(interp, "No command.");
+    }
+    return DispatchWord(interp, Tcl_GetString(objv[1]), objc - 2, objv + 2);
 }
 
 int NewCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -504,7 +705,7 @@ int EmitCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         return LoggedError(interp, msg);
     }
     nCmd* cmd = signal->NewCmd();
-    const bool ok = Invoke(interp, target, cmd, objc - 2, objv + 2, "signal", name);
+    const bool ok = Invoke(interp, target, cmd, objc - 2, objv + 2, "signal", name.Get());
     if (ok)
     {
         // a signal has no results of its own
@@ -558,19 +759,19 @@ int PostCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     if (!GetInArgs(cmd, objc - 3, objv + 3))
     {
         proto->RelCmd(cmd);
-        return CmdError(interp, "Broken input args", target, "command/signal", name);
+        return CmdError(interp, "Broken input args", target, "command/signal", name.Get());
     }
     nSignalServer* signalServer = nSignalServer::InstanceOrNull();
     if (!signalServer)
     {
         proto->RelCmd(cmd);
-        return CmdError(interp, "Signal server not available", target, "command/signal", name);
+        return CmdError(interp, "Signal server not available", target, "command/signal", name.Get());
     }
     cmd->Rewind();
     if (!signalServer->PostCmd(delay, target, cmd))
     {
         proto->RelCmd(cmd);
-        return CmdError(interp, "Post error", target, "command/signal", name);
+        return CmdError(interp, "Post error", target, "command/signal", name.Get());
     }
     return TCL_OK;
 }
@@ -609,15 +810,18 @@ void Register(Tcl_Interp* interp, nTclServer* server)
         Tcl_ObjCmdProc* proc;
     };
     static const Entry entries[] = {
-        {"puts", PutsCmd},   {"unknown", UnknownCmd}, {"new", NewCmd},   {"delete", DeleteCmd},
-        {"sel", SelCmd},     {"psel", PselCmd},       {"get", GetCmd},   {"exit", ExitCmd},
-        {"dir", DirCmd},     {"exists", ExistsCmd},   {"emit", EmitCmd}, {"post", PostCmd},
-        {"source", SourceCmd},
+        {"puts", PutsCmd}, {"new", NewCmd},       {"delete", DeleteCmd}, {"sel", SelCmd},
+        {"psel", PselCmd}, {"get", GetCmd},       {"exit", ExitCmd},     {"dir", DirCmd},
+        {"exists", ExistsCmd}, {"emit", EmitCmd}, {"post", PostCmd},     {"source", SourceCmd},
     };
     for (const Entry& e : entries)
     {
         Tcl_CreateObjCommand(interp, e.name, e.proc, server, nullptr);
     }
+    WordResolver* resolver = new WordResolver;
+    resolver->unknownCmd = Tcl_CreateObjCommand(interp, "unknown", UnknownCmd, resolver, UnknownDeleted);
+    Tcl_SetAssocData(interp, ResolverKey, ResolverDataDeleted, resolver);
+    Tcl_AddInterpResolvers(interp, ResolverKey, ResolveObjectWord, nullptr, nullptr);
 }
 
 bool SplitWord(const char* word, nString& path, nString& name)

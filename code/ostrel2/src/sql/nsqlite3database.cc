@@ -71,6 +71,8 @@ void nSQLite3Database::UnloadResource()
 {
     n_assert(this->IsLoaded());
     n_assert(0 != this->sqliteHandle);
+    // an unfinalized statement would keep the connection open
+    this->ForgetStatements();
     if (SQLITE_OK != sqlite3_close(this->sqliteHandle))
     {
         n_fatal_error("nSQLite3Database::Close(): sqlite3_close() failed with '%s'", sqlite3_errmsg(this->sqliteHandle));
@@ -286,6 +288,7 @@ bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nStrin
             sql.Append(" UNIQUE ON CONFLICT REPLACE");
         }
     }
+    this->ForgetStatements();
     sql.Append(" )");
     this->RunQuery(sql)->Release();
     return true;
@@ -297,6 +300,7 @@ void nSQLite3Database::DropTable(const nString& tableName)
     n_assert(tableName.IsValid());
     this->CheckTable("DropTable", tableName);
     nString sql;
+    this->ForgetStatements();
     sql.Format("DROP TABLE '%s'", tableName.Get());
     this->RunQuery(sql)->Release();
 }
@@ -307,6 +311,7 @@ void nSQLite3Database::RenameTable(const nString& oldTableName, const nString& n
     this->CheckTable("RenameTable", oldTableName);
     this->CheckName("RenameTable", newTableName);
     nString sql;
+    this->ForgetStatements();
     sql.Format("ALTER TABLE '%s' RENAME TO '%s'", oldTableName.Get(), newTableName.Get());
     this->RunQuery(sql)->Release();
 }
@@ -347,6 +352,7 @@ void nSQLite3Database::AddColumn(const nString& tableName, const nArray<nString>
         if (-1 == present.FindIndex(columns[i]))
         {
             nString sql;
+            this->ForgetStatements();
             sql.Format("ALTER TABLE '%s' ADD COLUMN '%s' TEXT", tableName.Get(), columns[i].Get());
             this->RunQuery(sql)->Release();
             // a name given twice is added once
@@ -389,6 +395,7 @@ void nSQLite3Database::CreateIndex(const nString& tableName, const nArray<nStrin
     nString sql;
     sql.Format("CREATE INDEX %s_Index ON %s ( %s )", tableName.Get(), tableName.Get(),
                nString::Join(columns, ",").Get());
+    this->ForgetStatements();
     this->RunQuery(sql)->Release();
 }
 
@@ -408,6 +415,7 @@ void nSQLite3Database::DropIndex(const nString& tableName)
     this->CheckOpen();
     this->CheckName("DropIndex", tableName);
     nString sql;
+    this->ForgetStatements();
     sql.Format("DROP INDEX %s_Index", tableName.Get());
     this->RunQuery(sql)->Release();
 }
@@ -458,16 +466,88 @@ nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& whereC
     return row;
 }
 
+void nSQLite3Database::ForgetStatements()
+{
+    for (auto& entry : this->rowStatements)
+    {
+        sqlite3_finalize(entry.second);
+    }
+    this->rowStatements.clear();
+}
+
+bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& column, const nString& value,
+                                      nSqlRow& row)
+{
+    this->statementKey.assign(tableName.Get(), size_t(tableName.Length()));
+    this->statementKey.push_back('\0');
+    this->statementKey.append(column.Get(), size_t(column.Length()));
+    auto it = this->rowStatements.find(this->statementKey);
+    if (it == this->rowStatements.end())
+    {
+        // the checks of the lookup as text, once per statement
+        this->CheckTable("GetRow", tableName);
+        this->CheckColumn("GetRow", tableName, column);
+        nString sql("SELECT * FROM ");
+        sql.Append(tableName);
+        sql.Append(" WHERE \"");
+        sql.Append(column);
+        sql.Append("\"=?");
+        sqlite3_stmt* stmt = nullptr;
+        if (SQLITE_OK != sqlite3_prepare_v2(this->sqliteHandle, sql.Get(), -1, &stmt, nullptr) || !stmt)
+        {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        it = this->rowStatements.emplace(this->statementKey, stmt).first;
+    }
+    sqlite3_stmt* stmt = it->second;
+    sqlite3_bind_text(stmt, 1, value.Get(), value.Length(), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    if (SQLITE_ROW == rc)
+    {
+        const int numColumns = sqlite3_column_count(stmt);
+        row.Reserve(numColumns);
+        for (int c = 0; c < numColumns; c++)
+        {
+            const char* cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            if (cell)
+            {
+                const char* name = sqlite3_column_name(stmt, c);
+                row.Set(name ? name : "", cell);
+            }
+        }
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if ((SQLITE_ROW != rc) && (SQLITE_DONE != rc))
+    {
+        // the schema changed under the statement: drop it, and the text
+        // lookup says what is wrong
+        sqlite3_finalize(stmt);
+        this->rowStatements.erase(it);
+        row = nSqlRow(0);
+        return false;
+    }
+    // one execution, as the text lookup counts it
+    nSQLite3Query::queryCount++;
+    return true;
+}
+
 nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& column, const nString& value)
 {
     this->CheckOpen();
-    this->CheckTable("GetRow", tableName);
-    this->CheckColumn("GetRow", tableName, column);
-    nString where("\"");
-    where.Append(column);
-    where.Append("\"=");
-    where.Append(Literal(value));
-    return this->GetRow(tableName, where);
+    nSqlRow row(0);
+    if (!this->GetRowPrepared(tableName, column, value, row))
+    {
+        this->CheckTable("GetRow", tableName);
+        this->CheckColumn("GetRow", tableName, column);
+        nString where("\"");
+        where.Append(column);
+        where.Append("\"=");
+        where.Append(Literal(value));
+        row = this->GetRow(tableName, where);
+    }
+    return row;
 }
 
 void nSQLite3Database::Insert(const char* verb, const nString& tableName, const nSqlRow& row)

@@ -184,3 +184,23 @@ nString nSQLite3Query::GetResultString() const
 {
     return nString("NOT IMPLEMENTED YET");
 }
+
+int nSQLite3Query::GetNumResultColumns() const
+{
+    return this->sqlite3ResNumColumns;
+}
+
+const char* nSQLite3Query::GetResultColumnName(int column) const
+{
+    n_assert(this->sqlite3Result);
+    n_assert((column >= 0) && (column < this->sqlite3ResNumColumns));
+    return this->sqlite3Result->Entry(column);
+}
+
+const char* nSQLite3Query::GetResultCell(int rowIndex, int column) const
+{
+    n_assert(this->sqlite3Result);
+    n_assert((rowIndex >= 0) && (rowIndex < this->sqlite3ResNumRows));
+    n_assert((column >= 0) && (column < this->sqlite3ResNumColumns));
+    return this->sqlite3Result->Entry((rowIndex + 1) * this->sqlite3ResNumColumns + column);
+}

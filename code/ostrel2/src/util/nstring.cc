@@ -231,15 +231,23 @@ void
 nString::FormatArgs(const char* fmtString, va_list args)
 {
     CLocaleScope cLocale;
-    // measure first, then format into a block of exactly that size
-    va_list measureArgs;
-    va_copy(measureArgs, args);
-    const int len = vsnprintf(0, 0, fmtString, measureArgs);
-    va_end(measureArgs);
+    // most texts fit a buffer on the stack: one pass and no heap block; a
+    // longer one is measured by that pass and formatted again in a block of
+    // exactly its size
+    char local[512];
+    va_list firstArgs;
+    va_copy(firstArgs, args);
+    const int len = vsnprintf(local, sizeof(local), fmtString, firstArgs);
+    va_end(firstArgs);
     if (len < 0)
     {
         // only an invalid format or argument gets here
         this->Clear();
+        return;
+    }
+    if (size_t(len) < sizeof(local))
+    {
+        this->Set(local, len);
         return;
     }
     char* buf = static_cast<char*>(malloc(size_t(len) + 1));
@@ -288,7 +296,14 @@ nString::SetMatrix44(const matrix44& m)
 int
 nString::AsInt() const
 {
-    const long val = strtol(this->Get(), 0, 10);
+    return TextAsInt(this->Get());
+}
+
+//------------------------------------------------------------------------------
+int
+nString::TextAsInt(const char* text)
+{
+    const long val = strtol(text, 0, 10);
     if (val > INT_MAX)
     {
         return INT_MAX;
@@ -304,36 +319,158 @@ nString::AsInt() const
 float
 nString::AsFloat() const
 {
-    return float(strtod_l(this->Get(), 0, CLocale()));
+    return TextAsFloat(this->Get());
+}
+
+namespace
+{
+/// Reads the plain decimal ("-12.5", "3", ".25") of at most 15 digits at
+/// the start of a zero-terminated text and answers the character after it;
+/// null when the text does not start with one. Such a number is its digits
+/// as an integer, divided by a power of ten, both exact in a double, so the
+/// one division gives the correctly rounded double that strtod gives.
+/// Whatever is not wholly such a number goes to strtod.
+const char* ReadPlainDecimal(const char* text, double* out)
+{
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* ptr = text;
+    const bool negative = (*ptr == '-');
+    if ((*ptr == '-') || (*ptr == '+'))
+    {
+        ptr++;
+    }
+    // a text of more digits wraps the integer around, but is refused below;
+    // the terminator stops each loop
+    unsigned long long mantissa = 0;
+    const char* const digits = ptr;
+    while (unsigned(*ptr - '0') < 10u)
+    {
+        mantissa = mantissa * 10 + unsigned(*ptr - '0');
+        ptr++;
+    }
+    int numDigits = int(ptr - digits);
+    int decimals = 0;
+    if (*ptr == '.')
+    {
+        ptr++;
+        const char* const fraction = ptr;
+        while (unsigned(*ptr - '0') < 10u)
+        {
+            mantissa = mantissa * 10 + unsigned(*ptr - '0');
+            ptr++;
+        }
+        decimals = int(ptr - fraction);
+        numDigits += decimals;
+    }
+    if ((0 == numDigits) || (numDigits > 15))
+    {
+        return nullptr;
+    }
+    const double value = double(mantissa) / powersOfTen[decimals];
+    *out = negative ? -value : value;
+    return ptr;
+}
+
+bool IsNumberSeparator(char c)
+{
+    return (c == ',') || (c == ' ') || (c == '\t');
+}
+}
+
+//------------------------------------------------------------------------------
+float
+nString::TextAsFloat(const char* text)
+{
+    double value;
+    const char* stop = ReadPlainDecimal(text, &value);
+    if (stop && (0 == *stop))
+    {
+        return float(value);
+    }
+    return float(strtod_l(text, 0, CLocale()));
 }
 
 //------------------------------------------------------------------------------
 bool
 nString::AsBool() const
 {
+    return TextAsBool(this->Get());
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::TextAsBool(const char* text)
+{
     // words at odd positions mean true
     static const char* const words[] = {"no", "yes", "off", "on", "false", "true"};
     for (int i = 0; i < 6; i++)
     {
-        if (EqualIgnoringAsciiCase(this->Get(), words[i]))
+        if (EqualIgnoringAsciiCase(text, words[i]))
         {
             return (i & 1) == 1;
         }
     }
-    n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", this->Get());
+    n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", text);
 }
 
 //------------------------------------------------------------------------------
 void
-nString::TokenizeNumbers(const char* caller, int expected, nArray<nString>& tokens) const
+nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
 {
+    // the tokens Tokenize(", \t") gives, each read where it stands (or in a
+    // buffer on the stack): a level's transforms are read without a heap
+    // allocation
+    const char* ptr = text;
+    int num = 0;
+    for (;;)
+    {
+        while (IsNumberSeparator(*ptr))
+        {
+            ptr++;
+        }
+        if (0 == *ptr)
+        {
+            break;
+        }
+        double plain;
+        const char* stop = (num < expected) ? ReadPlainDecimal(ptr, &plain) : nullptr;
+        if (stop && ((0 == *stop) || IsNumberSeparator(*stop)))
+        {
+            // the token is that number, read where it stands
+            values[num++] = float(plain);
+            ptr = stop;
+            continue;
+        }
+        size_t len = 0;
+        while ((0 != ptr[len]) && !IsNumberSeparator(ptr[len]))
+        {
+            len++;
+        }
+        if (num < expected)
+        {
+            char buf[64];
+            if (len < sizeof(buf))
+            {
+                memcpy(buf, ptr, len);
+                buf[len] = 0;
+                values[num] = TextAsFloat(buf);
+            }
+            else
+            {
+                nString token;
+                token.Set(ptr, int(len));
+                values[num] = token.AsFloat();
+            }
+        }
+        num++;
+        ptr += len;
+    }
     // texts from data files reach this: a wrong count names the text instead
     // of reading a value that is not there
-    const int num = this->Tokenize(", \t", tokens);
     if (num != expected)
     {
-        n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num,
-                      this->Get());
+        n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num, text);
     }
 }
 
@@ -341,30 +478,51 @@ nString::TokenizeNumbers(const char* caller, int expected, nArray<nString>& toke
 vector3
 nString::AsVector3() const
 {
-    nArray<nString> tokens(3, 4);
-    this->TokenizeNumbers("nString::AsVector3()", 3, tokens);
-    return vector3(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat());
+    return TextAsVector3(this->Get());
+}
+
+//------------------------------------------------------------------------------
+vector3
+nString::TextAsVector3(const char* text)
+{
+    float v[3];
+    ParseNumbers(text, "nString::AsVector3()", 3, v);
+    return vector3(v[0], v[1], v[2]);
 }
 
 //------------------------------------------------------------------------------
 vector4
 nString::AsVector4() const
 {
-    nArray<nString> tokens(4, 4);
-    this->TokenizeNumbers("nString::AsVector4()", 4, tokens);
-    return vector4(tokens[0].AsFloat(), tokens[1].AsFloat(), tokens[2].AsFloat(), tokens[3].AsFloat());
+    return TextAsVector4(this->Get());
+}
+
+//------------------------------------------------------------------------------
+vector4
+nString::TextAsVector4(const char* text)
+{
+    float v[4];
+    ParseNumbers(text, "nString::AsVector4()", 4, v);
+    return vector4(v[0], v[1], v[2], v[3]);
 }
 
 //------------------------------------------------------------------------------
 matrix44
 nString::AsMatrix44() const
 {
-    nArray<nString> tokens(16, 4);
-    this->TokenizeNumbers("nString::AsMatrix44()", 16, tokens);
+    return TextAsMatrix44(this->Get());
+}
+
+//------------------------------------------------------------------------------
+matrix44
+nString::TextAsMatrix44(const char* text)
+{
+    float v[16];
+    ParseNumbers(text, "nString::AsMatrix44()", 16, v);
     matrix44 m;
     for (int k = 0; k < 16; k++)
     {
-        m.m[k / 4][k % 4] = tokens[k].AsFloat();
+        m.m[k / 4][k % 4] = v[k];
     }
     return m;
 }

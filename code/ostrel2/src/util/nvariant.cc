@@ -23,11 +23,6 @@ nVariant::nVariant(const nVariant& rhs) : type(Void), i(0)
     this->Copy(rhs);
 }
 
-nVariant::~nVariant()
-{
-    this->Delete();
-}
-
 nVariant& nVariant::operator=(const nVariant& rhs)
 {
     if (this != &rhs)

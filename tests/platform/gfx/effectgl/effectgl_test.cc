@@ -210,3 +210,123 @@ TEST_F(EffectGLTest, ShapeDrawsMatDiffuseLitByTheSharedLight)
     EXPECT_NEAR(int((r >> 8) & 0xff), 128, 1);
     EXPECT_NEAR(int(r & 0xff), 0, 1);
 }
+
+TEST_F(EffectGLTest, ParticleEffectsCompile)
+{
+    Effect* shared = this->Load("shared.fx");
+    ASSERT_TRUE(shared);
+    for (const char* name : {"particle.fx", "particle2.fx"})
+    {
+        Effect* e = this->Load(name);
+        ASSERT_TRUE(e) << name;
+        ASSERT_EQ(e->GetDesc().techniques, 2) << name;
+        for (int i = 0; i < e->GetDesc().techniques; ++i)
+        {
+            EXPECT_EQ(e->ValidateTechnique(e->GetTechnique(i)), Result::Ok) << name << " " << i;
+        }
+    }
+}
+
+namespace
+{
+/// draws six vertices of the layout with the effect's first technique
+/// over a blue back buffer
+void DrawParticle(Device* device, Effect* effect, const std::vector<VertexElement>& elements, const void* vertices,
+                  uint32_t stride, std::unique_ptr<VertexDeclaration>& declaration)
+{
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), Result::Ok);
+    device->SetVertexDeclaration(declaration.get());
+    ASSERT_EQ(device->BeginScene(), Result::Ok);
+    ASSERT_EQ(device->Clear(ClearTarget | ClearZBuffer, 0xff0000ff, 1.0f, 0), Result::Ok);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), Result::Ok);
+    ASSERT_EQ(effect->BeginPass(0), Result::Ok);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, vertices, stride), Result::Ok);
+    effect->EndPass();
+    effect->End();
+    ASSERT_EQ(device->EndScene(), Result::Ok);
+}
+
+VertexElement Element(uint16_t offset, DeclType type, DeclUsage usage, uint8_t index = 0)
+{
+    VertexElement e;
+    e.offset = offset;
+    e.type = type;
+    e.usage = usage;
+    e.usageIndex = index;
+    return e;
+}
+}
+
+TEST_F(EffectGLTest, AClassicParticleOpensIntoARotatedQuad)
+{
+    Effect* shared = this->Load("shared.fx");
+    Effect* particle = this->Load("particle.fx");
+    ASSERT_TRUE(shared && particle);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    shared->SetMatrix(shared->GetParameterByName("ModelViewProjection"), identity);
+    shared->SetMatrix(shared->GetParameterByName("InvView"), identity);
+    const std::vector<VertexElement> elements = {
+        Element(0, DeclType::Float3, DeclUsage::Position),     Element(12, DeclType::Float2, DeclUsage::TexCoord, 0),
+        Element(20, DeclType::Float2, DeclUsage::TexCoord, 1), Element(28, DeclType::Float2, DeclUsage::TexCoord, 2),
+        Element(36, DeclType::Float4, DeclUsage::Color),
+    };
+    // the corner table of the emitter; size 1, orange, opaque
+    const float corners[6][4] = {
+        {0, 1, -1, -1}, {0, 0, -1, 1}, {1, 0, 1, 1}, {0, 1, -1, -1}, {1, 0, 1, 1}, {1, 1, 1, -1},
+    };
+    for (float rotation : {0.0f, 0.7853982f})
+    {
+        float v[6][13];
+        for (int i = 0; i < 6; i++)
+        {
+            const float vertex[13] = {0, 0, 0.5f, corners[i][0], corners[i][1], corners[i][2], corners[i][3],
+                                      rotation, 1.0f, 1.0f, 0.5f, 0.0f, 1.0f};
+            std::copy(vertex, vertex + 13, v[i]);
+        }
+        DrawParticle(this->device.get(), particle, elements, v, 13 * sizeof(float), this->declaration);
+        const uint32_t centre = this->Pixel(16, 16);
+        EXPECT_NEAR(int(centre >> 16), 255, 1);
+        EXPECT_NEAR(int((centre >> 8) & 0xff), 128, 1);
+        EXPECT_NEAR(int(centre & 0xff), 0, 1);
+        // 0.6 to the right: outside the upright square of edge 1, inside
+        // the same square turned by 45 degrees
+        EXPECT_EQ(this->Pixel(25, 16), rotation > 0.0f ? centre : 0x0000ffu) << rotation;
+        this->declaration.reset();
+    }
+}
+
+TEST_F(EffectGLTest, ASecondSystemParticleUnpacksItsColour)
+{
+    Effect* shared = this->Load("shared.fx");
+    Effect* particle = this->Load("particle2.fx");
+    ASSERT_TRUE(shared && particle);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float viewer[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1};
+    shared->SetMatrix(shared->GetParameterByName("ModelViewProjection"), identity);
+    shared->SetMatrix(shared->GetParameterByName("InvView"), viewer);
+    const std::vector<VertexElement> elements = {
+        Element(0, DeclType::Float3, DeclUsage::Position),
+        Element(12, DeclType::Float3, DeclUsage::Normal),
+        Element(24, DeclType::Float2, DeclUsage::TexCoord, 0),
+        Element(32, DeclType::Float4, DeclUsage::Color),
+    };
+    // the plain writer's quad: corner angles from 135 degrees in quarter turns
+    const float uv[6][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
+    const float quarter[6] = {0, 1, 2, 0, 2, 3};
+    const float packed = float((255 << 16) | (128 << 8));
+    float v[6][12];
+    for (int i = 0; i < 6; i++)
+    {
+        const float vertex[12] = {0, 0, 0.5f, 1, 0, 0, uv[i][0], uv[i][1],
+                                  255.0f, 2.3561945f + quarter[i] * 1.5707964f, 1.0f, packed};
+        std::copy(vertex, vertex + 12, v[i]);
+    }
+    DrawParticle(this->device.get(), particle, elements, v, 12 * sizeof(float), this->declaration);
+    const uint32_t centre = this->Pixel(16, 16);
+    EXPECT_NEAR(int(centre >> 16), 255, 1);
+    EXPECT_NEAR(int((centre >> 8) & 0xff), 128, 1);
+    EXPECT_NEAR(int(centre & 0xff), 0, 1);
+    EXPECT_EQ(this->Pixel(25, 16), 0x0000ffu);
+    EXPECT_EQ(this->Pixel(22, 16), centre);
+}

@@ -1,0 +1,315 @@
+//------------------------------------------------------------------------------
+//  Frames of both particle systems, simulated and written into the dynamic
+//  meshes. The gfx server underneath keeps meshes in memory and draws
+//  nothing, so only the particle work is measured.
+//
+//  Classic: 10 emitters of 1000 particles, the whole pool of 10,000.
+//  Second: 50 emitters of 200 particles.
+//
+//  Each frame also reports the heap allocations it made ("allocs/frame"),
+//  which must be 0 once the emitters have filled up.
+//------------------------------------------------------------------------------
+#include "gfx2/direct3d9package.h"
+#include "gfx2/ngfxserver2.h"
+#include "gfx2/nmesh2.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/ntimeserver.h"
+#include "kernel/ostrel2package.h"
+#include "particle/nparticle2emitter.h"
+#include "particle/nparticleemitter.h"
+#include "particle/nparticleserver.h"
+#include "particle/nparticleserver2.h"
+#include "resource/nresourceserver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+// Every allocation operator of the program is replaced here (the engine's
+// own set then stays out of the link), counting what a frame allocates.
+namespace
+{
+std::atomic<long> heapAllocations(0);
+
+void* Counted(std::size_t size)
+{
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+}
+
+void* operator new(std::size_t size)
+{
+    return Counted(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return Counted(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Counted(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Counted(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+/// a mesh in memory
+class nBenchMesh : public nMesh2
+{
+public:
+    float* LockVertices() override { return this->vertices.data(); }
+    ushort* LockIndices() override { return this->indices.data(); }
+
+    std::vector<float> vertices;
+    std::vector<ushort> indices;
+
+protected:
+    ~nBenchMesh() override
+    {
+        if (this->IsLoaded())
+        {
+            this->Unload();
+        }
+    }
+    bool LoadResource() override
+    {
+        this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
+        this->indices.assign(size_t(this->numIndices), 0);
+        this->SetState(Valid);
+        return true;
+    }
+    void UnloadResource() override
+    {
+        this->vertices.clear();
+        this->indices.clear();
+        this->SetState(Unloaded);
+    }
+};
+
+/// makes in-memory meshes and draws nothing
+class nBenchGfxServer : public nGfxServer2
+{
+public:
+    nMesh2* NewMesh(const nString& rsrcName) override
+    {
+        return static_cast<nMesh2*>(this->refResource->NewResource("nbenchmesh", rsrcName, nResource::Mesh));
+    }
+};
+
+N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
+N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
+
+namespace
+{
+void BenchPackage(nKernelServer* ks)
+{
+    Ostrel2Package(ks);
+    Direct3D9Package(ks);
+    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
+    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
+}
+
+const float FrameTime = 1.0f / 60.0f;
+
+/// the servers and an emitter mesh: a ring of 64 vertices pointing out
+struct World
+{
+    World()
+    {
+        this->ks = new nKernelServer;
+        this->ks->AddPackage(BenchPackage);
+        this->ks->New("nresourceserver", "/sys/servers/resource");
+        this->ks->New("nvariableserver", "/sys/servers/variable");
+        this->gfx = static_cast<nGfxServer2*>(this->ks->New("nbenchgfxserver", "/sys/servers/gfx"));
+        this->particles = static_cast<nParticleServer*>(this->ks->New("nparticleserver", "/sys/servers/particle"));
+        this->particles2 =
+            static_cast<nParticleServer2*>(this->ks->New("nparticleserver2", "/sys/servers/particle2"));
+        nTimeServer::Instance()->StopTime();
+
+        nBenchMesh* m = static_cast<nBenchMesh*>(this->gfx->NewMesh("ring"));
+        const int n = 64;
+        m->SetVertexComponents(nMesh2::Coord | nMesh2::Normal);
+        m->SetNumVertices(n);
+        m->SetNumIndices(n);
+        m->SetNumGroups(1);
+        m->GetGroup(0).SetNumVertices(n);
+        m->GetGroup(0).SetNumIndices(n);
+        m->Load();
+        for (int i = 0; i < n; i++)
+        {
+            const float a = 6.2831855f * float(i) / float(n);
+            const float v[6] = {std::cos(a), 0.0f, std::sin(a), std::cos(a), 1.0f, std::sin(a)};
+            std::copy(v, v + 6, &m->vertices[size_t(i) * 6]);
+            m->indices[size_t(i)] = ushort(i);
+        }
+        this->mesh = m;
+    }
+    ~World()
+    {
+        for (nParticle2Emitter* e : this->emitters2)
+        {
+            this->particles2->DeleteEmitter(e);
+        }
+        this->mesh->Release();
+        delete this->ks;
+    }
+
+    nKernelServer* ks;
+    nGfxServer2* gfx;
+    nParticleServer* particles;
+    nParticleServer2* particles2;
+    nMesh2* mesh;
+    std::vector<nParticle2Emitter*> emitters2;
+};
+
+nEnvelopeCurve Constant(float v)
+{
+    return nEnvelopeCurve(v, v, v, v, 0.2f, 0.8f, 0.0f, 0.0f, 0);
+}
+
+void BM_ClassicFrame(benchmark::State& state)
+{
+    World w;
+    std::vector<int> keys;
+    for (int i = 0; i < 10; i++)
+    {
+        nParticleEmitter* e = w.particles->CreateEmitter();
+        e->SetEmitterMesh(w.mesh);
+        matrix44 m;
+        m.Translate(vector3(float(i), 0.0f, -5.0f));
+        e->SetTransform(m);
+        e->SetWind({1.0f, 0.0f, 0.0f, 0.5f});
+        e->SetSpreadAngle(20.0f);
+        e->SetCurve(nParticleEmitter::EmissionFrequency, Constant(1000.0f));
+        e->SetCurve(nParticleEmitter::ParticleLifeTime, Constant(1.0f));
+        e->SetCurve(nParticleEmitter::ParticleStartVelocity, Constant(2.0f));
+        e->SetCurve(nParticleEmitter::ParticleWeight, Constant(1.0f));
+        e->SetCurve(nParticleEmitter::ParticleScale, Constant(0.2f));
+        e->SetCurve(nParticleEmitter::ParticleAlpha, Constant(1.0f));
+        e->SetCurve(nParticleEmitter::ParticleAirResistance, Constant(0.5f));
+        keys.push_back(e->GetKey());
+    }
+    float t = 0.0f;
+    long living = 0;
+    auto frame = [&]() {
+        living = 0;
+        for (int key : keys)
+        {
+            nParticleEmitter* e = w.particles->FindEmitter(key);
+            e->Trigger(t);
+            e->Render(t);
+            for (nParticle* const* p = e->GetOldest(); p; p = e->GetNewer(p))
+            {
+                living++;
+            }
+        }
+        w.particles->Trigger();
+        t += FrameTime;
+    };
+    // two seconds fill the pool
+    for (int i = 0; i < 120; i++)
+    {
+        frame();
+    }
+    const long before = heapAllocations.load();
+    for (auto _ : state)
+    {
+        frame();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(heapAllocations.load() - before) / double(state.iterations()));
+    state.counters["particles"] = double(living);
+}
+BENCHMARK(BM_ClassicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SecondFrame(benchmark::State& state)
+{
+    World w;
+    // 200 per second living a second: 200 each
+    std::vector<float> table(nParticle2Emitter::CurveSamples * nParticle2Emitter::CurveTypeCount, 0.0f);
+    for (int row = 0; row < nParticle2Emitter::CurveSamples; row++)
+    {
+        float* r = &table[size_t(row) * nParticle2Emitter::CurveTypeCount];
+        r[nParticle2Emitter::EmissionFrequency] = 200.0f;
+        r[nParticle2Emitter::ParticleLifeTime] = 1.0f;
+        r[nParticle2Emitter::ParticleStartVelocity] = 2.0f;
+        r[nParticle2Emitter::ParticleSize] = 0.2f;
+        r[nParticle2Emitter::ParticleSpreadMax] = 20.0f;
+        r[nParticle2Emitter::ParticleAlpha] = 255.0f;
+        r[nParticle2Emitter::ParticleAirResistance] = 0.5f;
+        r[nParticle2Emitter::StaticRGBCurve] = float(0xffffff);
+        r[nParticle2Emitter::ParticleVelocityFactor] = 1.0f;
+        r[nParticle2Emitter::ParticleMass] = 1.0f;
+        r[nParticle2Emitter::TimeManipulator] = 1.0f;
+    }
+    for (int i = 0; i < 50; i++)
+    {
+        nParticle2Emitter* e = w.particles2->CreateEmitter();
+        e->SetStaticCurvePtr(table.data());
+        e->SetEmitterMesh(w.mesh);
+        matrix44 m;
+        m.Translate(vector3(float(i % 10), float(i / 10), -5.0f));
+        e->SetTransform(m);
+        e->SetWind({1.0f, 0.0f, 0.0f, 0.5f});
+        e->SetGravity(-9.81f);
+        e->SetParticleStretch(state.range(0) ? 0.1f : 0.0f);
+        e->SetIsSetUp(true);
+        w.emitters2.push_back(e);
+    }
+    double t = 0.0;
+    long living = 0;
+    auto frame = [&]() {
+        nTimeServer::Instance()->SetTime(t);
+        w.particles2->Trigger();
+        living = 0;
+        for (nParticle2Emitter* e : w.emitters2)
+        {
+            e->Render(float(t));
+            living += e->GetNumParticles();
+        }
+        t += FrameTime;
+    };
+    for (int i = 0; i < 120; i++)
+    {
+        frame();
+    }
+    const long before = heapAllocations.load();
+    for (auto _ : state)
+    {
+        frame();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(heapAllocations.load() - before) / double(state.iterations()));
+    state.counters["particles"] = double(living);
+}
+// 0: plain quads, 1: single stretch
+BENCHMARK(BM_SecondFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+}

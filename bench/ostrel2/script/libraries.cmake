@@ -1,0 +1,2 @@
+# Tcl itself for the bare command beside the dispatch
+set(OSTREL_LINK ostrel2_core PkgConfig::TCL)

@@ -1,0 +1,2 @@
+# the tests start a kernel with the whole engine package
+set(OSTREL_LINK ostrel2)
