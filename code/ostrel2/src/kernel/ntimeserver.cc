@@ -2,10 +2,9 @@
 //  nTimeServer
 //------------------------------------------------------------------------------
 #include "kernel/ntimeserver.h"
-
-#include <cmath>
 #include "kernel/nkernelserver.h"
 
+#include <cmath>
 #include <ctime>
 
 N_IMPLEMENT_CLASS_CMDS(nTimeServer, "nroot")
