@@ -4,6 +4,7 @@
 #include "db/attribute.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace Db
 {
@@ -182,8 +183,13 @@ const vector4& Attribute::GetVector4() const
 
 nString Attribute::GetString() const
 {
+    return nString(this->GetStringPtr());
+}
+
+const char* Attribute::GetStringPtr() const
+{
     n_assert(!this->IsEmpty() && (this->GetType() == String));
-    return nString(this->value.GetString());
+    return this->value.GetString();
 }
 
 const matrix44& Attribute::GetMatrix44() const
@@ -233,6 +239,44 @@ nString Attribute::AsString() const
 void Attribute::SetFromString(const nString& text)
 {
     this->SetFromString(text.Get());
+}
+
+bool Attribute::IsSameAs(const Attribute& other) const
+{
+    if ((this->empty != other.empty) || !(this->attrId == other.attrId) ||
+        (this->value.GetType() != other.value.GetType()))
+    {
+        return false;
+    }
+    switch (this->value.GetType())
+    {
+    case Int:
+        return this->value.GetInt() == other.value.GetInt();
+    case Bool:
+        return this->value.GetBool() == other.value.GetBool();
+    case Float:
+    {
+        const float a = this->value.GetFloat();
+        const float b = other.value.GetFloat();
+        return 0 == memcmp(&a, &b, sizeof(float));
+    }
+    case Vector3:
+        return 0 == memcmp(&this->value.GetVector3(), &other.value.GetVector3(), sizeof(vector3));
+    case Vector4:
+        return 0 == memcmp(&this->value.GetVector4(), &other.value.GetVector4(), sizeof(vector4));
+    case String:
+        return 0 == strcmp(this->value.GetString(), other.value.GetString());
+    case Matrix44:
+        return 0 == memcmp(&this->value.GetMatrix44(), &other.value.GetMatrix44(), sizeof(matrix44));
+    default:
+        // both without a value
+        return true;
+    }
+}
+
+bool Attribute::HoldsText(const char* text) const
+{
+    return !this->empty && (nVariant::String == this->value.GetType()) && (0 == strcmp(this->value.GetString(), text));
 }
 
 void Attribute::SetFromString(const char* text)

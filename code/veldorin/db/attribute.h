@@ -66,10 +66,19 @@ public:
     const vector3& GetVector3() const;
     const vector4& GetVector4() const;
     nString GetString() const;
+    /// the text value where it is stored, no copy; valid until the value changes
+    const char* GetStringPtr() const;
     const matrix44& GetMatrix44() const;
 
     /// the value as the world database stores it
     nString AsString() const;
+    /// true when both carry the same id and exactly the same value (bit for
+    /// bit, texts by their characters); a write of it would change nothing
+    bool IsSameAs(const Attribute& other) const;
+
+    /// a text value equal to that text (only texts are compared)
+    bool HoldsText(const char* text) const;
+
     /// sets the value from its stored text, by the id's type
     void SetFromString(const nString& text);
     void SetFromString(const char* text);

@@ -3,10 +3,14 @@
 //------------------------------------------------------------------------------
 #include "db/attributecontainer.h"
 
+#include <utility>
+
 namespace Db
 {
+// 16 slots stay below the allocator's large requests, which would sweep its
+// lists of freed small blocks on every entity made; growth moves values
 AttributeContainer::AttributeContainer() :
-    attrs(32, 64)
+    attrs(16, 16)
 {
 }
 
@@ -41,7 +45,13 @@ void AttributeContainer::SetAttr(const Attribute& attr)
     this->SetAttrAt(this->FindAttrIndex(attr.GetAttributeID()), attr);
 }
 
-void AttributeContainer::SetRowAttrs(const Attribute* cells, int num)
+void AttributeContainer::SetAttr(Attribute&& attr)
+{
+    const int attrIndex = this->FindAttrIndex(attr.GetAttributeID());
+    this->SetAttrAt(attrIndex, std::move(attr));
+}
+
+void AttributeContainer::SetRowAttrs(const Attribute* cells, const char* const* texts, int num)
 {
     n_assert(cells || (0 == num));
     const int numBefore = this->attrs.Size();
@@ -61,7 +71,22 @@ void AttributeContainer::SetRowAttrs(const Attribute* cells, int num)
                 attrIndex = i;
             }
         }
-        this->SetAttrAt(attrIndex, cell);
+        const char* text = texts ? texts[c] : nullptr;
+        if ((nullptr == text) || !cell.IsEmpty())
+        {
+            this->SetAttrAt(attrIndex, cell);
+        }
+        else if (-1 == attrIndex)
+        {
+            this->attrs.Append(Attribute(cell.GetAttributeID()));
+            this->attrs.Back().SetFromString(text);
+        }
+        else if (!this->attrs[attrIndex].HoldsText(text))
+        {
+            Attribute value(cell.GetAttributeID());
+            value.SetFromString(text);
+            this->SetAttrAt(attrIndex, std::move(value));
+        }
     }
 }
 
@@ -72,12 +97,33 @@ void AttributeContainer::SetAttrAt(int attrIndex, const Attribute& attr)
         this->attrs.Append(attr);
         return;
     }
+    this->CheckReplacement(attrIndex, attr);
+    // a row read back over the values an entity was made with rewrites
+    // many of them unchanged: a text or matrix then keeps its copy
+    if (!this->attrs[attrIndex].IsSameAs(attr))
+    {
+        this->attrs[attrIndex] = attr;
+    }
+}
+
+void AttributeContainer::SetAttrAt(int attrIndex, Attribute&& attr)
+{
+    if (-1 == attrIndex)
+    {
+        this->attrs.Append(std::move(attr));
+        return;
+    }
+    this->CheckReplacement(attrIndex, attr);
+    this->attrs[attrIndex] = std::move(attr);
+}
+
+void AttributeContainer::CheckReplacement(int attrIndex, const Attribute& attr) const
+{
     n_assert2(attr.GetType() == this->attrs[attrIndex].GetType(), attr.GetName().Get());
     if (attr.IsEmpty())
     {
         // an empty value would wipe a stored one without anyone noticing
         n_assert_failed("!this->IsEmpty()", __FILE__, __LINE__);
     }
-    this->attrs[attrIndex] = attr;
 }
 }

@@ -27,10 +27,13 @@ public:
     /// appends a new id; an existing one keeps its place and takes the value,
     /// which must be of the same type and not empty
     void SetAttr(const Attribute& attr);
-    /// SetAttr for each of num cells that carries an id, in order; the
-    /// cells' ids must be distinct, so only the attributes held before
-    /// the call are searched
-    void SetRowAttrs(const Attribute* cells, int num);
+    /// as SetAttr, taking the value's contents
+    void SetAttr(Attribute&& attr);
+    /// SetAttr for each of num cells that carries an id, in order; a cell
+    /// without a value whose texts entry is set takes its value from that
+    /// text (as SetFromString), made in place. The cells' ids must be
+    /// distinct, so only the attributes held before the call are searched
+    void SetRowAttrs(const Attribute* cells, const char* const* texts, int num);
     const nArray<Attribute>& GetAttrs() const { return this->attrs; }
     /// drops every attribute; the capacity stays
     void Clear() { this->attrs.Clear(); }
@@ -38,6 +41,9 @@ public:
 private:
     /// SetAttr at a known index, -1 to append
     void SetAttrAt(int attrIndex, const Attribute& attr);
+    void SetAttrAt(int attrIndex, Attribute&& attr);
+    /// the checks before a value replaces the one at attrIndex
+    void CheckReplacement(int attrIndex, const Attribute& attr) const;
 
     nArray<Attribute> attrs;
 };

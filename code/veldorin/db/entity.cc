@@ -51,8 +51,8 @@ void Entity::ReadAttrs(Reader* reader)
     n_assert(reader);
     if (reader->HasDistinctColumns())
     {
-        // straight from the reader's row: one copy of each value
-        this->attrs.SetRowAttrs(reader->GetRowCells(), reader->GetNumColumns());
+        // straight from the reader's row: each value is made once
+        reader->ReadRowInto(this->attrs);
         return;
     }
     const nArray<Attribute> rowAttrs = reader->ReadAttrs();

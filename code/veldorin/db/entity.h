@@ -11,6 +11,8 @@
 #include "foundation/factory.h"
 #include "util/nstring.h"
 
+#include <utility>
+
 namespace Db
 {
 class Reader;
@@ -27,6 +29,7 @@ public:
 
     bool HasAttr(const Attr::AttributeID& attrId) const { return this->attrs.HasAttr(attrId); }
     void SetAttr(const Attribute& attr) { this->attrs.SetAttr(attr); }
+    void SetAttr(Attribute&& attr) { this->attrs.SetAttr(std::move(attr)); }
     /// a missing attribute is fatal (test HasAttr first)
     const Attribute& GetAttr(const Attr::AttributeID& attrId) const { return this->attrs.GetAttr(attrId); }
     const nArray<Attribute>& GetAttrs() const { return this->attrs.GetAttrs(); }

@@ -27,12 +27,25 @@ const Attribute& EmptyAttribute()
 Query::Query() :
     resultColumns(0, 16),
     whereAttrs(32, 32),
-    distinctColumns(false)
+    distinctColumns(false),
+    texts(nullptr),
+    textColumns(0, 16),
+    rowTexts(0, 16)
 {
 }
 
 Query::~Query()
 {
+    this->ReleaseTexts();
+}
+
+void Query::ReleaseTexts()
+{
+    if (this->texts)
+    {
+        this->texts->Release();
+        this->texts = nullptr;
+    }
 }
 
 void Query::AddResultAttr(const Attr::AttributeID& attrId)
@@ -173,6 +186,8 @@ bool Query::Execute(bool failOnError)
     const bool success = sqlQuery->Execute(failOnError);
 
     this->result.Delete();
+    this->ReleaseTexts();
+    this->textColumns.Clear();
     this->distinctColumns = false;
     const nArray<nString>& columns = sqlQuery->GetColumns();
     const int numColumns = columns.Size();
@@ -199,25 +214,23 @@ bool Query::Execute(bool failOnError)
             columnIds.Append(attrId);
         }
 
-        // result columns of distinct names: each cell is read from the
-        // result as it stands, no row is built
-        nArray<int> sources(numColumns, 16);
-        this->distinctColumns = ResultColumnsOf(sqlQuery, columns, sources);
+        // result columns of distinct names: each cell keeps its text and
+        // only its id until it is read
+        this->distinctColumns = ResultColumnsOf(sqlQuery, columns, this->textColumns);
         if (this->distinctColumns)
         {
             for (int r = 0; r < numRows; r++)
             {
                 for (int c = 0; c < numColumns; c++)
                 {
-                    const char* text = sqlQuery->GetResultCell(r, sources[c]);
-                    if (text)
+                    if (sqlQuery->GetResultCell(r, this->textColumns[c]))
                     {
-                        Attribute& cell = this->result.At(uint(c), uint(r));
-                        cell = Attribute(columnIds[c]);
-                        cell.SetFromString(text);
+                        this->result.At(uint(c), uint(r)) = Attribute(columnIds[c]);
                     }
                 }
             }
+            this->texts = sqlQuery;
+            sqlQuery = nullptr;
         }
         for (int r = 0; (r < numRows) && !this->distinctColumns; r++)
         {
@@ -248,25 +261,52 @@ bool Query::Execute(bool failOnError)
             }
         }
     }
-    sqlQuery->Release();
+    if (sqlQuery)
+    {
+        sqlQuery->Release();
+    }
     return success;
 }
 
 //------------------------------------------------------------------------------
 //  Result access
 //------------------------------------------------------------------------------
+const char* Query::TextOf(int columnIndex, int rowIndex) const
+{
+    n_assert2(this->texts, "unread cells exist only while their texts are kept");
+    return this->texts->GetResultCell(rowIndex, this->textColumns[columnIndex]);
+}
+
+const Attribute& Query::ValueCell(int columnIndex, int rowIndex) const
+{
+    Attribute& cell = this->result.At(uint(columnIndex), uint(rowIndex));
+    if (IsUnread(cell))
+    {
+        cell.SetFromString(this->TextOf(columnIndex, rowIndex));
+    }
+    return cell;
+}
+
 const Attribute& Query::GetCell(int columnIndex, int rowIndex) const
 {
-    return this->result.At(uint(columnIndex), uint(rowIndex));
+    return this->ValueCell(columnIndex, rowIndex);
 }
 
-const Attribute* Query::GetRowCells(int rowIndex) const
+void Query::ReadRowInto(int rowIndex, AttributeContainer& attrs) const
 {
+    n_assert2(this->distinctColumns, "a row is copied whole only when its ids are distinct");
     n_assert((rowIndex >= 0) && (rowIndex < this->GetNumRows()));
-    return &this->result.At(0, uint(rowIndex));
+    const int numColumns = this->GetNumColumns();
+    this->rowTexts.Clear();
+    for (int c = 0; c < numColumns; c++)
+    {
+        const Attribute& cell = this->result.At(uint(c), uint(rowIndex));
+        this->rowTexts.Append(IsUnread(cell) ? this->TextOf(c, rowIndex) : nullptr);
+    }
+    attrs.SetRowAttrs(&this->result.At(0, uint(rowIndex)), &this->rowTexts[0], numColumns);
 }
 
-const Attribute& Query::GetAttr(const Attr::AttributeID& attrId, int rowIndex) const
+int Query::FindColumn(const Attr::AttributeID& attrId, int rowIndex) const
 {
     const int numColumns = this->GetNumColumns();
     for (int c = 0; c < numColumns; c++)
@@ -274,15 +314,21 @@ const Attribute& Query::GetAttr(const Attr::AttributeID& attrId, int rowIndex) c
         const Attribute& cell = this->result.At(uint(c), uint(rowIndex));
         if (cell.IsValid() && (cell.GetAttributeID() == attrId))
         {
-            return cell;
+            return c;
         }
     }
-    return EmptyAttribute();
+    return -1;
+}
+
+const Attribute& Query::GetAttr(const Attr::AttributeID& attrId, int rowIndex) const
+{
+    const int c = this->FindColumn(attrId, rowIndex);
+    return (-1 == c) ? EmptyAttribute() : this->ValueCell(c, rowIndex);
 }
 
 bool Query::HasAttrValue(const Attr::AttributeID& attrId, int rowIndex) const
 {
-    return this->GetAttr(attrId, rowIndex).IsValid();
+    return -1 != this->FindColumn(attrId, rowIndex);
 }
 
 bool Query::HasColumn(const Attr::AttributeID& attrId) const
@@ -325,6 +371,13 @@ const vector4& Query::GetVector4(const Attr::AttributeID& attrId, int rowIndex) 
 
 nString Query::GetString(const Attr::AttributeID& attrId, int rowIndex) const
 {
+    const int c = this->FindColumn(attrId, rowIndex);
+    if ((-1 != c) && (Attribute::String == attrId.GetType()) &&
+        IsUnread(this->result.At(uint(c), uint(rowIndex))))
+    {
+        // the text as it is stored: the cell stays unread
+        return nString(this->TextOf(c, rowIndex));
+    }
     return this->GetValueAttr(attrId, rowIndex).GetString();
 }
 

@@ -8,16 +8,25 @@
 //  in some row, each column tagged with the attribute id of its name. A
 //  cell whose SQL value is NULL stays empty and carries no id.
 //
+//  With distinct result columns the cells are converted from the result's
+//  texts when first read, and a row copied into an attribute container
+//  converts its unread cells straight into the container: a level's rows
+//  are read once, so each value is made once. The texts are kept until
+//  the next Execute or the query's end.
+//
 //  The statement is either set as text or built from a table name, result
 //  attributes and conditions. Condition values are written as SQL string
 //  literals with their quotes doubled; table and attribute names go into
 //  the text as they are, so they must come from code, never from data.
 //------------------------------------------------------------------------------
 #include "db/attribute.h"
+#include "db/attributecontainer.h"
 #include "foundation/factory.h"
 #include "util/narray.h"
 #include "util/narray2.h"
 #include "util/nstring.h"
+
+class nSqlQuery;
 
 namespace Db
 {
@@ -53,8 +62,9 @@ public:
     const Attribute& GetAttr(const Attr::AttributeID& attrId, int rowIndex) const;
     /// cell (column, row) as it is, possibly empty
     const Attribute& GetCell(int columnIndex, int rowIndex) const;
-    /// the GetNumColumns() cells of a row, side by side
-    const Attribute* GetRowCells(int rowIndex) const;
+    /// the row's cells that have a value into the container, in column
+    /// order, as AttributeContainer::SetRowAttrs does; needs distinct columns
+    void ReadRowInto(int rowIndex, AttributeContainer& attrs) const;
     /// no two columns of the result carry the same attribute id
     bool HasDistinctColumns() const { return this->distinctColumns; }
 
@@ -81,14 +91,32 @@ private:
     void AppendWhereClause(nString& sql) const;
     /// a cell that must hold a value of that id
     const Attribute& GetValueAttr(const Attr::AttributeID& attrId, int rowIndex) const;
+    /// the column of the row's cell with that id, -1 when none has it
+    int FindColumn(const Attr::AttributeID& attrId, int rowIndex) const;
+    /// the cell, converted from its text if it had not been read yet
+    const Attribute& ValueCell(int columnIndex, int rowIndex) const;
+    /// an unread cell: it has an id and waits for its text to be converted
+    static bool IsUnread(const Attribute& cell) { return cell.IsValid() && cell.IsEmpty(); }
+    /// the stored text of an unread cell
+    const char* TextOf(int columnIndex, int rowIndex) const;
+    /// drops the kept texts
+    void ReleaseTexts();
 
     nString tableName;
     nArray<nString> resultColumns;
     nArray<WhereAttr> whereAttrs;
     nString sqlStatement;
+    /// cells of unread values hold only their id (see IsUnread); reads
+    /// convert them in place, so const reads may change a cell
     nArray2<Attribute> result;
     /// the result's column names were distinct, so are its ids
     bool distinctColumns;
+    /// the result's texts while cells may be unread; owned (one reference)
+    nSqlQuery* texts;
+    /// for each column, the result column of its texts
+    nArray<int> textColumns;
+    /// ReadRowInto's texts of one row, kept for its storage
+    mutable nArray<const char*> rowTexts;
 };
 }
 #endif

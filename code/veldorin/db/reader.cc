@@ -122,10 +122,10 @@ const matrix44& Reader::GetMatrix44(const Attr::AttributeID& attrId) const
     return this->query->GetMatrix44(attrId, this->rowIndex);
 }
 
-const Attribute* Reader::GetRowCells() const
+void Reader::ReadRowInto(AttributeContainer& attrs) const
 {
     n_assert(this->isOpen);
-    return this->query->GetRowCells(this->rowIndex);
+    this->query->ReadRowInto(this->rowIndex, attrs);
 }
 
 int Reader::GetNumColumns() const

@@ -45,9 +45,9 @@ public:
     const matrix44& GetMatrix44(const Attr::AttributeID& attrId) const;
     /// copies of the current row's cells that have a value, in column order
     nArray<Attribute> ReadAttrs() const;
-    /// the current row's GetNumColumns() cells, side by side; cells without
-    /// a value carry no id
-    const Attribute* GetRowCells() const;
+    /// the current row's cells that have a value into the container (see
+    /// AttributeContainer::SetRowAttrs); needs distinct columns
+    void ReadRowInto(AttributeContainer& attrs) const;
     int GetNumColumns() const;
     /// no two columns carry the same id
     bool HasDistinctColumns() const;

@@ -7,8 +7,6 @@
 #include "game/entity.h"
 #include "loader/server.h"
 
-#include <string>
-
 VL_IMPLEMENT_RTTI(Loader::EntityLoaderBase, Foundation::RefCounted)
 
 namespace Loader
@@ -30,20 +28,42 @@ bool EntityLoaderBase::Load(Db::Reader* dbReader)
 void EntityLoaderBase::UpdateProgress(Game::Entity* gameEntity)
 {
     n_assert(gameEntity);
-    // each attribute may be missing; the text then shows it empty
-    const nString id = gameEntity->HasAttr(Attr::Id) ? gameEntity->GetString(Attr::Id) : nString();
-    const nString category =
-        gameEntity->HasAttr(Attr::_Category) ? gameEntity->GetString(Attr::_Category) : nString();
-    const nString gfx = gameEntity->HasAttr(Attr::Graphics) ? gameEntity->GetString(Attr::Graphics) : nString();
-    // put together in one buffer: a formatted print per entity costs more
-    // than the rest of the progress step
-    std::string text("Loading game entity '");
-    text.reserve(size_t(64 + id.Length() + category.Length() + gfx.Length()));
-    text.append(id.Get()).append("' (category='").append(category.Get()).append("', gfx=");
-    text.append(gfx.Get()).append(")...");
+    // each attribute may be missing; the text then shows it empty. One
+    // walk over the attributes finds all three
+    const char* id = "";
+    const char* category = "";
+    const char* gfx = "";
+    const nArray<Db::Attribute>& attrs = gameEntity->GetAttrs();
+    for (int i = 0; i < attrs.Size(); i++)
+    {
+        const Db::Attribute& attr = attrs[i];
+        if (!attr.IsValid())
+        {
+            continue;
+        }
+        const Attr::AttributeID& attrId = attr.GetAttributeID();
+        if (attrId == Attr::Id)
+        {
+            id = attr.GetStringPtr();
+        }
+        else if (attrId == Attr::_Category)
+        {
+            category = attr.GetStringPtr();
+        }
+        else if (attrId == Attr::Graphics)
+        {
+            gfx = attr.GetStringPtr();
+        }
+    }
+    // put together in one kept buffer: a formatted print per entity costs
+    // more than the rest of the progress step
+    std::string& text = this->progressText;
+    text.assign("Loading game entity '").append(id).append("' (category='").append(category);
+    text.append("', gfx=").append(gfx).append(")...");
 
     Server* loaderServer = Server::Instance();
-    loaderServer->SetProgressText(nString(text.c_str()));
+    this->progressLine.Set(text.c_str(), int(text.size()));
+    loaderServer->SetProgressText(this->progressLine);
     loaderServer->AdvanceProgress(1);
     loaderServer->UpdateProgressIndicator();
 }

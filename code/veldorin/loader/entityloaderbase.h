@@ -8,6 +8,9 @@
 //  rows itself and picks the ones it serves by category.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "util/nstring.h"
+
+#include <string>
 
 namespace Db
 {
@@ -33,7 +36,13 @@ public:
 
 protected:
     /// the loading screen's step for one loaded game entity
-    static void UpdateProgress(Game::Entity* gameEntity);
+    void UpdateProgress(Game::Entity* gameEntity);
+
+private:
+    /// the step's text, put together here and handed on in progressLine:
+    /// the storage of both is kept from one entity to the next
+    std::string progressText;
+    nString progressLine;
 };
 }
 #endif

@@ -130,6 +130,36 @@ TEST(nStringStorage, EmptyNullAndSelfAssignment)
     EXPECT_STREQ("again", cleared.Get());
 }
 
+TEST(nStringStorage, HeapBlocksAreKeptForTextsThatFit)
+{
+    // a long text, then shorter ones: the block stays and each text is whole
+    nString s = Repeat('a', 40);
+    const char* block = s.Get();
+    s = Repeat('b', 20);
+    EXPECT_EQ(block, s.Get());
+    EXPECT_EQ(Repeat('b', 20), s);
+    EXPECT_EQ(20, s.Length());
+    // growing again within the first size, by assignment and by appending
+    s.Append(Repeat('c', 20).Get());
+    EXPECT_EQ(block, s.Get());
+    EXPECT_EQ(Repeat('b', 20) + Repeat('c', 20), s);
+    s.Append("d");
+    EXPECT_EQ(41, s.Length());
+    EXPECT_EQ('d', s.Get()[40]);
+
+    // parts of its own text, appended to itself and set from itself
+    nString own = Repeat('x', 30);
+    own = "0123456789abcdefghij";
+    own.Append(own.Get() + 10);
+    EXPECT_STREQ("0123456789abcdefghijabcdefghij", own.Get());
+    own.Set(own.Get() + 5, 16);
+    EXPECT_STREQ("56789abcdefghija", own.Get());
+    // a short text still goes inline
+    own = "short";
+    EXPECT_TRUE(IsInline(own));
+    EXPECT_STREQ("short", own.Get());
+}
+
 TEST(nStringStorage, EqualityComparesWholeTexts)
 {
     EXPECT_NE(nString("abc"), nString("abcd"));

@@ -1,4 +1,6 @@
 #include "util/nvariant.h"
+
+#include <utility>
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,32 @@ TEST(nVariant, CopiesOwnTheirHeapPayloads)
     nVariant& alias = selfAssign;
     selfAssign = alias;
     EXPECT_STREQ("kept", selfAssign.GetString());
+}
+
+TEST(nVariant, MovesHandOverTheirHeapPayloads)
+{
+    nVariant text("moved text");
+    const char* payload = text.GetString();
+    nVariant taken(std::move(text));
+    EXPECT_EQ(payload, taken.GetString());
+    EXPECT_EQ(nVariant::Void, text.GetType());
+
+    matrix44 m;
+    m.m[2][3] = 4.0f;
+    nVariant matrix(m);
+    const matrix44* block = &matrix.GetMatrix44();
+    // a move over a held text releases it (checked by the leak sanitizer)
+    taken = std::move(matrix);
+    EXPECT_EQ(block, &taken.GetMatrix44());
+    EXPECT_EQ(nVariant::Void, matrix.GetType());
+
+    // a value moved onto itself stays
+    nVariant& alias = taken;
+    taken = std::move(alias);
+    EXPECT_EQ(m, taken.GetMatrix44());
+    nVariant number(3);
+    nVariant fromNumber(std::move(number));
+    EXPECT_EQ(3, fromNumber.GetInt());
 }
 
 TEST(nVariant, WrongAccessIsFatal)

@@ -79,6 +79,38 @@ TEST(DbAttribute, CopiesOwnTheirStringsAndMatrices)
     EXPECT_EQ(SampleMatrix().m[3][3], transform.GetMatrix44().m[3][3]);
 }
 
+TEST(DbAttribute, SameValueMeansSameIdAndExactlyTheSameValue)
+{
+    matrix44 shifted = SampleMatrix();
+    shifted.m[3][0] += 1e-6f;
+    struct Case
+    {
+        Attribute a;
+        Attribute b;
+        bool same;
+    };
+    const Case cases[] = {
+        {Attribute(Attr::GUID, nString("g1")), Attribute(Attr::GUID, nString("g1")), true},
+        {Attribute(Attr::GUID, nString("g1")), Attribute(Attr::GUID, nString("g1 ")), false},
+        {Attribute(Attr::GUID, nString("g1")), Attribute(Attr::Name, nString("g1")), false},
+        {Attribute(Attr::Time, 0.0f), Attribute(Attr::Time, -0.0f), false},
+        {Attribute(Attr::Time, 1.5f), Attribute(Attr::Time, 1.5f), true},
+        {Attribute(Attr::AnimIndex, 3), Attribute(Attr::AnimIndex, 4), false},
+        {Attribute(Attr::Transform, SampleMatrix()), Attribute(Attr::Transform, SampleMatrix()), true},
+        {Attribute(Attr::Transform, SampleMatrix()), Attribute(Attr::Transform, shifted), false},
+        {Attribute(Attr::GUID), Attribute(Attr::GUID, nString("")), false},
+        {Attribute(), Attribute(), true},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++)
+    {
+        EXPECT_EQ(cases[i].same, cases[i].a.IsSameAs(cases[i].b)) << "case " << i;
+        EXPECT_EQ(cases[i].same, cases[i].b.IsSameAs(cases[i].a)) << "case " << i;
+    }
+    EXPECT_TRUE(Attribute(Attr::GUID, nString("g1")).HoldsText("g1"));
+    EXPECT_FALSE(Attribute(Attr::GUID, nString("g1")).HoldsText("g2"));
+    EXPECT_FALSE(Attribute(Attr::AnimIndex, 1).HoldsText("1"));
+}
+
 TEST(DbAttribute, TextFormsAndTheirReadBack)
 {
     matrix44 rotated;

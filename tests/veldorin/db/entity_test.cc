@@ -81,6 +81,53 @@ TEST_F(DbTest, EntityReadsOnlyTheRowsValues)
     EXPECT_STREQ("_Type", attrs[2].GetName().Get());
 }
 
+TEST_F(DbTest, RowsReadIntoEntitiesLeaveTheReaderWhole)
+{
+    this->OpenServer();
+    this->MakeWorld();
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetTableName("_Entities");
+    reader->AddFilter(Attribute(Attr::_Level, nString("stage1")));
+    ASSERT_TRUE(reader->Open());
+    ASSERT_EQ(2, reader->GetNumRows());
+    reader->SetToRow(1);
+    // cells read before the copy, cells never read and a cell read as text
+    EXPECT_FALSE(reader->HasAttr(Attr::AnimIndex));
+    EXPECT_STREQ("Ship", reader->GetAttr(Attr::_Category).GetString().Get());
+    EXPECT_STREQ("g2", reader->GetString(Attr::GUID).Get());
+
+    // an entity that holds some of the row's ids already: the same text,
+    // another text, a value the row lacks
+    Ptr<Db::Entity> first = EntityWithGuid("g2");
+    first->SetAttr(Attribute(Attr::Name, nString("Old name")));
+    first->SetAttr(Attribute(Attr::AnimIndex, 9));
+    first->ReadAttrs(reader);
+    Ptr<Db::Entity> second = EntityWithGuid("other");
+    second->ReadAttrs(reader);
+
+    for (Db::Entity* entity : {first.get(), second.get()})
+    {
+        EXPECT_STREQ("g2", entity->GetAttr(Attr::GUID).GetString().Get());
+        EXPECT_STREQ("Blue", entity->GetAttr(Attr::Name).GetString().Get());
+        EXPECT_STREQ("INSTANCE", entity->GetAttr(Attr::_Type).GetString().Get());
+        EXPECT_STREQ("stage1", entity->GetAttr(Attr::_Level).GetString().Get());
+    }
+    EXPECT_EQ(9, first->GetAttr(Attr::AnimIndex).GetInt());
+    EXPECT_FALSE(second->HasAttr(Attr::AnimIndex));
+    EXPECT_STREQ("_Type", first->GetAttrs()[3].GetName().Get());
+    EXPECT_STREQ("Ship", first->GetAttr(Attr::_Category).GetString().Get());
+
+    // the reader still answers every cell of both rows
+    EXPECT_STREQ("Blue", reader->GetAttr(Attr::Name).GetString().Get());
+    EXPECT_STREQ("fighter", reader->GetString(Attr::Id).Get());
+    reader->SetToRow(0);
+    EXPECT_STREQ("Red", reader->GetString(Attr::Name).Get());
+    EXPECT_EQ(1, reader->GetInt(Attr::AnimIndex));
+    const nArray<Attribute> cells = reader->ReadAttrs();
+    ASSERT_EQ(7, cells.Size());
+    EXPECT_STREQ("g1", cells[3].GetString().Get());
+}
+
 TEST_F(DbTest, EntityLoadNeedsExactlyOneRowOfItsGuid)
 {
     this->OpenServer();

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 template <class TYPE>
 class nArray
@@ -44,6 +45,8 @@ public:
 
     /// append a copy of the element, growing when full
     void Append(const TYPE& elm);
+    /// as Append, taking the element's contents
+    void Append(TYPE&& elm);
     /// same as Append, answers the stored element
     TYPE& PushBack(const TYPE& elm);
     /// append every element of another array
@@ -250,7 +253,8 @@ nArray<TYPE>::GrowTo(int newCapacity)
     {
         for (int i = 0; i < this->numElements; i++)
         {
-            newArray[i] = this->elements[i];
+            // the old slots are dropped: their contents move
+            newArray[i] = std::move(this->elements[i]);
         }
         delete[] this->elements;
     }
@@ -370,6 +374,24 @@ nArray<TYPE>::Append(const TYPE& elm)
     }
     n_assert(this->elements);
     this->elements[this->numElements++] = elm;
+}
+
+//------------------------------------------------------------------------------
+template <class TYPE>
+void
+nArray<TYPE>::Append(TYPE&& elm)
+{
+    if (this->numElements == this->capacity)
+    {
+        // the element may live in this array: take it before the storage moves
+        TYPE taken(std::move(elm));
+        this->Grow();
+        n_assert(this->elements);
+        this->elements[this->numElements++] = std::move(taken);
+        return;
+    }
+    n_assert(this->elements);
+    this->elements[this->numElements++] = std::move(elm);
 }
 
 //------------------------------------------------------------------------------

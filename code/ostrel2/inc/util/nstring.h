@@ -146,6 +146,9 @@ private:
     char* WritableText();
     int HeapLen() const;
     void SetHeapLen(int len);
+    /// characters the heap block holds before its terminator
+    int HeapCapacity() const;
+    void SetHeapCapacity(int capacity);
     /// shorten in place, wherever the text lives
     void SetLengthInPlace(int len);
     /// the last separator as an offset, searching the first len characters
@@ -216,6 +219,23 @@ nString::SetHeapLen(int len)
 }
 
 //------------------------------------------------------------------------------
+inline int
+nString::HeapCapacity() const
+{
+    int32_t capacity;
+    memcpy(&capacity, this->localBuf + sizeof(int32_t), sizeof(capacity));
+    return capacity;
+}
+
+//------------------------------------------------------------------------------
+inline void
+nString::SetHeapCapacity(int capacity)
+{
+    int32_t c = capacity;
+    memcpy(this->localBuf + sizeof(int32_t), &c, sizeof(c));
+}
+
+//------------------------------------------------------------------------------
 inline const char*
 nString::Get() const
 {
@@ -265,8 +285,8 @@ nString::operator=(const nString& rhs)
 {
     if (&rhs != this)
     {
-        this->Clear();
-        this->Copy(rhs);
+        // Set keeps a heap block the text fits in
+        this->Set(rhs.Get(), rhs.Length());
     }
     return *this;
 }

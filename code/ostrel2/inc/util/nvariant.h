@@ -40,6 +40,8 @@ public:
     nVariant(const char* val);
     nVariant(const matrix44& val);
     nVariant(const nVariant& rhs);
+    /// takes the other's payload; the other becomes Void
+    nVariant(nVariant&& rhs) noexcept;
     /// as Delete; only an owned text or matrix needs the call
     ~nVariant()
     {
@@ -50,6 +52,8 @@ public:
     }
 
     nVariant& operator=(const nVariant& rhs);
+    /// Delete, then the other's payload; the other becomes Void
+    nVariant& operator=(nVariant&& rhs) noexcept;
     /// same type and equal payload; Void never equals anything
     bool operator==(const nVariant& rhs) const;
     bool operator!=(const nVariant& rhs) const;
@@ -106,6 +110,9 @@ public:
     }
 
 private:
+    /// takes the other's payload into this Void variant
+    void Take(nVariant& rhs);
+
     // a plain int, not the enum: a corrupted code must reach the fatal
     // branches instead of being an out-of-range enum value
     int type;

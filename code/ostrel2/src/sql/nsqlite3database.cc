@@ -48,8 +48,11 @@ bool nSQLite3Database::LoadResource()
     const nString path = fileServer->ManglePath(filename);
     n_assert(!path.IsEmpty());
 
-    // no URI interpretation: the path is a file name, whatever it holds
-    int err = sqlite3_open_v2(path.Get(), &this->sqliteHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // no URI interpretation: the path is a file name, whatever it holds.
+    // A connection is used by one thread at a time, so SQLite need not lock
+    // on every call (a cell read would pay two mutex operations)
+    int err = sqlite3_open_v2(path.Get(), &this->sqliteHandle,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (SQLITE_OK != err)
     {
         const char* msg = this->sqliteHandle ? sqlite3_errmsg(this->sqliteHandle) : sqlite3_errstr(err);

@@ -83,6 +83,16 @@ nString::Set(const char* str, int length)
     // agree (a leading zero gives the empty text)
     length = int(strnlen(str, size_t(length)));
 
+    if (this->string && (length >= LocalBufSize) && (length <= this->HeapCapacity()))
+    {
+        // the heap block is kept: a text set again and again (a status line,
+        // a name) costs no allocation; the source may lie inside it
+        memmove(this->string, str, size_t(length));
+        this->string[length] = 0;
+        this->SetHeapLen(length);
+        return;
+    }
+
     // the source may lie inside this string's own text: fill the new storage
     // first and free the old heap block last
     char* oldHeap = this->string;
@@ -101,6 +111,7 @@ nString::Set(const char* str, int length)
         buf[length] = 0;
         this->string = buf;
         this->SetHeapLen(length);
+        this->SetHeapCapacity(length);
         this->localLen = 0;
     }
     if (oldHeap)
@@ -172,9 +183,15 @@ nString::AppendRange(const char* str, uint count)
     }
     const int oldLen = this->Length();
     const int newLen = oldLen + int(count);
-    if (this->string)
+    if (this->string && (newLen <= this->HeapCapacity()))
     {
-        // exactly sized: a heap text never keeps spare room
+        memmove(this->string + oldLen, str, count);
+        this->string[newLen] = 0;
+        this->SetHeapLen(newLen);
+    }
+    else if (this->string)
+    {
+        // sized to the text: room is kept only from a longer text set before
         char* buf = static_cast<char*>(malloc(size_t(newLen) + 1));
         n_assert2(buf, "out of memory");
         memcpy(buf, this->string, size_t(oldLen));
@@ -183,6 +200,7 @@ nString::AppendRange(const char* str, uint count)
         free(this->string);
         this->string = buf;
         this->SetHeapLen(newLen);
+        this->SetHeapCapacity(newLen);
     }
     else if (0 == this->localBuf[0])
     {
@@ -203,6 +221,7 @@ nString::AppendRange(const char* str, uint count)
         buf[newLen] = 0;
         this->string = buf;
         this->SetHeapLen(newLen);
+        this->SetHeapCapacity(newLen);
         this->localLen = 0;
     }
 }
@@ -324,6 +343,37 @@ nString::AsFloat() const
 
 namespace
 {
+
+bool IsDigit(char c)
+{
+    return unsigned(c - '0') < 10u;
+}
+
+/// appends the run of digits at text to the mantissa, answers the character
+/// after it. Four digits at a time where there are four: their products do
+/// not wait on each other, where digit by digit each step waits on the last.
+/// The tests stop at the first non-digit, the terminator among them, so no
+/// byte past it is read
+const char* ReadDigits(const char* text, unsigned long long* mantissa)
+{
+    const char* ptr = text;
+    unsigned long long m = *mantissa;
+    while (IsDigit(ptr[0]) && IsDigit(ptr[1]) && IsDigit(ptr[2]) && IsDigit(ptr[3]))
+    {
+        const unsigned block = unsigned(ptr[0] - '0') * 1000u + unsigned(ptr[1] - '0') * 100u +
+                               unsigned(ptr[2] - '0') * 10u + unsigned(ptr[3] - '0');
+        m = m * 10000u + block;
+        ptr += 4;
+    }
+    while (IsDigit(*ptr))
+    {
+        m = m * 10u + unsigned(*ptr - '0');
+        ptr++;
+    }
+    *mantissa = m;
+    return ptr;
+}
+
 /// Reads the plain decimal ("-12.5", "3", ".25") of at most 15 digits at
 /// the start of a zero-terminated text and answers the character after it;
 /// null when the text does not start with one. Such a number is its digits
@@ -344,22 +394,14 @@ const char* ReadPlainDecimal(const char* text, double* out)
     // the terminator stops each loop
     unsigned long long mantissa = 0;
     const char* const digits = ptr;
-    while (unsigned(*ptr - '0') < 10u)
-    {
-        mantissa = mantissa * 10 + unsigned(*ptr - '0');
-        ptr++;
-    }
+    ptr = ReadDigits(ptr, &mantissa);
     int numDigits = int(ptr - digits);
     int decimals = 0;
     if (*ptr == '.')
     {
         ptr++;
         const char* const fraction = ptr;
-        while (unsigned(*ptr - '0') < 10u)
-        {
-            mantissa = mantissa * 10 + unsigned(*ptr - '0');
-            ptr++;
-        }
+        ptr = ReadDigits(ptr, &mantissa);
         decimals = int(ptr - fraction);
         numDigits += decimals;
     }
