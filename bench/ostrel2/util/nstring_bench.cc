@@ -62,3 +62,18 @@ static void BM_FormatVector3(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormatVector3);
+
+// a level's transforms are read from their stored text, one per entity
+static void BM_ReadMatrixText(benchmark::State& state)
+{
+    matrix44 m;
+    m.RotateY(0.7f);
+    m.Translate(vector3(1250.125f, -37.5f, 8.0625f));
+    nString text;
+    text.SetMatrix44(m);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(nString::TextAsMatrix44(text.Get()));
+    }
+}
+BENCHMARK(BM_ReadMatrixText);

@@ -27,8 +27,7 @@ int PortList::SlotOf(const Port* port) const
 {
     if (this->index)
     {
-        auto it = this->index->find(port);
-        return (it == this->index->end()) ? -1 : it->second;
+        return this->index->Find(port);
     }
     for (int i = 0; i < this->slots.Size(); i++)
     {
@@ -59,16 +58,16 @@ void PortList::Add(Port* port)
     this->numPorts++;
     if (this->index)
     {
-        (*this->index)[port] = slot;
+        this->index->Set(port, slot);
     }
     else if (this->slots.Size() > IndexThreshold)
     {
-        this->index = new std::unordered_map<const Port*, int>;
+        this->index = new PortIndex;
         for (int i = 0; i < this->slots.Size(); i++)
         {
             if (this->slots[i].isvalid())
             {
-                (*this->index)[this->slots[i].get()] = i;
+                this->index->Set(this->slots[i].get(), i);
             }
         }
     }
@@ -83,7 +82,7 @@ bool PortList::Remove(const Port* port)
     }
     if (this->index)
     {
-        this->index->erase(port);
+        this->index->Erase(port);
     }
     this->freedSlots.push_back(slot);
     std::push_heap(this->freedSlots.begin(), this->freedSlots.end(), std::greater<int>());
@@ -117,7 +116,7 @@ void PortList::Squeeze()
                 this->slots[from] = 0;
                 if (this->index)
                 {
-                    (*this->index)[this->slots[to].get()] = to;
+                    this->index->Set(this->slots[to].get(), to);
                 }
             }
             to++;
@@ -136,7 +135,7 @@ void PortList::Clear()
     this->freedSlots.clear();
     if (this->index)
     {
-        this->index->clear();
+        this->index->Clear();
     }
 }
 

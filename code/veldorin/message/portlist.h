@@ -18,9 +18,9 @@
 #include "foundation/ptr.h"
 #include "message/msg.h"
 #include "message/port.h"
+#include "message/portindex.h"
 #include "util/narray.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace Message
@@ -66,7 +66,7 @@ private:
     /// the null slots a removal left since the last compaction, lowest on top
     std::vector<int> freedSlots;
     /// port to slot, once the list has more than IndexThreshold slots
-    std::unordered_map<const Port*, int>* index;
+    PortIndex* index;
 };
 }
 #endif

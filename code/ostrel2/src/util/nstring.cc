@@ -349,19 +349,65 @@ bool IsDigit(char c)
     return unsigned(c - '0') < 10u;
 }
 
+/// four digits at p as a number; false when any of the four bytes is no
+/// digit. Reads four bytes: the text must be padded past its terminator
+bool FourDigits(const char* p, unsigned* value)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    uint32_t v;
+    memcpy(&v, p, sizeof(v));
+    // a byte below '0' sets its top bit in the difference, one above '9' in
+    // the sum; carries and borrows only reach bytes after a bad one
+    if (0 != (((v + 0x46464646u) | (v - 0x30303030u)) & 0x80808080u))
+    {
+        return false;
+    }
+    v -= 0x30303030u;
+    // pairs of digits, then the two pairs (the first digit is the lowest byte)
+    v = v * 10u + (v >> 8);
+    *value = (v & 0xFFu) * 100u + ((v >> 16) & 0xFFu);
+    return true;
+#else
+    if (!(IsDigit(p[0]) && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3])))
+    {
+        return false;
+    }
+    *value = unsigned(p[0] - '0') * 1000u + unsigned(p[1] - '0') * 100u + unsigned(p[2] - '0') * 10u +
+             unsigned(p[3] - '0');
+    return true;
+#endif
+}
+
 /// appends the run of digits at text to the mantissa, answers the character
 /// after it. Four digits at a time where there are four: their products do
 /// not wait on each other, where digit by digit each step waits on the last.
-/// The tests stop at the first non-digit, the terminator among them, so no
-/// byte past it is read
+/// Padded: the text has bytes to spare past its terminator, so four are
+/// tested at once; otherwise the tests stop at the first non-digit, the
+/// terminator among them, and no byte past it is read
+template <bool Padded>
 const char* ReadDigits(const char* text, unsigned long long* mantissa)
 {
     const char* ptr = text;
     unsigned long long m = *mantissa;
-    while (IsDigit(ptr[0]) && IsDigit(ptr[1]) && IsDigit(ptr[2]) && IsDigit(ptr[3]))
+    for (;;)
     {
-        const unsigned block = unsigned(ptr[0] - '0') * 1000u + unsigned(ptr[1] - '0') * 100u +
-                               unsigned(ptr[2] - '0') * 10u + unsigned(ptr[3] - '0');
+        unsigned block;
+        if (Padded)
+        {
+            if (!FourDigits(ptr, &block))
+            {
+                break;
+            }
+        }
+        else
+        {
+            if (!(IsDigit(ptr[0]) && IsDigit(ptr[1]) && IsDigit(ptr[2]) && IsDigit(ptr[3])))
+            {
+                break;
+            }
+            block = unsigned(ptr[0] - '0') * 1000u + unsigned(ptr[1] - '0') * 100u + unsigned(ptr[2] - '0') * 10u +
+                    unsigned(ptr[3] - '0');
+        }
         m = m * 10000u + block;
         ptr += 4;
     }
@@ -380,6 +426,7 @@ const char* ReadDigits(const char* text, unsigned long long* mantissa)
 /// as an integer, divided by a power of ten, both exact in a double, so the
 /// one division gives the correctly rounded double that strtod gives.
 /// Whatever is not wholly such a number goes to strtod.
+template <bool Padded>
 const char* ReadPlainDecimal(const char* text, double* out)
 {
     static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -394,14 +441,14 @@ const char* ReadPlainDecimal(const char* text, double* out)
     // the terminator stops each loop
     unsigned long long mantissa = 0;
     const char* const digits = ptr;
-    ptr = ReadDigits(ptr, &mantissa);
+    ptr = ReadDigits<Padded>(ptr, &mantissa);
     int numDigits = int(ptr - digits);
     int decimals = 0;
     if (*ptr == '.')
     {
         ptr++;
         const char* const fraction = ptr;
-        ptr = ReadDigits(ptr, &mantissa);
+        ptr = ReadDigits<Padded>(ptr, &mantissa);
         decimals = int(ptr - fraction);
         numDigits += decimals;
     }
@@ -425,7 +472,7 @@ float
 nString::TextAsFloat(const char* text)
 {
     double value;
-    const char* stop = ReadPlainDecimal(text, &value);
+    const char* stop = ReadPlainDecimal<false>(text, &value);
     if (stop && (0 == *stop))
     {
         return float(value);
@@ -456,13 +503,14 @@ nString::TextAsBool(const char* text)
     n_fatal_error("nString::AsBool(): Invalid string value for bool! '%s'\n", text);
 }
 
-//------------------------------------------------------------------------------
-void
-nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
+namespace
 {
-    // the tokens Tokenize(", \t") gives, each read where it stands (or in a
-    // buffer on the stack): a level's transforms are read without a heap
-    // allocation
+/// reads the tokens Tokenize(", \t") gives into values (at most expected of
+/// them), each where it stands (or in a buffer on the stack): a level's
+/// transforms are read without a heap allocation. Answers the token count
+template <bool Padded>
+int ReadNumberTokens(const char* text, int expected, float* values)
+{
     const char* ptr = text;
     int num = 0;
     for (;;)
@@ -476,7 +524,7 @@ nString::ParseNumbers(const char* text, const char* caller, int expected, float*
             break;
         }
         double plain;
-        const char* stop = (num < expected) ? ReadPlainDecimal(ptr, &plain) : nullptr;
+        const char* stop = (num < expected) ? ReadPlainDecimal<Padded>(ptr, &plain) : nullptr;
         if (stop && ((0 == *stop) || IsNumberSeparator(*stop)))
         {
             // the token is that number, read where it stands
@@ -496,7 +544,7 @@ nString::ParseNumbers(const char* text, const char* caller, int expected, float*
             {
                 memcpy(buf, ptr, len);
                 buf[len] = 0;
-                values[num] = TextAsFloat(buf);
+                values[num] = nString::TextAsFloat(buf);
             }
             else
             {
@@ -507,6 +555,29 @@ nString::ParseNumbers(const char* text, const char* caller, int expected, float*
         }
         num++;
         ptr += len;
+    }
+    return num;
+}
+}
+
+//------------------------------------------------------------------------------
+void
+nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
+{
+    // a vector's or matrix's text is copied with room to spare past its
+    // terminator, so that digits are read four at a time
+    const size_t length = strlen(text);
+    char padded[512];
+    int num;
+    if (length + 4 < sizeof(padded))
+    {
+        memcpy(padded, text, length);
+        memset(padded + length, 0, 4);
+        num = ReadNumberTokens<true>(padded, expected, values);
+    }
+    else
+    {
+        num = ReadNumberTokens<false>(text, expected, values);
     }
     // texts from data files reach this: a wrong count names the text instead
     // of reading a value that is not there
