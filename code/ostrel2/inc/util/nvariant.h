@@ -14,6 +14,8 @@
 #include "mathlib/matrix44.h"
 #include "mathlib/vector.h"
 
+#include <cstring>
+
 class nVariant
 {
 public:
@@ -41,7 +43,7 @@ public:
     nVariant(const matrix44& val);
     nVariant(const nVariant& rhs);
     /// takes the other's payload; the other becomes Void
-    nVariant(nVariant&& rhs) noexcept;
+    nVariant(nVariant&& rhs) noexcept : type(Void), i(0) { this->Take(rhs); }
     /// as Delete; only an owned text or matrix needs the call
     ~nVariant()
     {
@@ -53,13 +55,28 @@ public:
 
     nVariant& operator=(const nVariant& rhs);
     /// Delete, then the other's payload; the other becomes Void
-    nVariant& operator=(nVariant&& rhs) noexcept;
+    nVariant& operator=(nVariant&& rhs) noexcept
+    {
+        if (this != &rhs)
+        {
+            this->Delete();
+            this->Take(rhs);
+        }
+        return *this;
+    }
     /// same type and equal payload; Void never equals anything
     bool operator==(const nVariant& rhs) const;
     bool operator!=(const nVariant& rhs) const;
 
     /// releases an owned text or matrix; the variant becomes Void
-    void Delete();
+    void Delete()
+    {
+        if ((String == this->type) || (Matrix44 == this->type))
+        {
+            this->Release();
+        }
+        this->type = Void;
+    }
     /// takes a copy of rhs's type and payload; this must be Void
     void Copy(const nVariant& rhs);
 
@@ -110,8 +127,17 @@ public:
     }
 
 private:
-    /// takes the other's payload into this Void variant
-    void Take(nVariant& rhs);
+    /// frees the text or matrix (Delete's heap part)
+    void Release();
+    /// takes the other's payload into this Void variant: the storage is
+    /// copied bitwise, so a text or matrix changes owner without a copy
+    void Take(nVariant& rhs)
+    {
+        n_assert(Void == this->type);
+        memcpy(static_cast<void*>(this), static_cast<const void*>(&rhs), sizeof(nVariant));
+        rhs.type = Void;
+        rhs.i = 0;
+    }
 
     // a plain int, not the enum: a corrupted code must reach the fatal
     // branches instead of being an out-of-range enum value

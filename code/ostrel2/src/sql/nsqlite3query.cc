@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,16 @@ struct nSQLite3Query::ResultTable
 
     void Add(const char* entry)
     {
+        this->Add(entry, entry ? strlen(entry) : 0);
+    }
+    /// an entry of known length; a text with a zero byte inside is kept
+    /// whole, and reads end at that byte as they would with its start
+    void Add(const char* entry, size_t length)
+    {
         if (entry)
         {
             this->offsets.push_back(std::ptrdiff_t(this->text.size()));
-            this->text.append(entry);
+            this->text.append(entry, length);
             this->text.push_back('\0');
         }
         else
@@ -108,7 +115,9 @@ bool nSQLite3Query::Execute(bool failOnError)
             }
             for (int c = 0; c < numColumns; c++)
             {
-                table->Add(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                // the length comes with the text: no search for its end
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                table->Add(text, text ? size_t(sqlite3_column_bytes(stmt, c)) : 0);
             }
             numRows++;
         }

@@ -23,30 +23,6 @@ nVariant::nVariant(const nVariant& rhs) : type(Void), i(0)
     this->Copy(rhs);
 }
 
-nVariant::nVariant(nVariant&& rhs) noexcept : type(Void), i(0)
-{
-    this->Take(rhs);
-}
-
-nVariant& nVariant::operator=(nVariant&& rhs) noexcept
-{
-    if (this != &rhs)
-    {
-        this->Delete();
-        this->Take(rhs);
-    }
-    return *this;
-}
-
-void nVariant::Take(nVariant& rhs)
-{
-    n_assert(Void == this->type);
-    // the storage is copied bitwise: a text or matrix changes owner, no copy
-    memcpy(static_cast<void*>(this), static_cast<const void*>(&rhs), sizeof(nVariant));
-    rhs.type = Void;
-    rhs.i = 0;
-}
-
 nVariant& nVariant::operator=(const nVariant& rhs)
 {
     if (this != &rhs)
@@ -57,7 +33,7 @@ nVariant& nVariant::operator=(const nVariant& rhs)
     return *this;
 }
 
-void nVariant::Delete()
+void nVariant::Release()
 {
     if (String == this->type)
     {
@@ -71,7 +47,6 @@ void nVariant::Delete()
         delete this->m;
         this->m = nullptr;
     }
-    this->type = Void;
 }
 
 void nVariant::Copy(const nVariant& rhs)
