@@ -261,8 +261,13 @@ TEST_F(SceneTest, BucketsSortByPriorityThenNodeThenFarthestFirst)
     std::vector<float> expected = {-1.0f};
     const std::vector<float>& firstRun = rockFirst ? rocks : trees;
     const std::vector<float>& secondRun = rockFirst ? trees : rocks;
-    expected.insert(expected.end(), firstRun.begin(), firstRun.end());
-    expected.insert(expected.end(), secondRun.begin(), secondRun.end());
+    for (const std::vector<float>* run : {&firstRun, &secondRun})
+    {
+        for (float depth : *run)
+        {
+            expected.push_back(depth);
+        }
+    }
     EXPECT_EQ(expected, depths) << "back to front within a node";
     EXPECT_EQ((std::vector<float>{-40.0f, -10.0f, -3.0f}), BucketDepths(sceneServer, 1))
         << "transparent geometry back to front";
