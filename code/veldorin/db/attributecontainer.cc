@@ -55,6 +55,12 @@ void AttributeContainer::SetRowAttrs(const Attribute* cells, const char* const* 
 {
     n_assert(cells || (0 == num));
     const int numBefore = this->attrs.Size();
+    if (numBefore + num > this->attrs.Capacity())
+    {
+        // room for the whole row at once: growing step by step would move
+        // the values already taken
+        this->attrs.GrowTo(numBefore + num);
+    }
     for (int c = 0; c < num; c++)
     {
         const Attribute& cell = cells[c];
