@@ -142,6 +142,8 @@ private:
     /// inline capacity including the terminator
     enum { LocalBufSize = 14 };
 
+    /// Set for a text whose first zero byte is at length
+    void SetExact(const char* str, int length);
     /// the writable text: the heap block or the inline buffer
     char* WritableText();
     int HeapLen() const;
@@ -276,7 +278,7 @@ inline void
 nString::Copy(const nString& src)
 {
     n_assert(0 == this->string);
-    this->Set(src.Get(), src.Length());
+    this->SetExact(src.Get(), src.Length());
 }
 
 //------------------------------------------------------------------------------
@@ -285,8 +287,8 @@ nString::operator=(const nString& rhs)
 {
     if (&rhs != this)
     {
-        // Set keeps a heap block the text fits in
-        this->Set(rhs.Get(), rhs.Length());
+        // keeps a heap block the text fits in; a string's length is exact
+        this->SetExact(rhs.Get(), rhs.Length());
     }
     return *this;
 }

@@ -81,8 +81,13 @@ nString::Set(const char* str, int length)
     n_assert2(length >= 0, "a text cannot have a negative length");
     // the text ends at its first zero byte, so Length() and Get() always
     // agree (a leading zero gives the empty text)
-    length = int(strnlen(str, size_t(length)));
+    this->SetExact(str, int(strnlen(str, size_t(length))));
+}
 
+//------------------------------------------------------------------------------
+void
+nString::SetExact(const char* str, int length)
+{
     if (this->string && (length >= LocalBufSize) && (length <= this->HeapCapacity()))
     {
         // the heap block is kept: a text set again and again (a status line,
@@ -130,7 +135,8 @@ nString::Set(const char* str)
     }
     else
     {
-        this->Set(str, int(strlen(str)));
+        // strlen has found the first zero byte already
+        this->SetExact(str, int(strlen(str)));
     }
 }
 
