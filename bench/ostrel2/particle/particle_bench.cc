@@ -21,65 +21,12 @@
 #include "particle/nparticleserver2.h"
 #include "resource/nresourceserver.h"
 
+#include "support/heapcount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
-
-// Every allocation operator of the program is replaced here (the engine's
-// own set then stays out of the link), counting what a frame allocates.
-namespace
-{
-std::atomic<long> heapAllocations(0);
-
-void* Counted(std::size_t size)
-{
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}
-
-void* operator new(std::size_t size)
-{
-    return Counted(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Counted(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Counted(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Counted(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 /// a mesh in memory
 class nBenchMesh : public nMesh2
@@ -239,13 +186,13 @@ void BM_ClassicFrame(benchmark::State& state)
     {
         frame();
     }
-    const long before = heapAllocations.load();
+    const long before = heapcount::Allocations().load();
     for (auto _ : state)
     {
         frame();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(heapAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
     state.counters["particles"] = double(living);
 }
 BENCHMARK(BM_ClassicFrame)->Unit(benchmark::kMicrosecond);
@@ -301,13 +248,13 @@ void BM_SecondFrame(benchmark::State& state)
     {
         frame();
     }
-    const long before = heapAllocations.load();
+    const long before = heapcount::Allocations().load();
     for (auto _ : state)
     {
         frame();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(heapAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
     state.counters["particles"] = double(living);
 }
 // 0: plain quads, 1: single stretch

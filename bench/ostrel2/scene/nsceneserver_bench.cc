@@ -22,69 +22,16 @@
 #include "scene/ntransformnode.h"
 #include "shadow2/nshadowserver2.h"
 
+#include "support/heapcount.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// Every allocation operator of the program is replaced here (the engine's
-// own set then stays out of the link), counting what a frame allocates.
-namespace
-{
-std::atomic<long> heapAllocations(0);
-
-void* Counted(std::size_t size)
-{
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}
-
-void* operator new(std::size_t size)
-{
-    return Counted(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return Counted(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Counted(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Counted(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 /// an effect of one pass that does nothing
 class nBenchShader : public nShader2
@@ -347,14 +294,14 @@ void BM_SceneFrame(benchmark::State& state)
     // the first frame grows the arrays to their size
     s.Attach();
     s.Finish();
-    const long before = heapAllocations.load();
+    const long before = heapcount::Allocations().load();
     for (auto _ : state)
     {
         s.Attach();
         s.Finish();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(heapAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 }

@@ -55,15 +55,19 @@ void EntityLoaderBase::UpdateProgress(Game::Entity* gameEntity)
             gfx = attr.GetStringPtr();
         }
     }
-    // put together in one kept buffer: a formatted print per entity costs
-    // more than the rest of the progress step
-    std::string& text = this->progressText;
-    text.assign("Loading game entity '").append(id).append("' (category='").append(category);
-    text.append("', gfx=").append(gfx).append(")...");
+    // put together in one kept string, whose storage serves the next entity
+    // too: a formatted print per entity costs more than the rest of the step
+    nString& text = this->progressLine;
+    text = "Loading game entity '";
+    text.Append(id);
+    text.Append("' (category='");
+    text.Append(category);
+    text.Append("', gfx=");
+    text.Append(gfx);
+    text.Append(")...");
 
     Server* loaderServer = Server::Instance();
-    this->progressLine.Set(text.c_str(), int(text.size()));
-    loaderServer->SetProgressText(this->progressLine);
+    loaderServer->SetProgressText(text);
     loaderServer->AdvanceProgress(1);
     loaderServer->UpdateProgressIndicator();
 }

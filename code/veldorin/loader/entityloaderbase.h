@@ -10,8 +10,6 @@
 #include "foundation/factory.h"
 #include "util/nstring.h"
 
-#include <string>
-
 namespace Db
 {
 class Reader;
@@ -39,9 +37,7 @@ protected:
     void UpdateProgress(Game::Entity* gameEntity);
 
 private:
-    /// the step's text, put together here and handed on in progressLine:
-    /// the storage of both is kept from one entity to the next
-    std::string progressText;
+    /// the step's text; its storage is kept from one entity to the next
     nString progressLine;
 };
 }

@@ -44,14 +44,8 @@ public:
     nVariant(const nVariant& rhs);
     /// takes the other's payload; the other becomes Void
     nVariant(nVariant&& rhs) noexcept : type(Void), i(0) { this->Take(rhs); }
-    /// as Delete; only an owned text or matrix needs the call
-    ~nVariant()
-    {
-        if ((String == this->type) || (Matrix44 == this->type))
-        {
-            this->Delete();
-        }
-    }
+    /// as Delete
+    ~nVariant() { this->Delete(); }
 
     nVariant& operator=(const nVariant& rhs);
     /// Delete, then the other's payload; the other becomes Void
