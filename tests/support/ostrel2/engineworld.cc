@@ -119,7 +119,10 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     {
         this->ks->AddPackage(this->testPackage);
     }
-    this->ks->SetLogHandler(&this->log);
+    if (this->keepLog)
+    {
+        this->ks->SetLogHandler(&this->log);
+    }
     // the device loads its base effects from there
     nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
 
@@ -160,7 +163,10 @@ void World::Stop()
             server.invalidate();
         }
     }
-    this->ks->SetLogHandler(nullptr);
+    if (this->keepLog)
+    {
+        this->ks->SetLogHandler(nullptr);
+    }
     delete this->ks;
     this->ks = nullptr;
 }

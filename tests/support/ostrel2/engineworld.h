@@ -64,6 +64,8 @@ public:
     void SetServerClass(nServerTable::Slot slot, const char* className);
     /// a package of the test's own classes, registered after the engine's
     void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
+    /// false leaves the kernel's own log handler (benchmarks: nothing grows)
+    void SetKeepLog(bool keep) { this->keepLog = keep; }
 
     /// the kernel, the packages and the servers of the slots and what they
     /// need, in the table's order
@@ -79,7 +81,7 @@ public:
     template <class T> T* Get(nServerTable::Slot slot) const { return static_cast<T*>(this->Server(slot)); }
     nD3D9Server* Gfx() const;
     nSceneServer* Scene() const;
-    /// what the engine printed since Start
+    /// what the engine printed since Start (while the log is kept)
     testenv::CaptureLog& Log() { return this->log; }
 
     // --- the display ----------------------------------------------------------
@@ -113,6 +115,7 @@ private:
     int displayHeight = 48;
     const char* classes[nServerTable::NumSlots];
     void (*testPackage)(nKernelServer*) = nullptr;
+    bool keepLog = true;
     nKernelServer* ks = nullptr;
     nRef<nRoot> servers[nServerTable::NumSlots];
     testenv::CaptureLog log;
