@@ -42,6 +42,17 @@ const Need Needs[] = {
 };
 }
 
+N_DECLARE_CLASS(nTextTestGfxServer)
+
+namespace
+{
+
+void SupportPackage(nKernelServer* ks)
+{
+    N_ADD_MODULE(ks, "ntexttestgfxserver", nTextTestGfxServer);
+}
+}
+
 namespace engineworld
 {
 World::World()
@@ -115,6 +126,7 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     this->log.text.clear();
     this->ks = new nKernelServer;
     EnginePackages(this->ks);
+    this->ks->AddPackage(SupportPackage);
     if (this->testPackage)
     {
         this->ks->AddPackage(this->testPackage);

@@ -62,6 +62,9 @@ public:
     /// a subclass of the slot's standard class (registered by the test
     /// after Start is too late: use AddClasses)
     void SetServerClass(nServerTable::Slot slot, const char* className);
+    /// the gfx server measures text by an invented rule and keeps its Text
+    /// calls (nTextTestGfxServer)
+    void UseTextDouble() { this->SetServerClass(nServerTable::Gfx, "ntexttestgfxserver"); }
     /// a package of the test's own classes, registered after the engine's
     void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
     /// false leaves the kernel's own log handler (benchmarks: nothing grows)
