@@ -389,10 +389,38 @@ TEST_F(GuiTest, FontsAreReplacedByName)
 
 TEST_F(GuiTest, SkinSoundsPlayByName)
 {
+    nAudioServer3* audio = nAudioServer3::Instance();
+    ASSERT_TRUE(audio->Open());
     this->userSkin->SetSound("ButtonClick", "sound:click.wav");
+    this->userSkin->SetSound("Close", "sound:close.wav");
+    audio->BeginScene(1.0);
     this->gui->PlaySound("ButtonClick");
     this->gui->PlaySound("NoSuchSound");
+    audio->EndScene();
     EXPECT_EQ(std::vector<std::string>{"StartSound sound:click.wav"}, GuiLog());
+
+    // a click handled before the audio frame sounds when the frame begins,
+    // once however often it came
+    GuiLog().clear();
+    this->gui->PlaySound("Close");
+    this->gui->PlaySound("ButtonClick");
+    this->gui->PlaySound("Close");
+    EXPECT_TRUE(GuiLog().empty());
+    audio->BeginScene(2.0);
+    EXPECT_EQ((std::vector<std::string>{"StartSound sound:close.wav", "StartSound sound:click.wav"}), GuiLog());
+    audio->EndScene();
+    audio->BeginScene(3.0);
+    audio->EndScene();
+    EXPECT_EQ(2u, GuiLog().size()) << "a queued sound starts once";
+
+    // what waits when the server closes is dropped
+    this->gui->PlaySound("Close");
+    audio->Close();
+    ASSERT_TRUE(audio->Open());
+    audio->BeginScene(4.0);
+    audio->EndScene();
+    EXPECT_EQ(2u, GuiLog().size());
+    audio->Close();
 }
 
 TEST_F(GuiTest, TheMouseCursorWidgetIsFoundShownAndFollowsTheMouse)

@@ -480,7 +480,8 @@ void nGuiServer::PlaySound(const char* name)
     {
         if (nSound3* sound = skin->GetSound(name))
         {
-            nAudioServer3::Instance()->StartSound(sound);
+            // input may reach the GUI before the audio frame begins
+            nAudioServer3::Instance()->QueueSound(sound);
         }
     }
 }
