@@ -670,8 +670,11 @@ void nGuiServer::Trigger()
         }
     }
 
+    // a widget command may delete its own window (a dialog's Ok button):
+    // the widget code it returns into still runs, so the window goes when
+    // the dispatch is over
+    nRoot::InUse dispatching(this->refGui.isvalid() ? this->refGui.get() : nullptr, nRoot::InUse::Defer);
     this->DispatchInput();
-
     if (this->refRootWindow.isvalid())
     {
         this->refRootWindow->OnFrame();

@@ -579,6 +579,13 @@ int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     nRoot* inUse = obj->FindInUse();
     if (inUse)
     {
+        if (nRoot::InUse* deferring = obj->FindDeferringUse())
+        {
+            // a widget command closing its own window: gone once the
+            // dispatch that runs it has returned
+            deferring->ReleaseAtEnd(obj);
+            return TCL_OK;
+        }
         const nString name = obj->GetFullName();
         if (inUse == obj)
         {
