@@ -13,7 +13,8 @@
 //
 //  The operations a frame or an open/close test observes (Open, Close,
 //  Trigger, the four frame steps, the pick query) are virtual as a test
-//  seam: the recording doubles of the framework tests override them.
+//  seam: the recording doubles of tests/support/veldorin/recorders.h note
+//  them.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
