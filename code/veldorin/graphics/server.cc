@@ -88,7 +88,12 @@ bool Server::Open()
 
     if (fileServer->FileExists(AnimTableFile))
     {
-        this->animTable = AnimTable::Create();
+        // the table outlives Close and is the one instance: a reopened
+        // server reads it again
+        if (!this->animTable.isvalid())
+        {
+            this->animTable = AnimTable::Create();
+        }
         this->animTable->SetFileName(AnimTableFile);
         this->animTable->Open();
     }

@@ -73,7 +73,11 @@ TEST_F(GraphicsTest, ATableFileIsOpenedAndClosedWithTheServer)
     this->server->Close();
     // closed, and kept until the server goes
     ASSERT_TRUE(Graphics::AnimTable::HasInstance());
-    EXPECT_FALSE(Graphics::AnimTable::Instance()->IsOpen());
+    EXPECT_FALSE(table->IsOpen());
+    // opened again, the same table reads the file again
+    ASSERT_TRUE(this->server->Open());
+    EXPECT_EQ(table, Graphics::AnimTable::Instance());
+    EXPECT_TRUE(table->IsOpen());
 }
 
 TEST_F(GraphicsTest, CloseDropsTheLevel)
