@@ -4,7 +4,8 @@
 //  frame: the links of the last frame are dropped, the cell tree finds the
 //  light, the shapes it lights and the shapes the camera sees. Beside it a
 //  raw program of our own tests every entity's box against the same camera
-//  with no cells at all, collecting the same two lists.
+//  with no cells at all, keeping the same findings per entity and the same
+//  two lists (plain indices where the layer keeps counted links both ways).
 //
 //  Counters: the cells visited, found outside and found visible for the
 //  camera in the last frame, the boxes the camera tested in it (a cell found
@@ -34,7 +35,9 @@ public:
     int numTests = 0;
 };
 
-/// every entity's box against the camera, one by one
+/// every entity's box against the camera, one by one, keeping per entity
+/// what the frame found (the camera's link, the sun's link, the visibility
+/// flags) and the two lists of the observers
 class RawVisibility
 {
 public:
@@ -45,14 +48,15 @@ public:
         this->eye = camera->GetTransform().Translation();
         for (int i = 0; i < scene.statics.Size(); i++)
         {
-            this->boxes.push_back(scene.statics[i]->GetBox());
-            this->positions.push_back(scene.statics[i]->GetTransform().Translation());
+            Record r;
+            r.box = scene.statics[i]->GetBox();
+            r.position = scene.statics[i]->GetTransform().Translation();
+            this->records.push_back(r);
         }
-        this->firstMover = this->boxes.size();
-        this->boxes.resize(this->boxes.size() + benchlevel::NumMoving);
-        this->positions.resize(this->boxes.size());
-        this->visible.reserve(this->boxes.size());
-        this->lit.reserve(this->boxes.size());
+        this->firstMover = this->records.size();
+        this->records.resize(this->records.size() + benchlevel::NumMoving);
+        this->visible.reserve(this->records.size());
+        this->lit.reserve(this->records.size());
     }
 
     void Frame(int frame)
@@ -63,33 +67,51 @@ public:
             const float angle = 6.2831853f * float((frame + i) % benchlevel::FramesPerTurn) /
                                 float(benchlevel::FramesPerTurn);
             const float radius = 150.0f + 10.0f * float(i);
-            const vector3 p(radius * std::cos(angle), 10.0f, radius * std::sin(angle));
-            this->positions[this->firstMover + i] = p;
-            this->boxes[this->firstMover + i] = bbox3(p, vector3(half, half, half));
+            Record& r = this->records[this->firstMover + i];
+            r.position = vector3(radius * std::cos(angle), 10.0f, radius * std::sin(angle));
+            r.box = bbox3(r.position, vector3(half, half, half));
         }
+        // last frame's findings go
         this->visible.clear();
         this->lit.clear();
-        for (size_t i = 0; i < this->boxes.size(); i++)
+        for (Record& r : this->records)
         {
-            if ((this->positions[i] - this->eye).Len() > 10000.0f)
+            r.seenBy = -1;
+            r.litBy = -1;
+        }
+        for (size_t i = 0; i < this->records.size(); i++)
+        {
+            Record& r = this->records[i];
+            if ((r.position - this->eye).Len() > 10000.0f)
             {
                 continue;
             }
             // the sun reaches everything
             this->lit.push_back(int(i));
-            if (bbox3::Outside != this->boxes[i].ClipStatus(this->viewProjection))
+            r.litBy = 0;
+            r.flags |= 3;
+            if (bbox3::Outside != r.box.ClipStatus(this->viewProjection))
             {
                 this->visible.push_back(int(i));
+                r.seenBy = 0;
             }
         }
-        benchmark::DoNotOptimize(this->visible.data());
+        benchmark::DoNotOptimize(this->records.data());
     }
 
 private:
+    struct Record
+    {
+        bbox3 box;
+        vector3 position;
+        int seenBy = -1;
+        int litBy = -1;
+        int flags = 0;
+    };
+
     matrix44 viewProjection;
     vector3 eye;
-    std::vector<bbox3> boxes;
-    std::vector<vector3> positions;
+    std::vector<Record> records;
     size_t firstMover = 0;
     std::vector<int> visible;
     std::vector<int> lit;

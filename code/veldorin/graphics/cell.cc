@@ -236,11 +236,10 @@ void Cell::SetRenderFlag(Entity* entity, nRenderContext::Flag flag, bool on)
     }
 }
 
-void Cell::Link(Entity* observer, Entity* entity, Entity::Type entityType, Entity::LinkType linkType)
+void Cell::Link(Entity* observer, Entity* entity, Entity::LinkType linkType)
 {
     observer->AddLink(linkType, entity);
     entity->AddLink(linkType, observer);
-    Server::Instance()->AddNumVisibleEntities(entityType, linkType, 1);
 }
 
 void Cell::LinkEntities(Entity* observer, Entity::Type entityType, Entity::LinkType linkType,
@@ -250,6 +249,7 @@ void Cell::LinkEntities(Entity* observer, Entity::Type entityType, Entity::LinkT
     // body out of view whose shadow still reaches in
     const bool cameraShape = (Entity::CameraLink == linkType) && (Entity::Shape == entityType);
     const nArray<Ptr<Entity>>& pool = this->entityPool[entityType];
+    int numLinked = 0;
     for (int i = 0; i < pool.Size(); i++)
     {
         Entity* entity = pool[i];
@@ -259,7 +259,8 @@ void Cell::LinkEntities(Entity* observer, Entity::Type entityType, Entity::LinkT
         }
         if (Entity::Inside == cellStatus)
         {
-            Link(observer, entity, entityType, linkType);
+            Link(observer, entity, linkType);
+            numLinked++;
             SetRenderFlag(entity, nRenderContext::ShadowVisible, true);
             SetRenderFlag(entity, nRenderContext::ShapeVisible, true);
             continue;
@@ -269,13 +270,19 @@ void Cell::LinkEntities(Entity* observer, Entity::Type entityType, Entity::LinkT
         {
             continue;
         }
-        Link(observer, entity, entityType, linkType);
+        Link(observer, entity, linkType);
+        numLinked++;
         if (cameraShape)
         {
             SetRenderFlag(entity, nRenderContext::ShadowVisible, true);
             const bool bodyInView = (Entity::Outside != observer->GetBoxClipStatus(entity->GetBox()));
             SetRenderFlag(entity, nRenderContext::ShapeVisible, bodyInView);
         }
+    }
+    // one addition per pool: the counter ends the frame the same
+    if (numLinked > 0)
+    {
+        Server::Instance()->AddNumVisibleEntities(entityType, linkType, numLinked);
     }
 }
 

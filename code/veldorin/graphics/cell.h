@@ -78,10 +78,10 @@ public:
 
 private:
     static void CheckType(Entity::Type type);
-    /// links both ways and counts the entity visible
-    static void Link(Entity* observer, Entity* entity, Entity::Type entityType, Entity::LinkType linkType);
+    /// links both ways
+    static void Link(Entity* observer, Entity* entity, Entity::LinkType linkType);
     static void SetRenderFlag(Entity* entity, nRenderContext::Flag flag, bool on);
-    /// the entities of this cell's own pool
+    /// the entities of this cell's own pool; counts them visible
     void LinkEntities(Entity* observer, Entity::Type entityType, Entity::LinkType linkType,
                       Entity::ClipStatus cellStatus);
 
