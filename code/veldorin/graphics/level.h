@@ -33,7 +33,6 @@ public:
     void SetRootCell(Cell* cell);
     /// fatal without a cell tree
     Cell* GetRootCell() const { return this->rootCell.get(); }
-    bool HasRootCell() const { return this->rootCell.isvalid(); }
     /// the previous camera leaves its cell and is deactivated; the new one is
     /// attached like any entity (null leaves none)
     void SetCamera(CameraEntity* camera);
