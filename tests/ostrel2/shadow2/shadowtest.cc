@@ -277,17 +277,7 @@ nShadowCaster2* ShadowTest::NewCaster(int type, const std::string& file, int gro
 
 void ShadowTest::Frame(const std::vector<nRenderContext*>& contexts, const vector3& eye)
 {
-    matrix44 viewer;
-    viewer.SetTranslation(eye);
-    viewer.LookAt(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(this->sceneServer->BeginScene(viewer));
-    for (nRenderContext* ctx : contexts)
-    {
-        this->sceneServer->Attach(ctx);
-    }
-    this->sceneServer->EndScene();
-    this->sceneServer->RenderScene();
-    this->sceneServer->PresentScene();
+    ASSERT_TRUE(this->world.SceneFrame(contexts, engineworld::World::LookFrom(eye)));
 }
 
 void ShadowTest::CastOnce(nShadowCaster2* caster, nLight::Type type, const vector3& lightPos, const matrix44& model)

@@ -236,6 +236,32 @@ bool World::OpenScene(const std::string& renderPathXml)
     return this->Scene()->Open();
 }
 
+bool World::SceneFrame(const std::vector<nRenderContext*>& contexts, const matrix44& viewer)
+{
+    nSceneServer* scene = this->Scene();
+    n_assert2(scene && scene->IsOpen(), "the world's scene is open");
+    if (!scene->BeginScene(viewer))
+    {
+        return false;
+    }
+    for (nRenderContext* ctx : contexts)
+    {
+        scene->Attach(ctx);
+    }
+    scene->EndScene();
+    scene->RenderScene();
+    scene->PresentScene();
+    return true;
+}
+
+matrix44 World::LookFrom(const vector3& eye, const vector3& at)
+{
+    matrix44 viewer;
+    viewer.SetTranslation(eye);
+    viewer.LookAt(at, vector3(0.0f, 1.0f, 0.0f));
+    return viewer;
+}
+
 std::string World::MakeDir(const char* hint) const
 {
     return testenv::MakeTempDir(hint);
