@@ -34,8 +34,11 @@ const Need Needs[] = {
     // the GUI server runs "OnGuiServerOpen" and draws through the gfx server
     {nServerTable::Gui, nServerTable::Gfx},
     {nServerTable::Gui, nServerTable::Script},
+    // the particle servers draw through dynamic meshes of the gfx server
     {nServerTable::Particle, nServerTable::Variable},
+    {nServerTable::Particle, nServerTable::Gfx},
     {nServerTable::Particle2, nServerTable::Variable},
+    {nServerTable::Particle2, nServerTable::Gfx},
     {nServerTable::Video, nServerTable::Gfx},
     {nServerTable::Capture, nServerTable::Gfx},
     {nServerTable::Sql, nServerTable::Resource},
