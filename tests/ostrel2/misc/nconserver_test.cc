@@ -8,7 +8,7 @@
 #include "support/cmdcall.h"
 #include "support/inputworld.h"
 #include "support/ostrel2/engineworld.h"
-#include "support/ostrel2/ntexttestgfxserver.h"
+#include "support/ostrel2/ntestgfxserver.h"
 
 #include <string>
 #include <vector>
@@ -27,13 +27,13 @@ protected:
             [](nKernelServer* ks) { N_ADD_MODULE(ks, "nrecordingscriptserver", nRecordingScriptServer); });
         this->world.SetServerClass(nServerTable::Script, "nrecordingscriptserver");
         this->world.SetServerClass(nServerTable::Input, "ninputserver");
-        this->world.UseTextDouble();
+        this->world.UseGfxDouble();
         this->world.Start({nServerTable::Console, nServerTable::Script, nServerTable::Gfx});
         this->ks = this->world.Kernel();
         this->log = &this->world.Log();
         this->script = this->world.Get<nRecordingScriptServer>(nServerTable::Script);
         this->input = this->world.Get<nInputServer>(nServerTable::Input);
-        this->gfx = this->world.Get<nTextTestGfxServer>(nServerTable::Gfx);
+        this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
         nDisplayMode2 mode = this->gfx->GetDisplayMode();
         // ten lines of 16 pixels
         mode.SetHeight(160);
@@ -85,7 +85,7 @@ protected:
     }
 
     engineworld::World world;
-    nTextTestGfxServer* gfx = nullptr;
+    nTestGfxServer* gfx = nullptr;
     nConServer* con = nullptr;
     double time = 10.0;
 };

@@ -9,6 +9,7 @@
 #include "kernel/ostrel2package.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "scene/nsceneserver.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 #include <cstdlib>
@@ -45,14 +46,18 @@ const Need Needs[] = {
 };
 }
 
-N_DECLARE_CLASS(nTextTestGfxServer)
+N_DECLARE_CLASS(nTestGfxServer)
+N_DECLARE_CLASS(nTestShader)
+N_DECLARE_CLASS(nTestTexture)
 
 namespace
 {
 
 void SupportPackage(nKernelServer* ks)
 {
-    N_ADD_MODULE(ks, "ntexttestgfxserver", nTextTestGfxServer);
+    N_ADD_MODULE(ks, "ntestgfxserver", nTestGfxServer);
+    N_ADD_MODULE(ks, "ntestshader", nTestShader);
+    N_ADD_MODULE(ks, "ntesttexture", nTestTexture);
 }
 }
 
@@ -127,6 +132,7 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     this->SelectDevice();
 
     this->log.text.clear();
+    nTestGfxServer::Log().clear();
     this->ks = new nKernelServer;
     EnginePackages(this->ks);
     this->ks->AddPackage(SupportPackage);

@@ -65,9 +65,9 @@ public:
     /// a subclass of the slot's standard class (registered by the test
     /// after Start is too late: use AddClasses)
     void SetServerClass(nServerTable::Slot slot, const char* className);
-    /// the gfx server measures text by an invented rule and keeps its Text
-    /// calls (nTextTestGfxServer)
-    void UseTextDouble() { this->SetServerClass(nServerTable::Gfx, "ntexttestgfxserver"); }
+    /// the gfx server is the gfx double (nTestGfxServer): text measured by
+    /// an invented rule, the calls of the layers above noted
+    void UseGfxDouble() { this->SetServerClass(nServerTable::Gfx, "ntestgfxserver"); }
     /// a package of the test's own classes, registered after the engine's
     void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
     /// false leaves the kernel's own log handler (benchmarks: nothing grows)
