@@ -45,7 +45,10 @@ std::string nTestGfxServer::Num(double f)
 
 nShader2* nTestGfxServer::NewShader(const nString& rsrcName)
 {
-    return static_cast<nShader2*>(this->refResource->NewResource("ntestshader", rsrcName, nResource::Shader));
+    // the server's own shared shader notes nothing: it carries the
+    // transforms every draw sets
+    const char* className = (rsrcName == "shared") ? "nd3d9shader" : "ntestshader";
+    return static_cast<nShader2*>(this->refResource->NewResource(className, rsrcName, nResource::Shader));
 }
 
 nTexture2* nTestGfxServer::NewTexture(const nString& rsrcName)

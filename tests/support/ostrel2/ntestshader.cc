@@ -36,9 +36,21 @@ void nTestShader::Note(const std::string& text)
     nTestGfxServer::Note(named ? std::string(this->GetFilename().Get()) + ": " + text : text);
 }
 
+bool nTestShader::LoadResource()
+{
+    this->loading = true;
+    const bool ok = nD3D9Shader::LoadResource();
+    this->loading = false;
+    return ok;
+}
+
 bool nTestShader::SetTechnique(const char* t)
 {
-    this->Note(std::string("SetTechnique ") + t);
+    // the choice made while loading is no call of a user
+    if (!this->loading)
+    {
+        this->Note(std::string("SetTechnique ") + t);
+    }
     return nD3D9Shader::SetTechnique(t);
 }
 

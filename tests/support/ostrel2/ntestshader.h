@@ -23,8 +23,11 @@ public:
 
 protected:
     ~nTestShader() override {}
+    bool LoadResource() override;
 
 private:
     void Note(const std::string& text);
+
+    bool loading = false;
 };
 #endif
