@@ -180,6 +180,9 @@ bool SaveGameManager::NewGame()
     OpenWorkingDatabase();
 
     this->SetupWorld(true);
+    // the game is on disk from its start: a "Continue" after a kill before
+    // the first save finds the level it was on
+    Db::Server::Instance()->SaveGlobalAttributes();
     loaderServer->CloseProgressIndicator();
     return true;
 }
