@@ -206,7 +206,14 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
     {
         return false;
     }
-    Game::Server::Instance()->Save();
+    // the working world first: the saved game is a copy of it
+    if (!Game::Server::Instance()->Save())
+    {
+        n_log_message("Managers::SaveGameManager: could not save the game '%s', the world could not be written "
+                      "(%s)!\n",
+                      saveGameName.Get(), Db::Server::Instance()->GetWriteFailure().Get());
+        return false;
+    }
 
     Loader::UserProfile* profile = Loader::Server::Instance()->GetUserProfile();
     const nString savePath = profile->GetSaveGamePath(saveGameName);
