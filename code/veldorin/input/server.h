@@ -14,6 +14,10 @@
 //  channel description picks the source kind. "keyb0:characters" and
 //  "mouse0:position" need no engine channel. The server is itself a sink of
 //  "mousePosition" and keeps the last mouse position seen there.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
