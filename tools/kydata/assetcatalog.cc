@@ -307,7 +307,7 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         const Line& line = lines[i];
         const std::string& kind = line.Keyword();
         ImageData::Color a, b;
-        float n[2];
+        float n[2], r[4];
         if (kind == "fill" && Color(asset.file, line, 1, a, problems))
         {
             image.Fill(a);
@@ -333,11 +333,23 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         {
             image.Glow(a, n[0]);
         }
-        else if (kind != "fill" && kind != "gradient" && kind != "noise" && kind != "grid" && kind != "border" &&
-                 kind != "glow")
+        else if ((kind == "rect" || kind == "frame") && Numbers(asset.file, line, 1, 4, r, problems) &&
+                 Color(asset.file, line, 5, a, problems))
         {
-            problems.Add(asset.file, line.number,
-                         "unknown texture layer '" + kind + "' (fill, gradient, noise, grid, border, glow)");
+            if (kind == "rect")
+            {
+                image.Rect(int(r[0]), int(r[1]), int(r[2]), int(r[3]), a);
+            }
+            else
+            {
+                image.Frame(int(r[0]), int(r[1]), int(r[2]), int(r[3]), a);
+            }
+        }
+        else if (kind != "fill" && kind != "gradient" && kind != "noise" && kind != "grid" && kind != "border" &&
+                 kind != "glow" && kind != "rect" && kind != "frame")
+        {
+            problems.Add(asset.file, line.number, "unknown texture layer '" + kind +
+                                                      "' (fill, gradient, noise, grid, border, glow, rect, frame)");
         }
     }
     tree.Add("export/textures/" + asset.block.Arg(0) + ".png", image.Png());

@@ -112,6 +112,25 @@ void ImageData::Glow(const Color& c, float power)
     }
 }
 
+void ImageData::Rect(int x, int y, int w, int h, const Color& c)
+{
+    for (int j = std::max(0, y); j < std::min(this->height, y + h); j++)
+    {
+        for (int i = std::max(0, x); i < std::min(this->width, x + w); i++)
+        {
+            this->At(i, j) = c;
+        }
+    }
+}
+
+void ImageData::Frame(int x, int y, int w, int h, const Color& c)
+{
+    this->Rect(x, y, w, 1, c);
+    this->Rect(x, y + h - 1, w, 1, c);
+    this->Rect(x, y, 1, h, c);
+    this->Rect(x + w - 1, y, 1, h, c);
+}
+
 std::string ImageData::Png() const
 {
     std::vector<uint8_t> bytes;

@@ -2,7 +2,8 @@
 #define KYDATA_IMAGEDATA_H
 //------------------------------------------------------------------------------
 //  ImageData: an RGBA picture painted by layers (fill, vertical gradient,
-//  noise, grid lines, border, radial glow) and written as PNG. Colours are
+//  noise, grid lines, border, radial glow, rectangles and their outlines)
+//  and written as PNG. Colours are
 //  0..1 per channel; the noise is a fixed pseudo-random sequence, so the
 //  same layers give the same bytes.
 //------------------------------------------------------------------------------
@@ -30,6 +31,9 @@ public:
     void Border(int width, const Color& c);
     /// colour c fading out from the centre to the edge (radius 1)
     void Glow(const Color& c, float power);
+    /// a filled rectangle, and its one-pixel outline
+    void Rect(int x, int y, int w, int h, const Color& c);
+    void Frame(int x, int y, int w, int h, const Color& c);
 
     int Width() const { return this->width; }
     int Height() const { return this->height; }
