@@ -8,6 +8,7 @@
 #include "kydata/spreadsheet.h"
 #include "kydata/wavedata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,12 @@ bool ReadOptions(const std::string& file, const Line& line, size_t first, const 
         }
     }
     return true;
+}
+
+/// a whole number from a float of any size (no overflow in the cast)
+int Whole(float v, int lo, int hi)
+{
+    return (v != v || v < float(lo)) ? lo : (v > float(hi)) ? hi : int(v);
 }
 
 float Option(const Options& options, const std::string& key, float otherwise, size_t index = 0)
@@ -246,7 +253,8 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
             continue;
         }
         std::copy(&m[0][0], &m[0][0] + 16, &at.m[0][0]);
-        const int slices = int(Option(options, "slices", 24.0f)), stacks = int(Option(options, "stacks", 12.0f));
+        const int slices = Whole(Option(options, "slices", 24.0f), 0, 1000);
+        const int stacks = Whole(Option(options, "stacks", 12.0f), 0, 1000);
         if (slices < 3 || slices > 128 || stacks < 2 || stacks > 128)
         {
             problems.Add(asset.file, line.number, "slices lie in 3..128 and stacks in 2..128");
@@ -295,7 +303,7 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         problems.Add(asset.file, asset.block.number, "a texture starts with 'size <width> <height>'");
         return;
     }
-    const int w = int(size[0]), h = int(size[1]);
+    const int w = Whole(size[0], 0, 4096), h = Whole(size[1], 0, 4096);
     if (w < 1 || h < 1 || w > 2048 || h > 2048 || (w & (w - 1)) || (h & (h - 1)))
     {
         problems.Add(asset.file, lines[0].number, "a texture's sides are powers of two up to 2048");
@@ -318,16 +326,16 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         }
         else if (kind == "noise" && Numbers(asset.file, line, 1, 2, n, problems))
         {
-            image.Noise(n[0], unsigned(n[1]));
+            image.Noise(n[0], unsigned(Whole(n[1], 0, 1 << 30)));
         }
         else if (kind == "grid" && Numbers(asset.file, line, 1, 1, n, problems) && Color(asset.file, line, 2, a, problems))
         {
-            image.Grid(std::max(1, int(n[0])), a);
+            image.Grid(Whole(n[0], 1, 4096), a);
         }
         else if (kind == "border" && Numbers(asset.file, line, 1, 1, n, problems) &&
                  Color(asset.file, line, 2, a, problems))
         {
-            image.Border(int(n[0]), a);
+            image.Border(Whole(n[0], 0, 4096), a);
         }
         else if (kind == "glow" && Color(asset.file, line, 1, a, problems) && Numbers(asset.file, line, 5, 1, n, problems))
         {
@@ -338,11 +346,13 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         {
             if (kind == "rect")
             {
-                image.Rect(int(r[0]), int(r[1]), int(r[2]), int(r[3]), a);
+                image.Rect(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
+                           Whole(r[3], 0, 4096), a);
             }
             else
             {
-                image.Frame(int(r[0]), int(r[1]), int(r[2]), int(r[3]), a);
+                image.Frame(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
+                            Whole(r[3], 0, 4096), a);
             }
         }
         else if (kind != "fill" && kind != "gradient" && kind != "noise" && kind != "grid" && kind != "border" &&
@@ -752,7 +762,7 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
                 continue;
             }
             const float gain = Option(options, "gain", 0.5f), decay = Option(options, "decay", 0.0f);
-            const unsigned seed = unsigned(Option(options, "seed", 1.0f));
+            const unsigned seed = unsigned(Whole(Option(options, "seed", 1.0f), 0, 1 << 30));
             if (kind == "tone")
             {
                 wave.Tone(v[0], gain, decay);
@@ -767,7 +777,8 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
             }
             else
             {
-                wave.Tune(seed, Option(options, "rate", 4.0f), gain);
+                // notes per second: a note lasts at least one sample
+                wave.Tune(seed, std::min(1000.0f, std::max(0.1f, Option(options, "rate", 4.0f))), gain);
             }
         }
         if (!tree.Add("export/audio/" + file, wave.Wav()))

@@ -124,6 +124,8 @@ std::string WaveData::Wav() const
     Put(out, dataBytes, 4);
     for (float s : this->samples)
     {
+        // layers loud enough to overflow add up to silence, not to noise
+        s = std::isfinite(s) ? s : 0.0f;
         const long v = std::lround(std::max(-1.0f, std::min(1.0f, s)) * 32767.0f);
         Put(out, uint32_t(int16_t(v)) & 0xffff, 2);
     }
