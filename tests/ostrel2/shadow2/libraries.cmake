@@ -1,2 +1,3 @@
-# the tests start a kernel with the whole engine package
-set(OSTREL_LINK ostrel2)
+# the tests start a kernel with the whole engine package and draw shadows on
+# both device back ends
+set(OSTREL_LINK ostrel2 platform_gfx_gl_device)

@@ -1,7 +1,6 @@
 // A sky on the GL device (llvmpipe, one thread) through the scene server,
 // its render path and "shaders:sky.fx": a dome and a sun sharing one state,
 // seen from a fixed camera, against a reference image of our own.
-#include "../gfx2/meshfiles.h"
 #include "file/nfileserver2.h"
 #include "gfx2/direct3d9package.h"
 #include "gfx2/ncamera2.h"
@@ -10,6 +9,7 @@
 #include "input/ninputserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
+#include "ostrel2/gfx2/meshfiles.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
