@@ -1,3 +1,2 @@
-# the tests start a kernel with the whole engine package; one draws a frame
-# on the GL device
-set(OSTREL_LINK ostrel2 platform_gfx_gl_device)
+# the tests start the engine world; one draws a frame on the GL device
+set(OSTREL_LINK testsupport_ostrel2 platform_gfx_gl_device)
