@@ -7,6 +7,7 @@
 //  nothing. The target is under 1 ms of CPU per frame.
 //------------------------------------------------------------------------------
 #include "support/characterscene.h"
+#include "support/enginescene.h"
 
 #include "character/ncharacterset.h"
 #include "gfx2/direct3d9package.h"
@@ -126,12 +127,6 @@ const int NumCharacters = 20;
 using characterscene::NumJoints;
 const int NumClips = 2;
 
-class QuietLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char*, va_list) override {}
-};
-
 void Packages(nKernelServer* ks)
 {
     Ostrel2Package(ks);
@@ -162,31 +157,16 @@ const char* const RenderPath = R"(<?xml version="1.0"?>
 class Characters
 {
 public:
-    Characters()
+    Characters() : world(Packages, "nskinbenchgfxserver", "nsceneserver", RenderPath)
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->ks->New("nanimationserver", "/sys/servers/anim");
-        this->ks->New("nskinbenchgfxserver", "/sys/servers/gfx");
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->scene = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
-
-        char dirTemplate[] = "/tmp/skinbenchXXXXXX";
-        this->dir = mkdtemp(dirTemplate);
-        this->pathFile = this->dir + "/renderpath.xml";
-        this->animFile = this->dir + "/clips.oanim2";
-        Write(this->pathFile, RenderPath);
-        Write(this->animFile, characterscene::Clips(NumClips));
-        this->scene->SetRenderPathFilename(this->pathFile.c_str());
-        this->scene->Open();
+        this->ks = this->world.ks;
+        this->scene = this->world.scene;
+        const std::string animFile = this->world.File("clips.oanim2", characterscene::Clips(NumClips));
 
         this->root = static_cast<nTransformNode*>(this->ks->New("ntransformnode", "/usr/hero"));
         this->animator = static_cast<nSkinAnimator*>(this->ks->New("nskinanimator", "/usr/hero/anim"));
         characterscene::DefineJoints(*this->animator);
-        this->animator->SetAnim(this->animFile.c_str());
+        this->animator->SetAnim(animFile.c_str());
         this->animator->BeginClips(NumClips);
         this->animator->SetClip(0, 0, "walk");
         this->animator->SetClip(1, 1, "wave");
@@ -229,12 +209,6 @@ public:
             this->root->RenderContextDestroyed(ctx.get());
         }
         this->contexts.clear();
-        this->scene->Close();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-        unlink(this->pathFile.c_str());
-        unlink(this->animFile.c_str());
-        rmdir(this->dir.c_str());
     }
 
     /// the next frame's number and times
@@ -250,25 +224,14 @@ public:
         }
     }
 
-    QuietLog log;
+    enginescene::World world;
     nKernelServer* ks;
     nSceneServer* scene;
     nTransformNode* root;
     nSkinAnimator* animator;
     nSkinShapeNode* skin;
-    std::string dir;
-    std::string pathFile;
-    std::string animFile;
     std::vector<std::unique_ptr<nRenderContext>> contexts;
     int frame = 0;
-
-private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        FILE* f = fopen(path.c_str(), "w");
-        fputs(text.c_str(), f);
-        fclose(f);
-    }
 };
 
 void BM_Pose20Characters(benchmark::State& state)
