@@ -726,8 +726,8 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
     return Result::Ok;
 }
 
-Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t, uint32_t,
-                                    uint32_t startIndex, uint32_t primitiveCount)
+Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                    uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount)
 {
     Result r = this->CheckDraw();
     uint32_t n = VertexCountOf(type, primitiveCount);
@@ -740,7 +740,7 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex,
     {
         return Result::InvalidCall;
     }
-    this->RunDrawIndexedPrimitive(type, baseVertexIndex, startIndex, primitiveCount);
+    this->RunDrawIndexedPrimitive(type, baseVertexIndex, minIndex, numVertices, startIndex, primitiveCount);
     return Result::Ok;
 }
 

@@ -240,8 +240,8 @@ protected:
                             TextureFilter filter) = 0;
     virtual void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) = 0;
     virtual void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
-    virtual void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t startIndex,
-                                         uint32_t primitiveCount) = 0;
+    virtual void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                         uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) = 0;
     virtual void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                     uint32_t stride) = 0;
     virtual void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,

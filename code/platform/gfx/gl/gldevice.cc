@@ -1027,8 +1027,8 @@ void GLDevice::RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     }
 }
 
-void GLDevice::RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t startIndex,
-                                       uint32_t primitiveCount)
+void GLDevice::RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t, uint32_t,
+                                       uint32_t startIndex, uint32_t primitiveCount)
 {
     if (this->lost)
     {

@@ -85,8 +85,8 @@ protected:
                     TextureFilter filter) override;
     void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
     void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
-    void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t startIndex,
-                                 uint32_t primitiveCount) override;
+    void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
     void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                             uint32_t stride) override;
     void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,

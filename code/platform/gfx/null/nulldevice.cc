@@ -208,6 +208,37 @@ void NullDevice::ClearCalls()
     this->numDrawCalls = 0;
     this->numPrimitives = 0;
     this->numPresents = 0;
+    this->drawn.clear();
+}
+
+void NullDevice::KeepVertices(const VertexBuffer* buffer, const uint8_t* base, size_t available, uint32_t first,
+                              uint32_t count, uint32_t stride)
+{
+    if (!this->keepVertices || !base || 0 == stride)
+    {
+        return;
+    }
+    DrawnVertices d;
+    d.buffer = buffer;
+    d.stride = stride;
+    // a range past the data keeps what there is: the draw itself was valid
+    const size_t begin = std::min(available, size_t(first) * stride);
+    const size_t end = std::min(available, (size_t(first) + count) * stride);
+    d.floats.resize((end - begin) / sizeof(float));
+    memcpy(d.floats.data(), base + begin, d.floats.size() * sizeof(float));
+    this->drawn.push_back(std::move(d));
+}
+
+const uint8_t* NullDevice::StreamZero(size_t* available) const
+{
+    const StreamSource& s = this->state.streams[0];
+    if (!s.buffer || s.offset > s.buffer->GetByteSize())
+    {
+        *available = 0;
+        return nullptr;
+    }
+    *available = s.buffer->GetByteSize() - s.offset;
+    return s.buffer->Data() + s.offset;
 }
 
 void NullDevice::QueueOcclusionResults(const std::vector<uint32_t>& results)
@@ -639,25 +670,42 @@ Result NullDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
                                           vertices, stride);
 }
 
-void NullDevice::RunDrawPrimitive(PrimitiveType, uint32_t, uint32_t primitiveCount)
+void NullDevice::RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
     this->CountDraw(primitiveCount);
+    size_t available = 0;
+    const uint8_t* base = this->StreamZero(&available);
+    this->KeepVertices(this->state.streams[0].buffer, base, available, startVertex, VertexCountOf(type, primitiveCount),
+                       this->state.streams[0].stride);
 }
 
-void NullDevice::RunDrawIndexedPrimitive(PrimitiveType, int32_t, uint32_t, uint32_t primitiveCount)
+void NullDevice::RunDrawIndexedPrimitive(PrimitiveType, int32_t baseVertexIndex, uint32_t minIndex,
+                                         uint32_t numVertices, uint32_t, uint32_t primitiveCount)
 {
     this->CountDraw(primitiveCount);
+    if (baseVertexIndex >= 0)
+    {
+        size_t available = 0;
+        const uint8_t* base = this->StreamZero(&available);
+        this->KeepVertices(this->state.streams[0].buffer, base, available, uint32_t(baseVertexIndex) + minIndex,
+                           numVertices, this->state.streams[0].stride);
+    }
 }
 
-void NullDevice::RunDrawPrimitiveUP(PrimitiveType, uint32_t primitiveCount, const void*, uint32_t)
+void NullDevice::RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
 {
     this->CountDraw(primitiveCount);
+    const uint32_t count = VertexCountOf(type, primitiveCount);
+    this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), size_t(count) * stride, 0, count, stride);
 }
 
-void NullDevice::RunDrawIndexedPrimitiveUP(PrimitiveType, uint32_t, uint32_t, uint32_t primitiveCount, const void*,
-                                           Format, const void*, uint32_t)
+void NullDevice::RunDrawIndexedPrimitiveUP(PrimitiveType, uint32_t minIndex, uint32_t numVertices,
+                                           uint32_t primitiveCount, const void*, Format, const void* vertices,
+                                           uint32_t stride)
 {
     this->CountDraw(primitiveCount);
+    this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), (size_t(minIndex) + numVertices) * stride,
+                       minIndex, numVertices, stride);
 }
 }
 }
