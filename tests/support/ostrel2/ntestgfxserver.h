@@ -8,8 +8,12 @@
 //    and their numbers stay exact;
 //  - the calls the layers above make are noted in Log(), in order, before
 //    the server does them:
+//      "NewShader <name>", "NewRenderTarget <name> <w>x<h> format <f>
+//      usage <u>", "SetRenderTarget <slot> <name|back buffer|none>",
+//      "BeginScene", "EndScene", "Clear <flags> <r> <g> <b> <a> <z> <s>",
 //      "SetShader <file>", "Draw <num vertices>" (DrawNS, the model
-//      transform kept in drawModels), "DrawIndexed <num indices>",
+//      transform kept in drawModels), "DrawIndexedNS <type> v <first>
+//      <num> i <first> <num>",
 //      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
@@ -17,6 +21,8 @@
 //    "<Param> <x> <y> <z> <w>", each after "<shader file>: " unless
 //    nameShaders is off; its textures (nTestTexture) note
 //    "Load <file>" and "Unload <file>".
+//  Two answers can be scripted that the null device cannot be brought to
+//  give: a refused scene and the stencil bits of the depth buffer.
 //  The engine world makes it on UseGfxDouble().
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
@@ -46,6 +52,12 @@ public:
 
     nShader2* NewShader(const nString& rsrcName) override;
     nTexture2* NewTexture(const nString& rsrcName) override;
+    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
+    void SetRenderTarget(int index, nTexture2* t) override;
+    bool BeginScene() override;
+    void EndScene() override;
+    void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
+    int GetNumStencilBits() const override;
     void SetShader(nShader2* shader) override;
     void DrawNS(PrimitiveType primType) override;
     void DrawIndexedNS(PrimitiveType primType) override;
@@ -57,6 +69,10 @@ public:
     float lineHeight = 0.05f;
     /// the shaders' notes start with their file name
     bool nameShaders = true;
+    /// BeginScene answers false, as after a failed device scene
+    bool refuseScenes = false;
+    /// the depth buffer's stencil bits, when not negative
+    int stencilBits = -1;
     /// the model transform at each DrawNS
     std::vector<matrix44> drawModels;
     /// every Text call
