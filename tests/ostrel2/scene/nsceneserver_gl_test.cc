@@ -114,7 +114,7 @@ TEST_F(SceneGLTest, AShapeNodeFromAnObjectFileMatchesItsReference)
     cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
     ASSERT_TRUE(testenv::WriteFile(this->dir + "/cube.o3d2", meshfiles::O3d2(cube)));
     nFileServer2::Instance()->SetAssign("meshes", (this->dir + "/").c_str());
-    const std::string objectFile = this->dir + "/cubescene.n2";
+    const std::string objectFile = this->dir + "/cubescene.o2";
     ASSERT_TRUE(testenv::WriteFile(objectFile, CubeScene));
     nSceneNode* root = static_cast<nSceneNode*>(this->ks->Load(objectFile.c_str()));
     ASSERT_NE(nullptr, root) << this->log.text;
