@@ -117,6 +117,36 @@ void nTestGfxServer::DrawIndexedNS(PrimitiveType primType)
     nD3D9Server::DrawIndexedNS(primType);
 }
 
+void nTestGfxServer::BeginShapes()
+{
+    Note("BeginShapes");
+    nD3D9Server::BeginShapes();
+}
+
+void nTestGfxServer::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
+{
+    Note("Shape " + std::to_string(type));
+    this->shapes.push_back(ShapeCall{type, model, color});
+    nD3D9Server::DrawShape(type, model, color);
+}
+
+void nTestGfxServer::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
+                                                int numVertices, int vertexWidth, void* indices, IndexType indexType,
+                                                const matrix44& model, const vector4& color)
+{
+    Note("ShapeMesh " + std::to_string(type) + " " + std::to_string(numPrimitives));
+    this->shapeMeshes.push_back(
+        ShapeMeshCall{type, numPrimitives, numVertices, vertexWidth, indexType, model, color});
+    nD3D9Server::DrawShapeIndexedPrimitives(type, numPrimitives, vertexList, numVertices, vertexWidth, indices,
+                                            indexType, model, color);
+}
+
+void nTestGfxServer::EndShapes()
+{
+    Note("EndShapes");
+    nD3D9Server::EndShapes();
+}
+
 vector2 nTestGfxServer::GetTextExtent(const nString& text)
 {
     int widest = 0;

@@ -15,6 +15,8 @@
 //      transform kept in drawModels), "DrawIndexedNS <type> v <first>
 //      <num> i <first> <num>",
 //      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
+//      "BeginShapes", "Shape <type>", "ShapeMesh <type> <num primitives>",
+//      "EndShapes" (shapes and shape meshes kept in shapes and shapeMeshes),
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
 //    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
@@ -33,6 +35,24 @@
 class nTestGfxServer : public nD3D9Server
 {
 public:
+    /// a DrawShape
+    struct ShapeCall
+    {
+        ShapeType type;
+        matrix44 model;
+        vector4 color;
+    };
+    /// a DrawShapeIndexedPrimitives
+    struct ShapeMeshCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        int numVertices;
+        int vertexWidth;
+        IndexType indexType;
+        matrix44 model;
+        vector4 color;
+    };
     struct TextCall
     {
         std::string text;
@@ -61,6 +81,12 @@ public:
     void SetShader(nShader2* shader) override;
     void DrawNS(PrimitiveType primType) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    void BeginShapes() override;
+    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void EndShapes() override;
     vector2 GetTextExtent(const nString& text) override;
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override;
@@ -77,6 +103,8 @@ public:
     std::vector<matrix44> drawModels;
     /// every Text call
     std::vector<TextCall> texts;
+    std::vector<ShapeCall> shapes;
+    std::vector<ShapeMeshCall> shapeMeshes;
 
 protected:
     ~nTestGfxServer() override {}
