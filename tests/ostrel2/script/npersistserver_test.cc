@@ -433,6 +433,42 @@ TEST_F(ScriptTest, ScriptsCannotDeleteWhatRunsThem)
     EXPECT_EQ(nullptr, ks->Lookup("/obj"));
 }
 
+// inside a use that defers deletes, a delete that would be refused waits for
+// the use's end; one that would not is carried out at once
+TEST_F(ScriptTest, ADeferringUseReleasesRefusedDeletesWhenItEnds)
+{
+    ks->New("nroot", "/ui/dialog/ok");
+    ks->New("nroot", "/ui/other");
+    testing::internal::CaptureStdout();
+    {
+        nRoot::InUse dispatch(ks->Lookup("/ui"), nRoot::InUse::Defer);
+        nRoot::InUse nested(ks->Lookup("/ui"), nRoot::InUse::Defer);
+        nRoot::InUse command(ks->Lookup("/ui/dialog/ok"));
+        EXPECT_EQ("", Eval("delete /ui/dialog; delete /ui/dialog/ok; delete /ui/other"));
+        EXPECT_NE(nullptr, ks->Lookup("/ui/dialog/ok"));
+        EXPECT_EQ(nullptr, ks->Lookup("/ui/other"));
+        // above the deferring use: refused as before
+        EXPECT_EQ("", Eval("delete /"));
+    }
+    EXPECT_EQ(nullptr, ks->Lookup("/ui/dialog"));
+    EXPECT_NE(nullptr, ks->Lookup("/ui"));
+
+    // still used by an outer scope when the deferring one ends: kept, said so
+    ks->New("nroot", "/ui/busy");
+    {
+        nRoot::InUse outer(ks->Lookup("/ui/busy"));
+        {
+            nRoot::InUse dispatch(ks->Lookup("/ui"), nRoot::InUse::Defer);
+            Eval("delete /ui/busy");
+        }
+        EXPECT_NE(nullptr, ks->Lookup("/ui/busy"));
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("delete: '/' holds '/sys/servers/script', which is running a script or a load; not deleted!\n"
+              "delete: '/ui/busy' is still running a script or a load and is not deleted!\n",
+              out);
+}
+
 TEST_F(ScriptTest, ALoadReturnsToTheRootWhenItsWorkingObjectWasDeleted)
 {
     // the working object before the load is not running anything, so the

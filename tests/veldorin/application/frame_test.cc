@@ -28,8 +28,9 @@ namespace
 {
 /// the calls of one whole game frame, the debug drawings switched off
 const char* const GameFrame =
-    "TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger Audio::Server::BeginScene "
-    "Navigation::Server::BeginFrame Physics::Server::Trigger RecordingManager::OnFrame Audio::Server::OnFrame "
+    "TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger UI::Server::Trigger "
+    "Audio::Server::BeginScene Navigation::Server::BeginFrame Physics::Server::Trigger RecordingManager::OnFrame "
+    "Audio::Server::OnFrame "
     "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
     "Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render Graphics::Server::Render "
     "Graphics::Server::EndRender VFX::Server::OnFrame";
@@ -301,8 +302,8 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     EXPECT_EQ("start", gui->events);
 
     nString next;
-    EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger Audio::Server::BeginScene "
-              "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
+    EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
+              "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
               "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render "
               "Graphics::Server::Render Graphics::Server::EndRender VFX::Server::OnFrame Audio::Server::OnFrame",
               RunFrame(gui, &next));

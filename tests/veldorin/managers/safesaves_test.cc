@@ -263,7 +263,7 @@ std::vector<SafeSavesTest::Save> SafeSavesTest::Saves()
              profile->GetStream().SetString("filler", Filler(8000).c_str());
              return profile->Close();
          }, [=] { return XmlMarker(Native(profileFile.c_str())); }, 4096},
-        objectSave("ntclserver", "user:tree.n2"),
+        objectSave("ntclserver", "user:tree.o2"),
         objectSave("nbinscriptserver", "user:tree.nb"),
         {"XML document", "user:doc.xml",
          [] {

@@ -98,4 +98,12 @@ private:
 /// register a class in a package function
 #define N_ADD_MODULE(KS, SCRIPTNAME, CLASS) (KS)->AddModule(SCRIPTNAME, n_init_##CLASS, n_new_##CLASS)
 
+/// declare and register a class in one line of a package function
+#define N_ADD_CLASS(KS, SCRIPTNAME, CLASS) \
+    do \
+    { \
+        N_DECLARE_CLASS(CLASS) \
+        N_ADD_MODULE(KS, SCRIPTNAME, CLASS); \
+    } while (false)
+
 #endif

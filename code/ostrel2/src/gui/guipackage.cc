@@ -1,24 +1,16 @@
 //------------------------------------------------------------------------------
-//  GuiPackage
+//  GuiPackage: one line per class, a super class before its subclasses.
 //------------------------------------------------------------------------------
 #include "gui/guipackage.h"
 #include "kernel/nkernelserver.h"
 
-N_DECLARE_CLASS(nGuiServer)
-N_DECLARE_CLASS(nGuiSkin)
-N_DECLARE_CLASS(nGuiWidget)
-N_DECLARE_CLASS(nGuiFormLayout)
-N_DECLARE_CLASS(nGuiLabel)
-N_DECLARE_CLASS(nGuiWindow)
-N_DECLARE_CLASS(nGuiTextLabel)
-
 void GuiPackage(nKernelServer* ks)
 {
-    N_ADD_MODULE(ks, "nguiserver", nGuiServer);
-    N_ADD_MODULE(ks, "nguiskin", nGuiSkin);
-    N_ADD_MODULE(ks, "nguiwidget", nGuiWidget);
-    N_ADD_MODULE(ks, "nguiformlayout", nGuiFormLayout);
-    N_ADD_MODULE(ks, "nguilabel", nGuiLabel);
-    N_ADD_MODULE(ks, "nguiwindow", nGuiWindow);
-    N_ADD_MODULE(ks, "nguitextlabel", nGuiTextLabel);
+    N_ADD_CLASS(ks, "nguiserver", nGuiServer);
+    N_ADD_CLASS(ks, "nguiskin", nGuiSkin);
+    N_ADD_CLASS(ks, "nguiwidget", nGuiWidget);
+    N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
+    N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
+    N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
 }

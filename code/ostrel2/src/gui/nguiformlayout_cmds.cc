@@ -4,10 +4,12 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiformlayout.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiFormLayout* Self(nObject* obj)
 {
     return static_cast<nGuiFormLayout*>(obj);
@@ -28,11 +30,11 @@ nGuiWidget* InWidget(nObject* self, nCmd* cmd, const char* command)
 
 nGuiFormLayout::Edge InEdge(nCmd* cmd)
 {
-    const char* name = cmd->In()->GetS();
+    const char* name = InString(cmd);
     nGuiFormLayout::Edge edge = nGuiFormLayout::StringToEdge(name);
     if (nGuiFormLayout::InvalidEdge == edge)
     {
-        n_fatal_error("nGuiFormLayout: invalid Edge type string '%s'\n", name ? name : "");
+        n_fatal_error("nGuiFormLayout: invalid Edge type string '%s'\n", name);
     }
     return edge;
 }

@@ -6,19 +6,15 @@
 #include "gui/nguiwidget.h"
 #include "gui/nguiwindow.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiServer* Self(nObject* obj)
 {
     return static_cast<nGuiServer*>(obj);
-}
-
-const char* Str(nCmd* cmd)
-{
-    const char* s = cmd->In()->GetS();
-    return s ? s : "";
 }
 
 /// a skin argument; anything else fails the assertion
@@ -41,30 +37,28 @@ nGuiWidget* InWidget(nCmd* cmd, const char* command)
     return nullptr;
 }
 
-void n_setrootpath(nObject* o, nCmd* cmd) { Self(o)->SetRootPath(Str(cmd)); }
+void n_setrootpath(nObject* o, nCmd* cmd) { Self(o)->SetRootPath(InString(cmd)); }
 
 void n_getrootpath(nObject* o, nCmd* cmd)
 {
-    const char* path = Self(o)->GetRootPath();
-    cmd->Out()->SetS(path ? path : "");
+    OutString(cmd, Self(o)->GetRootPath());
 }
 
 void n_setrootwindow(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
+    const char* name = InString(cmd);
     Self(o)->SetRootWindow(name[0] ? name : nullptr);
 }
 
 void n_getrootwindow(nObject* o, nCmd* cmd)
 {
-    const char* name = Self(o)->GetRootWindow();
-    cmd->Out()->SetS(name ? name : "");
+    OutString(cmd, Self(o)->GetRootWindow());
 }
 
 void n_addsystemfont(nObject* o, nCmd* cmd)
 {
-    const char* fontName = Str(cmd);
-    const char* typeFace = Str(cmd);
+    const char* fontName = InString(cmd);
+    const char* typeFace = InString(cmd);
     const int height = cmd->In()->GetI();
     const bool bold = cmd->In()->GetB();
     const bool italic = cmd->In()->GetB();
@@ -74,9 +68,9 @@ void n_addsystemfont(nObject* o, nCmd* cmd)
 
 void n_addcustomfont(nObject* o, nCmd* cmd)
 {
-    const char* fontName = Str(cmd);
-    const char* fontFile = Str(cmd);
-    const char* typeFace = Str(cmd);
+    const char* fontName = InString(cmd);
+    const char* fontFile = InString(cmd);
+    const char* typeFace = InString(cmd);
     const int height = cmd->In()->GetI();
     const bool bold = cmd->In()->GetB();
     const bool italic = cmd->In()->GetB();
@@ -88,12 +82,12 @@ void n_ismouseovergui(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsMouse
 
 void n_newwindow(nObject* o, nCmd* cmd)
 {
-    const char* className = Str(cmd);
+    const char* className = InString(cmd);
     const bool visible = cmd->In()->GetB();
     cmd->Out()->SetO(Self(o)->NewWindow(className, visible));
 }
 
-void n_newskin(nObject* o, nCmd* cmd) { cmd->Out()->SetO(Self(o)->NewSkin(Str(cmd))); }
+void n_newskin(nObject* o, nCmd* cmd) { cmd->Out()->SetO(Self(o)->NewSkin(InString(cmd))); }
 void n_setskin(nObject* o, nCmd* cmd) { Self(o)->SetSkin(InSkin(cmd)); }
 void n_getskin(nObject* o, nCmd* cmd) { cmd->Out()->SetO(Self(o)->GetSkin()); }
 void n_setsystemskin(nObject* o, nCmd* cmd) { Self(o)->SetSystemSkin(InSkin(cmd)); }
@@ -111,22 +105,20 @@ void n_getdragbox(nObject* o, nCmd* cmd) { cmd->Out()->SetO(Self(o)->GetDragBox(
 
 void n_computescreenspacebrushsize(nObject* o, nCmd* cmd)
 {
-    const vector2 size = Self(o)->ComputeScreenSpaceBrushSize(Str(cmd));
-    cmd->Out()->SetF(size.x);
-    cmd->Out()->SetF(size.y);
+    OutVector2(cmd, Self(o)->ComputeScreenSpaceBrushSize(InString(cmd)));
 }
 
 void n_runcommand(nObject* o, nCmd* cmd)
 {
     nGuiWidget* widget = InWidget(cmd, "runcommand");
-    const char* command = Str(cmd);
+    const char* command = InString(cmd);
     cmd->Out()->SetB(widget ? Self(o)->RunCommand(widget, command) : false);
 }
 
 void n_putevent(nObject* o, nCmd* cmd)
 {
     nGuiWidget* widget = InWidget(cmd, "putevent");
-    const char* typeName = Str(cmd);
+    const char* typeName = InString(cmd);
     if (widget)
     {
         Self(o)->PutEvent(nGuiEvent(widget, nGuiEvent::StringToType(typeName)));

@@ -3,80 +3,54 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiskin.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiSkin* Self(nObject* obj)
 {
     return static_cast<nGuiSkin*>(obj);
 }
 
-const char* Str(nCmd* cmd)
-{
-    const char* s = cmd->In()->GetS();
-    return s ? s : "";
-}
-
-vector4 InColor(nCmd* cmd)
-{
-    vector4 c;
-    c.x = cmd->In()->GetF();
-    c.y = cmd->In()->GetF();
-    c.z = cmd->In()->GetF();
-    c.w = cmd->In()->GetF();
-    return c;
-}
-
-void OutColor(nCmd* cmd, const vector4& c)
-{
-    cmd->Out()->SetF(c.x);
-    cmd->Out()->SetF(c.y);
-    cmd->Out()->SetF(c.z);
-    cmd->Out()->SetF(c.w);
-}
-
-void n_settextureprefix(nObject* o, nCmd* cmd) { Self(o)->SetTexturePrefix(Str(cmd)); }
+void n_settextureprefix(nObject* o, nCmd* cmd) { Self(o)->SetTexturePrefix(InString(cmd)); }
 void n_gettextureprefix(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetTexturePrefix()); }
-void n_settexturepostfix(nObject* o, nCmd* cmd) { Self(o)->SetTexturePostfix(Str(cmd)); }
+void n_settexturepostfix(nObject* o, nCmd* cmd) { Self(o)->SetTexturePostfix(InString(cmd)); }
 void n_gettexturepostfix(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetTexturePostfix()); }
-void n_setactivewindowcolor(nObject* o, nCmd* cmd) { Self(o)->SetActiveWindowColor(InColor(cmd)); }
-void n_getactivewindowcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetActiveWindowColor()); }
-void n_setinactivewindowcolor(nObject* o, nCmd* cmd) { Self(o)->SetInactiveWindowColor(InColor(cmd)); }
-void n_getinactivewindowcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetInactiveWindowColor()); }
-void n_settitletextcolor(nObject* o, nCmd* cmd) { Self(o)->SetTitleTextColor(InColor(cmd)); }
-void n_gettitletextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetTitleTextColor()); }
-void n_setbuttontextcolor(nObject* o, nCmd* cmd) { Self(o)->SetButtonTextColor(InColor(cmd)); }
-void n_getbuttontextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetButtonTextColor()); }
-void n_setlabeltextcolor(nObject* o, nCmd* cmd) { Self(o)->SetLabelTextColor(InColor(cmd)); }
-void n_getlabeltextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetLabelTextColor()); }
-void n_setentrytextcolor(nObject* o, nCmd* cmd) { Self(o)->SetEntryTextColor(InColor(cmd)); }
-void n_getentrytextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetEntryTextColor()); }
-void n_settextcolor(nObject* o, nCmd* cmd) { Self(o)->SetTextColor(InColor(cmd)); }
-void n_gettextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetTextColor()); }
-void n_setmenutextcolor(nObject* o, nCmd* cmd) { Self(o)->SetMenuTextColor(InColor(cmd)); }
-void n_getmenutextcolor(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetMenuTextColor()); }
-void n_setwindowborder(nObject* o, nCmd* cmd) { Self(o)->SetWindowBorder(InColor(cmd)); }
-void n_getwindowborder(nObject* o, nCmd* cmd) { OutColor(cmd, Self(o)->GetWindowBorder()); }
+void n_setactivewindowcolor(nObject* o, nCmd* cmd) { Self(o)->SetActiveWindowColor(InVector4(cmd)); }
+void n_getactivewindowcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetActiveWindowColor()); }
+void n_setinactivewindowcolor(nObject* o, nCmd* cmd) { Self(o)->SetInactiveWindowColor(InVector4(cmd)); }
+void n_getinactivewindowcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetInactiveWindowColor()); }
+void n_settitletextcolor(nObject* o, nCmd* cmd) { Self(o)->SetTitleTextColor(InVector4(cmd)); }
+void n_gettitletextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetTitleTextColor()); }
+void n_setbuttontextcolor(nObject* o, nCmd* cmd) { Self(o)->SetButtonTextColor(InVector4(cmd)); }
+void n_getbuttontextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetButtonTextColor()); }
+void n_setlabeltextcolor(nObject* o, nCmd* cmd) { Self(o)->SetLabelTextColor(InVector4(cmd)); }
+void n_getlabeltextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetLabelTextColor()); }
+void n_setentrytextcolor(nObject* o, nCmd* cmd) { Self(o)->SetEntryTextColor(InVector4(cmd)); }
+void n_getentrytextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetEntryTextColor()); }
+void n_settextcolor(nObject* o, nCmd* cmd) { Self(o)->SetTextColor(InVector4(cmd)); }
+void n_gettextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetTextColor()); }
+void n_setmenutextcolor(nObject* o, nCmd* cmd) { Self(o)->SetMenuTextColor(InVector4(cmd)); }
+void n_getmenutextcolor(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetMenuTextColor()); }
+void n_setwindowborder(nObject* o, nCmd* cmd) { Self(o)->SetWindowBorder(InVector4(cmd)); }
+void n_getwindowborder(nObject* o, nCmd* cmd) { OutVector4(cmd, Self(o)->GetWindowBorder()); }
 void n_beginbrushes(nObject* o, nCmd*) { Self(o)->BeginBrushes(); }
 
 void n_addbrush(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
-    const char* tex = Str(cmd);
-    vector2 pos;
-    pos.x = cmd->In()->GetF();
-    pos.y = cmd->In()->GetF();
-    vector2 size;
-    size.x = cmd->In()->GetF();
-    size.y = cmd->In()->GetF();
-    const vector4 color = InColor(cmd);
+    const char* name = InString(cmd);
+    const char* tex = InString(cmd);
+    const vector2 pos = InVector2(cmd);
+    const vector2 size = InVector2(cmd);
+    const vector4 color = InVector4(cmd);
     Self(o)->AddBrush(name, tex, pos, size, color);
 }
 
 void n_adddynamicbrush(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
+    const char* name = InString(cmd);
     const int w = cmd->In()->GetI();
     const int h = cmd->In()->GetI();
     Self(o)->AddDynamicBrush(name, w, h);
@@ -86,26 +60,26 @@ void n_endbrushes(nObject* o, nCmd*) { Self(o)->EndBrushes(); }
 
 void n_setsound(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
-    const char* file = Str(cmd);
+    const char* name = InString(cmd);
+    const char* file = InString(cmd);
     Self(o)->SetSound(name, file);
 }
 
-void n_getsound(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetSoundFile(Str(cmd)).Get()); }
+void n_getsound(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetSoundFile(InString(cmd)).Get()); }
 
 void n_setsoundvolume(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
+    const char* name = InString(cmd);
     const float volume = cmd->In()->GetF();
     Self(o)->SetSoundVolume(name, volume);
 }
 
-void n_getsoundvolume(nObject* o, nCmd* cmd) { cmd->Out()->SetF(Self(o)->GetSoundVolume(Str(cmd))); }
-void n_setwindowfont(nObject* o, nCmd* cmd) { Self(o)->SetWindowFont(Str(cmd)); }
+void n_getsoundvolume(nObject* o, nCmd* cmd) { cmd->Out()->SetF(Self(o)->GetSoundVolume(InString(cmd))); }
+void n_setwindowfont(nObject* o, nCmd* cmd) { Self(o)->SetWindowFont(InString(cmd)); }
 void n_getwindowfont(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetWindowFont()); }
-void n_setbuttonfont(nObject* o, nCmd* cmd) { Self(o)->SetButtonFont(Str(cmd)); }
+void n_setbuttonfont(nObject* o, nCmd* cmd) { Self(o)->SetButtonFont(InString(cmd)); }
 void n_getbuttonfont(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetButtonFont()); }
-void n_setlabelfont(nObject* o, nCmd* cmd) { Self(o)->SetLabelFont(Str(cmd)); }
+void n_setlabelfont(nObject* o, nCmd* cmd) { Self(o)->SetLabelFont(InString(cmd)); }
 void n_getlabelfont(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetLabelFont()); }
 }
 

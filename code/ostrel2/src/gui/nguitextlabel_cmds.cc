@@ -4,27 +4,23 @@
 //------------------------------------------------------------------------------
 #include "gui/nguitextlabel.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiTextLabel* Self(nObject* obj)
 {
     return static_cast<nGuiTextLabel*>(obj);
 }
 
-const char* Str(nCmd* cmd)
-{
-    const char* s = cmd->In()->GetS();
-    return s ? s : "";
-}
-
-void n_setfont(nObject* o, nCmd* cmd) { Self(o)->SetFont(Str(cmd)); }
+void n_setfont(nObject* o, nCmd* cmd) { Self(o)->SetFont(InString(cmd)); }
 void n_getfont(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetFont()); }
 
 void n_setalignment(nObject* o, nCmd* cmd)
 {
-    const char* name = Str(cmd);
+    const char* name = InString(cmd);
     nGuiTextLabel::Alignment align;
     if (!nGuiTextLabel::StringToAlignment(name, align))
     {
@@ -40,36 +36,24 @@ void n_getalignment(nObject* o, nCmd* cmd)
 
 void n_setcolor(nObject* o, nCmd* cmd)
 {
-    vector4 c;
-    c.x = cmd->In()->GetF();
-    c.y = cmd->In()->GetF();
-    c.z = cmd->In()->GetF();
-    c.w = cmd->In()->GetF();
-    Self(o)->SetColor(c);
+    Self(o)->SetColor(InVector4(cmd));
 }
 
 void n_getcolor(nObject* o, nCmd* cmd)
 {
-    const vector4& c = Self(o)->GetColor();
-    cmd->Out()->SetF(c.x);
-    cmd->Out()->SetF(c.y);
-    cmd->Out()->SetF(c.z);
-    cmd->Out()->SetF(c.w);
+    OutVector4(cmd, Self(o)->GetColor());
 }
 
-void n_settext(nObject* o, nCmd* cmd) { Self(o)->SetText(Str(cmd)); }
+void n_settext(nObject* o, nCmd* cmd) { Self(o)->SetText(InString(cmd)); }
 
 void n_gettext(nObject* o, nCmd* cmd)
 {
-    const char* text = Self(o)->GetText();
-    cmd->Out()->SetS(text ? text : "");
+    OutString(cmd, Self(o)->GetText());
 }
 
 void n_gettextextent(nObject* o, nCmd* cmd)
 {
-    const vector2 extent = Self(o)->GetTextExtent();
-    cmd->Out()->SetF(extent.x);
-    cmd->Out()->SetF(extent.y);
+    OutVector2(cmd, Self(o)->GetTextExtent());
 }
 
 void n_setint(nObject* o, nCmd* cmd)
@@ -83,17 +67,12 @@ void n_getint(nObject* o, nCmd* cmd) { cmd->Out()->SetI(nGuiTextLabel::LeadingIn
 
 void n_setborder(nObject* o, nCmd* cmd)
 {
-    vector2 b;
-    b.x = cmd->In()->GetF();
-    b.y = cmd->In()->GetF();
-    Self(o)->SetBorder(b);
+    Self(o)->SetBorder(InVector2(cmd));
 }
 
 void n_getborder(nObject* o, nCmd* cmd)
 {
-    const vector2& b = Self(o)->GetBorder();
-    cmd->Out()->SetF(b.x);
-    cmd->Out()->SetF(b.y);
+    OutVector2(cmd, Self(o)->GetBorder());
 }
 
 void n_setclipping(nObject* o, nCmd* cmd) { Self(o)->SetClipping(cmd->In()->GetB()); }

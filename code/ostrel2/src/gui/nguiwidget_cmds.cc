@@ -3,26 +3,16 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiwidget.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/npersistserver.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiWidget* Self(nObject* obj)
 {
     return static_cast<nGuiWidget*>(obj);
-}
-
-const char* Str(nCmd* cmd)
-{
-    const char* s = cmd->In()->GetS();
-    return s ? s : "";
-}
-
-/// a string result that is never null
-void OutStr(nCmd* cmd, const char* s)
-{
-    cmd->Out()->SetS(s ? s : "");
 }
 
 void n_show(nObject* o, nCmd*) { Self(o)->Show(); }
@@ -31,16 +21,16 @@ void n_isshown(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsShown()); }
 void n_enable(nObject* o, nCmd*) { Self(o)->Enable(); }
 void n_disable(nObject* o, nCmd*) { Self(o)->Disable(); }
 void n_isenabled(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsEnabled()); }
-void n_setcommand(nObject* o, nCmd* cmd) { Self(o)->SetCommand(Str(cmd)); }
-void n_getcommand(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetCommand()); }
-void n_setshowcommand(nObject* o, nCmd* cmd) { Self(o)->SetShowCommand(Str(cmd)); }
-void n_getshowcommand(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetShowCommand()); }
-void n_sethidecommand(nObject* o, nCmd* cmd) { Self(o)->SetHideCommand(Str(cmd)); }
-void n_gethidecommand(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetHideCommand()); }
-void n_setframecommand(nObject* o, nCmd* cmd) { Self(o)->SetFrameCommand(Str(cmd)); }
-void n_getframecommand(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetFrameCommand()); }
-void n_setbuttondowncommand(nObject* o, nCmd* cmd) { Self(o)->SetButtonDownCommand(Str(cmd)); }
-void n_getbuttondowncommand(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetButtonDownCommand()); }
+void n_setcommand(nObject* o, nCmd* cmd) { Self(o)->SetCommand(InString(cmd)); }
+void n_getcommand(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetCommand()); }
+void n_setshowcommand(nObject* o, nCmd* cmd) { Self(o)->SetShowCommand(InString(cmd)); }
+void n_getshowcommand(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetShowCommand()); }
+void n_sethidecommand(nObject* o, nCmd* cmd) { Self(o)->SetHideCommand(InString(cmd)); }
+void n_gethidecommand(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetHideCommand()); }
+void n_setframecommand(nObject* o, nCmd* cmd) { Self(o)->SetFrameCommand(InString(cmd)); }
+void n_getframecommand(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetFrameCommand()); }
+void n_setbuttondowncommand(nObject* o, nCmd* cmd) { Self(o)->SetButtonDownCommand(InString(cmd)); }
+void n_getbuttondowncommand(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetButtonDownCommand()); }
 
 /// left, right, top, bottom
 void n_setrect(nObject* o, nCmd* cmd)
@@ -62,8 +52,8 @@ void n_getrect(nObject* o, nCmd* cmd)
     cmd->Out()->SetF(r.v1.y);
 }
 
-void n_settooltip(nObject* o, nCmd* cmd) { Self(o)->SetTooltip(Str(cmd)); }
-void n_gettooltip(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetTooltip()); }
+void n_settooltip(nObject* o, nCmd* cmd) { Self(o)->SetTooltip(InString(cmd)); }
+void n_gettooltip(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetTooltip()); }
 
 void n_setblinking(nObject* o, nCmd* cmd)
 {
@@ -74,14 +64,14 @@ void n_setblinking(nObject* o, nCmd* cmd)
 
 void n_setblinkrate(nObject* o, nCmd* cmd) { Self(o)->SetBlinkRate(cmd->In()->GetF()); }
 void n_getblinking(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->GetBlinking()); }
-void n_setdefaultbrush(nObject* o, nCmd* cmd) { Self(o)->SetDefaultBrush(Str(cmd)); }
-void n_getdefaultbrush(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetDefaultBrush()); }
-void n_setpressedbrush(nObject* o, nCmd* cmd) { Self(o)->SetPressedBrush(Str(cmd)); }
-void n_getpressedbrush(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetPressedBrush()); }
-void n_sethighlightbrush(nObject* o, nCmd* cmd) { Self(o)->SetHighlightBrush(Str(cmd)); }
-void n_gethighlightbrush(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetHighlightBrush()); }
-void n_setdisabledbrush(nObject* o, nCmd* cmd) { Self(o)->SetDisabledBrush(Str(cmd)); }
-void n_getdisabledbrush(nObject* o, nCmd* cmd) { OutStr(cmd, Self(o)->GetDisabledBrush()); }
+void n_setdefaultbrush(nObject* o, nCmd* cmd) { Self(o)->SetDefaultBrush(InString(cmd)); }
+void n_getdefaultbrush(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetDefaultBrush()); }
+void n_setpressedbrush(nObject* o, nCmd* cmd) { Self(o)->SetPressedBrush(InString(cmd)); }
+void n_getpressedbrush(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetPressedBrush()); }
+void n_sethighlightbrush(nObject* o, nCmd* cmd) { Self(o)->SetHighlightBrush(InString(cmd)); }
+void n_gethighlightbrush(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetHighlightBrush()); }
+void n_setdisabledbrush(nObject* o, nCmd* cmd) { Self(o)->SetDisabledBrush(InString(cmd)); }
+void n_getdisabledbrush(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetDisabledBrush()); }
 void n_hasfocus(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->HasFocus()); }
 
 void PutString(nPersistServer* ps, nObject* obj, nFourCC id, const char* s)

@@ -3,22 +3,18 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiwindow.h"
 #include "kernel/nclass.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nGuiWindow* Self(nObject* obj)
 {
     return static_cast<nGuiWindow*>(obj);
 }
 
-const char* Str(nCmd* cmd)
-{
-    const char* s = cmd->In()->GetS();
-    return s ? s : "";
-}
-
-void n_setescapecommand(nObject* o, nCmd* cmd) { Self(o)->SetEscapeCommand(Str(cmd)); }
+void n_setescapecommand(nObject* o, nCmd* cmd) { Self(o)->SetEscapeCommand(InString(cmd)); }
 void n_getescapecommand(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetEscapeCommand()); }
 void n_setmodal(nObject* o, nCmd* cmd) { Self(o)->SetModal(cmd->In()->GetB()); }
 void n_ismodal(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsModal()); }
@@ -27,7 +23,7 @@ void n_isdismissed(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsDismisse
 void n_setfadeintime(nObject* o, nCmd* cmd) { Self(o)->SetFadeInTime(cmd->In()->GetF()); }
 void n_setfadeouttime(nObject* o, nCmd* cmd) { Self(o)->SetFadeOutTime(cmd->In()->GetF()); }
 void n_close(nObject* o, nCmd*) { Self(o)->Close(); }
-void n_setclosecommand(nObject* o, nCmd* cmd) { Self(o)->SetCloseCommand(Str(cmd)); }
+void n_setclosecommand(nObject* o, nCmd* cmd) { Self(o)->SetCloseCommand(InString(cmd)); }
 void n_getclosecommand(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetCloseCommand()); }
 }
 

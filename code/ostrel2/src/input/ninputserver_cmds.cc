@@ -3,11 +3,13 @@
 //  mappings again at every start.
 //------------------------------------------------------------------------------
 #include "input/ninputserver.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nInputServer* Self(nObject* obj)
 {
     return static_cast<nInputServer*>(obj);
@@ -100,8 +102,7 @@ void n_getmouseinvert(nObject* self, nCmd* cmd)
 void n_getmousepos(nObject* self, nCmd* cmd)
 {
     const vector2& pos = Self(self)->GetMousePos();
-    cmd->Out()->SetF(pos.x);
-    cmd->Out()->SetF(pos.y);
+    OutVector2(cmd, pos);
 }
 }
 

@@ -64,6 +64,7 @@ nRoot::nRoot() :
     saveFlags(0),
     lockedForDestroy(false),
     useCount(0),
+    deferringUse(nullptr),
     numChildren(0),
     childIndex(nullptr)
 {
@@ -115,23 +116,81 @@ void nRoot::Initialize()
 {
 }
 
-nRoot::InUse::InUse(nRoot* obj) : ref(obj)
+nRoot::InUse::InUse(nRoot* obj, Deletes deletes) : ref(obj), ownsDeletes(false)
 {
     if (obj)
     {
         obj->useCount++;
+        if ((Defer == deletes) && (nullptr == obj->deferringUse))
+        {
+            obj->deferringUse = this;
+            this->ownsDeletes = true;
+        }
     }
 }
 
 nRoot::InUse::~InUse()
 {
     // the reference is empty when something other than a script deleted it
+    // (and with it everything a delete waited for)
     if (this->ref.isvalid())
     {
         nRoot* obj = this->ref.get();
         n_assert2(obj->useCount > 0, "every use ends once");
         obj->useCount--;
+        if (this->ownsDeletes)
+        {
+            obj->deferringUse = nullptr;
+            this->ReleaseDeferred();
+        }
     }
+}
+
+void nRoot::InUse::ReleaseAtEnd(nRoot* obj)
+{
+    n_assert2(this->ownsDeletes, "the outermost deferring use keeps the deletes");
+    n_assert2(obj, "an object to release");
+    for (int i = 0; i < this->deferred.Size(); i++)
+    {
+        if (this->deferred[i].get_unsafe() == obj)
+        {
+            return;
+        }
+    }
+    this->deferred.Append(nRef<nRoot>(obj));
+}
+
+void nRoot::InUse::ReleaseDeferred()
+{
+    for (int i = 0; i < this->deferred.Size(); i++)
+    {
+        // gone already when an earlier one held it
+        if (!this->deferred[i].isvalid())
+        {
+            continue;
+        }
+        nRoot* obj = this->deferred[i].get();
+        if (obj->FindInUse())
+        {
+            nKernelServer::Instance()->Print("delete: '%s' is still running a script or a load and is not deleted!\n",
+                                             obj->GetFullName().Get());
+            continue;
+        }
+        obj->Release();
+    }
+    this->deferred.Clear();
+}
+
+nRoot::InUse* nRoot::FindDeferringUse()
+{
+    for (nRoot* obj = this; obj; obj = obj->GetParent())
+    {
+        if (obj->deferringUse)
+        {
+            return obj->deferringUse;
+        }
+    }
+    return nullptr;
 }
 
 nRoot* nRoot::FindInUse()

@@ -1,12 +1,14 @@
 //------------------------------------------------------------------------------
 //  Script commands of nPrefServer.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "misc/nprefserver.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nPrefServer* Self(nObject* obj)
 {
     return static_cast<nPrefServer*>(obj);
@@ -83,21 +85,14 @@ void n_writebool(nObject* self, nCmd* cmd)
 void n_writevector4(nObject* self, nCmd* cmd)
 {
     const nString key = cmd->In()->GetS();
-    vector4 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    v.w = cmd->In()->GetF();
+    const vector4 v = InVector4(cmd);
     cmd->Out()->SetB(Self(self)->WriteVector4(key, v));
 }
 
 void n_writevector3(nObject* self, nCmd* cmd)
 {
     const nString key = cmd->In()->GetS();
-    vector3 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
+    const vector3 v = InVector3(cmd);
     cmd->Out()->SetB(Self(self)->WriteVector3(key, v));
 }
 
@@ -124,18 +119,13 @@ void n_readbool(nObject* self, nCmd* cmd)
 void n_readvector4(nObject* self, nCmd* cmd)
 {
     const vector4 v = Self(self)->ReadVector4(cmd->In()->GetS());
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
-    cmd->Out()->SetF(v.w);
+    OutVector4(cmd, v);
 }
 
 void n_readvector3(nObject* self, nCmd* cmd)
 {
     const vector3 v = Self(self)->ReadVector3(cmd->In()->GetS());
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
+    OutVector3(cmd, v);
 }
 }
 

@@ -4,13 +4,15 @@
 //  0..3 or a getter for a parameter without an argument of that type is
 //  refused with a message and an empty answer.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nabstractshadernode.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nAbstractShaderNode* Self(nObject* obj)
 {
     return static_cast<nAbstractShaderNode*>(obj);
@@ -28,19 +30,6 @@ bool InStage(nObject* self, nCmd* cmd, const char* cmdName, uint* stage)
     }
     *stage = uint(s);
     return true;
-}
-
-vector2 InVector2(nCmd* cmd)
-{
-    const float u = cmd->In()->GetF();
-    const float v = cmd->In()->GetF();
-    return vector2(u, v);
-}
-
-void OutVector2(nCmd* cmd, const vector2& v)
-{
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
 }
 
 /// the argument of the named parameter when it has the type, else null
@@ -163,22 +152,14 @@ void n_getfloat(nObject* self, nCmd* cmd)
 void n_setvector(nObject* self, nCmd* cmd)
 {
     const nShaderState::Param param = nShaderState::StringToParam(cmd->In()->GetS());
-    vector4 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    v.w = cmd->In()->GetF();
-    Self(self)->SetVector(param, v);
+    Self(self)->SetVector(param, InVector4(cmd));
 }
 
 void n_getvector(nObject* self, nCmd* cmd)
 {
     const nShaderArg* arg = FindArg(self, "getvector", cmd->In()->GetS(), nShaderState::Float4);
     const vector4 v = arg ? arg->GetVector4() : vector4(0.0f, 0.0f, 0.0f, 0.0f);
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
-    cmd->Out()->SetF(v.w);
+    OutVector4(cmd, v);
 }
 
 void n_getparams(nObject* self, nCmd* cmd)
@@ -247,8 +228,7 @@ bool nAbstractShaderNode::SaveCmds(nPersistServer* ps)
             {
                 cmd = ps->GetCmd(this, part.fourcc);
                 cmd->In()->SetI(int(stage));
-                cmd->In()->SetF(part.value.x);
-                cmd->In()->SetF(part.value.y);
+                PutVector2(cmd, part.value);
                 ps->PutCmd(cmd);
             }
         }
@@ -297,10 +277,7 @@ bool nAbstractShaderNode::SaveCmds(nPersistServer* ps)
             const vector4 v = arg.GetVector4();
             cmd = ps->GetCmd(this, N_FOURCC('S', 'V', 'E', 'C'));
             cmd->In()->SetS(paramName);
-            cmd->In()->SetF(v.x);
-            cmd->In()->SetF(v.y);
-            cmd->In()->SetF(v.z);
-            cmd->In()->SetF(v.w);
+            PutVector4(cmd, v);
             ps->PutCmd(cmd);
             break;
         }

@@ -2,7 +2,7 @@
 //  Script commands of nBlendShapeNode and its persisted form. A target index
 //  outside 0..6 is refused with a message.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nblendshapenode.h"
@@ -11,6 +11,8 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nBlendShapeNode* Self(nObject* obj)
 {
     return static_cast<nBlendShapeNode*>(obj);
@@ -61,14 +63,8 @@ void n_getgroupindex(nObject* self, nCmd* cmd)
 void n_setlocalboxat(nObject* self, nCmd* cmd)
 {
     const int index = cmd->In()->GetI();
-    vector3 center;
-    vector3 extents;
-    center.x = cmd->In()->GetF();
-    center.y = cmd->In()->GetF();
-    center.z = cmd->In()->GetF();
-    extents.x = cmd->In()->GetF();
-    extents.y = cmd->In()->GetF();
-    extents.z = cmd->In()->GetF();
+    const vector3 center = InVector3(cmd);
+    const vector3 extents = InVector3(cmd);
     if (ValidTarget(self, "setlocalboxat", index))
     {
         Self(self)->SetLocalBoxAt(index, bbox3(center, extents));
@@ -85,12 +81,8 @@ void n_getlocalboxat(nObject* self, nCmd* cmd)
     }
     const vector3 center = box.Center();
     const vector3 extents = box.Extents();
-    cmd->Out()->SetF(center.x);
-    cmd->Out()->SetF(center.y);
-    cmd->Out()->SetF(center.z);
-    cmd->Out()->SetF(extents.x);
-    cmd->Out()->SetF(extents.y);
-    cmd->Out()->SetF(extents.z);
+    OutVector3(cmd, center);
+    OutVector3(cmd, extents);
 }
 
 void n_setweightat(nObject* self, nCmd* cmd)

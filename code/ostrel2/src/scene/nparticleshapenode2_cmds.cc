@@ -2,13 +2,15 @@
 //  Script commands of nParticleShapeNode2 and its persisted form. The
 //  commands only set; every parameter but the invisible flag is saved.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nparticleshapenode2.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 using E = nParticle2Emitter;
 
 nParticleShapeNode2* Self(nObject* obj)
@@ -54,9 +56,7 @@ void n_setparticlergb(nObject* self, nCmd* cmd)
     vector3 keys[4];
     for (vector3& k : keys)
     {
-        k.x = cmd->In()->GetF();
-        k.y = cmd->In()->GetF();
-        k.z = cmd->In()->GetF();
+        k = InVector3(cmd);
     }
     const float pos0 = cmd->In()->GetF();
     const float pos1 = cmd->In()->GetF();
@@ -163,9 +163,7 @@ bool nParticleShapeNode2::SaveCmds(nPersistServer* ps)
     cmd = ps->GetCmd(this, N_FOURCC('S', 'C', 'V', 'C'));
     for (const vector3& k : this->rgbCurve.keyFrameValues)
     {
-        cmd->In()->SetF(k.x);
-        cmd->In()->SetF(k.y);
-        cmd->In()->SetF(k.z);
+        PutVector3(cmd, k);
     }
     cmd->In()->SetF(this->rgbCurve.keyPos1);
     cmd->In()->SetF(this->rgbCurve.keyPos2);

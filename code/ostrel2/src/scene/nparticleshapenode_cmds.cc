@@ -3,7 +3,7 @@
 //  give the start rotation and the rotation velocity's key values in
 //  degrees; the node keeps radians.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "mathlib/nmath.h"
@@ -11,6 +11,8 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nParticleShapeNode* Self(nObject* obj)
 {
     return static_cast<nParticleShapeNode*>(obj);
@@ -83,9 +85,7 @@ vector3EnvelopeCurve InRGBCurve(nCmd* cmd)
     vector3 keys[4];
     for (vector3& k : keys)
     {
-        k.x = cmd->In()->GetF();
-        k.y = cmd->In()->GetF();
-        k.z = cmd->In()->GetF();
+        k = InVector3(cmd);
     }
     const float pos0 = cmd->In()->GetF();
     const float pos1 = cmd->In()->GetF();

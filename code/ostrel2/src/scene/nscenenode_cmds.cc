@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
 //  Script commands of nSceneNode and its persisted form.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nscenenode.h"
@@ -10,6 +10,8 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nSceneNode* Self(nObject* obj)
 {
     return static_cast<nSceneNode*>(obj);
@@ -51,14 +53,8 @@ void n_loadresources(nObject* self, nCmd* cmd)
 
 void n_setlocalbox(nObject* self, nCmd* cmd)
 {
-    vector3 center;
-    vector3 extents;
-    center.x = cmd->In()->GetF();
-    center.y = cmd->In()->GetF();
-    center.z = cmd->In()->GetF();
-    extents.x = cmd->In()->GetF();
-    extents.y = cmd->In()->GetF();
-    extents.z = cmd->In()->GetF();
+    const vector3 center = InVector3(cmd);
+    const vector3 extents = InVector3(cmd);
     Self(self)->SetLocalBox(bbox3(center, extents));
 }
 
@@ -67,12 +63,8 @@ void n_getlocalbox(nObject* self, nCmd* cmd)
     const bbox3& box = Self(self)->GetLocalBox();
     const vector3 center = box.Center();
     const vector3 extents = (box.maxCorner - box.minCorner) * 0.5f;
-    cmd->Out()->SetF(center.x);
-    cmd->Out()->SetF(center.y);
-    cmd->Out()->SetF(center.z);
-    cmd->Out()->SetF(extents.x);
-    cmd->Out()->SetF(extents.y);
-    cmd->Out()->SetF(extents.z);
+    OutVector3(cmd, center);
+    OutVector3(cmd, extents);
 }
 
 void n_setrenderpri(nObject* self, nCmd* cmd)
@@ -177,10 +169,7 @@ void n_getstringattr(nObject* self, nCmd* cmd)
 void n_setvector3attr(nObject* self, nCmd* cmd)
 {
     const char* name = cmd->In()->GetS();
-    vector3 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
+    const vector3 v = InVector3(cmd);
     Self(self)->SetVector3Attr(name, v);
 }
 
@@ -189,19 +178,13 @@ void n_getvector3attr(nObject* self, nCmd* cmd)
     const char* name = cmd->In()->GetS();
     const vector3 v = HasAttr(self, "getvector3attr", name, nVariant::Vector3) ? Self(self)->GetVector3Attr(name)
                                                                               : vector3();
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
+    OutVector3(cmd, v);
 }
 
 void n_setvector4attr(nObject* self, nCmd* cmd)
 {
     const char* name = cmd->In()->GetS();
-    vector4 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    v.w = cmd->In()->GetF();
+    const vector4 v = InVector4(cmd);
     Self(self)->SetVector4Attr(name, v);
 }
 
@@ -210,10 +193,7 @@ void n_getvector4attr(nObject* self, nCmd* cmd)
     const char* name = cmd->In()->GetS();
     const vector4 v = HasAttr(self, "getvector4attr", name, nVariant::Vector4) ? Self(self)->GetVector4Attr(name)
                                                                               : vector4();
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
-    cmd->Out()->SetF(v.w);
+    OutVector4(cmd, v);
 }
 
 /// the box of a node without geometry of its own, which is not saved
@@ -274,12 +254,8 @@ bool nSceneNode::SaveCmds(nPersistServer* ps)
         const vector3 center = this->localBox.Center();
         const vector3 extents = (this->localBox.maxCorner - this->localBox.minCorner) * 0.5f;
         cmd = ps->GetCmd(this, N_FOURCC('S', 'L', 'C', 'B'));
-        cmd->In()->SetF(center.x);
-        cmd->In()->SetF(center.y);
-        cmd->In()->SetF(center.z);
-        cmd->In()->SetF(extents.x);
-        cmd->In()->SetF(extents.y);
-        cmd->In()->SetF(extents.z);
+        PutVector3(cmd, center);
+        PutVector3(cmd, extents);
         ps->PutCmd(cmd);
     }
     if (0 != this->hints)
@@ -320,9 +296,7 @@ bool nSceneNode::SaveCmds(nPersistServer* ps)
             const vector3& v = value.GetVector3();
             cmd = ps->GetCmd(this, N_FOURCC('S', 'V', '3', 'A'));
             cmd->In()->SetS(name);
-            cmd->In()->SetF(v.x);
-            cmd->In()->SetF(v.y);
-            cmd->In()->SetF(v.z);
+            PutVector3(cmd, v);
             break;
         }
         case nVariant::Vector4:
@@ -330,10 +304,7 @@ bool nSceneNode::SaveCmds(nPersistServer* ps)
             const vector4& v = value.GetVector4();
             cmd = ps->GetCmd(this, N_FOURCC('S', 'V', '4', 'A'));
             cmd->In()->SetS(name);
-            cmd->In()->SetF(v.x);
-            cmd->In()->SetF(v.y);
-            cmd->In()->SetF(v.z);
-            cmd->In()->SetF(v.w);
+            PutVector4(cmd, v);
             break;
         }
         case nVariant::String:

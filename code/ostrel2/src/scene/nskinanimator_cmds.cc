@@ -5,58 +5,23 @@
 //------------------------------------------------------------------------------
 #include "anim2/nanimation.h"
 #include "character/ncharacter2.h"
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nskinanimator.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nSkinAnimator* Self(nObject* obj)
 {
     return static_cast<nSkinAnimator*>(obj);
 }
 
-const char* Text(const char* s)
-{
-    return s ? s : "";
-}
-
-vector3 GetVector3(nCmd* cmd)
-{
-    const float x = cmd->In()->GetF();
-    const float y = cmd->In()->GetF();
-    const float z = cmd->In()->GetF();
-    return vector3(x, y, z);
-}
-
-quaternion GetQuaternion(nCmd* cmd)
-{
-    const float x = cmd->In()->GetF();
-    const float y = cmd->In()->GetF();
-    const float z = cmd->In()->GetF();
-    const float w = cmd->In()->GetF();
-    return quaternion(x, y, z, w);
-}
-
-void PutVector3(nCmd* cmd, const vector3& v)
-{
-    cmd->In()->SetF(v.x);
-    cmd->In()->SetF(v.y);
-    cmd->In()->SetF(v.z);
-}
-
-void PutQuaternion(nCmd* cmd, const quaternion& q)
-{
-    cmd->In()->SetF(q.x);
-    cmd->In()->SetF(q.y);
-    cmd->In()->SetF(q.z);
-    cmd->In()->SetF(q.w);
-}
-
 void n_setanim(nObject* self, nCmd* cmd)
 {
-    Self(self)->SetAnim(Text(cmd->In()->GetS()));
+    Self(self)->SetAnim(InString(cmd));
 }
 
 void n_getanim(nObject* self, nCmd* cmd)
@@ -73,10 +38,10 @@ void n_setjoint(nObject* self, nCmd* cmd)
 {
     const int index = cmd->In()->GetI();
     const int parentIndex = cmd->In()->GetI();
-    const vector3 t = GetVector3(cmd);
-    const quaternion r = GetQuaternion(cmd);
-    const vector3 s = GetVector3(cmd);
-    const char* name = Text(cmd->In()->GetS());
+    const vector3 t = InVector3(cmd);
+    const quaternion r = InQuaternion(cmd);
+    const vector3 s = InVector3(cmd);
+    const char* name = InString(cmd);
     Self(self)->SetJoint(index, parentIndex, t, r, s, name);
 }
 
@@ -99,16 +64,9 @@ void n_getjoint(nObject* self, nCmd* cmd)
     nString name;
     Self(self)->GetJoint(cmd->In()->GetI(), parentIndex, t, r, s, name);
     cmd->Out()->SetI(parentIndex);
-    cmd->Out()->SetF(t.x);
-    cmd->Out()->SetF(t.y);
-    cmd->Out()->SetF(t.z);
-    cmd->Out()->SetF(r.x);
-    cmd->Out()->SetF(r.y);
-    cmd->Out()->SetF(r.z);
-    cmd->Out()->SetF(r.w);
-    cmd->Out()->SetF(s.x);
-    cmd->Out()->SetF(s.y);
-    cmd->Out()->SetF(s.z);
+    OutVector3(cmd, t);
+    OutQuaternion(cmd, r);
+    OutVector3(cmd, s);
     cmd->Out()->SetS(name.Get());
 }
 
@@ -121,7 +79,7 @@ void n_setclip(nObject* self, nCmd* cmd)
 {
     const int clipIndex = cmd->In()->GetI();
     const int groupIndex = cmd->In()->GetI();
-    Self(self)->SetClip(clipIndex, groupIndex, Text(cmd->In()->GetS()));
+    Self(self)->SetClip(clipIndex, groupIndex, InString(cmd));
 }
 
 void n_endclips(nObject* self, nCmd* /*cmd*/)
@@ -158,7 +116,7 @@ void n_beginanimeventtrack(nObject* self, nCmd* cmd)
 {
     const int clipIndex = cmd->In()->GetI();
     const int trackIndex = cmd->In()->GetI();
-    const char* name = Text(cmd->In()->GetS());
+    const char* name = InString(cmd);
     Self(self)->BeginAnimEventTrack(clipIndex, trackIndex, name, cmd->In()->GetI());
 }
 
@@ -168,9 +126,9 @@ void n_setanimeevent(nObject* self, nCmd* cmd)
     const int trackIndex = cmd->In()->GetI();
     const int eventIndex = cmd->In()->GetI();
     const float time = cmd->In()->GetF();
-    const vector3 t = GetVector3(cmd);
-    const quaternion r = GetQuaternion(cmd);
-    const vector3 s = GetVector3(cmd);
+    const vector3 t = InVector3(cmd);
+    const quaternion r = InQuaternion(cmd);
+    const vector3 s = InVector3(cmd);
     Self(self)->SetAnimEvent(clipIndex, trackIndex, eventIndex, time, t, r, s);
 }
 

@@ -2,7 +2,7 @@
 //  Script commands of nTransformAnimator and its persisted form. Scripts
 //  give and get euler angles in degrees; the keys hold radians.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "mathlib/nmath.h"
@@ -10,18 +10,11 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nTransformAnimator* Self(nObject* obj)
 {
     return static_cast<nTransformAnimator*>(obj);
-}
-
-vector3 InVector3(nCmd* cmd)
-{
-    vector3 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    return v;
 }
 
 vector3 DegToRad(const vector3& v)
@@ -52,9 +45,7 @@ void OutKey(nCmd* cmd, const nAnimKey<vector3>& key, bool inDegrees)
 {
     const vector3 v = inDegrees ? RadToDeg(key.GetValue()) : key.GetValue();
     cmd->Out()->SetF(key.GetTime());
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
+    OutVector3(cmd, v);
 }
 
 void OutVectorKeyAt(nObject* self, nCmd* cmd, const char* cmdName, const nAnimKeyArray<vector3>& keys,
@@ -85,12 +76,7 @@ void n_addscalekey(nObject* self, nCmd* cmd)
 void n_addquatkey(nObject* self, nCmd* cmd)
 {
     const float time = cmd->In()->GetF();
-    quaternion q;
-    q.x = cmd->In()->GetF();
-    q.y = cmd->In()->GetF();
-    q.z = cmd->In()->GetF();
-    q.w = cmd->In()->GetF();
-    Self(self)->AddQuatKey(time, q);
+    Self(self)->AddQuatKey(time, InQuaternion(cmd));
 }
 
 void n_getnumposkeys(nObject* self, nCmd* cmd)
@@ -137,10 +123,7 @@ void n_getquatkeyat(nObject* self, nCmd* cmd)
                                          ? keys[index]
                                          : nAnimKey<quaternion>(0.0f, quaternion(0.0f, 0.0f, 0.0f, 0.0f));
     cmd->Out()->SetF(key.GetTime());
-    cmd->Out()->SetF(key.GetValue().x);
-    cmd->Out()->SetF(key.GetValue().y);
-    cmd->Out()->SetF(key.GetValue().z);
-    cmd->Out()->SetF(key.GetValue().w);
+    OutQuaternion(cmd, key.GetValue());
 }
 
 void PutVectorKeys(nPersistServer* ps, nObject* obj, nFourCC id, const nAnimKeyArray<vector3>& keys,
@@ -151,9 +134,7 @@ void PutVectorKeys(nPersistServer* ps, nObject* obj, nFourCC id, const nAnimKeyA
         const vector3 v = inDegrees ? RadToDeg(keys[i].GetValue()) : keys[i].GetValue();
         nCmd* cmd = ps->GetCmd(obj, id);
         cmd->In()->SetF(keys[i].GetTime());
-        cmd->In()->SetF(v.x);
-        cmd->In()->SetF(v.y);
-        cmd->In()->SetF(v.z);
+        PutVector3(cmd, v);
         ps->PutCmd(cmd);
     }
 }
@@ -195,10 +176,7 @@ bool nTransformAnimator::SaveCmds(nPersistServer* ps)
             const quaternion& q = this->quatArray[i].GetValue();
             nCmd* cmd = ps->GetCmd(this, N_FOURCC('A', 'D', 'Q', 'K'));
             cmd->In()->SetF(this->quatArray[i].GetTime());
-            cmd->In()->SetF(q.x);
-            cmd->In()->SetF(q.y);
-            cmd->In()->SetF(q.z);
-            cmd->In()->SetF(q.w);
+            nCmdArgs::PutQuaternion(cmd, q);
             ps->PutCmd(cmd);
         }
     }

@@ -2,7 +2,7 @@
 //  Script commands of nTransformNode and its persisted form. Scripts give
 //  euler angles in degrees; the node keeps radians.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "mathlib/nmath.h"
@@ -10,25 +10,11 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nTransformNode* Self(nObject* obj)
 {
     return static_cast<nTransformNode*>(obj);
-}
-
-vector3 InVector3(nCmd* cmd)
-{
-    vector3 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    return v;
-}
-
-void OutVector3(nCmd* cmd, const vector3& v)
-{
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
 }
 
 void n_setactive(nObject* self, nCmd* cmd)
@@ -117,21 +103,12 @@ void n_geteuler(nObject* self, nCmd* cmd)
 
 void n_setquat(nObject* self, nCmd* cmd)
 {
-    quaternion q;
-    q.x = cmd->In()->GetF();
-    q.y = cmd->In()->GetF();
-    q.z = cmd->In()->GetF();
-    q.w = cmd->In()->GetF();
-    Self(self)->SetQuat(q);
+    Self(self)->SetQuat(InQuaternion(cmd));
 }
 
 void n_getquat(nObject* self, nCmd* cmd)
 {
-    const quaternion& q = Self(self)->GetQuat();
-    cmd->Out()->SetF(q.x);
-    cmd->Out()->SetF(q.y);
-    cmd->Out()->SetF(q.z);
-    cmd->Out()->SetF(q.w);
+    OutQuaternion(cmd, Self(self)->GetQuat());
 }
 
 void n_setscale(nObject* self, nCmd* cmd)
@@ -174,12 +151,10 @@ void n_hasrotatepivot(nObject* self, nCmd* cmd)
     cmd->Out()->SetB(Self(self)->HasRotatePivot());
 }
 
-void PutVector3(nPersistServer* ps, nObject* obj, nFourCC id, const vector3& v)
+void SaveVector3(nPersistServer* ps, nObject* obj, nFourCC id, const vector3& v)
 {
     nCmd* cmd = ps->GetCmd(obj, id);
-    cmd->In()->SetF(v.x);
-    cmd->In()->SetF(v.y);
-    cmd->In()->SetF(v.z);
+    PutVector3(cmd, v);
     ps->PutCmd(cmd);
 }
 
@@ -240,14 +215,14 @@ bool nTransformNode::SaveCmds(nPersistServer* ps)
     }
     if (!IsZero(this->GetPosition()))
     {
-        PutVector3(ps, this, N_FOURCC('S', 'P', 'O', 'S'), this->GetPosition());
+        SaveVector3(ps, this, N_FOURCC('S', 'P', 'O', 'S'), this->GetPosition());
     }
     if (this->transform.IsUsingEuler())
     {
         const vector3& rad = this->GetEuler();
         if (!IsZero(rad))
         {
-            PutVector3(ps, this, N_FOURCC('S', 'E', 'U', 'L'),
+            SaveVector3(ps, this, N_FOURCC('S', 'E', 'U', 'L'),
                        vector3(n_rad2deg(rad.x), n_rad2deg(rad.y), n_rad2deg(rad.z)));
         }
     }
@@ -257,25 +232,22 @@ bool nTransformNode::SaveCmds(nPersistServer* ps)
         if ((0.0f != q.x) || (0.0f != q.y) || (0.0f != q.z) || (1.0f != q.w))
         {
             cmd = ps->GetCmd(this, N_FOURCC('S', 'Q', 'U', 'T'));
-            cmd->In()->SetF(q.x);
-            cmd->In()->SetF(q.y);
-            cmd->In()->SetF(q.z);
-            cmd->In()->SetF(q.w);
+            nCmdArgs::PutQuaternion(cmd, q);
             ps->PutCmd(cmd);
         }
     }
     const vector3& scale = this->GetScale();
     if ((1.0f != scale.x) || (1.0f != scale.y) || (1.0f != scale.z))
     {
-        PutVector3(ps, this, N_FOURCC('S', 'S', 'C', 'L'), scale);
+        SaveVector3(ps, this, N_FOURCC('S', 'S', 'C', 'L'), scale);
     }
     if (this->HasRotatePivot() && !IsZero(this->GetRotatePivot()))
     {
-        PutVector3(ps, this, N_FOURCC('S', 'R', 'T', 'P'), this->GetRotatePivot());
+        SaveVector3(ps, this, N_FOURCC('S', 'R', 'T', 'P'), this->GetRotatePivot());
     }
     if (this->HasScalePivot() && !IsZero(this->GetScalePivot()))
     {
-        PutVector3(ps, this, N_FOURCC('S', 'S', 'C', 'P'), this->GetScalePivot());
+        SaveVector3(ps, this, N_FOURCC('S', 'S', 'C', 'P'), this->GetScalePivot());
     }
     return true;
 }

@@ -4,7 +4,7 @@
 //  radians. A layer outside 0 to 3 or an index outside a layer's keys gets
 //  a message: adding does nothing, getters answer zeros.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "mathlib/nmath.h"
@@ -12,6 +12,8 @@
 
 namespace
 {
+using namespace nCmdArgs;
+
 nUvAnimator* Self(nObject* obj)
 {
     return static_cast<nUvAnimator*>(obj);
@@ -52,9 +54,7 @@ void AddKey(nObject* self, nCmd* cmd, const char* cmdName, Channel channel)
 {
     const int layer = cmd->In()->GetI();
     const float time = cmd->In()->GetF();
-    vector2 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
+    const vector2 v = InVector2(cmd);
     if (!IsLayer(self, cmdName, layer))
     {
         return;
@@ -103,8 +103,7 @@ void GetKeyAt(nObject* self, nCmd* cmd, const char* cmdName, Channel channel)
         v = vector2(n_rad2deg(v.x), n_rad2deg(v.y));
     }
     cmd->Out()->SetF(key.GetTime());
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
+    OutVector2(cmd, v);
 }
 
 void n_addposkey(nObject* self, nCmd* cmd)
@@ -165,8 +164,7 @@ void PutKeys(nPersistServer* ps, nObject* obj, nFourCC id, int layer, const nAni
         nCmd* cmd = ps->GetCmd(obj, id);
         cmd->In()->SetI(layer);
         cmd->In()->SetF(keys[i].GetTime());
-        cmd->In()->SetF(v.x);
-        cmd->In()->SetF(v.y);
+        PutVector2(cmd, v);
         ps->PutCmd(cmd);
     }
 }

@@ -1,13 +1,15 @@
 //------------------------------------------------------------------------------
 //  Script commands of nVectorAnimator and its persisted form.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 #include "scene/nvectoranimator.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nVectorAnimator* Self(nObject* obj)
 {
     return static_cast<nVectorAnimator*>(obj);
@@ -16,11 +18,7 @@ nVectorAnimator* Self(nObject* obj)
 void n_addkey(nObject* self, nCmd* cmd)
 {
     const float time = cmd->In()->GetF();
-    vector4 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    v.w = cmd->In()->GetF();
+    const vector4 v = InVector4(cmd);
     Self(self)->AddKey(time, v);
 }
 
@@ -46,10 +44,7 @@ void n_getkeyat(nObject* self, nCmd* cmd)
     }
     const vector4& v = key.GetValue();
     cmd->Out()->SetF(key.GetTime());
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
-    cmd->Out()->SetF(v.w);
+    OutVector4(cmd, v);
 }
 }
 
@@ -73,10 +68,7 @@ bool nVectorAnimator::SaveCmds(nPersistServer* ps)
         const vector4& v = this->keyArray[i].GetValue();
         nCmd* cmd = ps->GetCmd(this, N_FOURCC('A', 'D', 'D', 'K'));
         cmd->In()->SetF(this->keyArray[i].GetTime());
-        cmd->In()->SetF(v.x);
-        cmd->In()->SetF(v.y);
-        cmd->In()->SetF(v.z);
-        cmd->In()->SetF(v.w);
+        PutVector4(cmd, v);
         ps->PutCmd(cmd);
     }
     return true;

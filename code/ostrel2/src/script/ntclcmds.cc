@@ -595,6 +595,13 @@ int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     nRoot* inUse = obj->FindInUse();
     if (inUse)
     {
+        if (nRoot::InUse* deferring = obj->FindDeferringUse())
+        {
+            // a widget command closing its own window: gone once the
+            // dispatch that runs it has returned
+            deferring->ReleaseAtEnd(obj);
+            return TCL_OK;
+        }
         PrintDeleteRefused(obj, inUse, "is running a script or a load");
         return TCL_OK;
     }

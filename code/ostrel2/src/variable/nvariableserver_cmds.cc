@@ -3,12 +3,14 @@
 //  goes through GetVariableHandle(), so reading a name that was never set
 //  declares it and then ends in the getter's fatal error.
 //------------------------------------------------------------------------------
-#include "kernel/ncmd.h"
+#include "kernel/ncmdargs.h"
 #include "kernel/nkernelserver.h"
 #include "variable/nvariableserver.h"
 
 namespace
 {
+using namespace nCmdArgs;
+
 nVariableServer* Self(nObject* obj)
 {
     return static_cast<nVariableServer*>(obj);
@@ -52,10 +54,7 @@ void n_getvectorvariable(nObject* self, nCmd* cmd)
 {
     nVariableServer* vs = Self(self);
     const vector4 v = vs->GetVectorVariable(vs->GetVariableHandle(cmd->In()->GetS()));
-    cmd->Out()->SetF(v.x);
-    cmd->Out()->SetF(v.y);
-    cmd->Out()->SetF(v.z);
-    cmd->Out()->SetF(v.w);
+    OutVector4(cmd, v);
 }
 
 void n_getstringvariable(nObject* self, nCmd* cmd)
@@ -81,11 +80,7 @@ void n_setintvariable(nObject* self, nCmd* cmd)
 void n_setvectorvariable(nObject* self, nCmd* cmd)
 {
     const char* name = cmd->In()->GetS();
-    vector4 v;
-    v.x = cmd->In()->GetF();
-    v.y = cmd->In()->GetF();
-    v.z = cmd->In()->GetF();
-    v.w = cmd->In()->GetF();
+    const vector4 v = InVector4(cmd);
     Self(self)->SetVectorVariable(name, v);
 }
 
