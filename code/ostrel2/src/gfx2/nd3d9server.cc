@@ -269,6 +269,13 @@ uint32_t nD3D9Server::GetParentWindow() const
 
 bool nD3D9Server::Trigger()
 {
+    // resources read in the background get their device objects here, on
+    // the thread that owns the device
+    nResourceServer* resourceServer = nResourceServer::InstanceOrNull();
+    if (resourceServer)
+    {
+        resourceServer->Trigger();
+    }
     return this->windowHandler.ProcessWindowMessages();
 }
 
