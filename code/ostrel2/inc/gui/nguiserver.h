@@ -34,6 +34,7 @@
 
 class nClass;
 class nFontDesc;
+class nGuiDragBox;
 class nGuiBrush;
 class nGuiSkin;
 class nGuiTextLabel;
@@ -97,9 +98,9 @@ public:
     bool IsSystemGuiActive() const { return this->systemGuiActive; }
     /// the skin ToggleSystemGui() would switch to exists
     bool CanToggleSystemGui() const;
-    /// null or an "nguidragbox"; it gets the mouse and draws after the tree
-    void SetDragBox(nGuiWidget* dragBox);
-    nGuiWidget* GetDragBox() const;
+    /// null or a drag box; it gets the mouse and draws after the tree
+    void SetDragBox(nGuiDragBox* dragBox);
+    nGuiDragBox* GetDragBox() const;
 
     /// called every frame while a tooltip should show
     void ShowToolTip(const char* text, const vector4& color);
@@ -171,7 +172,7 @@ private:
     nRef<nGuiTextLabel> refToolTip;
     nRef<nRoot> refSkins;
     nRef<nGuiSkin> refCurrentSkin;
-    nRef<nGuiWidget> refDragBox;
+    nRef<nGuiDragBox> refDragBox;
     nRef<nGuiWidget> refMouseCursor;
     nClass* guiWindowClass;
     int windowCounter;

@@ -103,6 +103,9 @@ public:
     bool IsSticky() const { return this->sticky; }
     /// the widget itself when it is a window, else the nearest window above
     nGuiWindow* GetOwnerWindow();
+    /// the current root window's topmost window is modal and is not this
+    /// widget's own window: buttons of every kind then ignore the mouse
+    bool IsBlockedByModalWindow();
 
     void SetMinSize(const vector2& s) { this->minSize = s; }
     const vector2& GetMinSize() const { return this->minSize; }

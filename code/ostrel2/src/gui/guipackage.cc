@@ -9,6 +9,11 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiserver", nGuiServer);
     N_ADD_CLASS(ks, "nguiskin", nGuiSkin);
     N_ADD_CLASS(ks, "nguiwidget", nGuiWidget);
+    N_ADD_CLASS(ks, "nguibar", nGuiBar);
+    N_ADD_CLASS(ks, "nguibutton", nGuiButton);
+    N_ADD_CLASS(ks, "nguicolorlabel", nGuiColorLabel);
+    N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
+    N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);

@@ -10,6 +10,7 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "gui/nguibrush.h"
+#include "gui/nguidragbox.h"
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
@@ -439,13 +440,12 @@ void nGuiServer::ToggleSystemGui()
     }
 }
 
-void nGuiServer::SetDragBox(nGuiWidget* dragBox)
+void nGuiServer::SetDragBox(nGuiDragBox* dragBox)
 {
-    n_assert2(!dragBox || dragBox->IsA("nguidragbox"), "the drag box is an nguidragbox");
     this->refDragBox = dragBox;
 }
 
-nGuiWidget* nGuiServer::GetDragBox() const
+nGuiDragBox* nGuiServer::GetDragBox() const
 {
     return this->refDragBox.get_unsafe();
 }

@@ -9,6 +9,7 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "gui/nguibrush.h"
+#include "gui/nguidragbox.h"
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"

@@ -547,3 +547,10 @@ nGuiWindow* nGuiWidget::GetOwnerWindow()
     }
     return nullptr;
 }
+
+bool nGuiWidget::IsBlockedByModalWindow()
+{
+    nGuiWindow* root = nGuiServer::Instance()->GetRootWindowPointer();
+    nGuiWindow* topMost = root ? root->GetTopMostWindow() : nullptr;
+    return topMost && topMost->IsModal() && (topMost != this->GetOwnerWindow());
+}
