@@ -7,8 +7,8 @@
 //  nothing else), and the fuzz input may not reach the disk or the
 //  kernel's servers: commands that write, copy or delete files or change
 //  assigns are refused, "new" makes only plain objects, and "delete" stays
-//  off the kernel's objects except the two that a load must refuse to
-//  delete itself. Heads naming a server class are skipped. nEnv values
+//  off /sys except where the engine refuses by itself (the kernel's
+//  objects, what holds them, the script server running the load). Heads naming a server class are skipped. nEnv values
 //  are only set and read as strings: another type than the value's stops
 //  the program by design.
 //------------------------------------------------------------------------------
@@ -95,15 +95,10 @@ int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         nKernelServer* ks = nKernelServer::Instance();
         nRoot* obj = ks->Lookup(Tcl_GetString(objv[1]));
         nRoot* sys = ks->Lookup("/sys");
-        const bool mayDelete = obj == ks->Lookup("/sys/servers/script") || obj == ks->Lookup("/sys/servers/persist");
-        for (nRoot* up = sys; obj && up && !mayDelete; up = up->GetParent())
-        {
-            // neither /sys nor anything above it
-            if (up == obj)
-            {
-                return Refuse(interp);
-            }
-        }
+        // the engine refuses to delete its kernel's objects, what holds
+        // them and the script server running the load
+        const bool mayDelete =
+            obj && (obj == ks->Lookup("/sys/servers/script") || ks->FindKernelObject(obj) != nullptr);
         for (nRoot* up = obj; up && !mayDelete; up = up->GetParent())
         {
             // nor anything inside it

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,59 @@ std::string FolderOf(const std::string& path)
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// the writer's process id of a temporary file name "<target>.tmp.<pid>.<n>";
+/// 0 for any other name
+long TempOwner(const char* name)
+{
+    const char* tag = nullptr;
+    for (const char* at = strstr(name, ".tmp."); at; at = strstr(at + 1, ".tmp."))
+    {
+        tag = at;
+    }
+    if (!tag || tag == name)
+    {
+        return 0;
+    }
+    const char* p = tag + 5;
+    long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && pid < 100000000)
+    {
+        pid = pid * 10 + (*p++ - '0');
+    }
+    if (p == digits || *p++ != '.' || !(*p >= '0' && *p <= '9'))
+    {
+        return 0;
+    }
+    while (*p >= '0' && *p <= '9')
+    {
+        p++;
+    }
+    return *p == 0 ? pid : 0;
+}
+
+/// a killed writer never removes its temporary file: the next write into
+/// the folder does. A process that still runs (or that we may not signal)
+/// keeps its file.
+void RemoveDeadTemps(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+    {
+        return;
+    }
+    const long self = long(getpid());
+    while (const dirent* e = readdir(dir))
+    {
+        const long pid = TempOwner(e->d_name);
+        if (pid > 0 && pid != self && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        {
+            unlinkat(dirfd(dir), e->d_name, 0);
+        }
+    }
+    closedir(dir);
 }
 
 /// makes a finished rename survive a crash of the machine; the new file is
@@ -81,6 +136,7 @@ bool AtomicFile::Open(const std::string& targetPath, mode_t newFileMode)
         this->Fail("create", ENOENT);
         return false;
     }
+    RemoveDeadTemps(FolderOf(targetPath));
     // a fresh name per attempt: O_EXCL never opens someone else's file
     for (int attempt = 0; attempt < 100; attempt++)
     {

@@ -10,7 +10,8 @@
 //
 //  The temporary file is named "<target>.tmp.<pid>.<n>", unique per process
 //  and call, so two writers of one target never share it. Only a killed
-//  process leaves one behind.
+//  process leaves one behind; the next Open() in that folder removes the
+//  temporary files of processes that no longer run.
 //
 //  A replaced file keeps the target's permission bits; a new one gets the
 //  mode given to Open() less the umask.

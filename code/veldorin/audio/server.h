@@ -6,6 +6,10 @@
 //  Placeholder until the audio layer is built: the singleton with its clock
 //  and the name of its wave bank; it sets the "audio" assign and plays
 //  nothing.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "kernel/nsingleton.h"

@@ -2,50 +2,15 @@
 //  foundation/server.cc
 //------------------------------------------------------------------------------
 #include "foundation/server.h"
-#include "audio3/directsoundpackage.h"
 #include "file/nopkfileserver.h"
 #include "foundation/refcounted.h"
-#include "gfx2/direct3d9package.h"
-#include "gui/guipackage.h"
-#include "input/directinput8package.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/nservertable.h"
 #include "kernel/ostrel2package.h"
 #include "locale/nlocaleserver.h"
 #include "misc/ncaptureserver.h"
 #include "misc/nprefserver.h"
 #include "script/nscriptserver.h"
-#include "video/directshowpackage.h"
-
-namespace
-{
-struct ServerSlot
-{
-    const char* path;
-    const char* className;
-};
-
-/// indexed by Server::ServerIndex: the creation order
-const ServerSlot ServerSlots[] = {
-    {"/sys/servers/script", "ntclserver"},
-    {"/sys/servers/console", "nconserver"},
-    {"/sys/servers/gfx", "nd3d9server"},
-    {"/sys/servers/scene", "nsceneserver"},
-    {"/sys/servers/variable", "nvariableserver"},
-    {"/sys/servers/resource", "nresourceserver"},
-    {"/sys/servers/input", "ndi8server"},
-    {"/sys/servers/anim", "nanimationserver"},
-    {"/sys/servers/audio", "ndsoundserver3"},
-    {"/sys/servers/particle", "nparticleserver"},
-    {"/sys/servers/particle2", "nparticleserver2"},
-    {"/sys/servers/gui", "nguiserver"},
-    {"/sys/servers/shadow", "nshadowserver2"},
-    {"/sys/servers/video", "ndshowserver"},
-    {"/sys/servers/locale", "nlocaleserver"},
-    {"/sys/servers/capture", "ncaptureserver"},
-    {"/sys/servers/pref", "nwin32prefserver"},
-    {"/sys/servers/sql", "nsqlite3server"},
-};
-}
 
 namespace Foundation
 {
@@ -58,21 +23,14 @@ Server::Server(const nString& vendor, const nString& app, const nString& windowT
     kernelServer(0),
     logHandler(windowTitle.Get())
 {
-    static_assert(sizeof(ServerSlots) / sizeof(ServerSlots[0]) == NumServers, "one slot per server");
     N_SINGLETON_CONSTRUCT_AS(Foundation::Server, 0 == Server::Singleton);
-    for (int i = 0; i < NumServers; i++)
+    for (int i = 0; i < nServerTable::NumSlots; i++)
     {
-        this->serverClasses[i] = ServerSlots[i].className;
+        this->serverClasses[i] = nServerTable::ClassName(nServerTable::Slot(i));
     }
 
     this->kernelServer = new nKernelServer;
-    // the device packages' classes derive from classes of the main package
-    this->kernelServer->AddPackage(Ostrel2Package);
-    this->kernelServer->AddPackage(DirectInput8Package);
-    this->kernelServer->AddPackage(Direct3D9Package);
-    this->kernelServer->AddPackage(DirectSoundPackage);
-    this->kernelServer->AddPackage(GuiPackage);
-    this->kernelServer->AddPackage(DirectShowPackage);
+    EnginePackages(this->kernelServer);
 
     this->kernelServer->SetLogHandler(&this->logHandler);
 }
@@ -92,7 +50,7 @@ Server::~Server()
 
 nScriptServer* Server::GetScriptServer() const
 {
-    return static_cast<nScriptServer*>(this->servers[ScriptServer].get());
+    return static_cast<nScriptServer*>(this->servers[nServerTable::Script].get());
 }
 
 void Server::MountArchives()
@@ -105,24 +63,23 @@ void Server::MountArchives()
 
 void Server::CreateServers()
 {
-    for (int i = 0; i < NumServers; i++)
+    for (int i = 0; i < nServerTable::NumSlots; i++)
     {
-        this->servers[i] = this->kernelServer->New(this->serverClasses[i].Get(), ServerSlots[i].path);
+        this->servers[i] =
+            this->kernelServer->New(this->serverClasses[i].Get(), nServerTable::Path(nServerTable::Slot(i)));
     }
 }
 
 bool Server::SetServerClass(const nString& path, const nString& className)
 {
     n_assert2(!this->isOpen, "server classes are chosen before Open");
-    for (int i = 0; i < NumServers; i++)
+    const nServerTable::Slot slot = nServerTable::Find(path.Get());
+    if (nServerTable::NumSlots == slot)
     {
-        if (path == ServerSlots[i].path)
-        {
-            this->serverClasses[i] = className;
-            return true;
-        }
+        return false;
     }
-    return false;
+    this->serverClasses[slot] = className;
+    return true;
 }
 
 bool Server::Open()
@@ -135,7 +92,7 @@ bool Server::Open()
     this->MountArchives();
     this->CreateServers();
 
-    nPrefServer* prefServer = static_cast<nPrefServer*>(this->servers[PrefServer].get());
+    nPrefServer* prefServer = static_cast<nPrefServer*>(this->servers[nServerTable::Pref].get());
     prefServer->SetCompanyName(this->vendorName);
     prefServer->SetApplicationName(this->appName);
 
@@ -144,7 +101,7 @@ bool Server::Open()
     appData.Format("user:%s/%s", this->vendorName.Get(), this->appName.Get());
     fileServer->SetAssign("appdata", appData);
 
-    static_cast<nCaptureServer*>(this->servers[CaptureServer].get())->SetBaseDirectory("appdata:capture");
+    static_cast<nCaptureServer*>(this->servers[nServerTable::Capture].get())->SetBaseDirectory("appdata:capture");
 
     this->resourcePools[GfxPool] = this->kernelServer->New("nroot", "/res/gfx");
     this->resourcePools[GuiPool] = this->kernelServer->New("nroot", "/res/gui");
@@ -152,7 +109,7 @@ bool Server::Open()
     const bool hasProject = !this->projectDirectory.IsEmpty();
     fileServer->SetAssign("proj", hasProject ? this->projectDirectory : fileServer->GetAssign("home"));
 
-    static_cast<nLocaleServer*>(this->servers[LocaleServer].get())->Open();
+    static_cast<nLocaleServer*>(this->servers[nServerTable::Locale].get())->Open();
 
     // script errors are fatal in the script server; nothing to examine here
     nScriptServer* scriptServer = this->GetScriptServer();
@@ -166,18 +123,13 @@ bool Server::Open()
 
 void Server::ReleaseServers()
 {
-    // locale and preferences are left to the kernel's object tree
-    static const ServerIndex releaseOrder[] = {
-        SqlServer,       CaptureServer, ShadowServer,   VideoServer, GuiServer,   ParticleServer,
-        ParticleServer2, AudioServer,   AnimServer,     InputServer, VariableServer, SceneServer,
-        GfxServer,       ResourceServer, ConServer,     ScriptServer,
-    };
-    for (ServerIndex index : releaseOrder)
+    for (int i = 0; i < nServerTable::NumReleased(); i++)
     {
-        if (this->servers[index].isvalid())
+        const nServerTable::Slot slot = nServerTable::ReleasedAt(i);
+        if (this->servers[slot].isvalid())
         {
-            this->servers[index]->Release();
-            this->servers[index].invalidate();
+            this->servers[slot]->Release();
+            this->servers[slot].invalidate();
         }
     }
 }

@@ -7,8 +7,8 @@
 //  registers the engine's class packages and installs the log handler that
 //  writes the log file named after the window title. Open() puts the archive
 //  file server in place of the plain one and mounts the archives before
-//  anything else reads a file, creates the engine servers at their fixed
-//  paths, sets the framework's assigns and runs the start-up script and its
+//  anything else reads a file, creates the engine servers of the engine's
+//  server table (kernel/nservertable.h) at their paths and in its order, sets the framework's assigns and runs the start-up script and its
 //  "OnStartup" procedure. Close() runs "OnShutdown" and releases the servers;
 //  the locale and preference servers go with the kernel's object tree.
 //  Destroying it names every framework object still alive in the log, then
@@ -22,6 +22,7 @@
 //  Not a Foundation::RefCounted object: the application owns it directly.
 //------------------------------------------------------------------------------
 #include "kernel/nref.h"
+#include "kernel/nservertable.h"
 #include "kernel/nsingleton.h"
 #include "kernel/nwin32loghandler.h"
 #include "util/nstring.h"
@@ -69,29 +70,6 @@ public:
     nRoot* GetGuiResourceRoot() const { return this->resourcePools[GuiPool].get(); }
 
 private:
-    /// the engine servers, in the order Open() creates them
-    enum ServerIndex
-    {
-        ScriptServer,
-        ConServer,
-        GfxServer,
-        SceneServer,
-        VariableServer,
-        ResourceServer,
-        InputServer,
-        AnimServer,
-        AudioServer,
-        ParticleServer,
-        ParticleServer2,
-        GuiServer,
-        ShadowServer,
-        VideoServer,
-        LocaleServer,
-        CaptureServer,
-        PrefServer,
-        SqlServer,
-        NumServers
-    };
     enum PoolIndex
     {
         GfxPool,
@@ -114,8 +92,8 @@ private:
     nString startupSetting;
     nKernelServer* kernelServer;
     nWin32LogHandler logHandler;
-    nString serverClasses[NumServers];
-    nRef<nRoot> servers[NumServers];
+    nString serverClasses[nServerTable::NumSlots];
+    nRef<nRoot> servers[nServerTable::NumSlots];
     nRef<nRoot> resourcePools[NumPools];
 };
 }

@@ -8,6 +8,10 @@
 //  the frame counter. It runs its script hooks, opens the gfx server's
 //  display with the display mode and feature set, pumps the window's
 //  messages and presents a cleared frame per render.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

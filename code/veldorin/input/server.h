@@ -8,6 +8,10 @@
 //  opens and the engine input server's frame (then flushes its events) when
 //  triggered; its own mappings see no devices, so none of their buttons is
 //  ever down and the mouse stays put.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

@@ -5,6 +5,10 @@
 //
 //  Placeholder until the navigation layer is built: the singleton, its open
 //  state and the current navigation map; it finds no paths.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"

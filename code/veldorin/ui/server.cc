@@ -29,13 +29,14 @@ Server::~Server()
 }
 
 
-void Server::Open()
+bool Server::Open()
 {
     n_assert(!this->isOpen);
     this->lightEntity = Graphics::LightEntity::Create();
     this->lightEntity->OnActivate();
     Input::Server::Instance()->AttachInputSink("mousePosition", 100, this);
     this->isOpen = true;
+    return true;
 }
 
 void Server::Close()

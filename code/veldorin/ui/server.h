@@ -6,6 +6,10 @@
 //  Placeholder until the user-interface layer is built: the singleton port
 //  with its clock, the light that lights the windows and the open windows;
 //  it draws nothing.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -26,8 +30,8 @@ public:
     Server();
     virtual ~Server();
 
-    /// makes the light; listens to "mousePosition"
-    virtual void Open();
+    /// makes the light; listens to "mousePosition"; always true
+    virtual bool Open();
     /// closes every window and undoes Open
     virtual void Close();
     bool IsOpen() const { return this->isOpen; }

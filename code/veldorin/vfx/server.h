@@ -5,6 +5,10 @@
 //
 //  Placeholder until the visual-effects layer is built: the singleton with
 //  its clock and the name of its effect bank; it shows no effects.
+//
+//  The operations a frame or an open/close test watches are virtual as a
+//  test seam: the recording doubles of tests/support/veldorin/recorders.h
+//  note them. Keep them virtual when the layer is built.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "kernel/nsingleton.h"

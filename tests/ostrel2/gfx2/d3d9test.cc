@@ -1,10 +1,6 @@
 #include "d3d9test.h"
-#include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
-#include "input/directinput8package.h"
-#include "kernel/ostrel2package.h"
 
-#include <cstdlib>
+#include <cstring>
 
 N_IMPLEMENT_CLASS(nTestDeviceResource, "nresource")
 N_IMPLEMENT_CLASS(nRecordingShader, "nshader2")
@@ -13,9 +9,6 @@ namespace
 {
 void D3D9TestPackage(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
     N_ADD_MODULE(ks, "ntestdeviceresource", nTestDeviceResource);
     N_ADD_MODULE(ks, "nrecordingshader", nRecordingShader);
 }
@@ -23,28 +16,15 @@ void D3D9TestPackage(nKernelServer* ks)
 
 void D3D9Test::SetUp()
 {
-    setenv("OSTREL_GFX_DEVICE", this->DeviceKind(), 1);
-    // llvmpipe renders the same pixels for a fixed thread count
-    setenv("LP_NUM_THREADS", "1", 1);
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(D3D9TestPackage);
-    this->log = new testenv::CaptureLog;
-    this->ks->SetLogHandler(this->log);
-    // the device loads its base effects from there
-    nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
-    this->resourceServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
-    this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
-    this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-    this->gfx->SetDisplayMode(Mode(nDisplayMode2::Windowed));
-}
-
-void D3D9Test::TearDown()
-{
-    // the server closes its display and window while the resource server lives
-    this->gfx->Release();
-    this->ks->SetLogHandler(nullptr);
-    delete this->ks;
-    delete this->log;
+    this->world.SetDevice(0 == strcmp("gl", this->DeviceKind()) ? engineworld::DeviceKind::GL
+                                                                  : engineworld::DeviceKind::Null);
+    this->world.AddClasses(D3D9TestPackage);
+    this->world.Start({nServerTable::Gfx});
+    this->ks = this->world.Kernel();
+    this->log = &this->world.Log();
+    this->resourceServer = this->world.Get<nResourceServer>(nServerTable::Resource);
+    this->input = this->world.Get<nInputServer>(nServerTable::Input);
+    this->gfx = this->world.Gfx();
 }
 
 nDisplayMode2 D3D9Test::Mode(nDisplayMode2::Type type, int w, int h)

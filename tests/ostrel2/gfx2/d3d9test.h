@@ -1,9 +1,9 @@
 #ifndef TESTS_OSTREL2_GFX2_D3D9TEST_H
 #define TESTS_OSTREL2_GFX2_D3D9TEST_H
 //------------------------------------------------------------------------------
-//  A kernel with the resource server, the input server and the Direct3D 9
-//  server on the null device (or on the GL device, for the tests that read
-//  pixels back), with every log line kept.
+//  The engine world with the Direct3D 9 server (and the resource and input
+//  servers it needs) on the null device, or on the GL device for the tests
+//  that read pixels back; the display mode is set, the display closed.
 //
 //  nTestDeviceResource: a resource of the device pools that counts the
 //  loss and restore notices it gets and loads without a file.
@@ -11,12 +11,11 @@
 #include "gfx2/nd3d9server.h"
 #include "gfx2/nshader2.h"
 #include "input/ninputserver.h"
-#include "kernel/ndefaultloghandler.h"
 #include "kernel/nkernelserver.h"
 #include "platform/gfx/null/nulladapter.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
-#include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +116,12 @@ private:
     }
 };
 
-class D3D9Test : public ::testing::Test
+class D3D9Test : public EngineTest
 {
 protected:
     /// "null" or "gl"
     virtual const char* DeviceKind() const { return "null"; }
     void SetUp() override;
-    void TearDown() override;
 
     /// a display mode of the given type and size
     static nDisplayMode2 Mode(nDisplayMode2::Type type, int w = 64, int h = 48);

@@ -1,3 +1,3 @@
 # the tests start a kernel with the whole engine package; the video texture
 # tests encode their videos
-set(OSTREL_LINK ostrel2 videoencoder)
+set(OSTREL_LINK testsupport_ostrel2 videoencoder)

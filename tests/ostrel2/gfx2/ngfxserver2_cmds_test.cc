@@ -1,4 +1,5 @@
 #include "gfxtest.h"
+#include "file/nfileserver2.h"
 #include "support/cmdcall.h"
 
 using cmdcall::Call;
@@ -7,8 +8,8 @@ TEST_F(GfxTest, DisplayModeCommandsRoundTrip)
 {
     EXPECT_EQ("", Call(gfx, "setdisplaymode", {"Kryvane", "windowed", "10", "-20", "1024", "768", "true"}));
     EXPECT_EQ("Kryvane windowed 10 -20 1024 768 true", Call(gfx, "getdisplaymode"));
-    EXPECT_TRUE(gfx->displayMode.GetDialogBoxMode());
-    EXPECT_STREQ("Icon", gfx->displayMode.GetIcon().Get());
+    EXPECT_TRUE(gfx->GetDisplayMode().GetDialogBoxMode());
+    EXPECT_STREQ("Icon", gfx->GetDisplayMode().GetIcon().Get());
 
     // any name but the three known ones means full screen
     for (const char* name : {"fullscreen", "Windowed", "fulscreen"})
@@ -18,10 +19,12 @@ TEST_F(GfxTest, DisplayModeCommandsRoundTrip)
     }
 
     // the icon changes alone
-    gfx->displayMode.SetMultiSampleType(4);
+    nDisplayMode2 multiSampled = gfx->GetDisplayMode();
+    multiSampled.SetMultiSampleType(4);
+    gfx->SetDisplayMode(multiSampled);
     Call(gfx, "seticon", {"Ship"});
-    EXPECT_STREQ("Ship", gfx->displayMode.GetIcon().Get());
-    EXPECT_EQ(4, gfx->displayMode.GetMultiSampleType());
+    EXPECT_STREQ("Ship", gfx->GetDisplayMode().GetIcon().Get());
+    EXPECT_EQ(4, gfx->GetDisplayMode().GetMultiSampleType());
     EXPECT_EQ("t fullscreen 0 0 800 600 false", Call(gfx, "getdisplaymode"));
 
     // sizes the mode cannot hold leave it as it is
@@ -39,29 +42,35 @@ TEST_F(GfxTest, DisplayModeCommandsRoundTrip)
 
 TEST_F(GfxTest, StateCommands)
 {
-    EXPECT_EQ("invalid", Call(gfx, "getfeatureset"));
+    // the null device can do everything
+    EXPECT_EQ("dx9flt", Call(gfx, "getfeatureset"));
     EXPECT_EQ("true", Call(gfx, "opendisplay"));
     EXPECT_TRUE(gfx->IsDisplayOpen());
-    Call(gfx, "closedisplay");
-    EXPECT_FALSE(gfx->IsDisplayOpen());
 
     Call(gfx, "setscissorrect", {"0.25", "0.5", "0.75", "1"});
     EXPECT_EQ("0.25 0.5 0.75 1", Call(gfx, "getscissorrect"));
 
-    // gamma values are stored; only adjustgamma applies them
-    const int adjusted = gfx->numAdjustGamma;
+    // gamma values are stored; only adjustgamma applies them (to the
+    // window's ramp in a window)
+    const uint16_t opened = this->RedRampAt(1);
     Call(gfx, "setgamma", {"1.5"});
-    Call(gfx, "setbrightness", {"0.25"});
+    Call(gfx, "setbrightness", {"0.75"});
     Call(gfx, "setcontrast", {"0.75"});
-    EXPECT_EQ(adjusted, gfx->numAdjustGamma);
-    EXPECT_EQ("1.5 0.25 0.75", Call(gfx, "getgamma") + " " + Call(gfx, "getbrightness") + " " +
+    EXPECT_EQ(opened, this->RedRampAt(1));
+    EXPECT_EQ("1.5 0.75 0.75", Call(gfx, "getgamma") + " " + Call(gfx, "getbrightness") + " " +
                                    Call(gfx, "getcontrast"));
     Call(gfx, "adjustgamma");
+    EXPECT_NE(opened, this->RedRampAt(1));
     Call(gfx, "restoregamma");
-    EXPECT_EQ(adjusted + 1, gfx->numAdjustGamma);
+    EXPECT_EQ(256, this->RedRampAt(1)) << "the linear ramp";
 
+    // the command saves a JPEG file
     Call(gfx, "savescreenshot", {"temp:shot.jpg"});
-    EXPECT_EQ("temp:shot.jpg:1 ", gfx->screenShots);
+    const std::string shot = testenv::ReadFile(nFileServer2::Instance()->ManglePath("temp:shot.jpg").Get());
+    ASSERT_GE(shot.size(), 2u);
+    EXPECT_EQ("\xFF\xD8", shot.substr(0, 2)) << "a JPEG file";
+    Call(gfx, "closedisplay");
+    EXPECT_FALSE(gfx->IsDisplayOpen());
 
     const struct
     {

@@ -161,14 +161,15 @@ TEST_F(GfxTest, FrameAndSceneBrackets)
 {
     nLight light;
     gfx->AddLight(light);
-    EXPECT_TRUE(gfx->BeginFrame());
-    // no scene while the display is closed
-    EXPECT_FALSE(gfx->BeginScene());
+    // no frame while the display is closed
+    EXPECT_OSTREL_FATAL(gfx->BeginFrame(), "expression: this->d3d9Device");
     EXPECT_EQ(1, gfx->GetLights().Size());
-    gfx->EndFrame();
 
+    // opening applies the gamma values to the window's ramp, closing
+    // restores the linear one
+    gfx->SetBrightness(1.0f);
     EXPECT_TRUE(gfx->OpenDisplay());
-    EXPECT_EQ(1, gfx->numAdjustGamma);
+    EXPECT_EQ(16384, this->RedRampAt(0));
     EXPECT_TRUE(gfx->BeginFrame());
     EXPECT_TRUE(gfx->BeginScene());
     EXPECT_EQ(0, gfx->GetLights().Size()) << "lights are added per scene";
@@ -177,11 +178,8 @@ TEST_F(GfxTest, FrameAndSceneBrackets)
     gfx->EndScene();
     gfx->PresentScene();
     gfx->EndFrame();
-    gfx->CloseDisplay();
-    EXPECT_EQ(1, gfx->numRestoreGamma);
 
-    EXPECT_OSTREL_FATAL(gfx->EndScene(), "expression: this->inBeginFrame");
-    EXPECT_OSTREL_FATAL(gfx->CloseDisplay(), "expression: this->displayOpen");
+    EXPECT_OSTREL_FATAL(gfx->EndScene(), "expression: this->inBegin(Frame|Scene)");
     EXPECT_OSTREL_FATAL(gfx->LeaveDialogBoxMode(), "expression: this->inDialogBoxMode");
     EXPECT_OSTREL_FATAL(
         {
@@ -190,6 +188,10 @@ TEST_F(GfxTest, FrameAndSceneBrackets)
         },
         "expression: !this->inBeginLines");
     EXPECT_OSTREL_FATAL(gfx->DrawShape(G::Box, matrix44(), vector4()), "expression: this->inBeginShapes");
+
+    gfx->CloseDisplay();
+    EXPECT_EQ(256, this->RedRampAt(1));
+    EXPECT_OSTREL_FATAL(gfx->CloseDisplay(), "expression: this->displayOpen");
 }
 
 TEST_F(GfxTest, RemovingPointLightsLooksAtEveryLight)
@@ -199,18 +201,19 @@ TEST_F(GfxTest, RemovingPointLightsLooksAtEveryLight)
     int count = 0;
     for (int i = 0; i < 6; i++)
     {
-        count = gfx->AddLight(LightOf(types[i], float(i)));
+        count = gfx->AddLight(LightOf(types[i], float(i + 1)));
     }
     EXPECT_EQ(6, count);
     gfx->RemovePointLights();
     ASSERT_EQ(2, gfx->GetLights().Size());
-    EXPECT_FLOAT_EQ(2.0f, gfx->GetLights()[0].GetRange());
-    EXPECT_FLOAT_EQ(4.0f, gfx->GetLights()[1].GetRange());
+    EXPECT_FLOAT_EQ(3.0f, gfx->GetLights()[0].GetRange());
+    EXPECT_FLOAT_EQ(5.0f, gfx->GetLights()[1].GetRange());
     EXPECT_OSTREL_FATAL(gfx->RemoveLight(2), "expression: index < this->lights.Size\\(\\)");
 }
 
 TEST_F(GfxTest, RenderTargetSlotsHoldTheirTextures)
 {
+    ASSERT_TRUE(gfx->OpenDisplay());
     nTexture2* a = static_cast<nTexture2*>(resourceServer->NewResource("ntexture2", "a", nResource::Texture));
     nTexture2* b = static_cast<nTexture2*>(resourceServer->NewResource("ntexture2", "b", nResource::Texture));
     gfx->SetRenderTarget(1, a);
@@ -263,8 +266,9 @@ TEST_F(GfxTest, FeatureSetNames)
 
 TEST_F(GfxTest, BreakingTextIntoLines)
 {
-    nFont2* font = static_cast<nFont2*>(resourceServer->NewResource("ntestfont", "font", nResource::Font));
-    font->Load();
+    ASSERT_TRUE(gfx->OpenDisplay());
+    nFont2* font = gfx->NewFont("font", nFontDesc());
+    ASSERT_TRUE(font->Load());
     gfx->SetFont(font);
     // 0.1 per character: a width of 0.55 holds five characters
     const rectangle rect(0.0f, 0.0f, 0.55f, 1.0f);

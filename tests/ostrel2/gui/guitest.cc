@@ -310,6 +310,8 @@ nSound3* nGuiTestAudioServer::NewSound()
 
 void nGuiTestAudioServer::StartSound(nSound3* s)
 {
+    // the frame check of every device server
+    nAudioServer3::StartSound(s);
     Note(std::string("StartSound ") + s->GetFilename().Get());
 }
 

@@ -3,89 +3,52 @@
 //  "shaders:gui.fx", the shared dynamic mesh and a brush texture read from
 //  an image file, drawn in one batch.
 //------------------------------------------------------------------------------
-#include "audio3/directsoundpackage.h"
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/nd3d9server.h"
-#include "gui/guipackage.h"
 #include "gui/nguilabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
-#include "input/directinput8package.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "script/nscriptserver.h"
-#include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace d3dx = platform::d3dx;
 
 namespace
 {
-void Package(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-    DirectSoundPackage(ks);
-    GuiPackage(ks);
-}
-
-class GuiOnDeviceTest : public ::testing::Test
+class GuiOnDeviceTest : public EngineTest
 {
 protected:
     void SetUp() override
     {
-        setenv("OSTREL_GFX_DEVICE", "null", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Package);
-        this->log = new testenv::CaptureLog;
-        this->ks->SetLogHandler(this->log);
+        this->world.Start({nServerTable::Gui});
+        this->ks = this->world.Kernel();
+        this->log = &this->world.Log();
         const std::string dir = testenv::MakeTempDir("guitextures");
-        nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
         nFileServer2::Instance()->SetAssign("tex", (dir + "/").c_str());
         this->WriteImage(dir + "/hud.png", 64, 32);
 
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("ninputserver", "/sys/servers/input");
-        nScriptServer* script = static_cast<nScriptServer*>(this->ks->New("ntclserver", "/sys/servers/script"));
         nString result;
-        script->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(
-            nDisplayMode2("GUI test", nDisplayMode2::Windowed, 0, 0, 64, 48, false, true, "Icon"));
-        ASSERT_TRUE(this->gfx->OpenDisplay());
+        this->world.Get<nScriptServer>(nServerTable::Script)
+            ->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
+        this->gfx = this->world.Gfx();
+        ASSERT_TRUE(this->world.OpenDisplay());
 
-        this->gui = static_cast<nGuiServer*>(this->ks->New("nguiserver", "/sys/servers/gui"));
+        this->gui = this->world.Get<nGuiServer>(nServerTable::Gui);
         this->gui->SetDisplaySize(64, 48);
         ASSERT_TRUE(this->gui->Open());
         nGuiSkin* skin = this->gui->NewSkin("hud");
         skin->AddBrush("bar", "tex:hud.png", vector2(0.0f, 0.0f), vector2(32.0f, 8.0f),
                        vector4(1.0f, 1.0f, 1.0f, 1.0f));
         this->gui->SetSkin(skin);
-    }
-
-    void TearDown() override
-    {
-        if (this->gui)
-        {
-            this->gui->Close();
-        }
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-        delete this->log;
     }
 
     void WriteImage(const std::string& path, int w, int h)
@@ -101,15 +64,14 @@ protected:
     /// one frame with the GUI pass; the device's calls of the frame
     std::vector<std::string> Frame()
     {
-        platform::gfx::NullDevice* device = dynamic_cast<platform::gfx::NullDevice*>(this->gfx->GetD3DDevice());
-        const size_t before = device->Calls().size();
+        const size_t before = this->world.NullDevice()->Calls().size();
         EXPECT_TRUE(this->gfx->BeginFrame());
         EXPECT_TRUE(this->gfx->BeginScene());
         this->gui->Render();
         this->gfx->EndScene();
         this->gfx->PresentScene();
         this->gfx->EndFrame();
-        return std::vector<std::string>(device->Calls().begin() + long(before), device->Calls().end());
+        return this->world.CallsFrom(before);
     }
 
     nKernelServer* ks = nullptr;

@@ -368,6 +368,60 @@ TEST_F(GuiTest, RunCommandRunsOnTheWidget)
     EXPECT_EQ(w, this->ks->Lookup("/res/gui/UserRootWindow/w"));
 }
 
+// the command runs deep inside the window's own button handling: the window
+// must outlive the dispatch, and be gone after it
+TEST_F(GuiTest, AWidgetCommandMayCloseItsOwnWindowDuringTheDispatch)
+{
+    const std::string dialogPath = "/res/gui/UserRootWindow/dialog";
+    const struct
+    {
+        const char* what;
+        const char* command;
+        bool viaFrame;
+    } cases[] = {
+        {"a press", "delete /res/gui/UserRootWindow/dialog", false},
+        {"deleted twice", "delete /res/gui/UserRootWindow/dialog; delete /res/gui/UserRootWindow/dialog", false},
+        {"the frame command", "delete /res/gui/UserRootWindow/dialog", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        nGuiWindow* dialog = this->New<nGuiWindow>("nguiwindow", dialogPath, rectangle(0.2f, 0.2f, 0.6f, 0.6f));
+        dialog->Show();
+        nGuiTestButton* ok =
+            this->New<nGuiTestButton>("nguitestbutton", dialogPath + "/ok", rectangle(0.0f, 0.0f, 0.5f, 0.5f));
+        ok->Show();
+        nGuiTestListener* listener = this->New<nGuiTestListener>("nguitestlistener", "/res/gui/listener", rectangle());
+        this->gui->RegisterEventListener(listener);
+        if (c.viaFrame)
+        {
+            ok->SetFrameCommand(c.command);
+        }
+        else
+        {
+            ok->SetButtonDownCommand(c.command);
+            this->Press(0.3f, 0.3f);
+            this->Release(0.3f, 0.3f);
+        }
+        this->log->text.clear();
+        this->Frame(20.0);
+        EXPECT_EQ(nullptr, this->ks->Lookup(dialogPath.c_str()));
+        EXPECT_EQ(std::string::npos, this->log->text.find("not deleted")) << this->log->text;
+        if (!c.viaFrame)
+        {
+            EXPECT_EQ("ButtonDown ok | ButtonDown dialog | ButtonUp dialog | ButtonUp ok", listener->Heard())
+                << "the press and the release reach the window before it goes";
+        }
+        this->gui->UnregisterEventListener(listener);
+        listener->Release();
+    }
+
+    // outside a dispatch the command is refused as before
+    nGuiWidget* w = this->New<nGuiWidget>("nguiwidget", "/res/gui/UserRootWindow/w", rectangle());
+    this->gui->RunCommand(w, "delete /res/gui/UserRootWindow/w");
+    EXPECT_EQ(w, this->ks->Lookup("/res/gui/UserRootWindow/w"));
+}
+
 TEST_F(GuiTest, FontsAreReplacedByName)
 {
     this->gui->AddCustomFont("Hud", "fonts:hud.ttf", "Hud Sans", 20, true, true, false);
@@ -389,10 +443,38 @@ TEST_F(GuiTest, FontsAreReplacedByName)
 
 TEST_F(GuiTest, SkinSoundsPlayByName)
 {
+    nAudioServer3* audio = nAudioServer3::Instance();
+    ASSERT_TRUE(audio->Open());
     this->userSkin->SetSound("ButtonClick", "sound:click.wav");
+    this->userSkin->SetSound("Close", "sound:close.wav");
+    audio->BeginScene(1.0);
     this->gui->PlaySound("ButtonClick");
     this->gui->PlaySound("NoSuchSound");
+    audio->EndScene();
     EXPECT_EQ(std::vector<std::string>{"StartSound sound:click.wav"}, GuiLog());
+
+    // a click handled before the audio frame sounds when the frame begins,
+    // once however often it came
+    GuiLog().clear();
+    this->gui->PlaySound("Close");
+    this->gui->PlaySound("ButtonClick");
+    this->gui->PlaySound("Close");
+    EXPECT_TRUE(GuiLog().empty());
+    audio->BeginScene(2.0);
+    EXPECT_EQ((std::vector<std::string>{"StartSound sound:close.wav", "StartSound sound:click.wav"}), GuiLog());
+    audio->EndScene();
+    audio->BeginScene(3.0);
+    audio->EndScene();
+    EXPECT_EQ(2u, GuiLog().size()) << "a queued sound starts once";
+
+    // what waits when the server closes is dropped
+    this->gui->PlaySound("Close");
+    audio->Close();
+    ASSERT_TRUE(audio->Open());
+    audio->BeginScene(4.0);
+    audio->EndScene();
+    EXPECT_EQ(2u, GuiLog().size());
+    audio->Close();
 }
 
 TEST_F(GuiTest, TheMouseCursorWidgetIsFoundShownAndFollowsTheMouse)

@@ -352,24 +352,38 @@ TEST_F(InputServerTest, MapBlockDropsPairsNotMappedAgain)
     EXPECT_TRUE(this->input->GetButton("sa"));
 }
 
-TEST_F(InputServerTest, FocusChangesReleaseTheMappings)
+// only a mapping held when the focus goes sees a release: a focus gain
+// would otherwise fire every ".up" mapping and its command
+TEST_F(InputServerTest, FocusChangesReleaseOnlyTheHeldMappings)
 {
-    MapAll({{"keyb0:space.up", "up"}, {"keyb0:space.pressed", "held"}});
-    const std::vector<const char*> states = {"up", "held"};
+    MapAll({{"keyb0:space.up", "up"},
+            {"keyb0:space.pressed", "held"},
+            {"keyb0:a.up", "otherUp"},
+            {"keyb0:esc.up", "script:leave"}});
+    const std::vector<const char*> states = {"up", "held", "otherUp"};
     KeyDown(N_KEY_SPACE);
     Frame(10.0);
-    EXPECT_EQ("01", Buttons(states));
+    EXPECT_EQ("010", Buttons(states));
 
     this->input->LoseFocus();
     ASSERT_NE(nullptr, this->input->FirstEvent());
     EXPECT_EQ(nInputEvent::FocusLost, this->input->FirstEvent()->GetType());
     Frame(10.1);
-    EXPECT_EQ("10", Buttons(states)) << "a held key goes up";
+    EXPECT_EQ("100", Buttons(states)) << "the held key goes up";
 
     this->input->ObtainFocus();
     EXPECT_EQ(nInputEvent::FocusGained, this->input->FirstEvent()->GetType());
     Frame(10.2);
-    EXPECT_EQ("10", Buttons(states)) << "every mapping reports up";
+    EXPECT_EQ("000", Buttons(states)) << "nothing was held";
+    EXPECT_EQ("", this->script->Texts());
+
+    // a key still held when the focus comes back (no loss reported) goes up
+    KeyDown(N_KEY_SPACE);
+    Frame(10.3);
+    this->input->ObtainFocus();
+    Frame(10.4);
+    EXPECT_EQ("100", Buttons(states));
+    EXPECT_EQ("", this->script->Texts());
 }
 
 TEST_F(InputServerTest, MousePositionIsTheLastWindowMouseMove)

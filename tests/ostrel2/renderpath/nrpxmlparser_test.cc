@@ -244,6 +244,8 @@ TEST_F(RenderPathTest, BrokenDocumentsEndWithAMessage)
          "nRpPass::Validate\\(\\): couldn't find shader alias 'nope' in render path xml file!"},
         {Doc("<Section name=\"default\"><Pass><Phase shader=\"a\" sort=\"None\" lightMode=\"Off\"><Sequence shader=\"b\"/></Phase></Pass></Section>"),
          "nRpSequence::Validate\\(\\): couldn't find shader alias 'b' in render path xml file!"},
+        {Doc("<Section name=\"default\"><Pass name=\"blit\" drawQuad=\"true\"/></Section>"),
+         "pass 'blit' in '.*' draws a full-screen quad but names no shader"},
         {Doc("<Section name=\"default\"><Pass drawShadows=\"Soft\"/></Section>"),
          "nRpPass::StringToShadowTechnique: Invalid string 'Soft'!"},
         {Doc("<RenderTarget name=\"rt\" relSize=\"0.5\"/>"), "<RenderTarget> in '.*' \\(line 1\\) has no attribute 'format'"},

@@ -3,6 +3,7 @@
 #include "kernel/nenv.h"
 #include "file/nfileserver2.h"
 #include "kernel/npersistserver.h"
+#include "kernel/ntimeserver.h"
 #include "support/testenv.h"
 
 #include <csignal>
@@ -157,6 +158,78 @@ TEST_F(ScriptTest, CloneReplaysCommandsOnNewObjects)
     EXPECT_EQ(99, valueCopy->value);
     valueCopy->Release();
     value->Release();
+}
+
+TEST_F(ScriptTest, ACloneInsideItsOriginalIsRefused)
+{
+    nRoot* src = ks->New("nroot", "/src");
+    NewEnv(ks, "/src/a", "first");
+    ks->New("nroot", "/dst");
+    ks->SetCwd(src);
+    // each would copy the copy again, until the stack runs out
+    const std::string refused[] = {"/src.clone copy", "/src.clone /src/x/y", "/src.clone .",
+                                   "/src.clone ../src/in", "/src.clone /new/../src/in", "/src.clone /src/a"};
+    for (const std::string& script : refused)
+    {
+        testing::internal::CaptureStdout();
+        const std::string result = Eval(script);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ("null", result) << script;
+        EXPECT_NE(std::string::npos, out.find("' lies inside '/src'; not cloned!")) << script << ": " << out;
+        EXPECT_EQ(nullptr, src->GetHead()->GetSucc()) << script << ": the original is untouched";
+        EXPECT_EQ(nullptr, src->GetHead()->GetHead()) << script;
+        EXPECT_EQ(src, ks->GetCwd());
+    }
+    EXPECT_EQ(nullptr, ks->Lookup("/new")) << "nothing made on the way";
+    EXPECT_EQ(nPersistServer::SAVEMODE_FOLD, ks->GetPersistServer()->GetSaveMode());
+
+    // a name the kernel cannot make is a message, not the end of the program
+    ks->SetCwd(ks->Lookup("/dst"));
+    testing::internal::CaptureStdout();
+    Eval("/src.clone \"\"");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("clone: could not create ''")) << out;
+
+    // beside the original, or with a climb that ends outside it, is fine
+    EXPECT_EQ("/copy", Eval("/src.clone /src/../copy"));
+    EXPECT_STREQ("first", static_cast<nEnv*>(ks->Lookup("/copy/a"))->GetS());
+    EXPECT_EQ("/dst/src", Eval("/src.clone src"));
+    EXPECT_NE(nullptr, ks->Lookup("/dst/src/a"));
+}
+
+TEST_F(ScriptTest, ScriptsCannotDeleteTheKernelsObjects)
+{
+    // each would leave the kernel a freed server or variable to use later
+    struct Case
+    {
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/sys/servers/file2", "delete: '/sys/servers/file2' belongs to the kernel and is not deleted!\n"},
+        {"/sys/servers/time", "delete: '/sys/servers/time' belongs to the kernel and is not deleted!\n"},
+        {"/sys/servers/remote", "delete: '/sys/servers/remote' belongs to the kernel and is not deleted!\n"},
+        {"/sys/servers/persist", "delete: '/sys/servers/persist' belongs to the kernel and is not deleted!\n"},
+        {"/sys/var/mem_totalsize", "delete: '/sys/var/mem_totalsize' belongs to the kernel and is not deleted!\n"},
+        {"/sys/var", "delete: '/sys/var' holds '/sys/var/mem_highwatersize', which belongs to the kernel; not deleted!\n"},
+    };
+    for (const Case& c : cases)
+    {
+        nRoot* before = ks->Lookup(c.path);
+        ASSERT_NE(nullptr, before) << c.path;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ("", Eval(std::string("delete ") + c.path));
+        EXPECT_EQ(c.message, testing::internal::GetCapturedStdout());
+        EXPECT_EQ(before, ks->Lookup(c.path));
+    }
+    EXPECT_EQ(static_cast<nRoot*>(ks->GetFileServer()), ks->Lookup("/sys/servers/file2"));
+    EXPECT_EQ(static_cast<nRoot*>(ks->GetTimeServer()), ks->Lookup("/sys/servers/time"));
+    ks->UpdateMemoryStats();
+
+    // other objects under /sys still go
+    ks->New("nroot", "/sys/share/mine");
+    EXPECT_EQ("", Eval("delete /sys/share/mine"));
+    EXPECT_EQ(nullptr, ks->Lookup("/sys/share/mine"));
 }
 
 TEST_F(ScriptTest, ObjectOutsideTreeLoadsUnnamed)
@@ -358,6 +431,42 @@ TEST_F(ScriptTest, ScriptsCannotDeleteWhatRunsThem)
     // once the load is over the loaded object can go
     EXPECT_EQ("", Eval("delete /obj"));
     EXPECT_EQ(nullptr, ks->Lookup("/obj"));
+}
+
+// inside a use that defers deletes, a delete that would be refused waits for
+// the use's end; one that would not is carried out at once
+TEST_F(ScriptTest, ADeferringUseReleasesRefusedDeletesWhenItEnds)
+{
+    ks->New("nroot", "/ui/dialog/ok");
+    ks->New("nroot", "/ui/other");
+    testing::internal::CaptureStdout();
+    {
+        nRoot::InUse dispatch(ks->Lookup("/ui"), nRoot::InUse::Defer);
+        nRoot::InUse nested(ks->Lookup("/ui"), nRoot::InUse::Defer);
+        nRoot::InUse command(ks->Lookup("/ui/dialog/ok"));
+        EXPECT_EQ("", Eval("delete /ui/dialog; delete /ui/dialog/ok; delete /ui/other"));
+        EXPECT_NE(nullptr, ks->Lookup("/ui/dialog/ok"));
+        EXPECT_EQ(nullptr, ks->Lookup("/ui/other"));
+        // above the deferring use: refused as before
+        EXPECT_EQ("", Eval("delete /"));
+    }
+    EXPECT_EQ(nullptr, ks->Lookup("/ui/dialog"));
+    EXPECT_NE(nullptr, ks->Lookup("/ui"));
+
+    // still used by an outer scope when the deferring one ends: kept, said so
+    ks->New("nroot", "/ui/busy");
+    {
+        nRoot::InUse outer(ks->Lookup("/ui/busy"));
+        {
+            nRoot::InUse dispatch(ks->Lookup("/ui"), nRoot::InUse::Defer);
+            Eval("delete /ui/busy");
+        }
+        EXPECT_NE(nullptr, ks->Lookup("/ui/busy"));
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("delete: '/' holds '/sys/servers/script', which is running a script or a load; not deleted!\n"
+              "delete: '/ui/busy' is still running a script or a load and is not deleted!\n",
+              out);
 }
 
 TEST_F(ScriptTest, ALoadReturnsToTheRootWhenItsWorkingObjectWasDeleted)

@@ -1,2 +1,2 @@
 # the tests start a kernel with the whole engine package
-set(OSTREL_LINK ostrel2)
+set(OSTREL_LINK testsupport_ostrel2)

@@ -244,6 +244,23 @@ TEST_F(SqlTest, LookupsByValueFollowEveryChange)
     EXPECT_EQ(" = ", cells("g1"));
 }
 
+// a column dropped under a kept lookup: the lookup must fail as one that
+// names a missing column, not compare the column's name as a text
+TEST_F(SqlTest, AKeptLookupOfADroppedColumnFails)
+{
+    nSqlDatabase* db = this->OpenWorld();
+    this->MakeTable(db);
+    db->InsertRow("T", Row({{"GUID", "g1"}, {"A", "a1"}}));
+    db->InsertRow("T", Row({{"GUID", "g2"}, {"A", "A"}}));
+    EXPECT_STREQ("g1", db->GetRow("T", "A", "a1").GetValue("GUID").Get());
+    Select(db, "ALTER TABLE T DROP COLUMN A");
+    for (const char* value : {"A", "a1"})
+    {
+        EXPECT_OSTREL_FATAL(db->GetRow("T", "A", value), "nSQLite3Database::GetRow\\(\\): table 'T' has no column 'A'")
+            << value;
+    }
+}
+
 TEST_F(SqlTest, ValuesCannotChangeTheStatement)
 {
     nSqlDatabase* db = this->OpenWorld();

@@ -3,6 +3,8 @@
 #include "xml/nstream.h"
 
 #include <csignal>
+#include <cstring>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -182,6 +184,41 @@ TEST_F(XmlTest, OpenStringReportsBadText)
     EXPECT_TRUE(stream.OpenString("<a x=\"1\"/>"));
     stream.SetString("y", "2");
     EXPECT_EQ(2, stream.GetInt("y"));
+    stream.Close();
+}
+
+TEST_F(XmlTest, TextEndingInsideACharacterIsNotReadPast)
+{
+    // each text ends with the lead byte of a longer character and sits
+    // right before a page that cannot be read
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    char* pages = static_cast<char*>(
+        mmap(nullptr, size_t(2 * pageSize), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(MAP_FAILED, static_cast<void*>(pages));
+    ASSERT_EQ(0, mprotect(pages + pageSize, size_t(pageSize), PROT_NONE));
+    const std::string texts[] = {
+        std::string("<?xml><S a=\"\"l=\"") + '\xe9',
+        std::string("<a>") + '\xf0',
+        std::string("<a b=\"") + '\xf4',
+        std::string(1, '\xe2'),
+    };
+    for (const std::string& text : texts)
+    {
+        char* at = pages + pageSize - long(text.size());
+        memcpy(at, text.data(), text.size());
+        TiXmlDocument doc;
+        EXPECT_FALSE(nStream::ParseDocument(&doc, at, text.size())) << text;
+    }
+    munmap(pages, size_t(2 * pageSize));
+
+    // the same through a file and through a string
+    ASSERT_TRUE(testenv::WriteFile(At("cut.xml"), texts[0]));
+    TiXmlDocument doc;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(nStream::LoadDocument(&doc, "tmp:cut.xml"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("is not well-formed XML"));
+    nStream stream("tmp:s.xml");
+    EXPECT_FALSE(stream.OpenString(texts[0].c_str()));
     stream.Close();
 }
 

@@ -181,3 +181,54 @@ TEST(AtomicFile, AKilledWriterLeavesTheOldOrTheNewFile)
         EXPECT_TRUE(now == oldText || now == newText) << "round " << round << ": " << now.size() << " bytes";
     }
 }
+
+TEST(AtomicFile, TemporaryFilesOfKilledWritersGoWithTheNextWrite)
+{
+    const std::string dir = testenv::MakeTempDir("atomic");
+    const std::string path = dir + "/save.dat";
+    ASSERT_TRUE(Replace(path, "old"));
+    for (rlim_t at : {rlim_t(0), rlim_t(1000)})
+    {
+        const forkchild::Outcome killed = forkchild::Run([&] {
+            forkchild::KillAtFileSize(at);
+            Replace(path, std::string(5000, 'n'));
+            return std::string("finished");
+        });
+        ASSERT_EQ(SIGKILL, killed.signal);
+    }
+    // the second writer cleared the first one's file before it was killed
+    ASSERT_EQ(2u, Entries(dir).size());
+
+    // a writer that still runs keeps its file, and names that only look
+    // alike are no temporary files
+    const pid_t alive = fork();
+    ASSERT_GE(alive, 0);
+    if (alive == 0)
+    {
+        pause();
+        _exit(0);
+    }
+    const std::vector<std::string> kept = {
+        "other.dat.tmp." + std::to_string(alive) + ".7",
+        "save.dat.tmp." + std::to_string(getpid()) + ".99",
+        "notes.tmp.1x.2",
+        "notes.tmp.123",
+        "notes.tmp.123.",
+        ".tmp.999999.1",
+    };
+    for (const std::string& name : kept)
+    {
+        ASSERT_TRUE(testenv::WriteFile(dir + "/" + name, "x"));
+    }
+
+    // the next write anywhere in the folder clears the dead writers' files
+    ASSERT_TRUE(Replace(dir + "/other.dat", "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("other.dat");
+    expected.push_back("save.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, Entries(dir));
+    EXPECT_EQ("old", testenv::ReadFile(path));
+    kill(alive, SIGKILL);
+    waitpid(alive, nullptr, 0);
+}

@@ -114,7 +114,7 @@ public:
 class UiRecorder : public UI::Server
 {
 public:
-    void Open() override { Note("UI::Server::Open"); UI::Server::Open(); }
+    bool Open() override { Note("UI::Server::Open"); return UI::Server::Open(); }
     void Close() override { Note("UI::Server::Close"); UI::Server::Close(); }
     void Trigger() override { Note("UI::Server::Trigger"); UI::Server::Trigger(); }
     void Render() override { Note("UI::Server::Render"); UI::Server::Render(); }

@@ -9,6 +9,13 @@
 //  servers are made by the foundation server under their own class names
 //  (UseEngineRecorders, before the foundation server opens). Each double
 //  notes the call, then does what the server itself does.
+//
+//  The seam: the operations a frame or an open/close test watches (Open,
+//  Close, Trigger, the render and scene brackets, the bank openings) are
+//  virtual in the servers for these doubles, also where the layer's own
+//  design would not need it; the servers' headers say so. Nothing else is
+//  overridden here: a double that needs more is a sign the test wants the
+//  engine test world (support/ostrel2/engineworld.h) instead.
 //------------------------------------------------------------------------------
 #include "util/nstring.h"
 

@@ -8,7 +8,6 @@
 #include "foundation/server.h"
 #include "game/server.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "support/testenv.h"
 
 namespace testworld
@@ -26,11 +25,15 @@ World::~World()
 
 void World::StartKernel()
 {
-    n_assert2(!this->ks, "a test world starts one kernel");
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Ostrel2Package);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->ks->New("nsqlite3server", "/sys/servers/sql");
+    // benchmarks run on it too: the kernel's own log handler keeps nothing
+    this->engine.SetKeepLog(false);
+    this->StartEngine({nServerTable::Resource, nServerTable::Sql});
+}
+
+void World::StartEngine(std::initializer_list<nServerTable::Slot> slots)
+{
+    n_assert2(!this->engine.IsStarted(), "a test world starts one kernel");
+    this->engine.Start(slots);
     this->exportDir = testenv::MakeTempDir("export");
     nFileServer2::Instance()->SetAssign("export", this->exportDir.c_str());
 }
@@ -71,10 +74,9 @@ void World::Close()
     this->subsystems.Close();
     delete this->app;
     this->app = nullptr;
-    if (this->ks)
+    if (this->engine.IsStarted())
     {
-        delete this->ks;
-        this->ks = nullptr;
+        this->engine.Stop();
     }
     this->isOpen = false;
 }

@@ -4,8 +4,9 @@
 //  The running world for framework tests and benchmarks: the application's
 //  own subsystem set-up (Application::Subsystems) with only the layers and
 //  managers a test asks for, on either
-//    - a bare kernel with the engine package, the resource and SQL servers
-//      and "export:" on a fresh folder (no start-up script, no archives), or
+//    - the engine test world (support/ostrel2/engineworld.h) with the
+//      resource and SQL servers, or the servers a test names, and "export:"
+//      on a fresh folder (no start-up script, no archives), or
 //    - a foundation server the test made on its own data tree.
 //  An unopened application object stands by for the current state name,
 //  which entities and properties read.
@@ -14,14 +15,10 @@
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/subsystems.h"
+#include "support/ostrel2/engineworld.h"
 
 #include <string>
 
-class nKernelServer;
-namespace Foundation
-{
-class Server;
-}
 
 namespace testworld
 {
@@ -36,8 +33,15 @@ public:
     Application::Subsystems& Subsystems() { return this->subsystems; }
     const Application::Subsystems& Subsystems() const { return this->subsystems; }
 
-    /// a bare kernel to build the world on; "export:" names a fresh folder
+    /// the engine to build the world on: the resource and SQL servers;
+    /// "export:" names a fresh folder
     void StartKernel();
+    /// the same with these engine servers (and what they need); the device
+    /// and server classes are chosen on Engine() before
+    void StartEngine(std::initializer_list<nServerTable::Slot> slots);
+    /// the engine world under the framework (started by StartKernel or
+    /// StartEngine, else not started)
+    engineworld::World& Engine() { return this->engine; }
     /// the layers (the foundation layer never: a foundation server is made
     /// and opened by the caller), then the application stands in the state
     void Open(int layers, const char* stateName = "Game");
@@ -56,7 +60,7 @@ private:
 
     Application::Subsystems subsystems;
     Application::App* app = nullptr;
-    nKernelServer* ks = nullptr;
+    engineworld::World engine;
     std::string exportDir;
     bool isOpen = false;
 };

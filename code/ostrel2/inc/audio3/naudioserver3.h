@@ -13,10 +13,16 @@
 //
 //  The sound instances live in the resource server's SoundInstance pool;
 //  Reset() and UpdateAllSounds() walk that pool.
+//
+//  Code that runs between frames (a GUI click handled before the audio
+//  frame) starts its sounds with QueueSound(): they start at the next
+//  BeginScene().
 //------------------------------------------------------------------------------
 #include "kernel/nautoref.h"
+#include "kernel/nref.h"
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
+#include "util/narray.h"
 #include "util/nstring.h"
 
 class nListener3;
@@ -60,6 +66,10 @@ public:
     /// the shared sound resource of that name; null in the base
     virtual nSoundResource* NewSoundResource(const nString& name);
 
+    /// starts the sound now inside the audio frame, else at the next
+    /// BeginScene(); a sound already waiting waits once
+    void QueueSound(nSound3* s);
+
     bool IsOpen() const { return this->isOpen; }
     /// the time handed to the current or last BeginScene()
     double GetTime() const { return this->time; }
@@ -95,6 +105,8 @@ private:
     bool masterVolumeChanged[NumCategorys];
     float savedVolume[NumCategorys];
     bool isMuted;
+    /// sounds queued between frames, started at the next BeginScene()
+    nArray<nRef<nSound3>> queuedSounds;
 };
 
 #endif

@@ -70,8 +70,7 @@ public:
     /// folds this frame's result into the bound state
     void UpdateState();
 
-    /// every channel is released: the next frame reports up, and the axis
-    /// rests
+    /// as LoseFocus(): a channel still held is released, the axis rests
     void ObtainFocus();
     /// held channels are released, every axis rests
     void LoseFocus();

@@ -60,7 +60,7 @@ public:
     /// deletes every queued event
     void FlushEvents();
 
-    /// the window gained the focus: every mapping goes up
+    /// the window gained the focus: mappings still held go up
     void ObtainFocus();
     /// the window lost the focus: held mappings go up
     void LoseFocus();

@@ -88,6 +88,10 @@ public:
     nPersistServer* GetPersistServer() const { return this->persistServer; }
     nTimeServer* GetTimeServer() const { return this->timeServer; }
     nRemoteServer* GetRemoteServer() const { return this->remoteServer; }
+    /// the first of the objects the kernel made itself (its servers and
+    /// variables) that is the object or lies below it; null when none.
+    /// Those live as long as the kernel: nothing may delete them.
+    nRoot* FindKernelObject(nRoot* obj) const;
     /// all registered classes in registration order
     const nHashList& GetClassList() const { return this->classList; }
 

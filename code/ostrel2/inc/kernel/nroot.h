@@ -12,6 +12,7 @@
 //------------------------------------------------------------------------------
 #include "kernel/nobject.h"
 #include "kernel/nref.h"
+#include "util/narray.h"
 #include "util/nlist.h"
 #include "util/nnode.h"
 #include "util/nstring.h"
@@ -68,20 +69,42 @@ public:
     /// script server running it, the persist server, the object being
     /// loaded) for one scope. Scripts may not delete an object in use, nor
     /// anything above it: the run would go on in freed memory.
+    ///
+    /// A use that defers deletes (the GUI's input dispatch, which runs
+    /// widget commands deep inside its own calls) takes such a delete of an
+    /// object at or below its own instead, and carries it out when it ends.
     class InUse
     {
     public:
-        explicit InUse(nRoot* obj);
+        enum Deletes
+        {
+            Refuse,
+            Defer,
+        };
+        explicit InUse(nRoot* obj, Deletes deletes = Refuse);
         ~InUse();
+        /// the object is released when this use ends; asking twice releases
+        /// it once
+        void ReleaseAtEnd(nRoot* obj);
 
     private:
         InUse(const InUse&) = delete;
         InUse& operator=(const InUse&) = delete;
+        /// releases what waited for the end, unless something still uses it
+        void ReleaseDeferred();
+
         nRef<nRoot> ref;
+        /// set on the outermost deferring use of the object: only it keeps
+        /// the deletes
+        bool ownsDeletes;
+        nArray<nRef<nRoot>> deferred;
     };
     /// the object itself or the first object below it that is in use; null
     /// when none is
     nRoot* FindInUse();
+    /// the deferring use at the object or the nearest above it; null when
+    /// none is
+    InUse* FindDeferringUse();
 
     enum
     {
@@ -103,6 +126,8 @@ protected:
     bool lockedForDestroy;
     /// running scripts and loads the object takes part in (see InUse)
     int useCount;
+    /// the outermost use of the object that defers deletes, or null
+    InUse* deferringUse;
 
 private:
     /// children an object has before it indexes them by name

@@ -9,5 +9,8 @@
 class nKernelServer;
 
 void Ostrel2Package(nKernelServer* ks);
+/// every engine package in the order an application registers them: the
+/// main package, DirectInput 8, Direct3D 9, DirectSound, GUI, DirectShow
+void EnginePackages(nKernelServer* ks);
 
 #endif

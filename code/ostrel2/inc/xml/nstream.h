@@ -21,6 +21,8 @@
 #include "util/narray.h"
 #include "util/nstring.h"
 
+#include <cstddef>
+
 class TiXmlDocument;
 class TiXmlElement;
 class TiXmlNode;
@@ -102,6 +104,10 @@ public:
     /// parses a whole file read through the file server; false (with the
     /// parser's complaint printed) when it can't be read or parsed
     static bool LoadDocument(TiXmlDocument* doc, const nString& filename);
+    /// parses text of that length, which need not end in a zero byte, from
+    /// a zero-padded copy: the parser steps over a whole multi-byte
+    /// character even when the text ends inside one; false when malformed
+    static bool ParseDocument(TiXmlDocument* doc, const char* text, size_t length);
     /// prints the document and writes it through the file server; the old
     /// file is replaced only once the whole text is written and synced
     /// (nFile::OpenReplacement). On failure the reason goes to reason.

@@ -19,7 +19,8 @@ nAudioServer3::nAudioServer3() :
     isOpen(false),
     inBeginScene(false),
     time(0.0),
-    isMuted(false)
+    isMuted(false),
+    queuedSounds(0, 4)
 {
     N_SINGLETON_CONSTRUCT(nAudioServer3);
     for (int i = 0; i < NumCategorys; i++)
@@ -45,6 +46,7 @@ bool nAudioServer3::Open()
 void nAudioServer3::Close()
 {
     n_assert2(this->isOpen, "only an open audio server closes");
+    this->queuedSounds.Clear();
     this->isOpen = false;
 }
 
@@ -56,6 +58,7 @@ nRoot* nAudioServer3::GetSoundPool()
 
 void nAudioServer3::Reset()
 {
+    this->queuedSounds.Clear();
     nRoot* pool = this->GetSoundPool();
     if (!pool)
     {
@@ -77,6 +80,15 @@ bool nAudioServer3::BeginScene(double t)
     n_assert2(!this->inBeginScene, "BeginScene() was called twice without EndScene()");
     this->time = t;
     this->inBeginScene = true;
+    for (int i = 0; i < this->queuedSounds.Size(); i++)
+    {
+        // released while it waited: nothing to start
+        if (this->queuedSounds[i].isvalid())
+        {
+            this->StartSound(this->queuedSounds[i].get());
+        }
+    }
+    this->queuedSounds.Clear();
     return true;
 }
 
@@ -94,6 +106,24 @@ void nAudioServer3::StartSound(nSound3* s)
 {
     n_assert2(s, "a sound to start");
     n_assert2(this->inBeginScene, "sounds start inside the audio frame");
+}
+
+void nAudioServer3::QueueSound(nSound3* s)
+{
+    n_assert2(s, "a sound to start");
+    if (this->inBeginScene)
+    {
+        this->StartSound(s);
+        return;
+    }
+    for (int i = 0; i < this->queuedSounds.Size(); i++)
+    {
+        if (this->queuedSounds[i].get_unsafe() == s)
+        {
+            return;
+        }
+    }
+    this->queuedSounds.Append(nRef<nSound3>(s));
 }
 
 void nAudioServer3::UpdateSound(nSound3* s)

@@ -480,7 +480,8 @@ void nGuiServer::PlaySound(const char* name)
     {
         if (nSound3* sound = skin->GetSound(name))
         {
-            nAudioServer3::Instance()->StartSound(sound);
+            // input may reach the GUI before the audio frame begins
+            nAudioServer3::Instance()->QueueSound(sound);
         }
     }
 }
@@ -669,8 +670,11 @@ void nGuiServer::Trigger()
         }
     }
 
+    // a widget command may delete its own window (a dialog's Ok button):
+    // the widget code it returns into still runs, so the window goes when
+    // the dispatch is over
+    nRoot::InUse dispatching(this->refGui.isvalid() ? this->refGui.get() : nullptr, nRoot::InUse::Defer);
     this->DispatchInput();
-
     if (this->refRootWindow.isvalid())
     {
         this->refRootWindow->OnFrame();

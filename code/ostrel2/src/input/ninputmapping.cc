@@ -183,8 +183,9 @@ void nInputMapping::UpdateState()
 
 void nInputMapping::ObtainFocus()
 {
-    this->pending |= PendingRelease;
-    this->axisValue = 0.0f;
+    // as on a loss: a release of a key that was not held would fire every
+    // ".up" mapping and its command
+    this->LoseFocus();
 }
 
 void nInputMapping::LoseFocus()

@@ -455,6 +455,23 @@ void nKernelServer::ReplaceFileServer(const char* className)
     n_assert(this->fileServer);
 }
 
+nRoot* nKernelServer::FindKernelObject(nRoot* obj) const
+{
+    nRoot* const own[] = {this->fileServer,          this->persistServer,   this->remoteServer,    this->timeServer,
+                          this->varMemHighWaterSize, this->varMemTotalSize, this->varMemTotalCount};
+    for (nRoot* kept : own)
+    {
+        for (nRoot* up = kept; up && obj; up = up->GetParent())
+        {
+            if (up == obj)
+            {
+                return kept;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void nKernelServer::UpdateMemoryStats()
 {
     // no heap statistics are collected

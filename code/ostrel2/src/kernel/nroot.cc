@@ -9,12 +9,62 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+/// the object a new object at the path would hang in, the way the kernel
+/// creates it (missing levels made on the way); null when the path climbs
+/// above the root
+nRoot* LandingPlace(nKernelServer* ks, const char* path)
+{
+    if (strlen(path) >= N_MAXPATH)
+    {
+        return nullptr;
+    }
+    char buf[N_MAXPATH];
+    n_string_copy(buf, path, sizeof(buf));
+    nRoot* cur = (buf[0] == '/') ? ks->GetRoot() : ks->GetCwd();
+    // levels below cur that do not exist yet
+    int made = 0;
+    char* save = nullptr;
+    for (char* tok = strtok_r(buf, "/", &save); tok && cur; tok = strtok_r(nullptr, "/", &save))
+    {
+        if (0 == strcmp(tok, "."))
+        {
+            continue;
+        }
+        if (0 == strcmp(tok, ".."))
+        {
+            if (made > 0)
+            {
+                made--;
+            }
+            else
+            {
+                cur = cur->GetParent();
+            }
+            continue;
+        }
+        nRoot* next = (0 == made) ? cur->Find(tok) : nullptr;
+        if (next)
+        {
+            cur = next;
+        }
+        else
+        {
+            made++;
+        }
+    }
+    return cur;
+}
+}
+
 nRoot::nRoot() :
     childNode(this),
     parent(nullptr),
     saveFlags(0),
     lockedForDestroy(false),
     useCount(0),
+    deferringUse(nullptr),
     numChildren(0),
     childIndex(nullptr)
 {
@@ -66,23 +116,81 @@ void nRoot::Initialize()
 {
 }
 
-nRoot::InUse::InUse(nRoot* obj) : ref(obj)
+nRoot::InUse::InUse(nRoot* obj, Deletes deletes) : ref(obj), ownsDeletes(false)
 {
     if (obj)
     {
         obj->useCount++;
+        if ((Defer == deletes) && (nullptr == obj->deferringUse))
+        {
+            obj->deferringUse = this;
+            this->ownsDeletes = true;
+        }
     }
 }
 
 nRoot::InUse::~InUse()
 {
     // the reference is empty when something other than a script deleted it
+    // (and with it everything a delete waited for)
     if (this->ref.isvalid())
     {
         nRoot* obj = this->ref.get();
         n_assert2(obj->useCount > 0, "every use ends once");
         obj->useCount--;
+        if (this->ownsDeletes)
+        {
+            obj->deferringUse = nullptr;
+            this->ReleaseDeferred();
+        }
     }
+}
+
+void nRoot::InUse::ReleaseAtEnd(nRoot* obj)
+{
+    n_assert2(this->ownsDeletes, "the outermost deferring use keeps the deletes");
+    n_assert2(obj, "an object to release");
+    for (int i = 0; i < this->deferred.Size(); i++)
+    {
+        if (this->deferred[i].get_unsafe() == obj)
+        {
+            return;
+        }
+    }
+    this->deferred.Append(nRef<nRoot>(obj));
+}
+
+void nRoot::InUse::ReleaseDeferred()
+{
+    for (int i = 0; i < this->deferred.Size(); i++)
+    {
+        // gone already when an earlier one held it
+        if (!this->deferred[i].isvalid())
+        {
+            continue;
+        }
+        nRoot* obj = this->deferred[i].get();
+        if (obj->FindInUse())
+        {
+            nKernelServer::Instance()->Print("delete: '%s' is still running a script or a load and is not deleted!\n",
+                                             obj->GetFullName().Get());
+            continue;
+        }
+        obj->Release();
+    }
+    this->deferred.Clear();
+}
+
+nRoot::InUse* nRoot::FindDeferringUse()
+{
+    for (nRoot* obj = this; obj; obj = obj->GetParent())
+    {
+        if (obj->deferringUse)
+        {
+            return obj->deferringUse;
+        }
+    }
+    return nullptr;
 }
 
 nRoot* nRoot::FindInUse()
@@ -431,14 +539,27 @@ bool nRoot::SaveAs(const char* fileName)
 
 nObject* nRoot::Clone(const char* cloneName)
 {
-    nPersistServer* ps = nKernelServer::Instance()->GetPersistServer();
+    nKernelServer* ks = nKernelServer::Instance();
+    nPersistServer* ps = ks->GetPersistServer();
     n_assert(ps);
+    n_assert(cloneName);
+    // a copy inside the original would be copied again, without end
+    for (nRoot* up = LandingPlace(ks, cloneName); up; up = up->GetParent())
+    {
+        if (up == this)
+        {
+            ks->Print("clone: '%s' lies inside '%s'; not cloned!\n", cloneName, this->GetFullName().Get());
+            return nullptr;
+        }
+    }
     const nPersistServer::nSaveMode oldMode = ps->GetSaveMode();
     ps->SetSaveMode(nPersistServer::SAVEMODE_CLONE);
     if (!ps->BeginObject(this, cloneName, true))
     {
+        // the kernel has said why (a script's bad name)
         ps->SetSaveMode(oldMode);
-        n_fatal_error("nRoot::Clone(): BeginObject() failed!");
+        ks->Print("clone: could not create '%s'; '%s' not cloned!\n", cloneName, this->GetFullName().Get());
+        return nullptr;
     }
     const bool childrenFirst = (this->saveFlags & N_FLAG_SAVEUPSIDEDOWN) != 0;
     if (!childrenFirst)

@@ -3,7 +3,12 @@
 //  subclasses. A class joins the list at its place when its module is built.
 //------------------------------------------------------------------------------
 #include "kernel/ostrel2package.h"
+#include "audio3/directsoundpackage.h"
+#include "gfx2/direct3d9package.h"
+#include "gui/guipackage.h"
+#include "input/directinput8package.h"
 #include "kernel/nkernelserver.h"
+#include "video/directshowpackage.h"
 
 N_DECLARE_CLASS(nAnimation)
 N_DECLARE_CLASS(nAnimationServer)
@@ -170,4 +175,15 @@ void Ostrel2Package(nKernelServer* ks)
     N_ADD_MODULE(ks, "nvideoserver", nVideoServer);
     N_ADD_MODULE(ks, "nvideoserver2", nVideoServer2);
     N_ADD_MODULE(ks, "noggtheoraplayer", nOggTheoraPlayer);
+}
+
+void EnginePackages(nKernelServer* ks)
+{
+    // the device packages' classes derive from classes of the main package
+    ks->AddPackage(Ostrel2Package);
+    ks->AddPackage(DirectInput8Package);
+    ks->AddPackage(Direct3D9Package);
+    ks->AddPackage(DirectSoundPackage);
+    ks->AddPackage(GuiPackage);
+    ks->AddPackage(DirectShowPackage);
 }

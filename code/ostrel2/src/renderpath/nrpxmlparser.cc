@@ -351,6 +351,12 @@ void nRpXmlParser::ParsePass(TiXmlElement* elm, nRpSection& section)
     }
     pass.SetClearFlags(clearFlags);
     pass.SetDrawFullscreenQuad(GetBoolAttr(elm, "drawQuad", false));
+    if (pass.GetDrawFullscreenQuad() && pass.GetShaderAlias().IsEmpty())
+    {
+        // the quad would be drawn with whatever effect the last pass left
+        n_fatal_error("nRpXmlParser: pass '%s' in '%s' draws a full-screen quad but names no shader!\n",
+                      pass.GetName().Get(), this->mangledPath.Get());
+    }
     const char* shadows = elm->Attribute("drawShadows");
     if (shadows)
     {

@@ -561,6 +561,21 @@ int NewCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
+/// why "delete" left the object, or the object inside it, alone
+void PrintDeleteRefused(nRoot* obj, nRoot* why, const char* reason)
+{
+    nKernelServer* ks = nKernelServer::Instance();
+    const nString name = obj->GetFullName();
+    if (why == obj)
+    {
+        ks->Print("delete: '%s' %s and is not deleted!\n", name.Get(), reason);
+    }
+    else
+    {
+        ks->Print("delete: '%s' holds '%s', which %s; not deleted!\n", name.Get(), why->GetFullName().Get(), reason);
+    }
+}
+
 int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
     if (objc != 2)
@@ -574,21 +589,26 @@ int DeleteCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     {
         return NoObjectError(interp, path);
     }
-    // what runs this script must outlive it; the refusal is no script
-    // error, so the running load goes on
+    // what runs this script must outlive it, and the kernel's own servers
+    // and variables the kernel; the refusal is no script error, so a
+    // running load goes on
     nRoot* inUse = obj->FindInUse();
     if (inUse)
     {
-        const nString name = obj->GetFullName();
-        if (inUse == obj)
+        if (nRoot::InUse* deferring = obj->FindDeferringUse())
         {
-            ks->Print("delete: '%s' is running a script or a load and is not deleted!\n", name.Get());
+            // a widget command closing its own window: gone once the
+            // dispatch that runs it has returned
+            deferring->ReleaseAtEnd(obj);
+            return TCL_OK;
         }
-        else
-        {
-            ks->Print("delete: '%s' holds '%s', which is running a script or a load; not deleted!\n", name.Get(),
-                      inUse->GetFullName().Get());
-        }
+        PrintDeleteRefused(obj, inUse, "is running a script or a load");
+        return TCL_OK;
+    }
+    nRoot* kept = ks->FindKernelObject(obj);
+    if (kept)
+    {
+        PrintDeleteRefused(obj, kept, "belongs to the kernel");
         return TCL_OK;
     }
     obj->Release();

@@ -59,6 +59,13 @@ bool nSQLite3Database::LoadResource()
         n_fatal_error("nSQLite3Database::LoadResource(): sqlite3_open(%s) failed with '%s'", path.Get(), msg);
     }
 
+    // a double-quoted name is a name: were it a text where no column has
+    // it, a kept statement whose column was dropped would compare the name
+    // instead of failing
+    err = sqlite3_db_config(this->sqliteHandle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    n_assert(SQLITE_OK == err);
+    err = sqlite3_db_config(this->sqliteHandle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    n_assert(SQLITE_OK == err);
     err = sqlite3_exec(this->sqliteHandle, "PRAGMA cache_size=10000;", nullptr, nullptr, nullptr);
     n_assert(SQLITE_OK == err);
     err = sqlite3_exec(this->sqliteHandle, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <tinyxml.h>
+#include <vector>
 
 nStream::nStream() : mode(InvalidMode), fileCreated(false), xmlDoc(nullptr), curNode(nullptr)
 {
@@ -45,41 +47,52 @@ bool nStream::LoadDocument(TiXmlDocument* doc, const nString& name)
         return false;
     }
     const int size = file->GetSize();
-    char* text = static_cast<char*>(malloc(size_t(size) + 1));
-    n_assert(text);
-    const int numRead = file->Read(text, size);
+    std::vector<char> text(size_t(size > 0 ? size : 0));
+    const int numRead = size > 0 ? file->Read(text.data(), size) : 0;
     file->Close();
     file->Release();
 
     // line ends as the parser's own file loader leaves them: CR LF and a
     // lone CR become LF
-    int len = 0;
+    size_t len = 0;
     for (int i = 0; i < numRead; i++)
     {
-        if ('\r' == text[i])
+        if ('\r' == text[size_t(i)])
         {
             text[len++] = '\n';
-            if ((i + 1 < numRead) && ('\n' == text[i + 1]))
+            if ((i + 1 < numRead) && ('\n' == text[size_t(i) + 1]))
             {
                 i++;
             }
         }
         else
         {
-            text[len++] = text[i];
+            text[len++] = text[size_t(i)];
         }
     }
-    text[len] = 0;
-
-    doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
-    free(text);
-    if (doc->Error())
+    if (!ParseDocument(doc, text.data(), len))
     {
         nKernelServer::Instance()->Print("'%s' is not well-formed XML: %s (line %d, column %d)\n", name.Get(),
                                          doc->ErrorDesc(), doc->ErrorRow(), doc->ErrorCol());
         return false;
     }
     return true;
+}
+
+bool nStream::ParseDocument(TiXmlDocument* doc, const char* text, size_t length)
+{
+    n_assert(doc);
+    n_assert2(text || 0 == length, "a text of some length needs its bytes");
+    // the longest character is 4 bytes: a lead byte at the very end makes
+    // the parser read 3 more and then one past them
+    const size_t padding = 8;
+    std::vector<char> padded(length + padding, '\0');
+    if (length > 0)
+    {
+        memcpy(padded.data(), text, length);
+    }
+    doc->Parse(padded.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !doc->Error();
 }
 
 bool nStream::SaveDocument(TiXmlDocument* doc, const nString& name, nString* reason)
@@ -145,8 +158,7 @@ bool nStream::OpenString(const nString& str)
     {
         return false;
     }
-    this->xmlDoc->Parse(str.Get(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (this->xmlDoc->Error())
+    if (!ParseDocument(this->xmlDoc, str.Get(), size_t(str.Length())))
     {
         return false;
     }

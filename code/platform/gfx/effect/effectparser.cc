@@ -320,9 +320,16 @@ bool EffectParser::Parameter()
     }
     p.file = where ? where->file : 0;
     p.line = where ? where->line : 1;
+    bool uniform = false;
     while (this->IsIdent("shared") || this->IsIdent("uniform"))
     {
-        p.shared = p.shared || this->Next().text == "shared";
+        const EffectToken& qualifier = this->Next();
+        bool& given = (qualifier.text == "shared") ? p.shared : uniform;
+        if (given)
+        {
+            return this->FailAt(qualifier, "'" + qualifier.text + "' is given twice");
+        }
+        given = true;
     }
     if (!this->ParamType(p.type))
     {

@@ -113,6 +113,15 @@ TEST(EffectParser, ReadsParametersWithTypesDefaultsAndAnnotations)
     EXPECT_EQ(color.annotations[0].intValue, 1);
     EXPECT_EQ(d.params[7].init, (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(d.params[8].type, EffectParamType::Texture);
+
+    // both qualifiers, in either order
+    for (const char* text : {"shared uniform float4 MatDiffuse = {1, 1, 1, 1};", "uniform shared float4 MatDiffuse;"})
+    {
+        EffectDesc q = Parse(text);
+        ASSERT_EQ(q.params.size(), 1u) << text;
+        EXPECT_TRUE(q.params[0].shared) << text;
+        EXPECT_EQ(q.params[0].type, EffectParamType::Float4) << text;
+    }
 }
 
 TEST(EffectParser, ReadsSamplersTechniquesPassesStatesAndCode)
@@ -164,6 +173,8 @@ TEST(EffectParser, ReportsFaultsWithFileAndLine)
     };
     const Case cases[] = {
         {"float4 x\n", "bad.fx(1): error: expected ';' but found the end of the file"},
+        {"shared shared x;", "bad.fx(1): error: 'shared' is given twice"},
+        {"uniform shared\nuniform float x;", "bad.fx(2): error: 'uniform' is given twice"},
         {"\nfloat5 x;", "bad.fx(2): error: unknown type 'float5'"},
         {"float x;\nint x;", "bad.fx(2): error: 'x' is already declared"},
         {"float a[0];", "bad.fx(1): error: array size of 'a' must be 1 to 4096"},

@@ -1,0 +1,243 @@
+//------------------------------------------------------------------------------
+//  engineworld.cc
+//------------------------------------------------------------------------------
+#include "support/ostrel2/engineworld.h"
+#include "file/nfileserver2.h"
+#include "gfx2/nd3d9server.h"
+#include "gui/nguiserver.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/ostrel2package.h"
+#include "platform/gfx/null/nulldevice.h"
+#include "scene/nsceneserver.h"
+#include "support/testenv.h"
+
+#include <cstdlib>
+
+namespace
+{
+/// what a server cannot work without, besides what the table creates
+/// before it anyway
+struct Need
+{
+    nServerTable::Slot server;
+    nServerTable::Slot needs;
+};
+const Need Needs[] = {
+    // the gfx server keeps its resources in the resource server's pools,
+    // and its window feeds the input server
+    {nServerTable::Gfx, nServerTable::Resource},
+    {nServerTable::Gfx, nServerTable::Input},
+    {nServerTable::Scene, nServerTable::Gfx},
+    {nServerTable::Scene, nServerTable::Variable},
+    {nServerTable::Scene, nServerTable::Shadow},
+    {nServerTable::Shadow, nServerTable::Gfx},
+    // the GUI server runs "OnGuiServerOpen" and draws through the gfx server
+    {nServerTable::Gui, nServerTable::Gfx},
+    {nServerTable::Gui, nServerTable::Script},
+    {nServerTable::Particle, nServerTable::Variable},
+    {nServerTable::Particle2, nServerTable::Variable},
+    {nServerTable::Video, nServerTable::Gfx},
+    {nServerTable::Capture, nServerTable::Gfx},
+    {nServerTable::Sql, nServerTable::Resource},
+};
+}
+
+N_DECLARE_CLASS(nTextTestGfxServer)
+
+namespace
+{
+
+void SupportPackage(nKernelServer* ks)
+{
+    N_ADD_MODULE(ks, "ntexttestgfxserver", nTextTestGfxServer);
+}
+}
+
+namespace engineworld
+{
+World::World()
+{
+    testenv::EnsureHome();
+    for (int i = 0; i < nServerTable::NumSlots; i++)
+    {
+        this->classes[i] = nServerTable::ClassName(nServerTable::Slot(i));
+    }
+}
+
+World::~World()
+{
+    if (this->IsStarted())
+    {
+        this->Stop();
+    }
+}
+
+void World::SetDisplaySize(int width, int height)
+{
+    n_assert2(width > 0 && height > 0, "a display has pixels");
+    this->displayWidth = width;
+    this->displayHeight = height;
+}
+
+void World::SetServerClass(nServerTable::Slot slot, const char* className)
+{
+    n_assert2(!this->IsStarted(), "server classes are chosen before Start");
+    n_assert2(slot >= 0 && slot < nServerTable::NumSlots, "a slot of the server table");
+    this->classes[slot] = className;
+}
+
+void World::AddNeeds(bool wanted[nServerTable::NumSlots]) const
+{
+    // a need may have needs of its own: repeat until nothing changes
+    bool changed = true;
+    while (changed)
+    {
+        changed = false;
+        for (const Need& need : Needs)
+        {
+            if (wanted[need.server] && !wanted[need.needs])
+            {
+                wanted[need.needs] = true;
+                changed = true;
+            }
+        }
+    }
+}
+
+void World::SelectDevice() const
+{
+    setenv("OSTREL_GFX_DEVICE", DeviceKind::GL == this->deviceKind ? "gl" : "null", 1);
+    // llvmpipe renders the same pixels for a fixed thread count
+    setenv("LP_NUM_THREADS", "1", 1);
+}
+
+void World::Start(std::initializer_list<nServerTable::Slot> slots)
+{
+    n_assert2(!this->IsStarted(), "a world starts once before it stops");
+    bool wanted[nServerTable::NumSlots] = {};
+    for (nServerTable::Slot slot : slots)
+    {
+        n_assert2(slot >= 0 && slot < nServerTable::NumSlots, "a slot of the server table");
+        wanted[slot] = true;
+    }
+    this->AddNeeds(wanted);
+    this->SelectDevice();
+
+    this->log.text.clear();
+    this->ks = new nKernelServer;
+    EnginePackages(this->ks);
+    this->ks->AddPackage(SupportPackage);
+    if (this->testPackage)
+    {
+        this->ks->AddPackage(this->testPackage);
+    }
+    if (this->keepLog)
+    {
+        this->ks->SetLogHandler(&this->log);
+    }
+    // the device loads its base effects from there
+    nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
+
+    for (int i = 0; i < nServerTable::NumSlots; i++)
+    {
+        if (wanted[i])
+        {
+            this->servers[i] = this->ks->New(this->classes[i], nServerTable::Path(nServerTable::Slot(i)));
+        }
+    }
+    if (this->servers[nServerTable::Gfx].isvalid())
+    {
+        this->Gfx()->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
+                                                  ushort(this->displayWidth), ushort(this->displayHeight),
+                                                  false, true, "Icon"));
+    }
+}
+
+void World::Stop()
+{
+    n_assert2(this->IsStarted(), "only a started world stops");
+    nSceneServer* scene = this->Scene();
+    if (scene && scene->IsOpen())
+    {
+        scene->Close();
+    }
+    nGuiServer* gui = this->Get<nGuiServer>(nServerTable::Gui);
+    if (gui && gui->IsOpen())
+    {
+        gui->Close();
+    }
+    for (int i = 0; i < nServerTable::NumReleased(); i++)
+    {
+        nRef<nRoot>& server = this->servers[nServerTable::ReleasedAt(i)];
+        if (server.isvalid())
+        {
+            server->Release();
+            server.invalidate();
+        }
+    }
+    if (this->keepLog)
+    {
+        this->ks->SetLogHandler(nullptr);
+    }
+    delete this->ks;
+    this->ks = nullptr;
+}
+
+nRoot* World::Server(nServerTable::Slot slot) const
+{
+    n_assert2(slot >= 0 && slot < nServerTable::NumSlots, "a slot of the server table");
+    return this->servers[slot].get_unsafe();
+}
+
+nD3D9Server* World::Gfx() const
+{
+    return this->Get<nD3D9Server>(nServerTable::Gfx);
+}
+
+nSceneServer* World::Scene() const
+{
+    return this->Get<nSceneServer>(nServerTable::Scene);
+}
+
+bool World::OpenDisplay()
+{
+    n_assert2(this->Gfx(), "the world has a gfx server");
+    return this->Gfx()->OpenDisplay();
+}
+
+platform::gfx::Device* World::Device() const
+{
+    return this->Gfx() ? this->Gfx()->GetD3DDevice() : nullptr;
+}
+
+platform::gfx::NullDevice* World::NullDevice() const
+{
+    return dynamic_cast<platform::gfx::NullDevice*>(this->Device());
+}
+
+std::vector<std::string> World::CallsFrom(size_t index) const
+{
+    platform::gfx::NullDevice* device = this->NullDevice();
+    n_assert2(device, "the world draws on the null device");
+    const std::vector<std::string>& calls = device->Calls();
+    n_assert2(index <= calls.size(), "an index into the record");
+    return std::vector<std::string>(calls.begin() + long(index), calls.end());
+}
+
+bool World::OpenScene(const std::string& renderPathXml)
+{
+    n_assert2(this->Scene(), "the world has a scene server");
+    const std::string path = this->MakeDir("renderpath") + "/renderpath.xml";
+    if (!testenv::WriteFile(path, renderPathXml))
+    {
+        return false;
+    }
+    this->Scene()->SetRenderPathFilename(path.c_str());
+    return this->Scene()->Open();
+}
+
+std::string World::MakeDir(const char* hint) const
+{
+    return testenv::MakeTempDir(hint);
+}
+}

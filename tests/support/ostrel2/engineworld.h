@@ -1,0 +1,127 @@
+#ifndef TESTS_SUPPORT_OSTREL2_ENGINEWORLD_H
+#define TESTS_SUPPORT_OSTREL2_ENGINEWORLD_H
+//------------------------------------------------------------------------------
+//  The engine as tests and benchmarks run it: a kernel with every engine
+//  package, a log that keeps what was printed, the "shaders" assign on the
+//  source tree's effects, and the engine servers a test asks for, made from
+//  the engine's server table (kernel/nservertable.h) at their paths, in its
+//  creation order, and released in its release order.
+//
+//  The gfx server is the real nD3D9Server, over the null device (its call
+//  record tells what was drawn) or over GL (pixels), one switch. A server
+//  brings the servers it needs (the gfx server the resource and input
+//  servers; the scene server the gfx, variable and shadow servers; the GUI
+//  server the gfx and script servers). A test may put a subclass of a
+//  server's standard class in its slot before Start.
+//
+//  No test framework here, so benchmarks link it too.
+//------------------------------------------------------------------------------
+#include "kernel/nref.h"
+#include "kernel/nroot.h"
+#include "kernel/nservertable.h"
+#include "support/capturelog.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class nD3D9Server;
+class nKernelServer;
+class nSceneServer;
+namespace platform
+{
+namespace gfx
+{
+class Device;
+class NullDevice;
+}
+}
+
+namespace engineworld
+{
+enum class DeviceKind
+{
+    /// records the calls, draws nothing
+    Null,
+    /// renders on Mesa's software rasteriser through EGL
+    GL,
+};
+
+class World
+{
+public:
+    World();
+    /// stops the world when it still runs
+    ~World();
+
+    // --- before Start -------------------------------------------------------
+    void SetDevice(DeviceKind kind) { this->deviceKind = kind; }
+    DeviceKind GetDevice() const { return this->deviceKind; }
+    /// the window and back buffer of the gfx server (64 x 48)
+    void SetDisplaySize(int width, int height);
+    /// a subclass of the slot's standard class (registered by the test
+    /// after Start is too late: use AddClasses)
+    void SetServerClass(nServerTable::Slot slot, const char* className);
+    /// the gfx server measures text by an invented rule and keeps its Text
+    /// calls (nTextTestGfxServer)
+    void UseTextDouble() { this->SetServerClass(nServerTable::Gfx, "ntexttestgfxserver"); }
+    /// a package of the test's own classes, registered after the engine's
+    void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
+    /// false leaves the kernel's own log handler (benchmarks: nothing grows)
+    void SetKeepLog(bool keep) { this->keepLog = keep; }
+
+    /// the kernel, the packages and the servers of the slots and what they
+    /// need, in the table's order
+    void Start(std::initializer_list<nServerTable::Slot> slots);
+    /// closes what is open, releases the servers in the table's release
+    /// order, destroys the kernel
+    void Stop();
+    bool IsStarted() const { return nullptr != this->ks; }
+
+    nKernelServer* Kernel() const { return this->ks; }
+    /// the server in the slot; null when it was not made
+    nRoot* Server(nServerTable::Slot slot) const;
+    template <class T> T* Get(nServerTable::Slot slot) const { return static_cast<T*>(this->Server(slot)); }
+    nD3D9Server* Gfx() const;
+    nSceneServer* Scene() const;
+    /// what the engine printed since Start (while the log is kept)
+    testenv::CaptureLog& Log() { return this->log; }
+
+    // --- the display ----------------------------------------------------------
+    /// opens the gfx server's display at the world's size
+    bool OpenDisplay();
+    /// the open device (null while the display is closed)
+    platform::gfx::Device* Device() const;
+    /// the null device, null while closed or on GL
+    platform::gfx::NullDevice* NullDevice() const;
+    /// the null device's record from the index on: a test notes
+    /// NullDevice()->Calls().size() before what it watches
+    std::vector<std::string> CallsFrom(size_t index) const;
+
+    // --- the scene ------------------------------------------------------------
+    /// writes the render path to a fresh file and opens the scene server
+    /// with it (which opens the display)
+    bool OpenScene(const std::string& renderPathXml);
+
+    /// a fresh folder for the test's files (removed with the test home)
+    std::string MakeDir(const char* hint) const;
+
+private:
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void AddNeeds(bool wanted[nServerTable::NumSlots]) const;
+    void SelectDevice() const;
+
+    DeviceKind deviceKind = DeviceKind::Null;
+    int displayWidth = 64;
+    int displayHeight = 48;
+    const char* classes[nServerTable::NumSlots];
+    void (*testPackage)(nKernelServer*) = nullptr;
+    bool keepLog = true;
+    nKernelServer* ks = nullptr;
+    nRef<nRoot> servers[nServerTable::NumSlots];
+    testenv::CaptureLog log;
+};
+}
+#endif
