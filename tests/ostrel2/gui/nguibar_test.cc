@@ -9,44 +9,6 @@
 #include "gui/nguicolorlabel.h"
 #include "gui/nguiresource.h"
 
-namespace
-{
-/// the screen rectangle and uv rectangle a quad of a draw covers
-struct Quad
-{
-    rectangle rect;
-    rectangle uv;
-};
-
-Quad QuadOf(const std::vector<float>& draw, int quad)
-{
-    // vertices 0 and 2 of a quad are its top-left and bottom-right corners
-    const float* tl = draw.data() + quad * 6 * 8;
-    const float* br = tl + 2 * 8;
-    const float hx = 0.5f / 1024.0f;
-    const float hy = 0.5f / 768.0f;
-    Quad q;
-    q.rect = rectangle(tl[0] + 0.5f + hx, 0.5f + hy - tl[1], br[0] + 0.5f + hx, 0.5f + hy - br[1]);
-    q.uv = rectangle(tl[6], 1.0f - br[7], br[6], 1.0f - tl[7]);
-    return q;
-}
-
-::testing::AssertionResult Near(const rectangle& expected, const rectangle& actual)
-{
-    const float e[] = {expected.v0.x, expected.v0.y, expected.v1.x, expected.v1.y};
-    const float a[] = {actual.v0.x, actual.v0.y, actual.v1.x, actual.v1.y};
-    for (int i = 0; i < 4; i++)
-    {
-        if (fabsf(e[i] - a[i]) > 1e-5f)
-        {
-            return ::testing::AssertionFailure() << "expected " << e[0] << " " << e[1] << " " << e[2] << " " << e[3]
-                                                 << ", got " << a[0] << " " << a[1] << " " << a[2] << " " << a[3];
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-}
-
 class GuiBarTest : public GuiTest
 {
 protected:
@@ -97,12 +59,11 @@ TEST_F(GuiBarTest, TheFillCoversItsShareOfTheRectangleAndOfTheBrush)
         EXPECT_EQ((std::vector<std::string>{"DiffMap0 tex:other_128x64.png", "DiffMap0 tex:gui_256x256.png"}),
                   GuiLogLines("DiffMap0"));
         ASSERT_EQ(2u, this->gfx->draws.size());
-        const Quad background = QuadOf(this->gfx->draws[0], 0);
-        EXPECT_TRUE(Near(r, background.rect));
-        EXPECT_TRUE(Near(this->userSkin->FindBrush("other")->GetUvRect(), background.uv));
-        const Quad fill = QuadOf(this->gfx->draws[1], 0);
-        EXPECT_TRUE(Near(c.fill, fill.rect)) << c.mode << " " << c.state << " " << c.segments;
-        EXPECT_TRUE(Near(c.fillUv, fill.uv)) << c.mode << " " << c.state << " " << c.segments;
+        EXPECT_TRUE(RectNear(r, DrawnRect(this->gfx->draws[0], 0)));
+        EXPECT_TRUE(RectNear(this->userSkin->FindBrush("other")->GetUvRect(), DrawnUv(this->gfx->draws[0], 0)));
+        const std::string what = std::to_string(c.mode) + " " + Num(c.state) + " " + std::to_string(c.segments);
+        EXPECT_TRUE(RectNear(c.fill, DrawnRect(this->gfx->draws[1], 0))) << what;
+        EXPECT_TRUE(RectNear(c.fillUv, DrawnUv(this->gfx->draws[1], 0))) << what;
     }
     EXPECT_FALSE(bar->IsFillStateSegmented());
     bar->SetNumSegments(10);
@@ -123,7 +84,8 @@ TEST_F(GuiBarTest, BadFillValuesAndMissingBrushesAreReportedNotFatal)
     bar->SetNumSegments(4);
     bar->SetNumSegments(-1);
     EXPECT_EQ(4, bar->GetNumSegments());
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiBar::SetFillState(): 'bar' keeps 0.5, 1.5 is not between 0 and 1"));
+    EXPECT_NE(std::string::npos,
+              this->log->text.find("nGuiBar::SetFillState(): 'bar' keeps 0.5, 1.5 is not between 0 and 1"));
     EXPECT_NE(std::string::npos, this->log->text.find("nGuiBar::SetNumSegments(): 'bar' keeps 4 segments"));
 
     bar->SetDefaultBrush("nofill");
@@ -159,9 +121,8 @@ TEST_F(GuiColorLabelTest, TheSkinsTextureTintedByTheColourWhileShown)
     EXPECT_EQ(std::vector<std::string>{"DiffMap0 tex:hud/playerhealth_8x8.png"}, GuiLogLines("DiffMap0"));
     EXPECT_EQ(std::vector<std::string>{"MatDiffuse 1 0.5 0.25 0.5"}, GuiLogLines("MatDiffuse"));
     ASSERT_EQ(1u, this->gfx->draws.size());
-    const Quad q = QuadOf(this->gfx->draws[0], 0);
-    EXPECT_TRUE(Near(rectangle(0.1f, 0.1f, 0.3f, 0.2f), q.rect));
-    EXPECT_TRUE(Near(rectangle(0.0f, 0.0f, 1.0f, 1.0f), q.uv));
+    EXPECT_TRUE(RectNear(rectangle(0.1f, 0.1f, 0.3f, 0.2f), DrawnRect(this->gfx->draws[0], 0)));
+    EXPECT_TRUE(RectNear(rectangle(0.0f, 0.0f, 1.0f, 1.0f), DrawnUv(this->gfx->draws[0], 0)));
 
     // a disabled colour label is not drawn
     health->Disable();

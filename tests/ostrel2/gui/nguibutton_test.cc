@@ -35,6 +35,7 @@ protected:
                                      vector2(32.0f, 16.0f), vector4(1.0f, 1.0f, 1.0f, 1.0f));
         }
         this->userSkin->SetSound("ButtonClick", "sound:click.wav");
+        ASSERT_TRUE(nAudioServer3::Instance()->Open());
         this->window = this->gui->NewWindow("nguiwindow", true);
         this->button = this->NewButton("button", rectangle(0.1f, 0.1f, 0.2f, 0.2f));
         this->Tcl("set ::clicks 0");
@@ -66,6 +67,20 @@ protected:
 
     int Clicks() { return std::stoi(this->Tcl("set ::clicks")); }
 
+    /// the sounds the GUI queued, started by an audio frame
+    std::string Sounds()
+    {
+        GuiLog().clear();
+        nAudioServer3::Instance()->BeginScene(this->gui->GetTime());
+        nAudioServer3::Instance()->EndScene();
+        std::string all;
+        for (const std::string& line : GuiLogLines("StartSound "))
+        {
+            all += (all.empty() ? "" : " ") + line.substr(11);
+        }
+        return all;
+    }
+
     nGuiWindow* window = nullptr;
     nGuiButton* button = nullptr;
 };
@@ -95,7 +110,6 @@ TEST_F(GuiButtonTest, HighlightPressClickSoundAndActionOnRelease)
     double t = 10.0;
     for (const auto& s : steps)
     {
-        GuiLog().clear();
         if ('p' == s.input)
         {
             this->Press(s.x, s.y);
@@ -109,9 +123,7 @@ TEST_F(GuiButtonTest, HighlightPressClickSoundAndActionOnRelease)
             this->MoveMouse(s.x, s.y);
         }
         this->Frame(t += 1.0);
-        EXPECT_EQ(std::string(0 == strcmp(s.step, "press") ? "StartSound sound:click.wav" : ""),
-                  GuiLogLines("StartSound").empty() ? "" : GuiLogLines("StartSound")[0])
-            << s.step;
+        EXPECT_EQ(std::string(0 == strcmp(s.step, "press") ? "sound:click.wav" : ""), this->Sounds()) << s.step;
         EXPECT_EQ(s.drawn, this->Drawn()) << s.step;
         EXPECT_EQ(s.clicks, this->Clicks()) << s.step;
     }
@@ -146,7 +158,7 @@ TEST_F(GuiButtonTest, NoReactionWithoutTheWindowsFocusOrUnderAnotherModalWindow)
     this->Release(0.15f, 0.15f);
     this->Frame(11.0);
     EXPECT_EQ(0, this->Clicks());
-    EXPECT_EQ("", GuiLogLines("StartSound").empty() ? "" : GuiLogLines("StartSound")[0]);
+    EXPECT_EQ("", this->Sounds());
 
     // a modal window elsewhere on top: no highlight, no press, no action
     this->window->OnObtainFocus();
@@ -243,7 +255,7 @@ TEST_F(GuiButtonTest, ASkinBuiltOnlyByScriptDrawsALabelledButton)
     EXPECT_EQ("tex:ui/buttonlit_64x32.png", this->Drawn());
     this->Press(0.4f, 0.35f);
     this->Frame(12.0);
-    EXPECT_EQ(std::vector<std::string>{"StartSound sound:scripted.wav"}, GuiLogLines("StartSound"));
+    EXPECT_EQ("sound:scripted.wav", this->Sounds());
     EXPECT_EQ("tex:ui/buttondown_64x32.png", this->Drawn());
     this->Release(0.4f, 0.35f);
     this->Frame(13.0);

@@ -259,7 +259,8 @@ TEST_F(GuiSkinTest, BrushesWithoutANameTextureOrSizeAreRefusedWithAMessage)
         const char* command;
         const char* message;
     } cases[] = {
-        {"addbrush {} tex:gui 0 0 8 8 1 1 1 1", "skin 'user' adds no brush without a name and a texture ('', 'tex:gui')"},
+        {"addbrush {} tex:gui 0 0 8 8 1 1 1 1",
+         "skin 'user' adds no brush without a name and a texture ('', 'tex:gui')"},
         {"addbrush b {} 0 0 8 8 1 1 1 1", "skin 'user' adds no brush without a name and a texture ('b', '')"},
         {"addbrush :null: tex:gui 0 0 8 8 1 1 1 1", "adds no brush without a name and a texture ('', 'tex:gui')"},
         {"adddynamicbrush {} 8 8", "skin 'user' adds no brush without a name"},

@@ -18,4 +18,6 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
+    N_ADD_CLASS(ks, "nguitextentry", nGuiTextEntry);
+    N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
 }
