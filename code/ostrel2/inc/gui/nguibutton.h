@@ -3,13 +3,10 @@
 //------------------------------------------------------------------------------
 //  nGuiButton: a brush button. It highlights while the mouse is over it,
 //  plays the skin sound "ButtonClick" when pressed and runs its action when
-//  released while still pressed. Moving off a button that is not sticky
-//  lets go of the press, so releasing elsewhere does nothing.
-//
-//  A button reacts only while its window has the focus, and not at all
-//  while another window on top of the root window is modal. Its children
-//  are not drawn.
+//  released while still pressed (see nGuiButtonState). Its children are not
+//  drawn.
 //------------------------------------------------------------------------------
+#include "gui/nguibuttonstate.h"
 #include "gui/nguiwidget.h"
 
 class nGuiButton : public nGuiWidget
@@ -22,17 +19,13 @@ public:
     bool OnButtonUp(const vector2& mousePos) override;
     void OnFrame() override;
 
-    bool IsHighlighted() const { return this->highlighted; }
-    bool IsPressed() const { return this->pressed; }
+    bool IsHighlighted() const { return this->state.IsHover(); }
+    bool IsPressed() const { return this->state.IsPressed(); }
 
 protected:
     ~nGuiButton() override;
 
-    /// the brush for the button's state
-    nGuiBrush& CurrentBrush();
-
-    bool highlighted;
-    bool pressed;
+    nGuiButtonState state;
 };
 
 #endif

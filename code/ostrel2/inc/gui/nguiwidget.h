@@ -133,6 +133,14 @@ protected:
     static nGuiWidget* PrevWidget(nRoot* obj);
     static void SetBrush(nGuiBrush& brush, const char* name);
     static const char* BrushName(const nGuiBrush& brush);
+    /// blinking, and in the second half of the blink period
+    bool InBlinkPhase() const;
+    /// a button's brush: disabled, else pressed when down, else the
+    /// highlight when lit or in the blink phase, else the default
+    nGuiBrush& ButtonBrush(bool down, bool lit);
+    /// draws a button's brush over the rectangle; a brush the skins lack is
+    /// reported once and not drawn
+    void DrawButtonBrush(nGuiBrush& brush);
 
     nString command;
     nString showCommand;

@@ -3,16 +3,11 @@
 //------------------------------------------------------------------------------
 #include "gui/nguibutton.h"
 #include "gui/nguiserver.h"
-#include "gui/nguiwindow.h"
 #include "kernel/nkernelserver.h"
-
-#include <cmath>
 
 N_IMPLEMENT_CLASS(nGuiButton, "nguiwidget")
 
-nGuiButton::nGuiButton() :
-    highlighted(false),
-    pressed(false)
+nGuiButton::nGuiButton()
 {
 }
 
@@ -22,32 +17,16 @@ nGuiButton::~nGuiButton()
 
 void nGuiButton::OnFrame()
 {
-    if (this->IsBlockedByModalWindow())
-    {
-        this->highlighted = false;
-        this->pressed = false;
-    }
-    else if (this->Inside(nGuiServer::Instance()->GetMousePos()))
-    {
-        this->highlighted = true;
-    }
-    else if (!this->sticky)
-    {
-        this->highlighted = false;
-        this->pressed = false;
-    }
+    this->state.Frame(this);
     nGuiWidget::OnFrame();
 }
 
 bool nGuiButton::OnButtonDown(const vector2& mousePos)
 {
-    nGuiWindow* owner = this->GetOwnerWindow();
-    if (!this->Inside(mousePos) || !owner || !owner->HasFocus())
+    if (!this->state.Press(this, mousePos))
     {
         return false;
     }
-    this->highlighted = true;
-    this->pressed = true;
     nGuiServer::Instance()->PlaySound("ButtonClick");
     nGuiWidget::OnButtonDown(mousePos);
     return true;
@@ -55,34 +34,12 @@ bool nGuiButton::OnButtonDown(const vector2& mousePos)
 
 bool nGuiButton::OnButtonUp(const vector2& mousePos)
 {
-    // where the button was released does not matter: OnFrame let go of
-    // the press when the mouse left a button that is not sticky
-    if (this->pressed)
+    if (this->state.Release())
     {
-        this->highlighted = false;
-        this->pressed = false;
         nGuiWidget::OnButtonUp(mousePos);
         this->OnAction();
     }
     return true;
-}
-
-nGuiBrush& nGuiButton::CurrentBrush()
-{
-    if (!this->IsEnabled())
-    {
-        return this->disabledBrush;
-    }
-    if (this->pressed)
-    {
-        return this->pressedBrush;
-    }
-    if (this->highlighted ||
-        (this->blinking && (fmod(nGuiServer::Instance()->GetTime(), this->blinkRate) > (this->blinkRate * 0.5))))
-    {
-        return this->highlightBrush;
-    }
-    return this->defaultBrush;
 }
 
 bool nGuiButton::Render()
@@ -91,10 +48,6 @@ bool nGuiButton::Render()
     {
         return false;
     }
-    nGuiBrush& brush = this->CurrentBrush();
-    if (brush.FindGuiResource())
-    {
-        nGuiServer::Instance()->DrawBrush(this->GetScreenSpaceRect(), brush);
-    }
+    this->DrawButtonBrush(this->ButtonBrush(this->state.IsPressed(), this->state.IsHover()));
     return true;
 }

@@ -8,7 +8,6 @@
 #include "kernel/nkernelserver.h"
 #include "util/neditline.h"
 
-#include <cmath>
 #include <cstring>
 
 N_IMPLEMENT_CLASS_CMDS(nGuiTextEntry, "nguitextlabel")
@@ -316,9 +315,7 @@ bool nGuiTextEntry::Render()
         break;
     }
     rectangle textRect(screenRect.v0 + this->border, screenRect.v1 - this->border);
-    const bool cursorOn =
-        !this->blinking || (fmod(guiServer->GetTime(), this->blinkRate) > (this->blinkRate * 0.5));
-    if (this->active && cursorOn)
+    if (this->active && (!this->blinking || this->InBlinkPhase()))
     {
         guiServer->DrawBrush(this->CursorRect(textRect), this->cursorBrush);
     }
