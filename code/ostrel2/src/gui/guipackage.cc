@@ -19,8 +19,11 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
+    N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
     N_ADD_CLASS(ks, "nguitextbutton", nGuiTextButton);
     N_ADD_CLASS(ks, "nguitextentry", nGuiTextEntry);
+    N_ADD_CLASS(ks, "nguitickerwidget", nGuiTickerWidget);
+    N_ADD_CLASS(ks, "nguitooltip", nGuiToolTip);
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
 }
