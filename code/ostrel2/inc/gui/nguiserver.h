@@ -35,6 +35,7 @@
 class nClass;
 class nFontDesc;
 class nGuiDragBox;
+class nGuiMouseCursor;
 class nGuiBrush;
 class nGuiSkin;
 class nGuiTextLabel;
@@ -104,8 +105,9 @@ public:
 
     /// called every frame while a tooltip should show
     void ShowToolTip(const char* text, const vector4& color);
-    /// "GuiMouseCursor" under the GUI root, shown; null when there is none
-    nGuiWidget* GetMouseCursor();
+    /// "GuiMouseCursor" under the GUI root, shown; null when there is none;
+    /// once looked up it is drawn after everything else
+    nGuiMouseCursor* GetMouseCursor();
     /// runs the command with the widget as the working object; false for
     /// an empty command
     bool RunCommand(nGuiWidget* who, const char* command);
@@ -173,7 +175,7 @@ private:
     nRef<nRoot> refSkins;
     nRef<nGuiSkin> refCurrentSkin;
     nRef<nGuiDragBox> refDragBox;
-    nRef<nGuiWidget> refMouseCursor;
+    nRef<nGuiMouseCursor> refMouseCursor;
     nClass* guiWindowClass;
     int windowCounter;
     bool isOpen;

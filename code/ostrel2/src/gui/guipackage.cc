@@ -15,7 +15,11 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
     N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguiiconcanvas", nGuiIconCanvas);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
+    N_ADD_CLASS(ks, "nguiicon", nGuiIcon);
+    N_ADD_CLASS(ks, "nguimousecursor", nGuiMouseCursor);
+    N_ADD_CLASS(ks, "nguislide", nGuiSlide);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);

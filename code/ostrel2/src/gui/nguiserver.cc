@@ -11,6 +11,7 @@
 #include "gfx2/ntexture2.h"
 #include "gui/nguibrush.h"
 #include "gui/nguidragbox.h"
+#include "gui/nguimousecursor.h"
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
@@ -514,18 +515,18 @@ void nGuiServer::ShowToolTip(const char* text, const vector4& color)
     ShowIfHidden(toolTip);
 }
 
-nGuiWidget* nGuiServer::GetMouseCursor()
+nGuiMouseCursor* nGuiServer::GetMouseCursor()
 {
     if (!this->refMouseCursor.isvalid())
     {
         nRoot* obj = this->refGui->Find("GuiMouseCursor");
-        if (!nGuiWidget::IsWidget(obj))
+        if (!obj || !obj->IsA("nguimousecursor"))
         {
             return nullptr;
         }
-        this->refMouseCursor = static_cast<nGuiWidget*>(obj);
+        this->refMouseCursor = static_cast<nGuiMouseCursor*>(obj);
     }
-    nGuiWidget* cursor = this->refMouseCursor.get();
+    nGuiMouseCursor* cursor = this->refMouseCursor.get();
     ShowIfHidden(cursor);
     return cursor;
 }
