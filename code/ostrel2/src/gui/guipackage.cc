@@ -15,6 +15,7 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
     N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguislider2", nGuiSlider2);
     N_ADD_CLASS(ks, "nguiiconcanvas", nGuiIconCanvas);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
     N_ADD_CLASS(ks, "nguiicon", nGuiIcon);
