@@ -256,6 +256,12 @@ void Subsystems::OpenLoaderAndUserInterface()
             this->uiServer = UI::Server::Create();
         }
         this->uiServer->Open();
+        if (this->inputServer.isvalid())
+        {
+            // the input step ends with the windows' update
+            UI::Server* uiServer = Raw(this->uiServer);
+            this->inputServer->SetUserInterfaceTrigger([uiServer]() { uiServer->Trigger(); });
+        }
     }
     else
     {
@@ -402,6 +408,10 @@ void Subsystems::CloseUserInterfaceAndLoader()
     }
     if (this->uiServer.isvalid())
     {
+        if (this->inputServer.isvalid())
+        {
+            this->inputServer->SetUserInterfaceTrigger(nullptr);
+        }
         this->uiServer->Close();
         this->uiServer = nullptr;
     }

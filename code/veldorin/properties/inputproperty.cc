@@ -33,7 +33,7 @@ void InputProperty::SetupDefaultAttributes()
 void InputProperty::OnActivate()
 {
     Game::Property::OnActivate();
-    if (this->GetEntity()->HasAttr(Attr::InputFocus) && this->GetEntity()->GetBool(Attr::InputFocus))
+    if (this->GetEntity()->GetBool(Attr::InputFocus))
     {
         Managers::FocusManager::Instance()->SetInputFocusEntity(this->GetEntity());
     }
@@ -48,6 +48,10 @@ void InputProperty::OnDeactivate()
     Game::Property::OnDeactivate();
 }
 
+void InputProperty::OnBeginFrame()
+{
+}
+
 void InputProperty::OnObtainInputFocus()
 {
     this->GetEntity()->SetBool(Attr::InputFocus, true);
@@ -60,6 +64,6 @@ void InputProperty::OnLoseInputFocus()
 
 bool InputProperty::HasInputFocus() const
 {
-    return this->GetEntity()->HasAttr(Attr::InputFocus) && this->GetEntity()->GetBool(Attr::InputFocus);
+    return this->GetEntity()->GetBool(Attr::InputFocus);
 }
 }

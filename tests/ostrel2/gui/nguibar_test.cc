@@ -58,12 +58,12 @@ TEST_F(GuiBarTest, TheFillCoversItsShareOfTheRectangleAndOfTheBrush)
         // the background (the disabled brush's texture), then the fill
         EXPECT_EQ((std::vector<std::string>{"DiffMap0 tex:other_128x64.png", "DiffMap0 tex:gui_256x256.png"}),
                   GuiLogLines("DiffMap0"));
-        ASSERT_EQ(2u, this->gfx->draws.size());
-        EXPECT_TRUE(RectNear(r, DrawnRect(this->gfx->draws[0], 0)));
-        EXPECT_TRUE(RectNear(this->userSkin->FindBrush("other")->GetUvRect(), DrawnUv(this->gfx->draws[0], 0)));
+        ASSERT_EQ(2u, this->Draws().size());
+        EXPECT_TRUE(RectNear(r, DrawnRect(this->Draws()[0], 0)));
+        EXPECT_TRUE(RectNear(this->userSkin->FindBrush("other")->GetUvRect(), DrawnUv(this->Draws()[0], 0)));
         const std::string what = std::to_string(c.mode) + " " + Num(c.state) + " " + std::to_string(c.segments);
-        EXPECT_TRUE(RectNear(c.fill, DrawnRect(this->gfx->draws[1], 0))) << what;
-        EXPECT_TRUE(RectNear(c.fillUv, DrawnUv(this->gfx->draws[1], 0))) << what;
+        EXPECT_TRUE(RectNear(c.fill, DrawnRect(this->Draws()[1], 0))) << what;
+        EXPECT_TRUE(RectNear(c.fillUv, DrawnUv(this->Draws()[1], 0))) << what;
     }
     EXPECT_FALSE(bar->IsFillStateSegmented());
     bar->SetNumSegments(10);
@@ -92,7 +92,7 @@ TEST_F(GuiBarTest, BadFillValuesAndMissingBrushesAreReportedNotFatal)
     bar->SetDisabledBrush("noback");
     this->Render();
     this->Render();
-    EXPECT_TRUE(this->gfx->draws.empty());
+    EXPECT_TRUE(this->Draws().empty());
     EXPECT_NE(std::string::npos, this->log->text.find("neither skin has a brush 'nofill'"));
     EXPECT_NE(std::string::npos, this->log->text.find("neither skin has a brush 'noback'"));
 }
@@ -109,6 +109,7 @@ protected:
 
 TEST_F(GuiColorLabelTest, TheSkinsTextureTintedByTheColourWhileShown)
 {
+    this->WriteTexture("hud/playerhealth_8x8.png", 8, 8);
     this->userSkin->SetTexturePrefix("tex:hud/");
     this->userSkin->SetTexturePostfix("_8x8.png");
     nGuiColorLabel* health = this->NewLabel("health");
@@ -120,14 +121,14 @@ TEST_F(GuiColorLabelTest, TheSkinsTextureTintedByTheColourWhileShown)
     this->Render();
     EXPECT_EQ(std::vector<std::string>{"DiffMap0 tex:hud/playerhealth_8x8.png"}, GuiLogLines("DiffMap0"));
     EXPECT_EQ(std::vector<std::string>{"MatDiffuse 1 0.5 0.25 0.5"}, GuiLogLines("MatDiffuse"));
-    ASSERT_EQ(1u, this->gfx->draws.size());
-    EXPECT_TRUE(RectNear(rectangle(0.1f, 0.1f, 0.3f, 0.2f), DrawnRect(this->gfx->draws[0], 0)));
-    EXPECT_TRUE(RectNear(rectangle(0.0f, 0.0f, 1.0f, 1.0f), DrawnUv(this->gfx->draws[0], 0)));
+    ASSERT_EQ(1u, this->Draws().size());
+    EXPECT_TRUE(RectNear(rectangle(0.1f, 0.1f, 0.3f, 0.2f), DrawnRect(this->Draws()[0], 0)));
+    EXPECT_TRUE(RectNear(rectangle(0.0f, 0.0f, 1.0f, 1.0f), DrawnUv(this->Draws()[0], 0)));
 
     // a disabled colour label is not drawn
     health->Disable();
     this->Render();
-    EXPECT_TRUE(this->gfx->draws.empty());
+    EXPECT_TRUE(this->Draws().empty());
 
     // a second label shares the texture; it goes with the last one hidden
     nGuiColorLabel* enemy = this->NewLabel("enemy");
@@ -143,9 +144,12 @@ TEST_F(GuiColorLabelTest, TheSkinsTextureTintedByTheColourWhileShown)
 
 TEST_F(GuiColorLabelTest, ALabelNeverShownLoadsItsTextureWhenFirstDrawn)
 {
+    this->WriteTexture("white_4x4.png", 4, 4);
+    this->userSkin->SetTexturePrefix("tex:");
+    this->userSkin->SetTexturePostfix("_4x4.png");
     nGuiColorLabel* label = this->NewLabel("swatch");
     this->Render();
-    EXPECT_EQ(std::vector<std::string>{"Load white"}, GuiLogLines("Load"));
+    EXPECT_EQ(std::vector<std::string>{"Load tex:white_4x4.png"}, GuiLogLines("Load"));
     EXPECT_EQ(std::vector<std::string>{"MatDiffuse 1 1 1 1"}, GuiLogLines("MatDiffuse"));
     EXPECT_NE(nullptr, label->GetTexture());
 }
@@ -155,5 +159,7 @@ TEST_F(GuiColorLabelTest, ATextureThatDoesNotLoadIsFatal)
     this->userSkin->SetTexturePrefix("tex:");
     nGuiColorLabel* label = this->NewLabel("broken");
     label->SetTextureName("missing");
-    EXPECT_OSTREL_FATAL(label->Show(), "nGuiColorLabel: failed to load texture 'tex:missing'!");
+    // the texture server's own message comes first when it has one
+    EXPECT_OSTREL_FATAL(label->Show(),
+                        "(nGuiColorLabel: failed to load texture|Failed to open texture file).*missing");
 }

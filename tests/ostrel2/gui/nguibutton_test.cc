@@ -31,6 +31,7 @@ protected:
         GuiTest::SetUp();
         for (const char* name : {"bn", "bh", "bp", "bd"})
         {
+            this->WriteTexture(std::string(name) + "_32x16.png", 32, 16);
             this->userSkin->AddBrush(name, (std::string("tex:") + name + "_32x16.png").c_str(), vector2(0.0f, 0.0f),
                                      vector2(32.0f, 16.0f), vector4(1.0f, 1.0f, 1.0f, 1.0f));
         }
@@ -210,6 +211,7 @@ TEST_F(GuiButtonTest, DisabledAndBlinkingBrushes)
 
 TEST_F(GuiButtonTest, ABrushTheSkinsLackIsReportedOnceAndNotDrawn)
 {
+    this->WriteTexture("late_8x8.png", 8, 8);
     this->button->SetDefaultBrush("nosuch");
     EXPECT_EQ("", this->Drawn());
     EXPECT_EQ("", this->Drawn());
@@ -222,6 +224,10 @@ TEST_F(GuiButtonTest, ABrushTheSkinsLackIsReportedOnceAndNotDrawn)
 
 TEST_F(GuiButtonTest, ASkinBuiltOnlyByScriptDrawsALabelledButton)
 {
+    for (const char* file : {"ui/button_64x32.png", "ui/buttonlit_64x32.png", "ui/buttondown_64x32.png"})
+    {
+        this->WriteTexture(file, 64, 32);
+    }
     this->Tcl(R"(
         set skin [/sys/servers/gui.newskin scripted]
         $skin.settextureprefix tex:ui/

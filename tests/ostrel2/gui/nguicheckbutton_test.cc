@@ -60,11 +60,11 @@ protected:
     std::string DrawnBrush()
     {
         this->Render();
-        if (this->gfx->draws.empty())
+        if (this->Draws().empty())
         {
             return "none";
         }
-        const float u = DrawnUv(this->gfx->draws[0], 0).v0.x * 256.0f;
+        const float u = DrawnUv(this->Draws()[0], 0).v0.x * 256.0f;
         const char* names[] = {"white", "red", "pressed", "highlight", "disabled"};
         return names[int(u / 16.0f)];
     }

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        this->WriteTexture("hex_256x256.png", 256, 256);
         // 170 x 141 pixels: the hexagon's height over width
         this->userSkin->AddBrush("colorhex", "tex:hex_256x256.png", vector2(0.0f, 0.0f), vector2(170.0f, 141.0f),
                                  vector4(1.0f, 1.0f, 1.0f, 1.0f));

@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        this->WriteTexture("band_16x16.png", 16, 16);
         this->userSkin->AddBrush("dragbox", "tex:band_16x16.png", vector2(0.0f, 0.0f), vector2(16.0f, 16.0f),
                                  vector4(1.0f, 1.0f, 1.0f, 0.5f));
         this->Tcl("new nguidragbox /res/gui/dragbox\n/sys/servers/gui.setdragbox /res/gui/dragbox");

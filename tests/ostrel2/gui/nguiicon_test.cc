@@ -27,12 +27,12 @@ TEST_F(GuiIconTest, ASlideShowsItsPartOfTheTextureEverywhereTheBrushIsDrawn)
     const rectangle part(0.25f, 0.5f, 0.5f, 0.75f);
     EXPECT_TRUE(slide->SetUvRect(part));
     this->Render();
-    ASSERT_EQ(1u, this->gfx->draws.size());
-    EXPECT_TRUE(RectNear(part, DrawnUv(this->gfx->draws[0], 0)));
-    EXPECT_TRUE(RectNear(part, DrawnUv(this->gfx->draws[0], 1)));
+    ASSERT_EQ(1u, this->Draws().size());
+    EXPECT_TRUE(RectNear(part, DrawnUv(this->Draws()[0], 0)));
+    EXPECT_TRUE(RectNear(part, DrawnUv(this->Draws()[0], 1)));
     // it stays through the next frames
     this->Render();
-    EXPECT_TRUE(RectNear(part, DrawnUv(this->gfx->draws[0], 0)));
+    EXPECT_TRUE(RectNear(part, DrawnUv(this->Draws()[0], 0)));
 }
 
 TEST_F(GuiIconTest, TheMouseCursorSitsOnTheMouseAtItsBrushsSizeAndFadesIn)

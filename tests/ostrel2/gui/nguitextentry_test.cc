@@ -262,9 +262,9 @@ TEST_F(GuiTextEntryTest, BackgroundCursorAndTextAsDrawn)
     this->entry->SetAlignment(nGuiTextLabel::Left);
     this->entry->SetText("ab cd");
     this->Render();
-    // inactive: the default brush, the text, no cursor
-    ASSERT_EQ(1u, this->gfx->draws.size());
-    EXPECT_EQ(6u * 8u, this->gfx->draws[0].size());
+    // inactive: the default brush, the text (drawn after it), no cursor
+    ASSERT_EQ(2u, this->Draws().size());
+    EXPECT_EQ(6u * 8u, this->Draws()[0].size());
     EXPECT_EQ((std::vector<std::string>{"Text ab cd|1 1 1 1|0.105 0.1 0.495 0.15|40|GuiDefault"}),
               GuiLogLines("Text"));
 
@@ -276,12 +276,12 @@ TEST_F(GuiTextEntryTest, BackgroundCursorAndTextAsDrawn)
         this->entry->OnKeyDown(N_KEY_RIGHT);
     }
     this->Render();
-    // the pressed background, then the cursor in the red brush
-    ASSERT_EQ(2u, this->gfx->draws.size());
+    // the pressed background, then the cursor in the red brush, the text
+    ASSERT_EQ(3u, this->Draws().size());
     EXPECT_EQ((std::vector<std::string>{"MatDiffuse 1 1 1 1", "MatDiffuse 1 0 0 1"}), GuiLogLines("MatDiffuse"));
     // 0.01 per character, 0.02 high, centred in the text rectangle
     EXPECT_TRUE(RectNear(rectangle(0.105f + 0.03f + 0.005f, 0.115f, 0.105f + 0.035f + 0.01f, 0.135f),
-                         DrawnRect(this->gfx->draws[1], 0)));
+                         DrawnRect(this->Draws()[1], 0)));
 
     // masked, right-aligned: the stars, the cursor left of the text after it
     this->entry->SetMasked(true);
@@ -289,7 +289,7 @@ TEST_F(GuiTextEntryTest, BackgroundCursorAndTextAsDrawn)
     this->Render();
     EXPECT_EQ((std::vector<std::string>{"Text *****|1 1 1 1|0.105 0.1 0.495 0.15|48|GuiDefault"}),
               GuiLogLines("Text"));
-    EXPECT_TRUE(RectNear(rectangle(0.495f - 0.02f, 0.115f, 0.495f - 0.01f, 0.135f), DrawnRect(this->gfx->draws[1], 0)));
+    EXPECT_TRUE(RectNear(rectangle(0.495f - 0.02f, 0.115f, 0.495f - 0.01f, 0.135f), DrawnRect(this->Draws()[1], 0)));
 
     // right-aligned and not masked, the blank before the cursor moves the
     // text left by a blank's width
@@ -300,5 +300,5 @@ TEST_F(GuiTextEntryTest, BackgroundCursorAndTextAsDrawn)
     // a hidden entry draws nothing
     this->entry->Hide();
     this->Render();
-    EXPECT_TRUE(this->gfx->draws.empty());
+    EXPECT_TRUE(this->Draws().empty());
 }

@@ -126,7 +126,7 @@ TEST_F(GuiToolTipTest, TheFadingLabelsTextFadesOutOverTenSeconds)
     {
         this->SetClock(f.clock);
         const std::vector<std::string> texts = this->Texts();
-        EXPECT_EQ(1u, this->gfx->draws.size()) << "the brush does not fade";
+        EXPECT_EQ("MatDiffuse 1 1 1 1", GuiLogLines("MatDiffuse").at(0)) << "the brush does not fade";
         if (f.colour)
         {
             ASSERT_EQ(1u, texts.size()) << f.clock;

@@ -4,11 +4,9 @@
 //  or with a reference picture made by our own run and checked by eye.
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ncamera2.h"
 #include "gfx2/nd3d9server.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "ostrel2/gfx2/meshfiles.h"
 #include "resource/nresourceserver.h"
 #include "scene/nlightnode.h"
@@ -17,14 +15,13 @@
 #include "scene/nshapenode.h"
 #include "support/capturelog.h"
 #include "support/glpicture.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <cstdlib>
-#include <cstring>
 
 
 namespace
@@ -67,68 +64,31 @@ const char* const CubeScene = "# ---\n"
                               "# ---\n"
                               "# Eof\n";
 
-void Packages(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-}
-
-class SceneGLTest : public ::testing::Test
+class SceneGLTest : public EngineGLTest
 {
 protected:
     void SetUp() override
     {
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        setenv("LP_NUM_THREADS", "1", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        this->ks->New("ntclserver", "/sys/servers/script");
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(
-            nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0, Size, Size, false, true, "Icon"));
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->scene = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
+        this->world.SetDisplaySize(Size, Size);
+        this->world.Start({nServerTable::Script, nServerTable::Scene});
+        this->ks = this->world.Kernel();
+        this->gfx = this->world.Gfx();
+        this->scene = this->world.Scene();
         this->dir = testenv::MakeTempDir("scenegl");
-        const std::string path = this->dir + "/renderpath.xml";
-        ASSERT_TRUE(testenv::WriteFile(path, RenderPath()));
-        this->scene->SetRenderPathFilename(path.c_str());
-        ASSERT_TRUE(this->scene->Open()) << this->log.text;
+        ASSERT_TRUE(this->world.OpenScene(RenderPath())) << this->log.text;
         nCamera2 camera(60.0f, 1.0f, 0.1f, 100.0f);
         this->gfx->SetCamera(camera);
-    }
-    void TearDown() override
-    {
-        if (this->scene->IsOpen())
-        {
-            this->scene->Close();
-        }
-        this->gfx->Release();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
     }
 
     /// one whole frame seen from eye, looking at the origin
     void Frame(const std::vector<nRenderContext*>& contexts, const vector3& eye)
     {
-        matrix44 viewer;
-        viewer.SetTranslation(eye);
-        viewer.LookAt(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
-        ASSERT_TRUE(this->scene->BeginScene(viewer));
-        for (nRenderContext* ctx : contexts)
-        {
-            this->scene->Attach(ctx);
-        }
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        ASSERT_TRUE(this->world.SceneFrame(contexts, engineworld::World::LookFrom(eye)));
     }
 
-    std::vector<uint32_t> ReadBack() { return testenv::ReadBackBuffer(this->gfx->GetD3DDevice()); }
+    std::vector<uint32_t> ReadBack() { return this->Pixels(); }
 
-    testenv::CaptureLog log;
+    testenv::CaptureLog& log = this->world.Log();
     nKernelServer* ks = nullptr;
     nD3D9Server* gfx = nullptr;
     nSceneServer* scene = nullptr;
@@ -154,7 +114,7 @@ TEST_F(SceneGLTest, AShapeNodeFromAnObjectFileMatchesItsReference)
     cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
     ASSERT_TRUE(testenv::WriteFile(this->dir + "/cube.o3d2", meshfiles::O3d2(cube)));
     nFileServer2::Instance()->SetAssign("meshes", (this->dir + "/").c_str());
-    const std::string objectFile = this->dir + "/cubescene.n2";
+    const std::string objectFile = this->dir + "/cubescene.o2";
     ASSERT_TRUE(testenv::WriteFile(objectFile, CubeScene));
     nSceneNode* root = static_cast<nSceneNode*>(this->ks->Load(objectFile.c_str()));
     ASSERT_NE(nullptr, root) << this->log.text;

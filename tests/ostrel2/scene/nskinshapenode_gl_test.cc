@@ -4,11 +4,8 @@
 //  joint, seen by a fixed camera, against a reference image of our own.
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/nd3d9server.h"
 #include "gfx2/nshader2.h"
-#include "input/directinput8package.h"
-#include "kernel/ostrel2package.h"
 #include "ostrel2/character/chartest.h"
 #include "ostrel2/gfx2/meshfiles.h"
 #include "scene/nrendercontext.h"
@@ -18,22 +15,15 @@
 #include "scene/ntransformnode.h"
 #include "support/capturelog.h"
 #include "support/glpicture.h"
+#include "support/ostrel2/enginetest.h"
 #include "variable/nvariableserver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace
 {
 const int Size = 64;
-
-void SkinGLPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-}
 
 /// A strip two units along x and 0.3 wide, cut into eight pieces: the
 /// vertices up to x = 0.8 follow palette slot 0, those from x = 1.2 slot 1,
@@ -77,41 +67,28 @@ std::string BentAnimation()
     return animtest::Oanim2(chartest::Build({clip}));
 }
 
-class SkinGLTest : public ::testing::Test
+class SkinGLTest : public EngineGLTest
 {
 protected:
     void SetUp() override
     {
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        // llvmpipe renders the same pixels for a fixed thread count
-        setenv("LP_NUM_THREADS", "1", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(SkinGLPackage);
-        this->ks->SetLogHandler(&this->log);
+        this->world.SetDisplaySize(Size, Size);
+        this->world.Start({nServerTable::Anim, nServerTable::Scene});
+        this->ks = this->world.Kernel();
+        this->gfx = this->world.Gfx();
+        this->sceneServer = this->world.Scene();
         this->dir = testenv::MakeTempDir("skingl");
         const std::string shaders = testenv::SourceDir() + "/data/shaders/";
-        nFileServer2::Instance()->SetAssign("shaders", shaders.c_str());
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("ninputserver", "/sys/servers/input");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->ks->New("nanimationserver", "/sys/servers/anim");
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(
-            nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0, Size, Size, false, true, "Icon"));
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->sceneServer = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
-        const std::string renderPath = this->dir + "/skin.xml";
-        ASSERT_TRUE(testenv::WriteFile(renderPath, "<?xml version=\"1.0\"?>\n"
-                                                   "<RenderPath name=\"skin\" shaderPath=\"" +
-                                                       shaders +
-                                                       "\">\n"
-                                                       "  <Shaders><Shader name=\"skinned\" "
-                                                       "file=\"shaders:skinned.fx\"/></Shaders>\n"
-                                                       "  <Section name=\"default\"><Pass name=\"clear\" "
-                                                       "clearColor=\"0 0 0.25 1\" clearDepth=\"1\"/></Section>\n"
-                                                       "</RenderPath>\n"));
-        this->sceneServer->SetRenderPathFilename(renderPath.c_str());
-        ASSERT_TRUE(this->sceneServer->Open()) << this->log.text;
+        ASSERT_TRUE(this->world.OpenScene("<?xml version=\"1.0\"?>\n"
+                                          "<RenderPath name=\"skin\" shaderPath=\"" +
+                                          shaders +
+                                          "\">\n"
+                                          "  <Shaders><Shader name=\"skinned\" "
+                                          "file=\"shaders:skinned.fx\"/></Shaders>\n"
+                                          "  <Section name=\"default\"><Pass name=\"clear\" "
+                                          "clearColor=\"0 0 0.25 1\" clearDepth=\"1\"/></Section>\n"
+                                          "</RenderPath>\n"))
+            << this->log.text;
     }
     void TearDown() override
     {
@@ -119,19 +96,11 @@ protected:
         {
             this->root->RenderContextDestroyed(&this->ctx);
         }
-        if (this->sceneServer->IsOpen())
-        {
-            this->sceneServer->Close();
-        }
-        // the server closes its window while the resource server lives
-        this->gfx->Release();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-        setenv("OSTREL_GFX_DEVICE", "null", 1);
+        EngineGLTest::TearDown();
     }
 
     nKernelServer* ks = nullptr;
-    testenv::CaptureLog log;
+    testenv::CaptureLog& log = this->world.Log();
     nD3D9Server* gfx = nullptr;
     nSceneServer* sceneServer = nullptr;
     std::string dir;

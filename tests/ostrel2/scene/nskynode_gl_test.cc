@@ -3,13 +3,10 @@
 // seen from a fixed camera, against a reference image of our own.
 #include "../gfx2/meshfiles.h"
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ncamera2.h"
 #include "gfx2/nd3d9server.h"
-#include "input/directinput8package.h"
 #include "input/ninputserver.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
@@ -19,26 +16,18 @@
 #include "shadow2/nshadowserver2.h"
 #include "support/capturelog.h"
 #include "support/glpicture.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 #include "variable/nvariableserver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 
 namespace
 {
 const int Size = 64;
-
-void SkyGLPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-}
 
 /// the render path: one pass clearing to magenta, so a gap in the sky shows
 std::string RenderPath()
@@ -59,48 +48,26 @@ std::string RenderPath()
            "</RenderPath>\n";
 }
 
-class SkyGLTest : public ::testing::Test
+class SkyGLTest : public EngineGLTest
 {
 protected:
     void SetUp() override
     {
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        // llvmpipe renders the same pixels for a fixed thread count
-        setenv("LP_NUM_THREADS", "1", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(SkyGLPackage);
-        this->ks->SetLogHandler(&this->log);
+        this->world.SetDisplaySize(Size, Size);
+        this->world.Start({nServerTable::Scene});
+        this->ks = this->world.Kernel();
+        this->gfx = this->world.Gfx();
+        this->sceneServer = this->world.Scene();
         this->dir = testenv::MakeTempDir("skygl");
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("ninputserver", "/sys/servers/input");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(
-            nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0, Size, Size, false, true, "Icon"));
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->sceneServer = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
-        const std::string rpPath = this->dir + "/renderpath.xml";
-        ASSERT_TRUE(testenv::WriteFile(rpPath, RenderPath()));
-        this->sceneServer->SetRenderPathFilename(rpPath.c_str());
-        ASSERT_TRUE(this->sceneServer->Open()) << this->log.text;
+        ASSERT_TRUE(this->world.OpenScene(RenderPath())) << this->log.text;
         nCamera2 camera(60.0f, 1.0f, 0.1f, 100.0f);
         this->gfx->SetCamera(camera);
     }
 
-    void TearDown() override
-    {
-        if (this->sceneServer->IsOpen())
-        {
-            this->sceneServer->Close();
-        }
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-    }
-
-    std::vector<uint32_t> ReadBack() { return testenv::ReadBackBuffer(this->gfx->GetD3DDevice()); }
+    std::vector<uint32_t> ReadBack() { return this->Pixels(); }
 
     nKernelServer* ks = nullptr;
-    testenv::CaptureLog log;
+    testenv::CaptureLog& log = this->world.Log();
     nD3D9Server* gfx = nullptr;
     nSceneServer* sceneServer = nullptr;
     std::string dir;
@@ -135,14 +102,8 @@ TEST_F(SkyGLTest, ASkyWithOneStateMatchesItsReference)
     ctx.AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("time"), 0.0f));
     sky->RenderContextCreated(&ctx);
     // from off the centre, towards the sun and down to the horizon
-    matrix44 viewer;
-    viewer.SetTranslation(vector3(3.0f, 1.0f, -2.0f));
-    viewer.LookAt(vector3(3.6f, 1.2f, -2.5f), vector3(0.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(sceneServer->BeginScene(viewer));
-    sceneServer->Attach(&ctx);
-    sceneServer->EndScene();
-    sceneServer->RenderScene();
-    sceneServer->PresentScene();
+    ASSERT_TRUE(this->world.SceneFrame(
+        {&ctx}, engineworld::World::LookFrom(vector3(3.0f, 1.0f, -2.0f), vector3(3.6f, 1.2f, -2.5f))));
     EXPECT_EQ(std::string::npos, log.text.find("Error")) << log.text;
     const std::vector<uint32_t> pixels = this->ReadBack();
     for (uint32_t p : pixels)

@@ -8,6 +8,9 @@
 #include "game/server.h"
 #include "graphics/server.h"
 #include "gui/nguiserver.h"
+#include "input/axissource.h"
+#include "input/keysource.h"
+#include "input/mousesource.h"
 #include "input/server.h"
 #include "kernel/nstartupchecker.h"
 #include "loader/server.h"
@@ -92,26 +95,45 @@ TEST_F(OpenApp, TheDefaultInputMappingsComeInOrderWithTheServersAsMouseSinks)
 {
     this->OpenDefault();
     Input::Server* input = this->app->GetInputServer();
-    const char* expected[][2] = {
-        {"mousePosition", "mouse0:position"}, {"mouseLMB", "mouse0:btn0"},        {"mouseRMB", "mouse0:btn1"},
-        {"mouseMMB", "mouse0:btn2"},          {"mouseWheelDown", "relmouse0:+zbtn"}, {"mouseWheelUp", "relmouse0:-zbtn"},
-        {"mouseLeft", "relmouse0:-x"},        {"mouseRight", "relmouse0:+x"},     {"mouseUp", "relmouse0:-y"},
-        {"mouseDown", "relmouse0:+y"},        {"textinput", "keyb0:characters"},  {"ctrl", "keyb0:ctrl"},
-        {"shift", "keyb0:shift"},             {"space", "keyb0:space"},           {"tab", "keyb0:tab"},
-        {"escape", "keyb0:esc"},
+    // name, source kind, whether it reads the typed characters
+    const struct
+    {
+        const char* name;
+        const Foundation::Rtti* kind;
+        bool characters;
+    } expected[] = {
+        {"mousePosition", &Input::MouseSource::RTTI, false}, {"mouseLMB", &Input::ButtonSource::RTTI, false},
+        {"mouseRMB", &Input::ButtonSource::RTTI, false},     {"mouseMMB", &Input::ButtonSource::RTTI, false},
+        {"mouseWheelDown", &Input::ButtonSource::RTTI, false}, {"mouseWheelUp", &Input::ButtonSource::RTTI, false},
+        {"mouseLeft", &Input::AxisSource::RTTI, false},      {"mouseRight", &Input::AxisSource::RTTI, false},
+        {"mouseUp", &Input::AxisSource::RTTI, false},        {"mouseDown", &Input::AxisSource::RTTI, false},
+        {"textinput", &Input::KeySource::RTTI, true},        {"ctrl", &Input::KeySource::RTTI, false},
+        {"shift", &Input::KeySource::RTTI, false},           {"space", &Input::KeySource::RTTI, false},
+        {"tab", &Input::KeySource::RTTI, false},             {"escape", &Input::KeySource::RTTI, false},
     };
     ASSERT_EQ(16, input->GetNumMappings());
     for (int i = 0; i < 16; i++)
     {
-        EXPECT_STREQ(expected[i][0], input->GetMappingNameAt(i).Get());
-        EXPECT_STREQ(expected[i][1], input->GetDeviceChannelAt(i).Get());
+        Input::Mapping* mapping = input->GetMappingAt(i);
+        EXPECT_STREQ(expected[i].name, mapping->GetName().Get());
+        ASSERT_TRUE(mapping->HasInputSource()) << expected[i].name;
+        EXPECT_EQ(expected[i].kind, mapping->GetInputSource()->GetRtti()) << expected[i].name;
+        if (expected[i].kind == &Input::KeySource::RTTI)
+        {
+            Input::KeySource* key = static_cast<Input::KeySource*>(mapping->GetInputSource());
+            EXPECT_EQ(expected[i].characters, key->IsCharacterSource()) << expected[i].name;
+        }
     }
-    // the input server keeps the mouse position; the UI listens after it
-    ASSERT_EQ(2, input->GetNumInputSinks("mousePosition"));
-    EXPECT_EQ(static_cast<Message::Port*>(input), input->GetInputSinkAt("mousePosition", 0));
-    EXPECT_EQ(0, input->GetInputSinkPriorityAt("mousePosition", 0));
-    EXPECT_EQ(static_cast<Message::Port*>(this->app->GetUiServer()), input->GetInputSinkAt("mousePosition", 1));
-    EXPECT_EQ(100, input->GetInputSinkPriorityAt("mousePosition", 1));
+    // the window's buttons in the engine's numbering, the escape key by code
+    EXPECT_EQ(1, static_cast<Input::ButtonSource*>(input->GetMapping("mouseRMB")->GetInputSource())->GetButton());
+    EXPECT_EQ(12, static_cast<Input::KeySource*>(input->GetMapping("escape")->GetInputSource())->GetKey());
+    // the input server keeps the mouse position; the UI listens before it
+    Input::Chain* chain = input->GetMapping("mousePosition")->GetInputChain();
+    ASSERT_EQ(2, chain->GetNumEntries());
+    EXPECT_EQ(static_cast<Message::Port*>(this->app->GetUiServer()), chain->GetSinkAt(0));
+    EXPECT_EQ(100, chain->GetPriorityAt(0));
+    EXPECT_EQ(static_cast<Message::Port*>(input), chain->GetSinkAt(1));
+    EXPECT_EQ(0, chain->GetPriorityAt(1));
 }
 
 TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)

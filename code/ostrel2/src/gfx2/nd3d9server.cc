@@ -742,7 +742,10 @@ bool nD3D9Server::TestResetDevice()
     this->presentParams.backBufferFormat = backBufferFormat;
     this->presentParams.autoDepthStencilFormat = depthFormat;
     hr = this->d3d9Device->Reset(this->presentParams);
-    n_assert2(Result::InvalidCall != hr, "every default-pool resource is released before a reset");
+    if (Result::InvalidCall == hr)
+    {
+        n_assert2(false, "every default-pool resource is released before a reset");
+    }
     if (Succeeded(hr))
     {
         n_log_print("nD3D9Server: Device reset!\n");

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/null/nullprogram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -216,6 +217,37 @@ void NullDevice::ClearCalls()
     this->numDrawCalls = 0;
     this->numPrimitives = 0;
     this->numPresents = 0;
+    this->drawn.clear();
+}
+
+void NullDevice::KeepVertices(const VertexBuffer* buffer, const uint8_t* base, size_t available, uint32_t first,
+                              uint32_t count, uint32_t stride)
+{
+    if (!this->keepVertices || !base || 0 == stride)
+    {
+        return;
+    }
+    DrawnVertices d;
+    d.buffer = buffer;
+    d.stride = stride;
+    // a range past the data keeps what there is: the draw itself was valid
+    const size_t begin = std::min(available, size_t(first) * stride);
+    const size_t end = std::min(available, (size_t(first) + count) * stride);
+    d.floats.resize((end - begin) / sizeof(float));
+    memcpy(d.floats.data(), base + begin, d.floats.size() * sizeof(float));
+    this->drawn.push_back(std::move(d));
+}
+
+const uint8_t* NullDevice::StreamZero(size_t* available) const
+{
+    const StreamSource& s = this->state.streams[0];
+    if (!s.buffer || s.offset > s.buffer->GetByteSize())
+    {
+        *available = 0;
+        return nullptr;
+    }
+    *available = s.buffer->GetByteSize() - s.offset;
+    return s.buffer->Data() + s.offset;
 }
 
 void NullDevice::QueueOcclusionResults(const std::vector<uint32_t>& results)
@@ -665,8 +697,16 @@ Result NullDevice::Draw(const std::string& call, PrimitiveType type, uint32_t pr
 
 Result NullDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
-    return this->Draw(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount), type,
-                      primitiveCount);
+    Result r = this->Draw(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount), type,
+                          primitiveCount);
+    if (Succeeded(r))
+    {
+        size_t available = 0;
+        const uint8_t* base = this->StreamZero(&available);
+        this->KeepVertices(this->state.streams[0].buffer, base, available, startVertex, VertexCountOf(type, primitiveCount),
+                           this->state.streams[0].stride);
+    }
+    return r;
 }
 
 Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
@@ -679,7 +719,15 @@ Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIn
         this->Record(call);
         return Result::InvalidCall;
     }
-    return this->Draw(call, type, primitiveCount);
+    Result r = this->Draw(call, type, primitiveCount);
+    if (Succeeded(r) && baseVertexIndex >= 0)
+    {
+        size_t available = 0;
+        const uint8_t* base = this->StreamZero(&available);
+        this->KeepVertices(this->state.streams[0].buffer, base, available, uint32_t(baseVertexIndex) + minIndex, numVertices,
+                           this->state.streams[0].stride);
+    }
+    return r;
 }
 
 Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
@@ -691,6 +739,11 @@ Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     }
     Result r = this->Draw(CallText("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride), type,
                           primitiveCount);
+    if (Succeeded(r))
+    {
+        const uint32_t count = VertexCountOf(type, primitiveCount);
+        this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), size_t(count) * stride, 0, count, stride);
+    }
     this->state.streams[0].buffer = nullptr;
     this->state.streams[0].offset = 0;
     this->state.streams[0].stride = 0;
@@ -709,6 +762,11 @@ Result NullDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     Result r = this->Draw(CallText("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices,
                                    primitiveCount, FormatName(indexFormat), stride),
                           type, primitiveCount);
+    if (Succeeded(r))
+    {
+        this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), (size_t(minIndex) + numVertices) * stride,
+                           minIndex, numVertices, stride);
+    }
     this->state.streams[0].buffer = nullptr;
     this->state.streams[0].offset = 0;
     this->state.streams[0].stride = 0;

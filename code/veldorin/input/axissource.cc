@@ -1,0 +1,60 @@
+//------------------------------------------------------------------------------
+//  input/axissource.cc
+//------------------------------------------------------------------------------
+#include "input/axissource.h"
+#include "input/ninputevent.h"
+
+VL_IMPLEMENT_CLASS(Input::AxisSource, Input::Source)
+
+namespace Input
+{
+AxisSource::AxisSource() :
+    axis(-1),
+    changed(false),
+    value(0.0f)
+{
+    this->filter.SetSize(4);
+    this->filter.SetSize(5);
+}
+
+AxisSource::~AxisSource()
+{
+}
+
+void AxisSource::BeginFrame()
+{
+    Source::BeginFrame();
+    this->changed = false;
+    this->value = 0.0f;
+}
+
+void AxisSource::OnRawEvent(const nInputEvent* rawEvent)
+{
+    if (nInputEvent::AxisMove == rawEvent->GetType() && rawEvent->GetDeviceId() == this->deviceId &&
+        rawEvent->GetAxis() == this->axis)
+    {
+        const float rawValue = rawEvent->GetAxisValue();
+        if (rawValue != this->value)
+        {
+            this->changed = true;
+            this->value += rawValue;
+        }
+    }
+    Source::OnRawEvent(rawEvent);
+}
+
+void AxisSource::EndFrame()
+{
+    if (this->changed)
+    {
+        this->filter.PushValue(this->value);
+        Event* event = this->NewEvent(Event::AxisMoved);
+        event->SetAxisValue(this->filter.GetFilteredValue());
+        this->AddEvent(event);
+    }
+    else
+    {
+        this->filter.PushValue(0.0f);
+    }
+}
+}

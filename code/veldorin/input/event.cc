@@ -1,0 +1,109 @@
+//------------------------------------------------------------------------------
+//  input/event.cc
+//------------------------------------------------------------------------------
+#include "input/event.h"
+
+VL_IMPLEMENT_CLASS(Input::Event, Message::Msg)
+VL_IMPLEMENT_MSGID(Input::Event)
+
+namespace Input
+{
+Event::Event() :
+    type(InvalidType),
+    button(NoButton),
+    mapping(0),
+    mousePos(-1.0f, -1.0f),
+    hasMousePos(false),
+    axisValue(0.0f),
+    character(-1),
+    absMouseX(0),
+    absMouseY(0),
+    relatedEvents(0, 16),
+    handled(false),
+    priority(0)
+{
+}
+
+Event::~Event()
+{
+    this->relatedEvents.Clear();
+}
+
+void Event::Reset()
+{
+    this->type = InvalidType;
+    this->button = NoButton;
+    this->mapping = 0;
+    this->mousePos.Set(-1.0f, -1.0f);
+    this->hasMousePos = false;
+    this->axisValue = 0.0f;
+    this->character = -1;
+    this->relMousePos.Set(0.0f, 0.0f);
+    this->absMouseX = 0;
+    this->absMouseY = 0;
+    this->relatedEvents.Clear();
+    this->handled = false;
+    this->priority = 0;
+}
+
+void Event::SetType(Type t)
+{
+    n_assert(t >= 0 && t < NumEventType);
+    this->type = t;
+}
+
+void Event::SetButton(ButtonType b)
+{
+    n_assert(b >= 0 && b < NumButtonTypes);
+    this->button = b;
+}
+
+void Event::SetMapping(Mapping* m)
+{
+    n_assert(m);
+    this->mapping = m;
+}
+
+void Event::SetMousePos(const vector2& pos)
+{
+    this->mousePos = pos;
+    this->hasMousePos = true;
+}
+
+void Event::SetAbsMousePos(int x, int y)
+{
+    this->absMouseX = x;
+    this->absMouseY = y;
+}
+
+void Event::AddRelatedEvent(Event* relatedEvent)
+{
+    n_assert(relatedEvent);
+    this->relatedEvents.Append(relatedEvent);
+}
+
+void Event::ClearRelatedEvents()
+{
+    this->relatedEvents.Clear();
+}
+
+bool Event::IsHandled(int depth) const
+{
+    if (this->handled)
+    {
+        return true;
+    }
+    if (depth <= 0)
+    {
+        return false;
+    }
+    for (int i = 0; i < this->relatedEvents.Size(); i++)
+    {
+        if (this->relatedEvents[i]->IsHandled(depth - 1))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+}

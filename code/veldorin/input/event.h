@@ -1,0 +1,119 @@
+#ifndef INPUT_EVENT_H
+#define INPUT_EVENT_H
+//------------------------------------------------------------------------------
+//  Input::Event
+//
+//  What a mapping hands to the sinks of its chain: one event per input
+//  occurrence its source recognised this frame, plus a begin-frame and an
+//  end-frame marker. Sinks get it synchronously, never through a queue.
+//  Related events link the pieces of one press (a release and its click
+//  relate each other), so a sink can tell that a higher-priority sink took
+//  part of it; IsHandled's depth bounds the walk over those cycles.
+//------------------------------------------------------------------------------
+#include "foundation/ptr.h"
+#include "mathlib/vector2.h"
+#include "message/msg.h"
+#include "util/narray.h"
+
+namespace Input
+{
+class EventPool;
+class Mapping;
+
+class Event : public Message::Msg
+{
+    VL_DECLARE_CLASS(Event)
+    VL_DECLARE_MSGID
+public:
+    enum Type : int
+    {
+        AxisMoved = 0,
+        MouseMoved,
+        ButtonDown,
+        ButtonUp,
+        ButtonClicked,
+        ButtonDoubleClicked,
+        ButtonPressed,
+        Character,
+        BeginFrame,
+        EndFrame,
+
+        NumEventType,
+        /// a fresh event's type
+        InvalidType = 11,
+    };
+
+    enum ButtonType : int
+    {
+        LeftButton = 0,
+        MiddleButton,
+        RightButton,
+        NoButton,
+
+        NumButtonTypes,
+    };
+
+    Event();
+    /// releases the related events
+    virtual ~Event();
+
+    void SetType(Type t);
+    Type GetType() const { return this->type; }
+    void SetButton(ButtonType b);
+    ButtonType GetButton() const { return this->button; }
+    /// the mapping whose source made the event; markers have none
+    void SetMapping(Mapping* m);
+    Mapping* GetMapping() const { return this->mapping; }
+
+    /// window-relative position of a mouse-button event (0..1 inside)
+    void SetMousePos(const vector2& pos);
+    const vector2& GetMousePos() const { return this->mousePos; }
+    bool HasMousePos() const { return this->hasMousePos; }
+    /// smoothed movement of an axis event
+    void SetAxisValue(float v) { this->axisValue = v; }
+    float GetAxisValue() const { return this->axisValue; }
+    void SetCharacter(int c) { this->character = c; }
+    int GetCharacter() const { return this->character; }
+    /// window-relative position of a mouse-moved event
+    void SetRelMousePos(const vector2& pos) { this->relMousePos = pos; }
+    const vector2& GetRelMousePos() const { return this->relMousePos; }
+    /// client-area pixels of a mouse-moved event
+    void SetAbsMousePos(int x, int y);
+    int GetAbsMousePosX() const { return this->absMouseX; }
+    int GetAbsMousePosY() const { return this->absMouseY; }
+
+    void AddRelatedEvent(Event* relatedEvent);
+    void ClearRelatedEvents();
+    int GetNumRelatedEvents() const { return this->relatedEvents.Size(); }
+    Event* GetRelatedEventAt(int index) const { return this->relatedEvents[index]; }
+
+    /// a sink consumed the event; never cleared
+    void SetHandled() { this->handled = true; }
+    /// the own flag, or a related event's up to `depth` links away
+    bool IsHandled(int depth) const;
+
+    /// the chain sets the priority of the sink it delivers to
+    void SetPriority(int p) { this->priority = p; }
+    int GetPriority() const { return this->priority; }
+
+private:
+    friend class EventPool;
+    /// back to the state of a new event, for reuse by a pool
+    void Reset();
+
+    Type type;
+    ButtonType button;
+    Mapping* mapping;
+    vector2 mousePos;
+    bool hasMousePos;
+    float axisValue;
+    int character;
+    vector2 relMousePos;
+    int absMouseX;
+    int absMouseY;
+    nArray<Ptr<Event>> relatedEvents;
+    bool handled;
+    int priority;
+};
+}
+#endif

@@ -1,0 +1,57 @@
+//------------------------------------------------------------------------------
+//  input/eventpool.cc
+//------------------------------------------------------------------------------
+#include "input/eventpool.h"
+
+namespace Input
+{
+EventPool::EventPool() :
+    events(0, 16),
+    next(0)
+{
+}
+
+EventPool::~EventPool()
+{
+    // a free event may still relate others of the pool: break the links so
+    // that every event goes with its last reference
+    for (int i = 0; i < this->events.Size(); i++)
+    {
+        if (1 == this->events[i]->GetRefCount())
+        {
+            this->events[i]->ClearRelatedEvents();
+        }
+    }
+    this->events.Clear();
+}
+
+// the search goes round from where the last one stopped: events are taken
+// and given back in about the order they were made
+Event* EventPool::Obtain()
+{
+    const int size = this->events.Size();
+    for (int step = 0; step < size; step++)
+    {
+        const int index = (this->next + step) % size;
+        Event* event = this->events[index];
+        if (1 == event->GetRefCount())
+        {
+            this->next = (index + 1) % size;
+            event->Reset();
+            return event;
+        }
+    }
+    this->Grow();
+    this->next = (size + 1) % this->events.Size();
+    return this->events[size];
+}
+
+void EventPool::Grow()
+{
+    const int numNew = n_max(8, this->events.Size());
+    for (int i = 0; i < numNew; i++)
+    {
+        this->events.Append(Event::Create());
+    }
+}
+}

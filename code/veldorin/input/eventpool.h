@@ -1,0 +1,40 @@
+#ifndef INPUT_EVENTPOOL_H
+#define INPUT_EVENTPOOL_H
+//------------------------------------------------------------------------------
+//  Input::EventPool
+//
+//  The events one source or chain hands out, kept for reuse so that a frame
+//  allocates nothing once the pool has grown to the frame's needs. An event
+//  is reused only when the pool holds its last reference: a sink that keeps
+//  an event keeps it unchanged.
+//------------------------------------------------------------------------------
+#include "foundation/ptr.h"
+#include "input/event.h"
+#include "util/narray.h"
+
+namespace Input
+{
+class EventPool
+{
+public:
+    EventPool();
+    ~EventPool();
+
+    /// an event in the state of a new one; the pool counts it free until
+    /// the caller holds it, so hold it before the next Obtain
+    Event* Obtain();
+    int GetSize() const { return this->events.Size(); }
+
+private:
+    EventPool(const EventPool&) = delete;
+    EventPool& operator=(const EventPool&) = delete;
+
+    /// appends at least as many new events as the pool has
+    void Grow();
+
+    nArray<Ptr<Event>> events;
+    /// where the search for a free event starts
+    int next;
+};
+}
+#endif

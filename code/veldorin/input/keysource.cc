@@ -1,0 +1,82 @@
+//------------------------------------------------------------------------------
+//  input/keysource.cc
+//------------------------------------------------------------------------------
+#include "input/keysource.h"
+#include "input/ninputevent.h"
+
+VL_IMPLEMENT_CLASS(Input::KeySource, Input::ButtonSource)
+
+namespace Input
+{
+int KeySource::muteKeyButtons = 0;
+
+KeySource::KeySource() :
+    key(-1),
+    characterSource(false),
+    counted(false)
+{
+}
+
+KeySource::~KeySource()
+{
+    if (this->counted)
+    {
+        n_assert(this->muteKeyButtons > 0);
+        muteKeyButtons--;
+    }
+}
+
+void KeySource::OnRawEvent(const nInputEvent* rawEvent)
+{
+    const nInputEvent::Type type = rawEvent->GetType();
+    // the window sends the key's release to whoever has the focus then: a
+    // key held across a focus change would stay down for good
+    if (nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
+    {
+        this->ReleaseHeld();
+        return;
+    }
+    if (rawEvent->GetDeviceId() != this->deviceId)
+    {
+        return;
+    }
+    if (nInputEvent::Char == type)
+    {
+        Event* event = this->NewEvent(Event::Character);
+        event->SetCharacter(rawEvent->GetChar());
+        this->AddEvent(event);
+        return;
+    }
+    if (0 != muteKeyButtons || rawEvent->GetKey() != this->key)
+    {
+        return;
+    }
+    if (nInputEvent::KeyUp == type)
+    {
+        this->OnButtonUp(vector2(0.0f, 0.0f), false, Event::NoButton);
+    }
+    else if (nInputEvent::KeyDown == type && !this->GetButtonPressed())
+    {
+        // a key-down while held is the keyboard's auto-repeat
+        this->OnButtonDown(vector2(0.0f, 0.0f), false, Event::NoButton);
+    }
+}
+
+void KeySource::OnNumSinksChanged(int numSinks)
+{
+    if (!this->characterSource)
+    {
+        return;
+    }
+    if (numSinks >= 1 && !this->counted)
+    {
+        muteKeyButtons++;
+        this->counted = true;
+    }
+    else if (numSinks < 1 && this->counted)
+    {
+        muteKeyButtons--;
+        this->counted = false;
+    }
+}
+}

@@ -1,0 +1,90 @@
+//------------------------------------------------------------------------------
+//  input/source.cc
+//------------------------------------------------------------------------------
+#include "input/source.h"
+#include "input/mapping.h"
+
+VL_IMPLEMENT_CLASS(Input::Source, Foundation::RefCounted)
+
+namespace Input
+{
+Source::Source() :
+    deviceId(-1),
+    events(0, 16)
+{
+}
+
+Source::~Source()
+{
+    this->events.Clear();
+}
+
+void Source::BeginFrame()
+{
+    this->events.Clear();
+}
+
+void Source::OnRawEvent(const nInputEvent* /*rawEvent*/)
+{
+}
+
+void Source::EndFrame()
+{
+}
+
+void Source::EmitEvents(Mapping* mapping)
+{
+    n_assert(mapping);
+    if (this->events.Size() > 0)
+    {
+        mapping->DispatchEvents(this->events);
+    }
+}
+
+void Source::OnNumSinksChanged(int /*numSinks*/)
+{
+}
+
+float Source::GetSlider() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+bool Source::GetButtonDown() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+bool Source::GetButtonUp() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+bool Source::GetButtonPressed() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+bool Source::GetButtonClicked() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+bool Source::GetButtonDoubleClicked() const
+{
+    n_fatal_error("VIRTUAL!");
+}
+
+void Source::AddEvent(Event* newEvent)
+{
+    n_assert(newEvent != 0);
+    this->events.Append(newEvent);
+}
+
+Event* Source::NewEvent(Event::Type type)
+{
+    Event* event = this->eventPool.Obtain();
+    event->SetType(type);
+    return event;
+}
+}

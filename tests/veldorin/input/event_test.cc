@@ -1,0 +1,70 @@
+//------------------------------------------------------------------------------
+//  Input::Event: a fresh event, the checked setters, IsHandled over related
+//  events.
+//------------------------------------------------------------------------------
+#include "input/event.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+TEST(InputEvent, AFreshEventCarriesNothing)
+{
+    Ptr<Input::Event> event = Input::Event::Create();
+    EXPECT_EQ(11, int(event->GetType()));
+    EXPECT_EQ(Input::Event::NoButton, event->GetButton());
+    EXPECT_EQ(nullptr, event->GetMapping());
+    EXPECT_EQ(-1.0f, event->GetMousePos().x);
+    EXPECT_EQ(-1.0f, event->GetMousePos().y);
+    EXPECT_FALSE(event->HasMousePos());
+    EXPECT_EQ(0.0f, event->GetAxisValue());
+    EXPECT_EQ(-1, event->GetCharacter());
+    EXPECT_EQ(0, event->GetNumRelatedEvents());
+    EXPECT_FALSE(event->IsHandled(3));
+    EXPECT_EQ(0, event->GetPriority());
+    EXPECT_TRUE(event->CheckId(Input::Event::Id));
+
+    event->SetMousePos(vector2(0.5f, 0.25f));
+    EXPECT_TRUE(event->HasMousePos());
+}
+
+TEST(InputEvent, TypesAndButtonsOutsideTheirRangesAreFatal)
+{
+    Ptr<Input::Event> event = Input::Event::Create();
+    EXPECT_OSTREL_FATAL(event->SetType(Input::Event::Type(10)), "t >= 0 && t < NumEventType");
+    EXPECT_OSTREL_FATAL(event->SetType(Input::Event::Type(-1)), "t >= 0 && t < NumEventType");
+    EXPECT_OSTREL_FATAL(event->SetButton(Input::Event::ButtonType(4)), "b >= 0 && b < NumButtonTypes");
+    EXPECT_OSTREL_FATAL(event->SetMapping(nullptr), "expression: m\n");
+    event->SetType(Input::Event::EndFrame);
+    event->SetButton(Input::Event::RightButton);
+    EXPECT_EQ(Input::Event::EndFrame, event->GetType());
+    EXPECT_EQ(Input::Event::RightButton, event->GetButton());
+}
+
+// a press taken by a control: its click counts as handled one link away,
+// and the release and click relating each other do not loop
+TEST(InputEvent, IsHandledLooksAsFarAsTheDepthAlongRelatedEvents)
+{
+    Ptr<Input::Event> down = Input::Event::Create();
+    Ptr<Input::Event> up = Input::Event::Create();
+    Ptr<Input::Event> click = Input::Event::Create();
+    click->AddRelatedEvent(up);
+    click->AddRelatedEvent(down);
+    up->AddRelatedEvent(click);
+    down->SetHandled();
+
+    EXPECT_TRUE(down->IsHandled(0));
+    EXPECT_TRUE(click->IsHandled(1));
+    EXPECT_FALSE(click->IsHandled(0));
+    EXPECT_FALSE(up->IsHandled(1));
+    EXPECT_TRUE(up->IsHandled(2));
+
+    Ptr<Input::Event> lone = Input::Event::Create();
+    Ptr<Input::Event> other = Input::Event::Create();
+    lone->AddRelatedEvent(other);
+    other->AddRelatedEvent(lone);
+    EXPECT_FALSE(lone->IsHandled(50));
+
+    up->ClearRelatedEvents();
+    lone->ClearRelatedEvents();
+    EXPECT_EQ(0, up->GetNumRelatedEvents());
+}

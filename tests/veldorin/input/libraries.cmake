@@ -1,0 +1,2 @@
+# the input fixture of the framework tests
+set(OSTREL_LINK testsupport_veldorin)
