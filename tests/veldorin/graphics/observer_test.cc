@@ -2,7 +2,7 @@
 //  Graphics::CameraEntity and Graphics::LightEntity: their matrices, light
 //  nodes and what each of them reaches.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nlightnode.h"

@@ -2,7 +2,7 @@
 //  Graphics::Server: opening and closing, the frame, its counters, dialog-box
 //  mode and the pick query.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "gfx2/nd3d9server.h"
 #include "graphics/animtable.h"
 #include "platform/gfx/null/nulldevice.h"
