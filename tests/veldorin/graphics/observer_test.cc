@@ -122,7 +122,7 @@ TEST_F(GraphicsTest, APointOrSpotLightReachesItsRangeAndADirectionalOneEverythin
     {
         EXPECT_EQ(E::Inside, light->GetBoxClipStatus(c.box)) << c.what;
     }
-    light->GetLight().SetType(nLight::Type(7));
+    light->GetLight().SetType(nLight::Type(3));
     EXPECT_OSTREL_FATAL(light->GetBoxClipStatus(cases[0].box), "LightEntity::GetBoxClipStatus\\(\\) Invalid light type!");
     light->GetLight().SetType(nLight::Point);
 }
