@@ -8,13 +8,12 @@
 //  one lit shader, support/rawcubes.h) into a framebuffer of the same size.
 //
 //  Counters: "fps" of the server, "cubes" drawn per frame, "ratio" (server
-//  frame time / raw frame time), "allocs/frame" of the server's frames
-//  after a warm-up turn (must be 0).
+//  frame time / raw frame time). The frame's allocations are counted on the
+//  null device (visibility_bench.cc): the GL driver allocates for its draws.
 //------------------------------------------------------------------------------
 #include "benchlevel.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
-#include "support/heapcount.h"
 #include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
@@ -68,20 +67,17 @@ void BM_WholeFrameOfTheLevelGL(benchmark::State& state)
     double cubes = 0.0;
     std::vector<matrix44> models;
     models.reserve(benchlevel::NumStatic + benchlevel::NumMoving);
-    long serverAllocations = 0;
     {
         rawcubes::Scene raw(width, height);
         for (auto _ : state)
         {
             const auto t0 = std::chrono::steady_clock::now();
-            const long allocationsBefore = heapcount::Allocations().load();
             scene.Move(frame++);
             if (server->BeginRender())
             {
                 server->Render();
                 server->EndRender();
             }
-            serverAllocations += heapcount::Allocations().load() - allocationsBefore;
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
             SeenModels(scene, models);
@@ -100,7 +96,6 @@ void BM_WholeFrameOfTheLevelGL(benchmark::State& state)
     state.counters["fps"] = serverSeconds > 0.0 ? frames / serverSeconds : 0.0;
     state.counters["cubes"] = cubes / frames;
     state.counters["ratio"] = rawSeconds > 0.0 ? serverSeconds / rawSeconds : 0.0;
-    state.counters["allocs/frame"] = double(serverAllocations) / frames;
 }
 BENCHMARK(BM_WholeFrameOfTheLevelGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
