@@ -5,10 +5,38 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace platform
 {
+namespace
+{
+bool IsSet(const char* name)
+{
+    const char* value = getenv(name);
+    return value && value[0];
+}
+
+/// the socket is named by an absolute path, or lies in the runtime folder
+bool WaylandReachable()
+{
+    const char* display = getenv("WAYLAND_DISPLAY");
+    return display && display[0] && ((display[0] == '/') || IsSet("XDG_RUNTIME_DIR"));
+}
+}
+
+void ChooseVideoDriver()
+{
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) || WaylandReachable())
+    {
+        return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "offscreen");
+}
+
 bool CanOpenGraphicsContext()
 {
+    ChooseVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         return false;

@@ -9,6 +9,12 @@
 
 namespace platform
 {
+/// Unless the caller chose an SDL video driver, rules out the ones that
+/// cannot work: SDL would probe Wayland even without a reachable Wayland
+/// display, and the probe prints its complaint before the program's own
+/// log starts. Without any display the offscreen driver is chosen, with an
+/// X display only the X11 one. Called before SDL video starts.
+void ChooseVideoDriver();
 /// True when the video driver loads its OpenGL library and display; makes
 /// neither a window nor a context.
 bool CanOpenGraphicsContext();

@@ -1,4 +1,5 @@
 #include "platform/window/window.h"
+#include "platform/system/deviceprobe.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,7 @@ bool StartVideo()
 {
     // Ctrl+C keeps ending the program instead of becoming a quit message
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    platform::ChooseVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         return false;
@@ -88,6 +90,17 @@ void AdjustWindowRect(Rect* rect, uint32_t /*style*/)
 {
     // frames are drawn outside the client area: nothing to add
     (void)rect;
+}
+
+std::string VideoBackEnd()
+{
+    if (!StartVideo())
+    {
+        return "offscreen";
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return driver;
 }
 
 bool DisplayAvailable()

@@ -80,6 +80,9 @@ void AdjustWindowRect(Rect* rect, uint32_t style);
 /// Whether windows open on a real display (SDL video with a driver other
 /// than offscreen or dummy).
 bool DisplayAvailable();
+/// The video back end windows open on: SDL's driver name ("x11",
+/// "wayland"), or "offscreen" without a real display.
+std::string VideoBackEnd();
 
 class Window
 {

@@ -44,8 +44,9 @@ GameStateHandler::~GameStateHandler()
 {
 }
 
-void GameStateHandler::OnStateEnter(const nString& /*prevState*/)
+void GameStateHandler::OnStateEnter(const nString& prevState)
 {
+    this->fallbackState.Clear();
     Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
     timeManager->ResetTimeSources();
     timeManager->Update();
@@ -53,6 +54,7 @@ void GameStateHandler::OnStateEnter(const nString& /*prevState*/)
     this->physicsVisualizationEnabled = false;
     this->graphicsVisualizationEnabled = false;
 
+    bool worldReady = true;
     switch (this->setupMode)
     {
         case EmptyWorld:
@@ -63,18 +65,25 @@ void GameStateHandler::OnStateEnter(const nString& /*prevState*/)
             // an empty name lets the world database choose the start level
             Managers::SaveGameManager* saveGameManager = Managers::SaveGameManager::Instance();
             saveGameManager->SetStartLevel(this->levelName);
-            saveGameManager->NewGame();
+            worldReady = saveGameManager->NewGame();
             break;
         }
         case ContinueGame:
-            Managers::SaveGameManager::Instance()->ContinueGame();
+            worldReady = Managers::SaveGameManager::Instance()->ContinueGame();
             break;
         case LoadLevel:
             this->LoadLevelIntoWorld();
             break;
         case LoadSaveGame:
-            Managers::SaveGameManager::Instance()->LoadGame(this->saveGameName);
+            worldReady = Managers::SaveGameManager::Instance()->LoadGame(this->saveGameName);
             break;
+    }
+    if (!worldReady)
+    {
+        // the manager has told the player why; back to where the game came
+        // from, never into this state again
+        const bool canGoBack = prevState.IsValid() && (prevState != this->stateName);
+        this->fallbackState = canGoBack ? prevState : this->exitState;
     }
     this->levelName.Clear();
     this->saveGameName.Clear();
@@ -103,6 +112,12 @@ void GameStateHandler::LoadLevelIntoWorld()
 
 void GameStateHandler::OnStateLeave(const nString& /*nextState*/)
 {
+    if (this->fallbackState.IsValid())
+    {
+        // no world was set up
+        this->fallbackState.Clear();
+        return;
+    }
     Managers::SetupManager::Instance()->CleanupWorld();
 }
 
@@ -147,6 +162,10 @@ bool GameStateHandler::Render()
 
 nString GameStateHandler::OnFrame()
 {
+    if (this->fallbackState.IsValid())
+    {
+        return this->fallbackState;
+    }
     this->profCompleteFrame.Start();
 
     Managers::TimeManager::Instance()->Update();

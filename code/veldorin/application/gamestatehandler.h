@@ -11,6 +11,11 @@
 //
 //  A quit request from script or from the window does not cut the frame
 //  short: the frame renders completely and then answers the exit state.
+//
+//  A new game or a saved game that cannot be set up (a full disk, a missing
+//  file) has told the player why and left every file as it was; there is
+//  no world then, so the first frame answers the state the game came from
+//  (the exit state when there was none) and leaving cleans nothing up.
 //------------------------------------------------------------------------------
 #include "application/statehandler.h"
 #include "foundation/factory.h"
@@ -71,6 +76,9 @@ private:
 
     SetupMode setupMode;
     nString exitState;
+    /// where the first frame goes when the entry set no world up; empty
+    /// while a world runs
+    nString fallbackState;
     nString levelName;
     nString saveGameName;
     bool physicsVisualizationEnabled;

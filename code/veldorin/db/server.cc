@@ -104,6 +104,11 @@ void Server::EndTransaction()
     }
 }
 
+nString Server::GetWriteFailure() const
+{
+    return this->refSqlDatabase.isvalid() ? this->refSqlDatabase->GetWriteFailure() : nString();
+}
+
 //------------------------------------------------------------------------------
 //  Global attributes
 //------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     void BeginTransaction();
     void EndTransaction();
     bool IsInTransaction() const { return this->transactionDepth > 0; }
+    /// why the disk refused a write since the outermost transaction began
+    /// (that transaction is undone); empty when none did or nothing is open
+    nString GetWriteFailure() const;
 
     bool HasGlobalAttr(const Attr::AttributeID& attrId) const;
     const Attribute& GetGlobalAttr(const Attr::AttributeID& attrId) const;

@@ -131,7 +131,7 @@ void Server::Load()
     this->ReportProgress("Game::Server::Load() done!");
 }
 
-void Server::Save()
+bool Server::Save()
 {
     Db::Server* dbServer = Db::Server::Instance();
     dbServer->BeginTransaction();
@@ -171,6 +171,7 @@ void Server::Save()
 
     dbServer->SaveGlobalAttributes();
     dbServer->EndTransaction();
+    return dbServer->GetWriteFailure().IsEmpty();
 }
 
 void Server::AddManager(Manager* manager)

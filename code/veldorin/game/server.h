@@ -33,8 +33,10 @@ public:
     virtual void Close();
     /// every manager's frame function, in the order added
     virtual void OnFrame();
-    /// writes the running world into the open world database
-    virtual void Save();
+    /// writes the running world into the open world database in one
+    /// transaction; false when the disk refused it (the database is then as
+    /// it was before)
+    virtual bool Save();
     /// after a level's entities were loaded
     virtual void Load();
     /// activates the manager and appends it

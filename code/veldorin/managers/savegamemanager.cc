@@ -180,6 +180,9 @@ bool SaveGameManager::NewGame()
     OpenWorkingDatabase();
 
     this->SetupWorld(true);
+    // the game is on disk from its start: a "Continue" after a kill before
+    // the first save finds the level it was on
+    Db::Server::Instance()->SaveGlobalAttributes();
     loaderServer->CloseProgressIndicator();
     return true;
 }
@@ -203,7 +206,14 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
     {
         return false;
     }
-    Game::Server::Instance()->Save();
+    // the working world first: the saved game is a copy of it
+    if (!Game::Server::Instance()->Save())
+    {
+        n_log_message("Managers::SaveGameManager: could not save the game '%s', the world could not be written "
+                      "(%s)!\n",
+                      saveGameName.Get(), Db::Server::Instance()->GetWriteFailure().Get());
+        return false;
+    }
 
     Loader::UserProfile* profile = Loader::Server::Instance()->GetUserProfile();
     const nString savePath = profile->GetSaveGamePath(saveGameName);

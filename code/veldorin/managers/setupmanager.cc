@@ -103,10 +103,13 @@ void SetupManager::CleanupWorld()
 {
     Game::Server* gameServer = Game::Server::Instance();
     gameServer->Stop();
-    // leaving a game state always writes the world back
-    if (Db::Server::Instance()->IsOpen())
+    // leaving a game state always writes the world back; a full disk keeps
+    // the world as last written
+    Db::Server* dbServer = Db::Server::Instance();
+    if (dbServer->IsOpen() && !gameServer->Save())
     {
-        gameServer->Save();
+        n_log_message("Managers::SetupManager: the world could not be written back (%s)!\n",
+                      dbServer->GetWriteFailure().Get());
     }
     EntityManager::Instance()->RemoveAllEntities();
     Physics::Server::Instance()->SetLevel(0);

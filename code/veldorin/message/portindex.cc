@@ -26,46 +26,62 @@ size_t PortIndex::Home(const Port* port) const
     return size_t((key * 0x9E3779B97F4A7C15ull) >> this->shift);
 }
 
+// the entries of one port all lie in the run that starts at its home
 int PortIndex::Find(const Port* port) const
+{
+    int lowest = -1;
+    for (size_t i = this->Home(port); this->entries[i].port; i = this->Next(i))
+    {
+        if ((this->entries[i].port == port) && ((-1 == lowest) || (this->entries[i].slot < lowest)))
+        {
+            lowest = this->entries[i].slot;
+        }
+    }
+    return lowest;
+}
+
+size_t PortIndex::FindEntry(const Port* port, int slot) const
 {
     for (size_t i = this->Home(port); this->entries[i].port; i = this->Next(i))
     {
-        if (this->entries[i].port == port)
+        if ((this->entries[i].port == port) && (this->entries[i].slot == slot))
         {
-            return this->entries[i].slot;
+            return i;
         }
     }
-    return -1;
+    return this->entries.size();
 }
 
-void PortIndex::Set(const Port* port, int slot)
+void PortIndex::Add(const Port* port, int slot)
 {
     if (2 * size_t(this->count + 1) > this->entries.size())
     {
         this->Grow();
     }
     size_t i = this->Home(port);
-    while (this->entries[i].port && (this->entries[i].port != port))
+    while (this->entries[i].port)
     {
         i = this->Next(i);
     }
-    if (!this->entries[i].port)
-    {
-        this->count++;
-    }
     this->entries[i] = Entry{port, slot};
+    this->count++;
 }
 
-void PortIndex::Erase(const Port* port)
+void PortIndex::Move(const Port* port, int from, int to)
 {
-    size_t gap = this->Home(port);
-    while (this->entries[gap].port != port)
+    const size_t i = this->FindEntry(port, from);
+    if (i < this->entries.size())
     {
-        if (!this->entries[gap].port)
-        {
-            return;
-        }
-        gap = this->Next(gap);
+        this->entries[i].slot = to;
+    }
+}
+
+void PortIndex::Erase(const Port* port, int slot)
+{
+    size_t gap = this->FindEntry(port, slot);
+    if (gap == this->entries.size())
+    {
+        return;
     }
     this->entries[gap] = Entry{nullptr, -1};
     this->count--;
@@ -103,7 +119,7 @@ void PortIndex::Grow()
     {
         if (entry.port)
         {
-            this->Set(entry.port, entry.slot);
+            this->Add(entry.port, entry.slot);
         }
     }
 }

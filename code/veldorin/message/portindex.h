@@ -3,12 +3,14 @@
 //------------------------------------------------------------------------------
 //  Message::PortIndex
 //
-//  Port address to slot number, for the port lists that grow large (every
-//  entity's dispatcher registers with the message server). Open addressing
-//  with linear probing in one array of a power-of-two size, at most half
-//  full: adding, finding and removing a port allocate nothing except when
-//  the array doubles. A removal shifts the entries after it back into the
-//  gap, so no probe ever has to step over a dead entry.
+//  Port address to slot numbers, for the port lists that grow large (every
+//  entity's dispatcher registers with the message server). A port attached
+//  twice has two slots, so an entry is a (port, slot) pair and a port may
+//  have several. Open addressing with linear probing in one array of a
+//  power-of-two size, at most half full: adding, finding and removing an
+//  entry allocate nothing except when the array doubles. A removal shifts
+//  the entries after it back into the gap, so no probe ever has to step
+//  over a dead entry.
 //------------------------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +25,17 @@ class PortIndex
 public:
     PortIndex();
 
-    /// the port's slot, -1 when it is not indexed
+    /// the port's lowest slot, -1 when it is not indexed
     int Find(const Port* port) const;
-    /// the port's slot becomes slot, whether it was indexed or not
-    void Set(const Port* port, int slot);
-    /// forgets the port; nothing when it is not indexed
-    void Erase(const Port* port);
+    /// one more slot of the port
+    void Add(const Port* port, int slot);
+    /// the port's slot from becomes slot to; nothing when there is no such entry
+    void Move(const Port* port, int from, int to);
+    /// forgets that slot of the port; nothing when there is no such entry
+    void Erase(const Port* port, int slot);
     /// forgets every port; the array stays
     void Clear();
+    /// the entries: a port counts once per slot
     int Size() const { return this->count; }
 
 private:
@@ -43,6 +48,8 @@ private:
 
     /// where the port's probe starts
     size_t Home(const Port* port) const;
+    /// the entry of that port and slot, or the size of the array
+    size_t FindEntry(const Port* port, int slot) const;
     size_t Next(size_t i) const { return (i + 1) & (this->entries.size() - 1); }
     /// doubles the array and puts every entry at its new place
     void Grow();

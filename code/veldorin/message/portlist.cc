@@ -58,7 +58,7 @@ void PortList::Add(Port* port)
     this->numPorts++;
     if (this->index)
     {
-        this->index->Set(port, slot);
+        this->index->Add(port, slot);
     }
     else if (this->slots.Size() > IndexThreshold)
     {
@@ -67,7 +67,7 @@ void PortList::Add(Port* port)
         {
             if (this->slots[i].isvalid())
             {
-                this->index->Set(this->slots[i].get(), i);
+                this->index->Add(this->slots[i].get(), i);
             }
         }
     }
@@ -82,7 +82,7 @@ bool PortList::Remove(const Port* port)
     }
     if (this->index)
     {
-        this->index->Erase(port);
+        this->index->Erase(port, slot);
     }
     this->freedSlots.push_back(slot);
     std::push_heap(this->freedSlots.begin(), this->freedSlots.end(), std::greater<int>());
@@ -116,7 +116,7 @@ void PortList::Squeeze()
                 this->slots[from] = 0;
                 if (this->index)
                 {
-                    this->index->Set(this->slots[to].get(), to);
+                    this->index->Move(this->slots[to].get(), from, to);
                 }
             }
             to++;

@@ -18,7 +18,8 @@ AMotor::~AMotor()
 
 void AMotor::SetNumAxes(int num)
 {
-    n_assert(num <= MaxAxes);
+    static_assert(3 == MaxAxes, "the assertion names the count");
+    n_assert(num <= 3);
     n_assert2(num >= 0, "an axis count is not negative");
     if (num != this->GetNumAxes())
     {

@@ -15,6 +15,7 @@ namespace Physics
 {
 nArray<MaterialTable::Material> MaterialTable::materials(0, 16);
 nArray<MaterialTable::Pair> MaterialTable::pairs(0, 16);
+nArray<int> MaterialTable::reportedTypes(0, 4);
 const float MaterialTable::DefaultDensity = 1.0f;
 
 namespace
@@ -94,6 +95,7 @@ bool MaterialTable::Setup(const nString& filename)
     }
     materials = newMaterials;
     pairs = newPairs;
+    reportedTypes.Clear();
     for (const char* needed : {"Metal", "Wood"})
     {
         if (-1 == StringToMaterialType(needed))
@@ -206,6 +208,23 @@ void MaterialTable::Clear()
 {
     materials.Clear();
     pairs.Clear();
+    reportedTypes.Clear();
+}
+
+//------------------------------------------------------------------------------
+int MaterialTable::ResolveOutside(int t)
+{
+    if (0 == materials.Size())
+    {
+        return -1;
+    }
+    if ((t >= materials.Size()) && (-1 == reportedTypes.FindIndex(t)))
+    {
+        reportedTypes.Append(t);
+        n_log_print("MaterialTable: material type %d is not in the table of %d materials, material 0 stands in!\n", t,
+                    materials.Size());
+    }
+    return 0;
 }
 
 //------------------------------------------------------------------------------

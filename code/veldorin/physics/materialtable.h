@@ -16,7 +16,9 @@
 //  multiply and one index.
 //
 //  A type outside the table (-1 for a name the table lacks) is treated as
-//  material 0; with no table at all, lookups answer neutral values.
+//  material 0; a type past the table's end is a fault of its maker and is
+//  said once in the log. With no table at all, lookups answer neutral
+//  values.
 //------------------------------------------------------------------------------
 #include "util/narray.h"
 #include "util/nstring.h"
@@ -81,12 +83,17 @@ private:
     static bool ReadPairs(const nXmlSpreadSheet& materialDb, const nString& filename, PairField field,
                           const nArray<Material>& list, nArray<Pair>& pairList);
     /// a type outside the table as material 0; -1 when the table is empty
-    static int Resolve(int t) { return IsValidType(t) ? t : (materials.Size() > 0 ? 0 : -1); }
+    static int Resolve(int t) { return IsValidType(t) ? t : ResolveOutside(t); }
+    /// Resolve for a type outside the table; a type past its end is said
+    /// once in the log
+    static int ResolveOutside(int t);
     /// the pair record, null while the table is empty
     static const Pair* FindPair(int t0, int t1);
 
     static nArray<Material> materials;
     static nArray<Pair> pairs;
+    /// the types past the end that the log has named, until the next table
+    static nArray<int> reportedTypes;
 };
 }
 #endif

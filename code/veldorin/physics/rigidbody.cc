@@ -81,7 +81,13 @@ void RigidBody::BeginShapes(int num)
 void RigidBody::AddShape(Shape* shape)
 {
     n_assert(shape);
-    n_assert(!this->IsAttached());
+    // the shape is what must be free: one of another body or of the level
+    // would have its geom moved under the other's feet
+    if (shape->IsAttached() || (shape->GetRigidBody() && (shape->GetRigidBody() != this)))
+    {
+        n_assert_failed_msg("!this->IsAttached()", "a shape belongs to one body or to the level", __FILE__, __LINE__);
+    }
+    n_assert2(!this->IsAttached(), "shapes are added before the body attaches");
     shape->SetRigidBody(this);
     shape->SetEntity(this->entity);
     this->shapeArray[this->curShapeIndex] = shape;

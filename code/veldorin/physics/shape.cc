@@ -164,12 +164,12 @@ void Shape::SetCollideBits(uint32_t bits)
 }
 
 //------------------------------------------------------------------------------
-bool Shape::OnCollide(Shape* other)
+bool Shape::OnCollide(Shape* shape)
 {
-    n_assert(other);
-    if (this->entity && (other->entity != this->entity))
+    n_assert(shape);
+    if (this->entity && (shape->entity != this->entity))
     {
-        return this->entity->OnCollide(other);
+        return this->entity->OnCollide(shape);
     }
     return true;
 }

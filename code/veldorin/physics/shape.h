@@ -49,7 +49,7 @@ public:
     virtual void RenderDebug(const matrix44& parentMatrix);
     /// both shapes of a touching pair must accept before contacts are made;
     /// asks the entity when the other shape belongs to another one
-    virtual bool OnCollide(Shape* other);
+    virtual bool OnCollide(Shape* shape);
     /// creates the geom in the space; false when it can't
     virtual bool Attach(dSpaceID spaceId);
     /// destroys the geom

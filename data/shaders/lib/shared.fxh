@@ -43,6 +43,9 @@ shared float4 ShadowIndex = {1, 0, 0, 0};
 shared float Time;
 shared float4 DisplayResolution = {1024, 768, 0, 0};
 shared float4 HalfPixelSize = {0.00048828125, 0.00065104167, 0, 0};
+// the part of the screen a tile of a tiled screenshot covers (left, right,
+// top, bottom in 0..1); the whole screen outside a tiled screenshot
+shared float4 RendertargetOffSet = {0, 1, 0, 1};
 
 glsl
 {

@@ -11,7 +11,7 @@
 #include "platform/window/window.h"
 #include "resource/nresourceserver.h"
 #include "support/ostrel2/enginetest.h"
-#include "support/ostrel2/ntexttestgfxserver.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,11 @@ class GfxTest : public EngineTest
 protected:
     void SetUp() override
     {
-        this->world.UseTextDouble();
+        this->world.UseGfxDouble();
         this->world.Start({nServerTable::Gfx});
         this->ks = this->world.Kernel();
         this->resourceServer = this->world.Get<nResourceServer>(nServerTable::Resource);
-        this->gfx = this->world.Get<nTextTestGfxServer>(nServerTable::Gfx);
+        this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
     }
 
     /// the window's red gamma ramp at the index (the window outlives the
@@ -42,7 +42,7 @@ protected:
 
     nKernelServer* ks = nullptr;
     nResourceServer* resourceServer = nullptr;
-    nTextTestGfxServer* gfx = nullptr;
+    nTestGfxServer* gfx = nullptr;
 };
 
 #endif

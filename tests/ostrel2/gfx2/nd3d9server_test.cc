@@ -317,6 +317,10 @@ TEST_F(D3D9Test, FailedResetLeavesTheDeviceLostUntilTheNextTry)
     EXPECT_FALSE(this->gfx->BeginFrame());
     EXPECT_NE(this->log->text.find("nD3D9Server: Failed to reset d3d device!\n"), std::string::npos);
 
+    // a resource the reset should have seen released
+    this->Device()->SetResetResult(Result::InvalidCall);
+    EXPECT_OSTREL_FATAL(this->gfx->BeginFrame(), "expression: false\n");
+
     this->Device()->SetResetResult(Result::Ok);
     EXPECT_TRUE(this->gfx->BeginFrame());
     this->gfx->EndFrame();

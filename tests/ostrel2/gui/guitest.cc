@@ -3,45 +3,25 @@
 //------------------------------------------------------------------------------
 #include "guitest.h"
 
-#include "audio3/directsoundpackage.h"
 #include "audio3/nsound3.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/nfontdesc.h"
-#include "gui/guipackage.h"
-#include "input/directinput8package.h"
-#include "kernel/ostrel2package.h"
+#include "file/nfileserver2.h"
+#include "platform/gfx/d3dx/image.h"
+#include "platform/gfx/d3dx/imagefile.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
 #include "script/nscriptserver.h"
 
+#include <cmath>
 #include <cstdio>
-#include <cstring>
 
-N_IMPLEMENT_CLASS(nGuiTestGfxServer, "ngfxserver2")
-N_IMPLEMENT_CLASS(nGuiTestShader, "nshader2")
-N_IMPLEMENT_CLASS(nGuiTestTexture, "ntexture2")
-N_IMPLEMENT_CLASS(nGuiTestMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nGuiTestFont, "nfont2")
 N_IMPLEMENT_CLASS(nGuiTestAudioServer, "naudioserver3")
 N_IMPLEMENT_CLASS(nGuiTestListener, "nguiwidget")
 N_IMPLEMENT_CLASS(nGuiTestButton, "nguiwidget")
-
-int nGuiTestShader::numPasses = 1;
-bool nGuiTestShader::failLoad = false;
 
 namespace
 {
 void GuiTestPackage(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-    DirectSoundPackage(ks);
-    GuiPackage(ks);
-    N_ADD_MODULE(ks, "nguitestgfxserver", nGuiTestGfxServer);
-    N_ADD_MODULE(ks, "nguitestshader", nGuiTestShader);
-    N_ADD_MODULE(ks, "nguitesttexture", nGuiTestTexture);
-    N_ADD_MODULE(ks, "nguitestmesh", nGuiTestMesh);
-    N_ADD_MODULE(ks, "nguitestfont", nGuiTestFont);
     N_ADD_MODULE(ks, "nguitestaudioserver", nGuiTestAudioServer);
     N_ADD_MODULE(ks, "nguitestlistener", nGuiTestListener);
     N_ADD_MODULE(ks, "nguitestbutton", nGuiTestButton);
@@ -51,254 +31,54 @@ void Note(const std::string& line)
 {
     GuiLog().push_back(line);
 }
-
-bool Missing(nResource* r)
-{
-    return nullptr != strstr(r->GetFilename().Get(), "missing");
-}
 }
 
 std::vector<std::string>& GuiLog()
 {
-    static std::vector<std::string> log;
-    return log;
+    return nTestGfxServer::Log();
 }
 
 std::vector<std::string> GuiLogLines(const std::string& prefix)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : GuiLog())
-    {
-        if (0 == line.compare(0, prefix.size(), prefix))
-        {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return nTestGfxServer::LogLines(prefix);
 }
 
 std::string Num(double f)
 {
-    char buf[32];
-    snprintf(buf, sizeof(buf), "%g", f);
-    return buf;
+    return nTestGfxServer::Num(f);
 }
 
-//------------------------------------------------------------------------------
-nGuiTestGfxServer::nGuiTestGfxServer()
+rectangle DrawnRect(const std::vector<float>& draw, int quad)
 {
-    this->displayMode.SetWidth(1024);
-    this->displayMode.SetHeight(768);
+    // vertices 0 and 2 of a quad are its top-left and bottom-right corners,
+    // moved by half a pixel
+    const float* tl = draw.data() + quad * 6 * 8;
+    const float* br = tl + 2 * 8;
+    const float hx = 0.5f / 1024.0f;
+    const float hy = 0.5f / 768.0f;
+    return rectangle(tl[0] + 0.5f + hx, 0.5f + hy - tl[1], br[0] + 0.5f + hx, 0.5f + hy - br[1]);
 }
 
-nMesh2* nGuiTestGfxServer::NewMesh(const nString& rsrcName)
+rectangle DrawnUv(const std::vector<float>& draw, int quad)
 {
-    return static_cast<nMesh2*>(this->refResource->NewResource("nguitestmesh", rsrcName, nResource::Mesh));
+    const float* tl = draw.data() + quad * 6 * 8;
+    const float* br = tl + 2 * 8;
+    return rectangle(tl[6], 1.0f - br[7], br[6], 1.0f - tl[7]);
 }
 
-nTexture2* nGuiTestGfxServer::NewTexture(const nString& rsrcName)
+::testing::AssertionResult RectNear(const rectangle& expected, const rectangle& actual)
 {
-    return static_cast<nTexture2*>(this->refResource->NewResource("nguitesttexture", rsrcName, nResource::Texture));
-}
-
-nShader2* nGuiTestGfxServer::NewShader(const nString& rsrcName)
-{
-    return static_cast<nShader2*>(this->refResource->NewResource("nguitestshader", rsrcName, nResource::Shader));
-}
-
-nFont2* nGuiTestGfxServer::NewFont(const nString& rsrcName, const nFontDesc& fontDesc)
-{
-    nFont2* font = static_cast<nFont2*>(this->refResource->NewResource("nguitestfont", rsrcName, nResource::Font));
-    font->SetFontDesc(fontDesc);
-    return font;
-}
-
-nTexture2* nGuiTestGfxServer::NewRenderTarget(const nString& rsrcName, int width, int height, int format,
-                                              int usageFlags)
-{
-    nTexture2* tex =
-        static_cast<nTexture2*>(this->refResource->NewResource("nguitesttexture", rsrcName, nResource::Texture));
-    tex->SetWidth(width);
-    tex->SetHeight(height);
-    tex->SetFormat(nTexture2::Format(format));
-    tex->SetUsage(usageFlags);
-    tex->SetFilename(nString("rendertarget"));
-    tex->Load();
-    return tex;
-}
-
-void nGuiTestGfxServer::SetShader(nShader2* shader)
-{
-    Note(std::string("SetShader ") + (shader ? shader->GetFilename().Get() : "none"));
-    nGfxServer2::SetShader(shader);
-}
-
-void nGuiTestGfxServer::DrawNS(PrimitiveType primType)
-{
-    EXPECT_EQ(TriangleList, primType);
-    Note("Draw " + std::to_string(this->vertexRangeNum));
-    nGuiTestMesh* mesh = static_cast<nGuiTestMesh*>(this->GetMesh());
-    const float* v = mesh->vertices.data() + this->vertexRangeFirst * 8;
-    this->draws.emplace_back(v, v + this->vertexRangeNum * 8);
-    this->drawModels.push_back(this->GetTransform(Model));
-}
-
-void nGuiTestGfxServer::Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
-                             bool immediate)
-{
-    EXPECT_TRUE(immediate);
-    nFont2* font = this->GetFont();
-    Note(std::string("Text ") + text.Get() + "|" + Num(color.x) + " " + Num(color.y) + " " + Num(color.z) + " " +
-         Num(color.w) + "|" + Num(rect.v0.x) + " " + Num(rect.v0.y) + " " + Num(rect.v1.x) + " " +
-         Num(rect.v1.y) + "|" + std::to_string(flags) + "|" + (font ? font->GetName() : "none"));
-}
-
-vector2 nGuiTestGfxServer::GetTextExtent(const nString& text)
-{
-    return vector2(0.01f * float(text.Length()), 0.02f);
-}
-
-//------------------------------------------------------------------------------
-nGuiTestShader::~nGuiTestShader()
-{
-    if (this->IsLoaded())
+    const float e[] = {expected.v0.x, expected.v0.y, expected.v1.x, expected.v1.y};
+    const float a[] = {actual.v0.x, actual.v0.y, actual.v1.x, actual.v1.y};
+    for (int i = 0; i < 4; i++)
     {
-        this->Unload();
+        if (fabsf(e[i] - a[i]) > 1e-5f)
+        {
+            return ::testing::AssertionFailure() << "expected " << e[0] << " " << e[1] << " " << e[2] << " " << e[3]
+                                                 << ", got " << a[0] << " " << a[1] << " " << a[2] << " " << a[3];
+        }
     }
-}
-
-bool nGuiTestShader::LoadResource()
-{
-    if (Missing(this) || failLoad)
-    {
-        return false;
-    }
-    this->SetState(Valid);
-    return true;
-}
-
-void nGuiTestShader::UnloadResource()
-{
-    this->SetState(Unloaded);
-}
-
-bool nGuiTestShader::IsParameterUsed(nShaderState::Param p)
-{
-    return (nShaderState::DiffMap0 == p) || (nShaderState::MatDiffuse == p);
-}
-
-void nGuiTestShader::SetTexture(nShaderState::Param p, nTexture2* tex)
-{
-    EXPECT_EQ(nShaderState::DiffMap0, p);
-    Note(std::string("DiffMap0 ") + (tex ? tex->GetFilename().Get() : "none"));
-}
-
-void nGuiTestShader::SetVector4(nShaderState::Param p, const vector4& v)
-{
-    EXPECT_EQ(nShaderState::MatDiffuse, p);
-    Note("MatDiffuse " + Num(v.x) + " " + Num(v.y) + " " + Num(v.z) + " " + Num(v.w));
-}
-
-int nGuiTestShader::Begin(bool saveState)
-{
-    EXPECT_FALSE(saveState);
-    Note("Begin");
-    return numPasses;
-}
-
-void nGuiTestShader::BeginPass(int pass)
-{
-    Note("BeginPass " + std::to_string(pass));
-}
-
-void nGuiTestShader::EndPass()
-{
-    Note("EndPass");
-}
-
-void nGuiTestShader::End()
-{
-    Note("End");
-}
-
-//------------------------------------------------------------------------------
-nGuiTestTexture::~nGuiTestTexture()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nGuiTestTexture::LoadResource()
-{
-    if (Missing(this))
-    {
-        return false;
-    }
-    const nString file = this->GetFilename();
-    int w = 256;
-    int h = 256;
-    if (const char* underscore = strrchr(file.Get(), '_'))
-    {
-        sscanf(underscore + 1, "%dx%d", &w, &h);
-    }
-    if (0 == this->GetWidth())
-    {
-        this->SetWidth(w);
-        this->SetHeight(h);
-    }
-    Note(std::string("Load ") + file.Get());
-    this->SetState(Valid);
-    return true;
-}
-
-void nGuiTestTexture::UnloadResource()
-{
-    Note(std::string("Unload ") + this->GetFilename().Get());
-    this->SetState(Unloaded);
-}
-
-//------------------------------------------------------------------------------
-nGuiTestMesh::~nGuiTestMesh()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nGuiTestMesh::LoadResource()
-{
-    this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
-    this->SetState(Empty);
-    return true;
-}
-
-void nGuiTestMesh::UnloadResource()
-{
-    this->vertices.clear();
-    this->SetState(Unloaded);
-}
-
-//------------------------------------------------------------------------------
-nGuiTestFont::~nGuiTestFont()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nGuiTestFont::LoadResource()
-{
-    this->SetState(Valid);
-    return true;
-}
-
-void nGuiTestFont::UnloadResource()
-{
-    this->SetState(Unloaded);
+    return ::testing::AssertionSuccess();
 }
 
 //------------------------------------------------------------------------------
@@ -354,25 +134,66 @@ bool nGuiTestButton::OnButtonDown(const vector2& mousePos)
 }
 
 //------------------------------------------------------------------------------
+const std::vector<std::string>& GuiTest::TextureFiles()
+{
+    static const std::vector<std::string> files = {"gui_256x256.png",     "other_128x64.png",  "sys_64x64.png",
+                                                   "default_16x16.png",   "disabled_16x16.png",
+                                                   "highlight_16x16.png", "pressed_16x16.png"};
+    return files;
+}
+
+void GuiTest::WriteTexture(const std::string& file, int w, int h)
+{
+    namespace d3dx = platform::d3dx;
+    d3dx::Image image;
+    std::string error;
+    ASSERT_TRUE(image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, w, h, 1, 1, &error)) << error;
+    std::vector<unsigned char> bytes;
+    // DDS inside whatever the name says: the loader goes by the content, and
+    // DDS costs nothing to write (a compressed format would cost every test)
+    ASSERT_TRUE(d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::DDS, &bytes, &error)) << error;
+    ASSERT_TRUE(testenv::WriteFile(this->textureDir + "/" + file, std::string(bytes.begin(), bytes.end())));
+}
+
 void GuiTest::SetUp()
 {
-    GuiLog().clear();
-    nGuiTestShader::numPasses = 1;
-    nGuiTestShader::failLoad = false;
-    this->ks = new nKernelServer;
-    this->log = new testenv::CaptureLog;
-    this->ks->SetLogHandler(this->log);
-    this->ks->AddPackage(GuiTestPackage);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->gfx = static_cast<nGuiTestGfxServer*>(this->ks->New("nguitestgfxserver", "/sys/servers/gfx"));
-    this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
-    this->ks->New("ntclserver", "/sys/servers/script");
-    this->ks->New("nguitestaudioserver", "/sys/servers/audio");
+    this->world.UseGfxDouble();
+    this->world.SetDisplaySize(1024, 768);
+    // events are linked by hand; no device reads the window
+    this->world.SetServerClass(nServerTable::Input, "ninputserver");
+    this->world.SetServerClass(nServerTable::Audio, "nguitestaudioserver");
+    this->world.AddClasses(GuiTestPackage);
+    this->world.Start({nServerTable::Gui, nServerTable::Audio});
+    this->ks = this->world.Kernel();
+    this->log = &this->world.Log();
+    this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
+    this->gfx->charWidth = 0.01f;
+    this->gfx->lineHeight = 0.02f;
+    this->gfx->nameShaders = false;
+    this->input = this->world.Get<nInputServer>(nServerTable::Input);
+    // the files are the same for every test: written once per program
+    static std::string textures;
+    if (textures.empty())
+    {
+        textures = testenv::MakeTempDir("guitextures");
+        this->textureDir = textures;
+        for (const std::string& file : TextureFiles())
+        {
+            int w = 0;
+            int h = 0;
+            ASSERT_EQ(2, sscanf(file.c_str() + file.rfind('_') + 1, "%dx%d", &w, &h)) << file;
+            this->WriteTexture(file, w, h);
+        }
+    }
+    this->textureDir = textures;
+    nFileServer2::Instance()->SetAssign("tex", (this->textureDir + "/").c_str());
+    ASSERT_TRUE(this->world.OpenDisplay());
+    this->world.NullDevice()->SetKeepVertices(true);
     this->ks->GetTimeServer()->StopTime();
     this->SetClock(10.0);
 
     this->Tcl("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}");
-    this->gui = static_cast<nGuiServer*>(this->ks->New("nguiserver", "/sys/servers/gui"));
+    this->gui = this->world.Get<nGuiServer>(nServerTable::Gui);
     this->gui->SetRootPath("/res/gui");
     this->gui->SetDisplaySize(1024, 768);
     this->gui->SetTime(10.0);
@@ -395,16 +216,52 @@ void GuiTest::SetUp()
     GuiLog().clear();
 }
 
+void GuiTest::UseGuiEffect(const std::string& fx)
+{
+    const std::string dir = testenv::MakeTempDir("guishaders");
+    const std::string shared = testenv::ReadFile(testenv::SourceDir() + "/data/shaders/lib/shared.fxh");
+    ASSERT_TRUE(testenv::WriteFile(dir + "/lib/shared.fxh", shared));
+    if (!fx.empty())
+    {
+        ASSERT_TRUE(testenv::WriteFile(dir + "/gui.fx", fx));
+    }
+    nFileServer2::Instance()->SetAssign("shaders", (dir + "/").c_str());
+    nRoot* pool = nResourceServer::Instance()->GetResourcePool(nResource::Shader);
+    for (nRoot* r = pool->GetHead(); r; r = r->GetSucc())
+    {
+        nResource* shader = static_cast<nResource*>(r);
+        if ((shader->GetFilename() == "shaders:gui.fx") && shader->IsLoaded())
+        {
+            shader->Unload();
+        }
+    }
+}
+
+std::string GuiTest::TwoPassGuiEffect()
+{
+    std::string fx = testenv::ReadFile(testenv::SourceDir() + "/data/shaders/gui.fx");
+    const size_t begin = fx.find("    pass p0");
+    const size_t end = fx.rfind("    }\n") + 6;
+    std::string second = fx.substr(begin, end - begin);
+    second.replace(second.find("p0"), 2, "p1");
+    fx.insert(end, second);
+    return fx;
+}
+
 void GuiTest::TearDown()
 {
-    if (this->gui && this->gui->IsOpen())
-    {
-        this->gui->Close();
-    }
-    this->ks->SetLogHandler(nullptr);
-    delete this->ks;
-    delete this->log;
+    EngineTest::TearDown();
     GuiLog().clear();
+}
+
+std::vector<std::vector<float>> GuiTest::Draws() const
+{
+    std::vector<std::vector<float>> draws;
+    for (const platform::gfx::NullDevice::DrawnVertices& d : this->world.NullDevice()->Drawn())
+    {
+        draws.push_back(d.floats);
+    }
+    return draws;
 }
 
 std::string GuiTest::Tcl(const std::string& script)
@@ -450,10 +307,23 @@ void GuiTest::Frame(double guiTime)
 
 void GuiTest::Render()
 {
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    ASSERT_TRUE(this->gfx->BeginScene());
     GuiLog().clear();
-    this->gfx->draws.clear();
+    this->world.NullDevice()->ClearCalls();
     this->gfx->drawModels.clear();
+    this->gfx->texts.clear();
     this->gui->Render();
+    for (const nTestGfxServer::TextCall& t : this->gfx->texts)
+    {
+        EXPECT_TRUE(t.immediate) << "the GUI draws its text at once: " << t.text;
+    }
+    // the frame's end notes nothing the GUI tests look at
+    const std::vector<std::string> notes = GuiLog();
+    this->gfx->EndScene();
+    this->gfx->PresentScene();
+    this->gfx->EndFrame();
+    GuiLog() = notes;
 }
 
 nGuiWindow* GuiTest::UserRoot() const

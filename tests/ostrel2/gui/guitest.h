@@ -1,29 +1,26 @@
 #ifndef TESTS_OSTREL2_GUI_GUITEST_H
 #define TESTS_OSTREL2_GUI_GUITEST_H
 //------------------------------------------------------------------------------
-//  Recording doubles of the gfx server, its resources and the audio server
-//  for GUI tests, and a fixture with an open GUI server.
+//  The GUI on the engine world: the GUI server over the gfx double
+//  (support/ostrel2/ntestgfxserver.h) on the null device, the display
+//  1024 x 768 and open, and a recording double of the audio server.
 //
 //  Every call that matters lands in GuiLog() as one line:
 //    "SetShader <file>", "Begin", "BeginPass <n>", "EndPass", "End",
 //    "DiffMap0 <texture file>", "MatDiffuse <r> <g> <b> <a>",
 //    "Draw <num vertices>", "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
 //    "Load <texture file>", "Unload <texture file>", "StartSound <file>".
-//  Textures named "..._<w>x<h>..." have that size (else 256 x 256); files
-//  and shaders whose name holds "missing" fail to load. The gfx double keeps
-//  the vertices of every draw.
+//  Text is 0.01 wide per character and 0.02 high. The textures
+//  "tex:<name>_<w>x<h>.png" of TextureFiles() exist with that size (add a
+//  name there, or call WriteTexture); other files do not load. Draws()
+//  gives the vertices of every draw of the last Render().
 //
-//  The fixture's GUI: display 1024 x 768, skins "user" (current) and
-//  "system" (the system skin) with the brushes listed in guitest.cc, the
-//  fonts "GuiDefault" and "GuiSmall", the GUI time and the kernel clock
-//  stopped at 10 s; the Tcl script server runs widget commands.
+//  The fixture's GUI: skins "user" (current) and "system" (the system
+//  skin) with the brushes listed in guitest.cc, the fonts "GuiDefault"
+//  and "GuiSmall", the GUI time and the kernel clock stopped at 10 s; the
+//  Tcl script server runs widget commands.
 //------------------------------------------------------------------------------
 #include "audio3/naudioserver3.h"
-#include "gfx2/nfont2.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nmesh2.h"
-#include "gfx2/nshader2.h"
-#include "gfx2/ntexture2.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguiwidget.h"
@@ -33,6 +30,8 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
 #include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -45,85 +44,12 @@ std::vector<std::string>& GuiLog();
 std::vector<std::string> GuiLogLines(const std::string& prefix);
 /// "%g" of a float
 std::string Num(double f);
-
-class nGuiTestGfxServer : public nGfxServer2
-{
-public:
-    nGuiTestGfxServer();
-
-    nMesh2* NewMesh(const nString& rsrcName) override;
-    nTexture2* NewTexture(const nString& rsrcName) override;
-    nShader2* NewShader(const nString& rsrcName) override;
-    nFont2* NewFont(const nString& rsrcName, const nFontDesc& fontDesc) override;
-    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
-    void SetDisplayMode(const nDisplayMode2& mode) override { this->displayMode = mode; }
-    const nDisplayMode2& GetDisplayMode() const override { return this->displayMode; }
-    void SetShader(nShader2* shader) override;
-    void DrawNS(PrimitiveType primType) override;
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags, bool immediate) override;
-    /// 0.01 per character, 0.02 high
-    vector2 GetTextExtent(const nString& text) override;
-
-    nDisplayMode2 displayMode;
-    /// the vertices of every draw, eight floats each
-    std::vector<std::vector<float>> draws;
-    /// the model transform at each draw
-    std::vector<matrix44> drawModels;
-
-protected:
-    ~nGuiTestGfxServer() override {}
-};
-
-class nGuiTestShader : public nShader2
-{
-public:
-    bool IsParameterUsed(nShaderState::Param p) override;
-    void SetTexture(nShaderState::Param p, nTexture2* tex) override;
-    void SetVector4(nShaderState::Param p, const vector4& val) override;
-    int Begin(bool saveState) override;
-    void BeginPass(int pass) override;
-    void EndPass() override;
-    void End() override;
-
-    static int numPasses;
-    /// loading fails while set
-    static bool failLoad;
-
-protected:
-    ~nGuiTestShader() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
-class nGuiTestTexture : public nTexture2
-{
-protected:
-    ~nGuiTestTexture() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
-/// a mesh in memory: the vertices exist while it is loaded
-class nGuiTestMesh : public nMesh2
-{
-public:
-    float* LockVertices() override { return this->vertices.data(); }
-
-    std::vector<float> vertices;
-
-protected:
-    ~nGuiTestMesh() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
-class nGuiTestFont : public nFont2
-{
-protected:
-    ~nGuiTestFont() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
+/// the screen rectangle and the uv rectangle (as the brush gives it) of a
+/// quad of a recorded draw, on the fixture's 1024 x 768 display
+rectangle DrawnRect(const std::vector<float>& draw, int quad);
+rectangle DrawnUv(const std::vector<float>& draw, int quad);
+/// equal to 1e-5 in each coordinate; the failure shows both
+::testing::AssertionResult RectNear(const rectangle& expected, const rectangle& actual);
 
 class nGuiTestAudioServer : public nAudioServer3
 {
@@ -167,11 +93,24 @@ protected:
     ~nGuiTestButton() override {}
 };
 
-class GuiTest : public ::testing::Test
+class GuiTest : public EngineTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    /// the textures the fixture writes: "<name>_<w>x<h>.png"
+    static const std::vector<std::string>& TextureFiles();
+    /// an image file of that size as "tex:<file>" (DDS content)
+    void WriteTexture(const std::string& file, int w, int h);
+    /// the vertices of every draw of the last Render(), eight floats each
+    std::vector<std::vector<float>> Draws() const;
+    /// the GUI's effect "shaders:gui.fx" becomes the text, in a shader
+    /// folder of its own beside the shared parameters (no text: no file);
+    /// it loads anew when the GUI next draws or opens
+    void UseGuiEffect(const std::string& fx);
+    /// the GUI's own effect with its pass twice
+    static std::string TwoPassGuiEffect();
 
     /// runs a Tcl script and answers its result; a failure fails the test
     std::string Tcl(const std::string& script);
@@ -189,14 +128,15 @@ protected:
     void Release(float x, float y, int button = 0);
     /// the GUI frame at that GUI time: Trigger, then the events are gone
     void Frame(double guiTime);
-    /// the GUI pass: the log is cleared first
+    /// the GUI pass in a frame of its own: the log is cleared first
     void Render();
     void SetClock(double t) { this->ks->GetTimeServer()->SetTime(t); }
     nGuiWindow* UserRoot() const;
 
     nKernelServer* ks = nullptr;
     testenv::CaptureLog* log = nullptr;
-    nGuiTestGfxServer* gfx = nullptr;
+    nTestGfxServer* gfx = nullptr;
+    std::string textureDir;
     nInputServer* input = nullptr;
     nGuiServer* gui = nullptr;
     nGuiSkin* userSkin = nullptr;

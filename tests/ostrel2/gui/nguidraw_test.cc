@@ -116,8 +116,9 @@ TEST_F(GuiDrawTest, AQuadIsTwoTrianglesWithHalfPixelOffsetsAndFlippedV)
 {
     this->Label("a", "white", rectangle(0.25f, 0.5f, 0.75f, 1.0f));
     this->Render();
-    ASSERT_EQ(1u, this->gfx->draws.size());
-    const std::vector<float>& v = this->gfx->draws[0];
+    const std::vector<std::vector<float>> draws = this->Draws();
+    ASSERT_EQ(1u, draws.size());
+    const std::vector<float>& v = draws[0];
     ASSERT_EQ(48u, v.size());
     const float hx = 0.5f / 1024.0f;
     const float hy = 0.5f / 768.0f;
@@ -181,7 +182,7 @@ TEST_F(GuiDrawTest, TheGuiTransformMapsTheUnitSquareOntoTheDisplay)
 
 TEST_F(GuiDrawTest, EveryPassDrawsTheTreeTheTooltipIncluded)
 {
-    nGuiTestShader::numPasses = 2;
+    this->UseGuiEffect(TwoPassGuiEffect());
     nGuiTextLabel* tip = this->New<nGuiTextLabel>("nguitextlabel", "/res/gui/Tooltip", this->r);
     this->gui->ShowToolTip("tip", vector4(0.0f, 0.0f, 0.0f, 1.0f));
     this->gui->ShowToolTip("tip", vector4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -200,7 +201,8 @@ TEST_F(GuiDrawTest, EveryPassDrawsTheTreeTheTooltipIncluded)
 TEST_F(GuiDrawTest, AShaderThatDoesNotLoadIsAnAssertion)
 {
     this->gui->Close();
-    nGuiTestShader::failLoad = true;
-    EXPECT_OSTREL_FATAL(this->gui->Open(), "guiShaderLoaded");
-    nGuiTestShader::failLoad = false;
+    // the effect file is missing: the shader itself ends the program
+    // before the GUI's own assertion
+    this->UseGuiEffect("");
+    EXPECT_OSTREL_FATAL(this->gui->Open(), "could not load shader file '.*gui.fx'|guiShaderLoaded");
 }

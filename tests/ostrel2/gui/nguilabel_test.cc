@@ -191,6 +191,7 @@ TEST_F(GuiLabelTest, AlignmentNamesAreExact)
     EXPECT_EQ(nGuiTextLabel::Left, t->GetAlignment());
     EXPECT_OSTREL_FATAL(this->Tcl("/res/gui/UserRootWindow/t.setalignment Left"),
                         "nguitextlabel.setalign: Invalid align string 'Left'");
+    EXPECT_OSTREL_FATAL(t->SetText(nullptr), "expression: text\n");
 }
 
 TEST_F(GuiLabelTest, TheFontIsLookedUpAtTheFirstDrawAndKept)

@@ -7,6 +7,7 @@
 #include "input/nkey.h"
 #include "support/cmdcall.h"
 #include "support/inputworld.h"
+#include "support/testenv.h"
 
 #include <string>
 #include <vector>
@@ -384,6 +385,15 @@ TEST_F(InputServerTest, FocusChangesReleaseOnlyTheHeldMappings)
     Frame(10.4);
     EXPECT_EQ("100", Buttons(states));
     EXPECT_EQ("", this->script->Texts());
+}
+
+TEST_F(InputServerTest, MapCallsOutsideTheirBlockEndTheProgram)
+{
+    EXPECT_OSTREL_FATAL(this->input->Map("keyb0:a.down", "a"), "expression: this->in_begin_map\n");
+    EXPECT_OSTREL_FATAL(this->input->EndMap(), "expression: this->in_begin_map\n");
+    this->input->BeginMap();
+    EXPECT_OSTREL_FATAL(this->input->BeginMap(), "expression: !this->in_begin_map\n");
+    this->input->EndMap();
 }
 
 TEST_F(InputServerTest, MousePositionIsTheLastWindowMouseMove)

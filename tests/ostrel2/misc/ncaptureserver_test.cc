@@ -1,93 +1,67 @@
 #include "misc/ncaptureserver.h"
 
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nshader2.h"
+#include "gfx2/nd3d9server.h"
+#include "gfx2/nd3d9shader.h"
+#include "platform/gfx/effect/effect.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
-#include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "scene/nsceneserver.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "support/capturelog.h"
 #include "support/cmdcall.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-/// a gfx server that notes the frame calls and screenshots, with the
-/// camera's horizontal extent at each screenshot
-class nCaptureGfxServer : public nGfxServer2
+/// the render-target offset the shared effect holds now
+std::string SharedOffset()
 {
-public:
-    bool BeginFrame() override
-    {
-        this->calls += "beginframe ";
-        return true;
-    }
-    void EndScene() override { this->calls += "endscene "; }
-    void PresentScene() override { this->calls += "present "; }
-    void EndFrame() override { this->calls += "endframe "; }
-    bool SaveScreenShot(const char* fileName, int fileFormat) override
-    {
-        const std::string name = fileName;
-        this->calls += "shot:" + name.substr(name.rfind('/', name.rfind('/') - 1) + 1) + ":" +
-                       std::to_string(fileFormat) + " ";
-        return this->saveResult;
-    }
-    std::string calls;
-    bool saveResult = true;
-};
+    auto* shared =
+        static_cast<nD3D9Shader*>(nResourceServer::Instance()->FindResource("shared", nResource::Shader));
+    platform::gfx::Effect* effect = shared->GetEffect();
+    float v[4] = {};
+    effect->GetVector(effect->GetParameterByName("RendertargetOffSet"), v);
+    char text[64];
+    snprintf(text, sizeof(text), "(%g %g %g %g) ", v[0], v[1], v[2], v[3]);
+    return text;
+}
 
 /// a scene server that notes each render with the projection's off-centre
-/// terms of the gfx server's camera
+/// terms of the gfx server's camera and the shared render-target offset;
+/// its render begins the gfx scene, as the render path's passes do
 class nCaptureSceneServer : public nSceneServer
 {
 public:
     void RenderScene() override
     {
+        nGfxServer2::Instance()->BeginScene();
         const matrix44& p = nGfxServer2::Instance()->GetCamera().GetProjection();
         char text[64];
         snprintf(text, sizeof(text), "render(%.2f,%.2f) ", p.m[2][0], p.m[2][1]);
         this->renders += text;
+        this->offsets += SharedOffset();
     }
     std::string renders;
-};
-
-/// a shader that keeps the render-target offsets it is given
-class nCaptureShader : public nShader2
-{
-public:
-    void SetVector4(nShaderState::Param p, const vector4& v) override
-    {
-        if (nShaderState::RendertargetOffSet == p)
-        {
-            char text[64];
-            snprintf(text, sizeof(text), "(%g %g %g %g) ", v.x, v.y, v.z, v.w);
-            this->offsets += text;
-        }
-    }
     std::string offsets;
 };
 
-N_IMPLEMENT_CLASS(nCaptureGfxServer, "ngfxserver2")
 N_IMPLEMENT_CLASS(nCaptureSceneServer, "nsceneserver")
-N_IMPLEMENT_CLASS(nCaptureShader, "nshader2")
 
 namespace
 {
 void CapturePackage(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "ncapturegfxserver", nCaptureGfxServer);
     N_ADD_MODULE(ks, "ncapturesceneserver", nCaptureSceneServer);
-    N_ADD_MODULE(ks, "ncaptureshader", nCaptureShader);
 }
 
 bool IsFolder(const std::string& path)
@@ -96,32 +70,62 @@ bool IsFolder(const std::string& path)
     return 0 == stat(path.c_str(), &st) && S_ISDIR(st.st_mode);
 }
 
-class CaptureTest : public ::testing::Test
+/// a JPEG or PNG file
+bool IsImage(const std::string& path)
+{
+    const std::string bytes = testenv::ReadFile(path);
+    return (0 == bytes.compare(0, 2, "\xFF\xD8")) || (0 == bytes.compare(0, 4, "\x89PNG"));
+}
+
+/// the engine world with the capture and scene servers, the display open
+class CaptureTest : public EngineTest
 {
 protected:
     void SetUp() override
     {
-        this->ks = new nKernelServer;
-        this->log = new testenv::CaptureLog;
-        this->ks->SetLogHandler(this->log);
-        this->ks->AddPackage(CapturePackage);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->gfx = static_cast<nCaptureGfxServer*>(this->ks->New("ncapturegfxserver", "/sys/servers/gfx"));
-        this->scene = static_cast<nCaptureSceneServer*>(this->ks->New("ncapturesceneserver", "/sys/servers/scene"));
-        this->capture = static_cast<nCaptureServer*>(this->ks->New("ncaptureserver", "/sys/servers/capture"));
+        this->world.AddClasses(CapturePackage);
+        this->world.SetServerClass(nServerTable::Scene, "ncapturesceneserver");
+        this->world.Start({nServerTable::Capture, nServerTable::Scene});
+        ASSERT_TRUE(this->world.OpenDisplay());
+        this->log = &this->world.Log();
+        this->gfx = this->world.Gfx();
+        this->scene = this->world.Get<nCaptureSceneServer>(nServerTable::Scene);
+        this->capture = this->world.Get<nCaptureServer>(nServerTable::Capture);
         this->base = testenv::MakeTempDir("capture");
         this->capture->SetBaseDirectory(this->base.c_str());
     }
-    void TearDown() override
-    {
-        this->capture->Release();
-        delete this->ks;
-        delete this->log;
-    }
 
-    nKernelServer* ks = nullptr;
+    /// the image files below the base folder, "<folder>/<file>" in order
+    std::string Files(const std::vector<std::string>& names) const
+    {
+        std::string found;
+        for (const std::string& name : names)
+        {
+            found += IsImage(this->base + "/" + name) ? name + " " : "";
+        }
+        return found;
+    }
+    /// the frame calls of the device record: scene end, read back,
+    /// present
+    std::string FrameCalls(size_t from) const
+    {
+        std::string calls;
+        for (const std::string& call : this->world.CallsFrom(from))
+        {
+            for (const char* name : {"EndScene", "GetRenderTargetData", "Present"})
+            {
+                if (0 == call.find(name))
+                {
+                    calls += std::string(name) + " ";
+                }
+            }
+        }
+        return calls;
+    }
+    size_t Mark() const { return this->world.NullDevice()->Calls().size(); }
+
     testenv::CaptureLog* log = nullptr;
-    nCaptureGfxServer* gfx = nullptr;
+    nD3D9Server* gfx = nullptr;
     nCaptureSceneServer* scene = nullptr;
     nCaptureServer* capture = nullptr;
     std::string base;
@@ -144,20 +148,21 @@ TEST_F(CaptureTest, CapturingGoesIntoTheFirstFreeFolderWithTheTimeLockedUntilItS
 
     EXPECT_TRUE(this->capture->Trigger());
     EXPECT_TRUE(this->capture->Trigger());
-    EXPECT_EQ("shot:0003/00001.jpg:1 shot:0003/00002.jpg:1 ", this->gfx->calls);
+    EXPECT_EQ("0003/00001.jpg 0003/00002.jpg ", this->Files({"0003/00001.jpg", "0003/00002.jpg", "0003/00003.jpg"}));
 
     this->capture->Stop();
     EXPECT_FALSE(this->capture->IsCapturing());
     EXPECT_DOUBLE_EQ(0.0, time->GetLockDeltaT());
-    this->gfx->calls.clear();
+    const size_t idle = this->Mark();
     EXPECT_TRUE(this->capture->Trigger()) << "an idle trigger captures nothing";
-    EXPECT_EQ("", this->gfx->calls);
+    EXPECT_EQ("", this->FrameCalls(idle));
+    EXPECT_EQ("", this->Files({"0003/00003.jpg"}));
 
     // the next capture takes the next folder and counts from 1 again
     this->capture->Toggle();
     EXPECT_DOUBLE_EQ(0.1, time->GetLockDeltaT());
     this->capture->Trigger();
-    EXPECT_EQ("shot:0004/00001.jpg:1 ", this->gfx->calls);
+    EXPECT_EQ("0004/00001.jpg ", this->Files({"0004/00001.jpg", "0004/00002.jpg"}));
     this->capture->Toggle();
     EXPECT_FALSE(this->capture->IsCapturing());
 }
@@ -174,7 +179,10 @@ TEST_F(CaptureTest, AFolderThatCannotBeMadeOrWrittenStopsTheCaptureWithAMessage)
 
     this->capture->SetBaseDirectory(this->base.c_str());
     ASSERT_TRUE(this->capture->Start());
-    this->gfx->saveResult = false;
+    // the folder (the failed start counted one) turns into a file: the
+    // frame cannot be saved
+    ASSERT_EQ(0, rmdir((this->base + "/0002").c_str()));
+    ASSERT_TRUE(testenv::WriteFile(this->base + "/0002", "x"));
     EXPECT_FALSE(this->capture->Trigger());
     EXPECT_FALSE(this->capture->IsCapturing());
     EXPECT_DOUBLE_EQ(0.0, nTimeServer::Instance()->GetLockDeltaT());
@@ -183,24 +191,24 @@ TEST_F(CaptureTest, AFolderThatCannotBeMadeOrWrittenStopsTheCaptureWithAMessage)
 
 TEST_F(CaptureTest, ATiledScreenshotRendersEachTileAndRestoresTheCameraSwitchesAndOffset)
 {
-    auto* shared = static_cast<nCaptureShader*>(
-        nResourceServer::Instance()->NewResource("ncaptureshader", "shared", nResource::Shader));
     nCamera2 camera(60.0f, 4.0f / 3.0f, 0.1f, 100.0f);
     this->gfx->SetCamera(camera);
     this->scene->SetOcclusionQuery(true);
     this->scene->SetGuiEnabled(true);
     this->scene->SetClipPlaneFencing(false);
     this->scene->SetRenderCameras(true);
+    const size_t before = this->Mark();
     ASSERT_TRUE(this->capture->SaveTiledScreenshot(2, 2));
 
-    EXPECT_EQ("beginframe endscene shot:0001/Y00_X00.png:3 present endframe "
-              "beginframe endscene shot:0001/Y00_X01.png:3 present endframe "
-              "beginframe endscene shot:0001/Y01_X00.png:3 present endframe "
-              "beginframe endscene shot:0001/Y01_X01.png:3 present endframe ",
-              this->gfx->calls);
+    EXPECT_EQ("EndScene GetRenderTargetData Present EndScene GetRenderTargetData Present "
+              "EndScene GetRenderTargetData Present EndScene GetRenderTargetData Present ",
+              this->FrameCalls(before));
+    EXPECT_EQ("0001/Y00_X00.png 0001/Y00_X01.png 0001/Y01_X00.png 0001/Y01_X01.png ",
+              this->Files({"0001/Y00_X00.png", "0001/Y00_X01.png", "0001/Y01_X00.png", "0001/Y01_X01.png"}));
     // bottom left, bottom right, top left, top right: the off-centre terms
     EXPECT_EQ("render(-1.00,-1.00) render(1.00,-1.00) render(-1.00,1.00) render(1.00,1.00) ", this->scene->renders);
-    EXPECT_EQ("(0 0.5 0 0.5) (0.5 1 0 0.5) (0 0.5 0.5 1) (0.5 1 0.5 1) (0 1 0 1) ", shared->offsets);
+    EXPECT_EQ("(0 0.5 0 0.5) (0.5 1 0 0.5) (0 0.5 0.5 1) (0.5 1 0.5 1) (0 1 0 1) ",
+              this->scene->offsets + SharedOffset());
 
     EXPECT_TRUE(this->scene->GetOcclusionQuery());
     EXPECT_TRUE(this->scene->GetGuiEnabled());
@@ -208,7 +216,6 @@ TEST_F(CaptureTest, ATiledScreenshotRendersEachTileAndRestoresTheCameraSwitchesA
     EXPECT_TRUE(this->scene->GetRenderCameras());
     EXPECT_EQ(nCamera2::Perspective, this->gfx->GetCamera().GetType());
     EXPECT_FLOAT_EQ(camera.GetProjection().m[0][0], this->gfx->GetCamera().GetProjection().m[0][0]);
-    shared->Release();
 }
 
 TEST_F(CaptureTest, ScriptCommandsSetTheFolderAndFrameTimeAndCapture)
@@ -223,8 +230,10 @@ TEST_F(CaptureTest, ScriptCommandsSetTheFolderAndFrameTimeAndCapture)
     EXPECT_TRUE(IsFolder(this->base + "/cmd/0001"));
     Call(this->capture, "toggle");
     EXPECT_EQ("false", Call(this->capture, "iscapturing"));
+    const size_t before = this->Mark();
     EXPECT_EQ("true", Call(this->capture, "savetiledscreenshot", {"1", "1"}));
-    EXPECT_EQ("beginframe endscene shot:0002/Y00_X00.png:3 present endframe ", this->gfx->calls);
+    EXPECT_EQ("EndScene GetRenderTargetData Present ", this->FrameCalls(before));
+    EXPECT_EQ("cmd/0002/Y00_X00.png ", this->Files({"cmd/0002/Y00_X00.png"}));
 }
 
 TEST_F(CaptureTest, WrongCallOrdersFailTheirAssertions)

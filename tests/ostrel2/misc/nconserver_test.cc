@@ -3,67 +3,45 @@
 //  mappings, the log display and the watchers. Keys arrive as the window
 //  sends them (key_down, char, key_up) through the input server's frame.
 //------------------------------------------------------------------------------
-#include "gfx2/ngfxserver2.h"
 #include "input/nkey.h"
 #include "misc/nconserver.h"
 #include "support/cmdcall.h"
 #include "support/inputworld.h"
+#include "support/ostrel2/engineworld.h"
+#include "support/ostrel2/ntestgfxserver.h"
 
 #include <string>
 #include <vector>
 
-/// keeps every text it was asked to draw
-class nRecordingGfxServer : public nGfxServer2
-{
-public:
-    struct DrawnText
-    {
-        std::string text;
-        vector4 color;
-        rectangle rect;
-        uint flags;
-    };
-
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
-              bool /*immediate*/) override
-    {
-        this->texts.push_back({text.Get(), color, rect, flags});
-    }
-
-    /// the device servers keep the display mode
-    void SetDisplayMode(const nDisplayMode2& mode) override { this->mode = mode; }
-    const nDisplayMode2& GetDisplayMode() const override { return this->mode; }
-
-    std::vector<DrawnText> texts;
-    nDisplayMode2 mode;
-
-protected:
-    ~nRecordingGfxServer() override {}
-};
-N_IMPLEMENT_CLASS(nRecordingGfxServer, "ngfxserver2")
-N_DECLARE_CLASS(nConServer)
-N_DECLARE_CLASS(nGfxServer2)
-
 namespace
 {
+/// the input world's helpers over the engine world: the console, the input
+/// server, the recording script server and the text double, which keeps
+/// every text the console draws
 class ConServerTest : public InputWorld
 {
 protected:
     void SetUp() override
     {
-        InputWorld::SetUp();
-        // the base class only: the device classes need the resource classes
-        N_ADD_MODULE(this->ks, "ngfxserver2", nGfxServer2);
-        N_ADD_MODULE(this->ks, "nrecordinggfxserver", nRecordingGfxServer);
-        N_ADD_MODULE(this->ks, "nconserver", nConServer);
-        this->gfx = static_cast<nRecordingGfxServer*>(this->ks->New("nrecordinggfxserver", "/sys/servers/gfx"));
-        nDisplayMode2 mode;
+        this->world.AddClasses(
+            [](nKernelServer* ks) { N_ADD_MODULE(ks, "nrecordingscriptserver", nRecordingScriptServer); });
+        this->world.SetServerClass(nServerTable::Script, "nrecordingscriptserver");
+        this->world.SetServerClass(nServerTable::Input, "ninputserver");
+        this->world.UseGfxDouble();
+        this->world.Start({nServerTable::Console, nServerTable::Script, nServerTable::Gfx});
+        this->ks = this->world.Kernel();
+        this->log = &this->world.Log();
+        this->script = this->world.Get<nRecordingScriptServer>(nServerTable::Script);
+        this->input = this->world.Get<nInputServer>(nServerTable::Input);
+        this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
+        nDisplayMode2 mode = this->gfx->GetDisplayMode();
         // ten lines of 16 pixels
         mode.SetHeight(160);
         this->gfx->SetDisplayMode(mode);
-        this->con = static_cast<nConServer*>(this->ks->New("nconserver", "/sys/servers/console"));
+        this->con = this->world.Get<nConServer>(nServerTable::Console);
         this->con->Open();
     }
+    void TearDown() override { this->world.Stop(); }
 
     /// runs one frame of actions: "t:text" types the characters, "k:name"
     /// presses and releases a key, "d:name" / "u:name" only press or
@@ -106,7 +84,8 @@ protected:
         return all;
     }
 
-    nRecordingGfxServer* gfx = nullptr;
+    engineworld::World world;
+    nTestGfxServer* gfx = nullptr;
     nConServer* con = nullptr;
     double time = 10.0;
 };

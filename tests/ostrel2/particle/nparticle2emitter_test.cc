@@ -117,9 +117,9 @@ TEST_F(SecondEmitterTest, NothingHappensUntilTheNodeSetsItUp)
     nParticle2Emitter* e = this->NewEmitter();
     e->SetIsSetUp(false);
     e->Trigger(1.0f);
-    e->Render(1.0f);
+    this->Render(e, 1.0f);
     EXPECT_FALSE(e->IsAllocated());
-    EXPECT_TRUE(gfx->draws.empty());
+    EXPECT_TRUE(this->draws.empty());
 }
 
 TEST_F(SecondEmitterTest, StorageIsSizedFromTheTablesLargestValues)
@@ -348,7 +348,7 @@ TEST_F(SecondEmitterTest, AnIdleLoopingEmitterSleepsAfterThreeSecondsAndWakesWhe
     {
         t = 0.1f * float(frame);
         e->Trigger(t);
-        e->Render(t);
+        this->Render(e, t);
     }
     ASSERT_TRUE(e->HasLooped());
     ASSERT_GT(e->GetNumParticles(), 0);
@@ -372,13 +372,13 @@ TEST_F(SecondEmitterTest, AnIdleLoopingEmitterSleepsAfterThreeSecondsAndWakesWhe
 
     // drawn again: storage back, restarted with its precalculation
     const float last = e->GetLastEmitTime();
-    gfx->draws.clear();
-    e->Render(last);
+    this->draws.clear();
+    this->Render(e, last);
     EXPECT_FALSE(e->IsSleeping());
     ASSERT_NE(nullptr, e->GetParticles());
     EXPECT_FLOAT_EQ(last - 0.001f - 0.5f, e->GetStartTime());
     EXPECT_GT(e->GetNumParticles(), 0);
-    EXPECT_FALSE(gfx->draws.empty());
+    EXPECT_FALSE(this->draws.empty());
 }
 
 TEST_F(SecondEmitterTest, TheServerTriggersEveryEmitterWithTheTimeServersTime)
@@ -424,10 +424,10 @@ TEST_F(SecondEmitterTest, ThePlainWriterTurnsQuadsToTheCamera)
     }());
     e->Trigger(0.0f);
     e->Trigger(0.1f);
-    gfx->draws.clear();
-    e->Render(0.1f);
-    ASSERT_EQ(1u, gfx->draws.size());
-    const nParticleTestGfxServer::Draw& d = gfx->draws[0];
+    this->draws.clear();
+    this->Render(e, 0.1f);
+    ASSERT_EQ(1u, this->draws.size());
+    const ParticleTest::Draw& d = this->draws[0];
     EXPECT_EQ(0, d.mesh.compare(0, 10, "particle2_"));
     ASSERT_EQ(6, d.numVertices);
     const nParticle2& p = e->GetParticles()[0];

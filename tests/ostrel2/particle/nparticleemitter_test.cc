@@ -420,15 +420,15 @@ TEST_F(ClassicEmitterTest, SixVerticesPerLivingParticleWithTheCornerTable)
     e->SetStartRotation(0.0f);
     e->Trigger(0.0f);
     e->Trigger(0.1f);
-    e->Render(0.1f);
+    this->Render(e, 0.1f);
     // one particle, still unborn: nothing drawn
-    ASSERT_EQ(0u, gfx->draws.size());
+    ASSERT_EQ(0u, this->draws.size());
     e->Trigger(0.2f);
-    gfx->draws.clear();
+    this->draws.clear();
     // the first is living now, the second was just emitted
-    e->Render(1.1f);
-    ASSERT_EQ(1u, gfx->draws.size());
-    const nParticleTestGfxServer::Draw& d = gfx->draws[0];
+    this->Render(e, 1.1f);
+    ASSERT_EQ(1u, this->draws.size());
+    const ParticleTest::Draw& d = this->draws[0];
     EXPECT_EQ(0, d.mesh.compare(0, 9, "particle_"));
     ASSERT_EQ(6, d.numVertices);
     const float corners[6][4] = {

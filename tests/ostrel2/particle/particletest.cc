@@ -3,85 +3,45 @@
 //------------------------------------------------------------------------------
 #include "particletest.h"
 
-#include "gfx2/direct3d9package.h"
-#include "kernel/ostrel2package.h"
+#include "gfx2/nd3d9mesh.h"
 #include "resource/nresourceserver.h"
 
-N_IMPLEMENT_CLASS(nParticleTestMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nParticleTestGfxServer, "ngfxserver2")
-
-namespace
-{
-void ParticleTestPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "nparticletestmesh", nParticleTestMesh);
-    N_ADD_MODULE(ks, "nparticletestgfxserver", nParticleTestGfxServer);
-}
-}
-
-nParticleTestMesh::~nParticleTestMesh()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nParticleTestMesh::LoadResource()
-{
-    this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
-    this->indices.assign(size_t(this->numIndices), 0);
-    this->SetState(Valid);
-    return true;
-}
-
-void nParticleTestMesh::UnloadResource()
-{
-    this->vertices.clear();
-    this->indices.clear();
-    this->SetState(Unloaded);
-}
-
-nMesh2* nParticleTestGfxServer::NewMesh(const nString& rsrcName)
-{
-    return static_cast<nMesh2*>(this->refResource->NewResource("nparticletestmesh", rsrcName, nResource::Mesh));
-}
-
-void nParticleTestGfxServer::DrawNS(PrimitiveType /*primType*/)
-{
-    nParticleTestMesh* mesh = static_cast<nParticleTestMesh*>(this->GetMesh());
-    Draw draw;
-    draw.mesh = mesh->GetName();
-    draw.numVertices = this->GetVertexRangeNum();
-    const int width = mesh->GetVertexWidth();
-    const float* first = mesh->vertices.data() + this->GetVertexRangeFirst() * width;
-    draw.floats.assign(first, first + draw.numVertices * width);
-    this->draws.push_back(draw);
-}
+#include <cstring>
 
 void ParticleTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(ParticleTestPackage);
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->ks->New("nvariableserver", "/sys/servers/variable");
-    this->gfx = static_cast<nParticleTestGfxServer*>(this->ks->New("nparticletestgfxserver", "/sys/servers/gfx"));
-    this->particleServer = static_cast<nParticleServer*>(this->ks->New("nparticleserver", "/sys/servers/particle"));
-    this->particleServer2 =
-        static_cast<nParticleServer2*>(this->ks->New("nparticleserver2", "/sys/servers/particle2"));
+    this->world.Start({nServerTable::Particle, nServerTable::Particle2});
+    this->ks = this->world.Kernel();
+    this->gfx = this->world.Gfx();
+    this->particleServer = this->world.Get<nParticleServer>(nServerTable::Particle);
+    this->particleServer2 = this->world.Get<nParticleServer2>(nServerTable::Particle2);
+    ASSERT_TRUE(this->world.OpenDisplay());
+    this->world.NullDevice()->SetKeepVertices(true);
+    this->shader = this->gfx->NewShader("particletest");
+    this->shader->SetFilename("shaders:particle.fx");
+    ASSERT_TRUE(this->shader->Load()) << this->world.Log().text;
 }
 
 void ParticleTest::TearDown()
 {
-    delete this->ks;
+    for (nMesh2* mesh : this->meshes)
+    {
+        mesh->Release();
+    }
+    if (this->shader)
+    {
+        this->shader->Release();
+    }
+    EngineTest::TearDown();
 }
 
 nMesh2* ParticleTest::NewEmitterMesh(const char* name, const std::vector<float>& vertices,
                                      const std::vector<ushort>& indices, int components)
 {
-    nParticleTestMesh* mesh = static_cast<nParticleTestMesh*>(this->gfx->NewMesh(name));
+    nMesh2* mesh = this->gfx->NewMesh(name);
+    // the emitters read the vertices back
+    mesh->SetVertexUsage(nMesh2::UsageReadWrite);
+    mesh->SetIndexUsage(nMesh2::UsageReadWrite);
     mesh->SetVertexComponents(components);
     mesh->SetNumVertices(int(vertices.size()) / mesh->GetVertexWidth());
     mesh->SetNumIndices(int(indices.size()));
@@ -91,8 +51,14 @@ nMesh2* ParticleTest::NewEmitterMesh(const char* name, const std::vector<float>&
     mesh->GetGroup(0).SetFirstIndex(0);
     mesh->GetGroup(0).SetNumIndices(int(indices.size()));
     EXPECT_TRUE(mesh->Load());
-    mesh->vertices = vertices;
-    mesh->indices = indices;
+    memcpy(mesh->LockVertices(), vertices.data(), vertices.size() * sizeof(float));
+    mesh->UnlockVertices();
+    if (!indices.empty())
+    {
+        memcpy(mesh->LockIndices(), indices.data(), indices.size() * sizeof(ushort));
+        mesh->UnlockIndices();
+    }
+    this->meshes.push_back(mesh);
     return mesh;
 }
 
@@ -112,4 +78,48 @@ void ParticleTest::CameraAt(const vector3& position)
     matrix44 view = viewer;
     view.Invert();
     this->gfx->SetTransform(nGfxServer2::View, view);
+}
+
+namespace
+{
+/// the name of the mesh whose vertex buffer that is, "" when none
+std::string MeshOf(const platform::gfx::VertexBuffer* buffer)
+{
+    nRoot* pool = nResourceServer::Instance()->GetResourcePool(nResource::Mesh);
+    for (nRoot* r = pool ? pool->GetHead() : nullptr; r; r = r->GetSucc())
+    {
+        nD3D9Mesh* mesh = dynamic_cast<nD3D9Mesh*>(r);
+        if (mesh && buffer && mesh->GetVertexBuffer() == buffer)
+        {
+            return mesh->GetName();
+        }
+    }
+    return "";
+}
+}
+
+size_t ParticleTest::BeginDraw()
+{
+    EXPECT_TRUE(this->gfx->BeginFrame());
+    EXPECT_TRUE(this->gfx->BeginScene());
+    this->gfx->SetShader(this->shader);
+    this->shader->Begin(true);
+    this->shader->BeginPass(0);
+    return this->world.NullDevice()->Drawn().size();
+}
+
+void ParticleTest::EndDraw(size_t before)
+{
+    this->shader->EndPass();
+    this->shader->End();
+    const std::vector<platform::gfx::NullDevice::DrawnVertices>& drawn = this->world.NullDevice()->Drawn();
+    for (size_t i = before; i < drawn.size(); i++)
+    {
+        const int floatsPerVertex = int(drawn[i].stride / sizeof(float));
+        this->draws.push_back(
+            Draw{MeshOf(drawn[i].buffer), int(drawn[i].floats.size()) / floatsPerVertex, drawn[i].floats});
+    }
+    this->gfx->EndScene();
+    this->gfx->PresentScene();
+    this->gfx->EndFrame();
 }

@@ -1,20 +1,19 @@
 #ifndef TESTS_OSTREL2_PARTICLE_PARTICLETEST_H
 #define TESTS_OSTREL2_PARTICLE_PARTICLETEST_H
 //------------------------------------------------------------------------------
-//  A kernel with the engine's classes, the resource and variable servers,
-//  a gfx server that keeps meshes in memory and records what it draws, and
-//  both particle servers.
-//
-//  "nparticletestmesh": a mesh whose buffers are vectors, sized by its
-//  counts when it loads.
-//  "nparticletestgfxserver": makes those meshes; every DrawNS keeps the
-//  drawn vertices (Draws()).
+//  The engine world with both particle servers and the display open; the
+//  null device keeps the vertices of every draw. Render() draws an emitter
+//  inside a frame and a pass of the particle effect, as a particle node
+//  does, and appends its draws to draws.
 //------------------------------------------------------------------------------
-#include "gfx2/ngfxserver2.h"
+#include "gfx2/nd3d9server.h"
 #include "gfx2/nmesh2.h"
+#include "gfx2/nshader2.h"
 #include "kernel/nkernelserver.h"
 #include "particle/nparticleserver.h"
 #include "particle/nparticleserver2.h"
+#include "platform/gfx/null/nulldevice.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +21,10 @@
 #include <string>
 #include <vector>
 
-class nParticleTestMesh : public nMesh2
+class ParticleTest : public EngineTest
 {
-public:
-    float* LockVertices() override { return this->vertices.data(); }
-    ushort* LockIndices() override { return this->indices.data(); }
-
-    std::vector<float> vertices;
-    std::vector<ushort> indices;
-
 protected:
-    ~nParticleTestMesh() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
-class nParticleTestGfxServer : public nGfxServer2
-{
-public:
-    /// one DrawNS: the mesh's name and the floats of the drawn vertices
+    /// one draw: the gfx server's mesh and the floats of the drawn vertices
     struct Draw
     {
         std::string mesh;
@@ -48,15 +32,6 @@ public:
         std::vector<float> floats;
     };
 
-    nMesh2* NewMesh(const nString& rsrcName) override;
-    void DrawNS(PrimitiveType primType) override;
-
-    std::vector<Draw> draws;
-};
-
-class ParticleTest : public ::testing::Test
-{
-protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -68,12 +43,29 @@ protected:
     nMesh2* PointUpMesh();
     /// puts the camera (the inverse view) at the position
     void CameraAt(const vector3& position);
+    /// the emitter's Render(time) in a frame and a pass of the particle
+    /// effect
+    template <class EMITTER> void Render(EMITTER* emitter, float time)
+    {
+        const size_t before = this->BeginDraw();
+        emitter->Render(time);
+        this->EndDraw(before);
+    }
 
     nKernelServer* ks = nullptr;
-    nParticleTestGfxServer* gfx = nullptr;
+    nD3D9Server* gfx = nullptr;
     nParticleServer* particleServer = nullptr;
     nParticleServer2* particleServer2 = nullptr;
     nMesh2* pointUpMesh = nullptr;
+    std::vector<Draw> draws;
+
+private:
+    /// opens the frame and the pass; the number of draws kept so far
+    size_t BeginDraw();
+    void EndDraw(size_t before);
+
+    nShader2* shader = nullptr;
+    std::vector<nMesh2*> meshes;
 };
 
 #endif

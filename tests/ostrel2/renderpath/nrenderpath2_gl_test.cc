@@ -1,30 +1,20 @@
 // A render path on the GL device: one pass clears a render target, the next
 // copies it to the back buffer with the full-screen quad.
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/nd3d9server.h"
-#include "input/directinput8package.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "renderpath/nrenderpath2.h"
 #include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace
 {
-void Packages(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-}
-
 // the target's texel under each pixel, point-sampled
 const char* const CopyEffect = R"(
 #include "shaders:lib/shared.fxh"
@@ -62,37 +52,23 @@ technique tCopy
 }
 )";
 
-class RenderPathGLTest : public ::testing::Test
+class RenderPathGLTest : public EngineGLTest
 {
 protected:
     void SetUp() override
     {
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        setenv("LP_NUM_THREADS", "1", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        nFileServer2::Instance()->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->ks->New("ninputserver", "/sys/servers/input");
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
         // an odd size: a wrong half pixel would show at the last row or column
-        this->gfx->SetDisplayMode(
-            nDisplayMode2("render path", nDisplayMode2::Windowed, 0, 0, Width, Height, false, true, "Icon"));
-        ASSERT_TRUE(this->gfx->OpenDisplay());
+        this->world.SetDisplaySize(Width, Height);
+        this->world.Start({nServerTable::Variable, nServerTable::Gfx});
+        this->ks = this->world.Kernel();
+        this->gfx = this->world.Gfx();
+        ASSERT_TRUE(this->world.OpenDisplay());
         this->dir = testenv::MakeTempDir("rpgl");
-    }
-    void TearDown() override
-    {
-        this->gfx->Release();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
     }
 
     static const int Width = 61;
     static const int Height = 47;
-    testenv::CaptureLog log;
+    testenv::CaptureLog& log = this->world.Log();
     nKernelServer* ks = nullptr;
     nD3D9Server* gfx = nullptr;
     std::string dir;

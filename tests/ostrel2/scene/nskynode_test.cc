@@ -519,7 +519,7 @@ TEST_F(SkyTest, DeletingAnElementKeepsTheOtherLinksPointingAtTheirElements)
     sky->AddState("dome", "st", 0.0f);
     sky->AddState("cloud", "st", 0.0f);
     Update(1.0f);
-    const std::string text = SaveText(sky, "sky.n2");
+    const std::string text = SaveText(sky, "sky.o2");
     EXPECT_EQ(std::string::npos, text.find(".linkto")) << text;
 }
 
@@ -741,7 +741,7 @@ TEST_F(SkyTest, SavedSkyWritesItsChildrenFirstAndResumesAtItsSkyTime)
     Update(200.0f);
     ASSERT_EQ(500.0f, sky->GetSkyTime());
 
-    const std::string text = SaveText(sky, "sky.n2");
+    const std::string text = SaveText(sky, "sky.o2");
     const size_t dayNode = text.find("nskystate day");
     const size_t factor = text.find(".settimefactor 2.000000\n"
                                     ".settimeperiode 1000.000000\n"
@@ -761,7 +761,7 @@ TEST_F(SkyTest, SavedSkyWritesItsChildrenFirstAndResumesAtItsSkyTime)
 
     sky->Release();
     ks->SetCwd(ks->Lookup("/usr"));
-    nSkyNode* loaded = static_cast<nSkyNode*>(Load(this->dir + "sky.n2"));
+    nSkyNode* loaded = static_cast<nSkyNode*>(Load(this->dir + "sky.o2"));
     ks->SetCwd(ks->GetRoot());
     ASSERT_NE(nullptr, loaded);
     ASSERT_STREQ("/usr/sky", loaded->GetFullName().Get());

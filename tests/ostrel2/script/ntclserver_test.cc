@@ -258,6 +258,7 @@ TEST_F(ScriptTest, GetLoadsObjectFiles)
     EXPECT_NE(nullptr, ks->Lookup("/loaded/thing"));
     EXPECT_EQ("ERROR: Could not load object '" + Dir() + "none.o2'", Eval("get " + Dir() + "none.o2"));
     EXPECT_EQ("ERROR: Could not load object '" + valuePath + "', not an nRoot", Eval("get " + valuePath));
+    EXPECT_EQ("ERROR: Could not load object ''", Eval("get \"\""));
 }
 
 TEST_F(ScriptTest, EmitAndPostSignals)

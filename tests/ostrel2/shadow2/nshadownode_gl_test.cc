@@ -54,7 +54,7 @@ protected:
         ShadowGLTest::SetUp();
         WriteMesh("plane.o3d2", shadowmesh::Plane(8, 10.0f));
         WriteMesh("cube.o3d2", shadowmesh::Cube(false));
-        const std::string objectFile = dir + "scene.n2";
+        const std::string objectFile = dir + "scene.o2";
         ASSERT_TRUE(testenv::WriteFile(objectFile, Scene));
         this->root = static_cast<nSceneNode*>(ks->Load(objectFile.c_str()));
         ASSERT_NE(nullptr, this->root) << log.text;

@@ -100,7 +100,7 @@ TEST_F(ShadowNodeTest, SmallCastersFarFromTheEyeCastNoShadow)
 TEST_F(ShadowNodeTest, TwoNodesOnOneFileHaveTheirOwnCastersAndShareItsMeshes)
 {
     WriteMesh("cubes.o3d2", shadowmesh::Cubes(2, true));
-    const std::string objectFile = dir + "shadows.n2";
+    const std::string objectFile = dir + "shadows.o2";
     ASSERT_TRUE(testenv::WriteFile(objectFile, ShadowScene));
     nSceneNode* root = static_cast<nSceneNode*>(ks->Load(objectFile.c_str()));
     ASSERT_NE(nullptr, root) << log.text;
@@ -165,7 +165,7 @@ TEST_F(ShadowNodeTest, SavesItsMeshAndGroupAfterTheTransform)
     Call(node, "setmesh", {"meshes:rock.o3d2"});
     Call(node, "setgroupindex", {"2"});
     EXPECT_EQ("2", Call(node, "getgroupindex"));
-    const std::string path = dir + "rock.n2";
+    const std::string path = dir + "rock.o2";
     ASSERT_TRUE(node->SaveAs(path.c_str()));
     const std::string text = testenv::ReadFile(path);
     EXPECT_NE(std::string::npos, text.find(".setposition 1.000000 2.000000 3.000000\n"

@@ -192,7 +192,7 @@ TEST_F(ShadowSkinTest, SavesItsMeshAndAnimatorAfterTheTransform)
     shadow->SetPosition(vector3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ("meshes:skin.o3d2", Call(shadow, "getmesh"));
     EXPECT_EQ("../anim", Call(shadow, "getskinanimator"));
-    const std::string path = dir + "shadow.n2";
+    const std::string path = dir + "shadow.o2";
     ASSERT_TRUE(shadow->SaveAs(path.c_str()));
     EXPECT_NE(std::string::npos, testenv::ReadFile(path).find(".setposition 0.000000 1.000000 0.000000\n"
                                                               ".setmesh \"meshes:skin.o3d2\"\n"
@@ -200,7 +200,7 @@ TEST_F(ShadowSkinTest, SavesItsMeshAndAnimatorAfterTheTransform)
         << testenv::ReadFile(path);
 
     nShadowSkinShapeNode* bare = static_cast<nShadowSkinShapeNode*>(ks->New("nshadowskinshapenode", "/usr/bare"));
-    const std::string barePath = dir + "bare.n2";
+    const std::string barePath = dir + "bare.o2";
     ASSERT_TRUE(bare->SaveAs(barePath.c_str()));
     EXPECT_EQ(std::string::npos, testenv::ReadFile(barePath).find("setskinanimator")) << "no path, no command";
     bare->Release();

@@ -374,4 +374,5 @@ TEST_F(ShadowTest, AnUnknownFileTypeOrAMissingFileIsFatal)
     EXPECT_OSTREL_FATAL(obj->Load(), "nStaticShadowCaster2::LoadResource: filetype not supported!");
     nShadowCaster2* missing = NewCaster(nShadowServer2::Static, "meshes:missing.o3d2");
     EXPECT_OSTREL_FATAL(missing->Load(), "Error loading shadow mesh data!");
+    EXPECT_OSTREL_FATAL(this->shadowServer->NewShadowCaster(2, nullptr), "expression: newCaster\n");
 }

@@ -4,24 +4,16 @@
 #include "shadowtest.h"
 
 #include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ncamera2.h"
-#include "kernel/ostrel2package.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
 #include "shadow2/nshadowserver2.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 
 namespace
 {
-void Packages(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-}
-
 const int Size = 64;
 
 /// the shapes lit by each light, the volumes of the shadow lights, then
@@ -238,25 +230,16 @@ meshfiles::Mesh WithComponents(const meshfiles::Mesh& m, int components)
 //------------------------------------------------------------------------------
 void ShadowTest::SetUp()
 {
-    setenv("OSTREL_GFX_DEVICE", this->DeviceKind(), 1);
-    // llvmpipe renders the same pixels for a fixed thread count
-    setenv("LP_NUM_THREADS", "1", 1);
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Packages);
-    this->ks->SetLogHandler(&this->log);
-    this->ks->New("ntclserver", "/sys/servers/script");
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->ks->New("nvariableserver", "/sys/servers/variable");
-    this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-    this->gfx->SetDisplayMode(
-        nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0, Size, Size, false, true, "Icon"));
-    this->shadowServer = static_cast<nShadowServer2*>(this->ks->New("nshadowserver2", "/sys/servers/shadow"));
-    this->sceneServer = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
+    this->world.SetDevice(0 == strcmp("gl", this->DeviceKind()) ? engineworld::DeviceKind::GL
+                                                                  : engineworld::DeviceKind::Null);
+    this->world.SetDisplaySize(Size, Size);
+    this->world.Start({nServerTable::Script, nServerTable::Scene});
+    this->ks = this->world.Kernel();
+    this->gfx = this->world.Gfx();
+    this->shadowServer = this->world.Get<nShadowServer2>(nServerTable::Shadow);
+    this->sceneServer = this->world.Scene();
     this->dir = testenv::MakeTempDir("shadow") + "/";
-    const std::string path = this->dir + "renderpath.xml";
-    ASSERT_TRUE(testenv::WriteFile(path, RenderPath()));
-    this->sceneServer->SetRenderPathFilename(path.c_str());
-    ASSERT_TRUE(this->sceneServer->Open()) << this->log.text;
+    ASSERT_TRUE(this->world.OpenScene(RenderPath())) << this->log.text;
     nCamera2 camera(60.0f, 1.0f, 0.1f, 100.0f);
     this->gfx->SetCamera(camera);
     nFileServer2::Instance()->SetAssign("meshes", this->dir.c_str());
@@ -268,18 +251,12 @@ void ShadowTest::TearDown()
     {
         caster->Release();
     }
-    if (this->sceneServer->IsOpen())
-    {
-        this->sceneServer->Close();
-    }
-    this->gfx->Release();
-    this->ks->SetLogHandler(nullptr);
-    delete this->ks;
+    EngineTest::TearDown();
 }
 
 platform::gfx::NullDevice* ShadowTest::Device()
 {
-    return dynamic_cast<platform::gfx::NullDevice*>(this->gfx->GetD3DDevice());
+    return this->world.NullDevice();
 }
 
 std::string ShadowTest::WriteMesh(const std::string& name, const meshfiles::Mesh& mesh)
@@ -300,17 +277,7 @@ nShadowCaster2* ShadowTest::NewCaster(int type, const std::string& file, int gro
 
 void ShadowTest::Frame(const std::vector<nRenderContext*>& contexts, const vector3& eye)
 {
-    matrix44 viewer;
-    viewer.SetTranslation(eye);
-    viewer.LookAt(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(this->sceneServer->BeginScene(viewer));
-    for (nRenderContext* ctx : contexts)
-    {
-        this->sceneServer->Attach(ctx);
-    }
-    this->sceneServer->EndScene();
-    this->sceneServer->RenderScene();
-    this->sceneServer->PresentScene();
+    ASSERT_TRUE(this->world.SceneFrame(contexts, engineworld::World::LookFrom(eye)));
 }
 
 void ShadowTest::CastOnce(nShadowCaster2* caster, nLight::Type type, const vector3& lightPos, const matrix44& model)

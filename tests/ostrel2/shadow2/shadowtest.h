@@ -1,10 +1,9 @@
 #ifndef TESTS_OSTREL2_SHADOW2_SHADOWTEST_H
 #define TESTS_OSTREL2_SHADOW2_SHADOWTEST_H
 //------------------------------------------------------------------------------
-//  A kernel with the engine's classes, a Tcl server, the resource and
-//  variable servers, the Direct3D 9 server on the null device (or on the
-//  GL device), the shadow server and the scene server, opened with a
-//  render path that draws the shapes lit, then the shadow volumes of the
+//  The engine world with the script and scene servers (and what the scene
+//  needs: gfx, variable, shadow), on the null device (or on the GL device),
+//  the scene opened with a render path that draws the shapes lit, then the shadow volumes of the
 //  shadow lights into the stencil buffer, then halves the colour where the
 //  stencil is not zero. Mesh files go to the "meshes:" folder.
 //
@@ -17,6 +16,7 @@
 #include "platform/gfx/null/nulldevice.h"
 #include "shadow2/nshadowcaster2.h"
 #include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ std::vector<vector3> SkinCubeCorners(float dy);
 meshfiles::Mesh WithComponents(const meshfiles::Mesh& m, int components);
 }
 
-class ShadowTest : public ::testing::Test
+class ShadowTest : public EngineTest
 {
 protected:
     /// "null" or "gl"
@@ -85,7 +85,7 @@ protected:
     /// copy to hold the same position
     static std::vector<vector3> VolumePositions(nMesh2* mesh);
 
-    testenv::CaptureLog log;
+    testenv::CaptureLog& log = this->world.Log();
     nKernelServer* ks = nullptr;
     nD3D9Server* gfx = nullptr;
     nShadowServer2* shadowServer = nullptr;

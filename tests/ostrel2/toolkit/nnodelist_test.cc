@@ -72,7 +72,7 @@ TEST_F(PreviewTest, EntriesAreNamedAfterTheFileWithoutFolderOrExtension)
     };
     const Case cases[] = {
         {"preview:a/b/ship.o2", "ship.0"},
-        {"preview:a\\b\\ship.n2.o2", "ship.n2.1"},
+        {"preview:a\\b\\ship.old.o2", "ship.old.1"},
         {"preview:noext", "noext.2"},
     };
     nNodeList* list = NodeList();

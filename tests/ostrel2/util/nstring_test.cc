@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <locale.h>
+#include <malloc.h>
 #include <vector>
 #include <cstring>
 
@@ -158,6 +159,37 @@ TEST(nStringStorage, HeapBlocksAreKeptForTextsThatFit)
     own = "short";
     EXPECT_TRUE(IsInline(own));
     EXPECT_STREQ("short", own.Get());
+}
+
+// the block is kept for texts of about its size only: a huge text set to a
+// short one must not keep its memory
+TEST(nStringStorage, AMuchLargerHeapBlockIsGivenBack)
+{
+    const int big = 16 << 20;
+    const struct
+    {
+        const char* what;
+        void (*shorten)(nString& s);
+        int length;
+    } cases[] = {
+        {"set", [](nString& s) { s = Repeat('b', 14); }, 14},
+        {"set from a text", [](nString& s) { s.Set("0123456789abcdefghij"); }, 20},
+        {"extension stripped", [](nString& s) { s[5000] = '.'; s.StripExtension(); }, 5000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        nString s = Repeat('a', big);
+        ASSERT_GE(malloc_usable_size(const_cast<char*>(s.Get())), size_t(big));
+        c.shorten(s);
+        EXPECT_EQ(c.length, s.Length());
+        EXPECT_LT(malloc_usable_size(const_cast<char*>(s.Get())), size_t(2 * c.length + 64));
+    }
+    // one of about the text's size stays
+    nString s = Repeat('a', 8000);
+    const char* block = s.Get();
+    s = Repeat('b', 4000);
+    EXPECT_EQ(block, s.Get());
 }
 
 TEST(nStringStorage, EqualityComparesWholeTexts)

@@ -1,5 +1,6 @@
 #include "videotest.h"
-#include "gfx2/ngfxserver2.h"
+#include "gfx2/nd3d9server.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "input/ninputserver.h"
 #include "input/nkey.h"
 #include "kernel/nenv.h"
@@ -13,53 +14,33 @@
 
 #include <memory>
 
-/// a gfx server that notes the dialog-box mode switches
-class nDialogGfxServer : public nGfxServer2
-{
-public:
-    void EnterDialogBoxMode() override
-    {
-        this->calls += "enter ";
-        nGfxServer2::EnterDialogBoxMode();
-    }
-    void LeaveDialogBoxMode() override
-    {
-        this->calls += "leave ";
-        nGfxServer2::LeaveDialogBoxMode();
-    }
-    std::string calls;
-};
-
-N_IMPLEMENT_CLASS(nDialogGfxServer, "ngfxserver2")
-
 namespace
 {
-const char* const WindowClass = "video test window";
-
-/// the video server with a headless application window of 320 x 240 in
-/// /sys/env/hwnd, the input server, a stopped kernel clock the test sets
-/// and a manual clock for the playback graphs
+/// the video server over the gfx server's headless application window of
+/// 320 x 240 (minimised), the input server, a stopped kernel clock the test
+/// sets and a manual clock for the playback graphs
 class DShowTest : public VideoTest
 {
 protected:
+    void StartWorld() override
+    {
+        this->world.SetDisplaySize(320, 240);
+        this->world.SetServerClass(nServerTable::Input, "ninputserver");
+        this->world.Start({nServerTable::Video});
+    }
     void SetUp() override
     {
         VideoTest::SetUp();
-        N_ADD_MODULE(this->ks, "ndialoggfxserver", nDialogGfxServer);
-        this->gfx = static_cast<nDialogGfxServer*>(this->ks->New("ndialoggfxserver", "/sys/servers/gfx"));
-        this->input = static_cast<nInputServer*>(this->ks->New("ninputserver", "/sys/servers/input"));
-        platform::window::RegisterWindowClass({WindowClass, 0});
-        this->window = platform::window::Window::Create(WindowClass, "video", platform::window::StyleOverlappedWindow,
-                                                        0, nullptr);
+        this->gfx = this->world.Gfx();
+        this->input = this->world.Get<nInputServer>(nServerTable::Input);
+        ASSERT_TRUE(this->world.OpenDisplay());
+        this->window = this->gfx->GetWindowHandler().GetWindow();
         ASSERT_TRUE(this->window);
-        this->window->SetPlacement(0, 0, 320, 240, platform::window::ZOrder::NotTopMost);
         this->window->Minimize();
-        auto* hwnd = static_cast<nEnv*>(this->ks->New("nenv", "/sys/env/hwnd"));
-        hwnd->SetI(int(this->window->Id()));
         platform::video::ReferenceClock::Install(&this->clock);
         nTimeServer::Instance()->StopTime();
         nTimeServer::Instance()->SetTime(10.0);
-        this->video = static_cast<nDShowServer*>(this->ks->New("ndshowserver", "/sys/servers/video"));
+        this->video = this->world.Get<nDShowServer>(nServerTable::Video);
         ASSERT_TRUE(this->video->Open());
     }
 
@@ -69,11 +50,19 @@ protected:
         {
             this->video->Close();
         }
-        this->video->Release();
+        this->world.Stop();
         platform::video::ReferenceClock::Install(nullptr);
-        VideoTest::TearDown();
-        this->window.reset();
-        platform::window::UnregisterWindowClass(WindowClass);
+    }
+
+    /// the dialog-box switches of the device record: "enter leave ..."
+    std::string DialogSwitches() const
+    {
+        std::string switches;
+        for (const std::string& call : this->world.CallsFrom(0))
+        {
+            switches += ("SetDialogBoxMode(1)" == call) ? "enter " : (("SetDialogBoxMode(0)" == call) ? "leave " : "");
+        }
+        return switches;
     }
 
     /// one frame: the keys of the frame, the clocks moved on, the trigger;
@@ -109,9 +98,9 @@ protected:
     }
 
     platform::video::ManualReferenceClock clock;
-    nDialogGfxServer* gfx = nullptr;
+    nD3D9Server* gfx = nullptr;
     nInputServer* input = nullptr;
-    std::unique_ptr<platform::window::Window> window;
+    platform::window::Window* window = nullptr;
     nDShowServer* video = nullptr;
 };
 
@@ -152,7 +141,7 @@ TEST_F(DShowTest, PlayingCoversTheWindowInDialogBoxModeUntilStopped)
 
     this->video->Stop();
     EXPECT_FALSE(this->video->IsPlaying());
-    EXPECT_EQ("enter leave ", this->gfx->calls);
+    EXPECT_EQ("enter leave ", this->DialogSwitches());
     EXPECT_EQ(nullptr, this->video->GetVideoWindow());
     EXPECT_FALSE(this->window->IsMinimized()) << "the application window is restored";
 }
@@ -214,7 +203,7 @@ TEST_F(DShowTest, TheEndOfTheFileStopsPlaybackEvenWithASkipKeyInThatFrame)
     this->Frame(0.02, {N_KEY_ESC});
     EXPECT_FALSE(this->video->IsPlaying());
     EXPECT_FALSE(this->gfx->InDialogBoxMode());
-    EXPECT_EQ("enter leave ", this->gfx->calls);
+    EXPECT_EQ("enter leave ", this->DialogSwitches());
 }
 
 TEST_F(DShowTest, ThePlaybackShowsTheFramesThatAreDue)
@@ -251,7 +240,7 @@ TEST_F(DShowTest, PlayingWhilePlayingStopsTheFirstAndStartsTheSecond)
     this->Frame(0.02);
     ASSERT_TRUE(this->video->PlayFile(second.c_str()));
     EXPECT_TRUE(this->video->IsPlaying());
-    EXPECT_EQ("enter leave enter ", this->gfx->calls);
+    EXPECT_EQ("enter leave enter ", this->DialogSwitches());
     EXPECT_EQ("128 88 64 64", this->VideoRect());
     // the new playback's start frame is protected again
     this->Frame(0.02, {N_KEY_SPACE});

@@ -1,8 +1,4 @@
 #include "videotest.h"
-#include "gfx2/direct3d9package.h"
-#include "input/directinput8package.h"
-#include "kernel/ostrel2package.h"
-#include "video/directshowpackage.h"
 
 N_IMPLEMENT_CLASS(nMemoryTexture, "ntexture2")
 
@@ -10,10 +6,6 @@ namespace
 {
 void VideoTestPackage(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    DirectInput8Package(ks);
-    Direct3D9Package(ks);
-    DirectShowPackage(ks);
     N_ADD_MODULE(ks, "nmemorytexture", nMemoryTexture);
 }
 }
@@ -44,18 +36,12 @@ int nMemoryTexture::NumLocks() const
 
 void VideoTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->log = new testenv::CaptureLog;
-    this->ks->SetLogHandler(this->log);
-    this->ks->AddPackage(VideoTestPackage);
-    this->resourceServer = static_cast<nResourceServer*>(this->ks->New("nresourceserver", "/sys/servers/resource"));
+    this->world.AddClasses(VideoTestPackage);
+    this->StartWorld();
+    this->ks = this->world.Kernel();
+    this->log = &this->world.Log();
+    this->resourceServer = this->world.Get<nResourceServer>(nServerTable::Resource);
     this->dir = testenv::MakeTempDir("video");
-}
-
-void VideoTest::TearDown()
-{
-    delete this->ks;
-    delete this->log;
 }
 
 std::string VideoTest::WriteVideo(const std::string& name, const videoenc::Settings& settings)

@@ -1,8 +1,8 @@
 #ifndef TESTS_OSTREL2_VIDEO_VIDEOTEST_H
 #define TESTS_OSTREL2_VIDEO_VIDEOTEST_H
 //------------------------------------------------------------------------------
-//  A kernel with the engine package, the resource server and every log line
-//  kept; videos are encoded into a temporary folder.
+//  The engine world with the resource server (or the servers a fixture's
+//  StartWorld asks for); videos are encoded into a temporary folder.
 //
 //  nMemoryTexture: a 2D texture in memory that counts its locks, so a test
 //  can read the pixels a player wrote (BGRA, 4 bytes per pixel, rows
@@ -12,6 +12,7 @@
 #include "kernel/nkernelserver.h"
 #include "resource/nresourceserver.h"
 #include "support/capturelog.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 #include "videoenc/videoencoder.h"
 
@@ -56,11 +57,12 @@ public:
     std::string unlocks;
 };
 
-class VideoTest : public ::testing::Test
+class VideoTest : public EngineTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    /// the world's servers
+    virtual void StartWorld() { this->world.Start({nServerTable::Resource}); }
 
     /// encodes the video into the temporary folder; its path
     std::string WriteVideo(const std::string& name, const videoenc::Settings& settings);

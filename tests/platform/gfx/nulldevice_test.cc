@@ -339,3 +339,47 @@ TEST_F(NullDeviceTest, LocksHandOutTheMemoryCopy)
     EXPECT_EQ(this->device->CreateTexture(8, 8, 1, UsageDynamic, Format::A8R8G8B8, Pool::Managed, &texture),
               Result::InvalidCall);
 }
+
+TEST_F(NullDeviceTest, VertexCaptureKeepsTheVertexRangeOfEveryDraw)
+{
+    this->ReadyToDraw();
+    std::unique_ptr<VertexBuffer> vb;
+    ASSERT_EQ(this->device->CreateVertexBuffer(6 * 8, 0, Pool::Managed, &vb), Result::Ok);
+    float* v = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, reinterpret_cast<void**>(&v), 0), Result::Ok);
+    for (int i = 0; i < 12; i++)
+    {
+        v[i] = float(i);
+    }
+    vb->Unlock();
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(this->device->CreateIndexBuffer(6, 0, Format::Index16, Pool::Managed, &ib), Result::Ok);
+    this->device->SetStreamSource(0, vb.get(), 8, 8);
+    this->device->SetIndices(ib.get());
+    this->device->BeginScene();
+    // off at first
+    this->device->DrawPrimitive(PrimitiveType::PointList, 0, 1);
+    EXPECT_TRUE(this->device->Drawn().empty());
+
+    this->device->SetKeepVertices(true);
+    EXPECT_EQ(this->device->DrawPrimitive(PrimitiveType::LineList, 1, 1), Result::Ok);
+    EXPECT_EQ(this->device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 1, 1, 3, 0, 1), Result::Ok);
+    const float up[4] = {7, 8, 9, 10};
+    EXPECT_EQ(this->device->DrawPrimitiveUP(PrimitiveType::PointList, 2, up, 8), Result::Ok);
+    // a refused draw keeps nothing
+    EXPECT_EQ(this->device->DrawPrimitive(PrimitiveType::TriangleList, 0, 0), Result::InvalidCall);
+    this->device->EndScene();
+
+    const std::vector<NullDevice::DrawnVertices>& drawn = this->device->Drawn();
+    ASSERT_EQ(drawn.size(), 3u);
+    // stream 0 starts at vertex 1 of the buffer (offset 8)
+    EXPECT_EQ(drawn[0].stride, 8u);
+    EXPECT_EQ(drawn[0].buffer, vb.get());
+    EXPECT_EQ(drawn[2].buffer, nullptr);
+    EXPECT_EQ(drawn[0].floats, (std::vector<float>{4, 5, 6, 7}));
+    // base vertex 1 + min index 1: vertices 2..4 of the stream
+    EXPECT_EQ(drawn[1].floats, (std::vector<float>{6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(drawn[2].floats, (std::vector<float>{7, 8, 9, 10}));
+    this->device->ClearCalls();
+    EXPECT_TRUE(this->device->Drawn().empty());
+}

@@ -3,10 +3,15 @@
 #include "platform/window/sdlinput.h"
 #include "platform/window/virtualkey.h"
 #include "platform/window/window.h"
+#include "platform/system/deviceprobe.h"
+
+#include "support/forkchild.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -252,5 +257,66 @@ TEST(SdlInput, KeyCodesBecomeVirtualKeys)
     for (const auto& c : cases)
     {
         EXPECT_EQ(VirtualKeyFromSdl(c.first), c.second) << c.first;
+    }
+}
+
+// a container or a headless CI run has no display and often no runtime
+// folder: the start must not try a Wayland connection that prints its
+// complaint before the program's own log
+TEST(VideoBackEnd, WithoutADisplayNothingIsTriedAndNothingPrinted)
+{
+    const struct
+    {
+        const char* what;
+        const char* xDisplay;
+        const char* waylandDisplay;
+        bool runtimeDir;
+    } cases[] = {
+        {"no display at all", nullptr, nullptr, false},
+        {"a Wayland display name without its runtime folder", nullptr, "wayland-0", false},
+        {"an X display that does not answer", ":97", nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const forkchild::Outcome outcome = forkchild::Run([&c] {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            if (c.xDisplay)
+            {
+                setenv("DISPLAY", c.xDisplay, 1);
+            }
+            if (c.waylandDisplay)
+            {
+                setenv("WAYLAND_DISPLAY", c.waylandDisplay, 1);
+            }
+            if (!c.runtimeDir)
+            {
+                unsetenv("XDG_RUNTIME_DIR");
+            }
+            FILE* errors = tmpfile();
+            if (!errors)
+            {
+                return std::string("no temporary file");
+            }
+            fflush(stderr);
+            dup2(fileno(errors), 2);
+            const bool available = DisplayAvailable();
+            platform::CanOpenGraphicsContext();
+            RegisterWindowClass({"headless", 0});
+            std::unique_ptr<Window> w = Window::Create("headless", "t", StyleOverlappedWindow, 0, nullptr);
+            const std::string backEnd = VideoBackEnd();
+            w.reset();
+            fflush(stderr);
+            std::string printed;
+            rewind(errors);
+            for (int ch; (ch = fgetc(errors)) != EOF;)
+            {
+                printed += char(ch);
+            }
+            return printed + "|" + (available ? "display" : "none") + "|" + backEnd;
+        });
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ("|none|offscreen", outcome.report);
     }
 }

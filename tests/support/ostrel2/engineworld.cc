@@ -9,6 +9,7 @@
 #include "kernel/ostrel2package.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "scene/nsceneserver.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 #include <cstdlib>
@@ -34,22 +35,29 @@ const Need Needs[] = {
     // the GUI server runs "OnGuiServerOpen" and draws through the gfx server
     {nServerTable::Gui, nServerTable::Gfx},
     {nServerTable::Gui, nServerTable::Script},
+    // the particle servers draw through dynamic meshes of the gfx server
     {nServerTable::Particle, nServerTable::Variable},
+    {nServerTable::Particle, nServerTable::Gfx},
     {nServerTable::Particle2, nServerTable::Variable},
+    {nServerTable::Particle2, nServerTable::Gfx},
     {nServerTable::Video, nServerTable::Gfx},
     {nServerTable::Capture, nServerTable::Gfx},
     {nServerTable::Sql, nServerTable::Resource},
 };
 }
 
-N_DECLARE_CLASS(nTextTestGfxServer)
+N_DECLARE_CLASS(nTestGfxServer)
+N_DECLARE_CLASS(nTestShader)
+N_DECLARE_CLASS(nTestTexture)
 
 namespace
 {
 
 void SupportPackage(nKernelServer* ks)
 {
-    N_ADD_MODULE(ks, "ntexttestgfxserver", nTextTestGfxServer);
+    N_ADD_MODULE(ks, "ntestgfxserver", nTestGfxServer);
+    N_ADD_MODULE(ks, "ntestshader", nTestShader);
+    N_ADD_MODULE(ks, "ntesttexture", nTestTexture);
 }
 }
 
@@ -124,6 +132,7 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     this->SelectDevice();
 
     this->log.text.clear();
+    nTestGfxServer::Log().clear();
     this->ks = new nKernelServer;
     EnginePackages(this->ks);
     this->ks->AddPackage(SupportPackage);
@@ -234,6 +243,32 @@ bool World::OpenScene(const std::string& renderPathXml)
     }
     this->Scene()->SetRenderPathFilename(path.c_str());
     return this->Scene()->Open();
+}
+
+bool World::SceneFrame(const std::vector<nRenderContext*>& contexts, const matrix44& viewer)
+{
+    nSceneServer* scene = this->Scene();
+    n_assert2(scene && scene->IsOpen(), "the world's scene is open");
+    if (!scene->BeginScene(viewer))
+    {
+        return false;
+    }
+    for (nRenderContext* ctx : contexts)
+    {
+        scene->Attach(ctx);
+    }
+    scene->EndScene();
+    scene->RenderScene();
+    scene->PresentScene();
+    return true;
+}
+
+matrix44 World::LookFrom(const vector3& eye, const vector3& at)
+{
+    matrix44 viewer;
+    viewer.SetTranslation(eye);
+    viewer.LookAt(at, vector3(0.0f, 1.0f, 0.0f));
+    return viewer;
 }
 
 std::string World::MakeDir(const char* hint) const

@@ -19,6 +19,8 @@
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
 #include "kernel/nservertable.h"
+#include "mathlib/matrix.h"
+#include "mathlib/vector.h"
 #include "support/capturelog.h"
 
 #include <initializer_list>
@@ -27,6 +29,7 @@
 
 class nD3D9Server;
 class nKernelServer;
+class nRenderContext;
 class nSceneServer;
 namespace platform
 {
@@ -62,9 +65,9 @@ public:
     /// a subclass of the slot's standard class (registered by the test
     /// after Start is too late: use AddClasses)
     void SetServerClass(nServerTable::Slot slot, const char* className);
-    /// the gfx server measures text by an invented rule and keeps its Text
-    /// calls (nTextTestGfxServer)
-    void UseTextDouble() { this->SetServerClass(nServerTable::Gfx, "ntexttestgfxserver"); }
+    /// the gfx server is the gfx double (nTestGfxServer): text measured by
+    /// an invented rule, the calls of the layers above noted
+    void UseGfxDouble() { this->SetServerClass(nServerTable::Gfx, "ntestgfxserver"); }
     /// a package of the test's own classes, registered after the engine's
     void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
     /// false leaves the kernel's own log handler (benchmarks: nothing grows)
@@ -102,6 +105,13 @@ public:
     /// writes the render path to a fresh file and opens the scene server
     /// with it (which opens the display)
     bool OpenScene(const std::string& renderPathXml);
+
+    /// one whole scene frame from the viewer (a world matrix): begin,
+    /// attach the contexts, end, render, present; false when the scene
+    /// did not begin
+    bool SceneFrame(const std::vector<nRenderContext*>& contexts, const matrix44& viewer);
+    /// the viewer at eye looking at the point, y up
+    static matrix44 LookFrom(const vector3& eye, const vector3& at = vector3());
 
     /// a fresh folder for the test's files (removed with the test home)
     std::string MakeDir(const char* hint) const;

@@ -3,9 +3,8 @@
 //------------------------------------------------------------------------------
 #include "veldorin/application/apptest.h"
 #include "support/testenv.h"
+#include "support/veldorin/datatree.h"
 #include "support/veldorin/recorders.h"
-
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,20 +31,12 @@ std::string StartupScript(bool keepExit)
             script.erase(at + 1, exitLine.size() - 1);
         }
     }
+    // the project's render paths (the program names its own there)
+    script += "\nproc OnGraphicsStartup {} {\n"
+              "    /sys/servers/file2.setassign paths proj:data/paths/\n"
+              "    " + datatree::UseRenderPath("paths:test.xml") + "\n"
+              "}\n";
     return script;
-}
-
-namespace
-{
-bool BuildWorldDatabase(const std::string& path)
-{
-    const std::string sql = testenv::ReadFile(testenv::SourceDir() + "/data/db/world.sql");
-    sqlite3* db = nullptr;
-    bool ok = !sql.empty() && sqlite3_open(path.c_str(), &db) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 }
 
 std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std::string, std::string>>& files)
@@ -58,8 +49,11 @@ std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std
     std::error_code error;
     std::filesystem::copy(testenv::SourceDir() + "/data/shaders", dir + "/data/shaders",
                           std::filesystem::copy_options::recursive, error);
-    testenv::WriteFile(dir + "/export/db/.keep", "");
-    if (!BuildWorldDatabase(dir + "/export/db/world.db3"))
+    testenv::WriteFile(dir + "/data/paths/test.xml", datatree::RenderPathXml());
+    testenv::WriteFile(dir + "/data/paths/custom.xml", datatree::RenderPathXml());
+    // the world database the build's data tool made
+    const std::string world = testenv::ReadFile(testenv::SourceDir() + "/export/db/world.db3");
+    if (world.empty() || !testenv::WriteFile(dir + "/export/db/world.db3", world))
     {
         return std::string();
     }

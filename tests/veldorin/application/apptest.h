@@ -29,7 +29,8 @@ std::string LogPath();
 std::string StartupScript(bool keepExit);
 
 /// a project folder holding the start-up script, the material table, the
-/// world database built from data/db/world.sql and the given extra files
+/// world database the data tool made (export/db/world.db3) and the given
+/// extra files
 /// (path inside the project, contents)
 std::string MakeProject(bool keepExit = false,
                         const std::initializer_list<std::pair<std::string, std::string>>& files = {});

@@ -19,6 +19,11 @@
 #include "ui/server.h"
 #include "veldorin/application/openapp.h"
 
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace
 {
 /// the calls of one whole game frame, the debug drawings switched off
@@ -27,8 +32,9 @@ const char* const GameFrame =
     "Audio::Server::BeginScene Navigation::Server::BeginFrame Physics::Server::Trigger RecordingManager::OnFrame "
     "Audio::Server::OnFrame "
     "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-    "Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render Graphics::Server::Render "
-    "Graphics::Server::EndRender VFX::Server::OnFrame";
+    "Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene UI::Server::Render "
+    "Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene Graphics::Server::EndRender "
+    "nSceneServer::PresentScene VFX::Server::OnFrame";
 
 std::string RunFrame(Application::StateHandler* handler, nString* result = nullptr)
 {
@@ -65,8 +71,28 @@ public:
     void OnLoadBefore() override { recorders::CallLog::Record("OnLoadBefore"); }
     void OnLoadAfter() override { recorders::CallLog::Record("OnLoadAfter"); }
 };
+
+/// enters its state with a limit on the size of written files: a full disk
+class FullDiskGameHandler : public Application::GameStateHandler
+{
+    VL_DECLARE_CLASS(FullDiskGameHandler)
+public:
+    void OnStateEnter(const nString& prevState) override
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit full = saved;
+        full.rlim_cur = this->limit;
+        setrlimit(RLIMIT_FSIZE, &full);
+        Application::GameStateHandler::OnStateEnter(prevState);
+        setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    rlim_t limit = RLIM_INFINITY;
+};
 }
 
+VL_IMPLEMENT_CLASS(FullDiskGameHandler, Application::GameStateHandler)
 VL_IMPLEMENT_CLASS(NotingGuiHandler, Application::GuiStateHandler)
 VL_IMPLEMENT_CLASS(NotingGameHandler, Application::GameStateHandler)
 
@@ -88,7 +114,8 @@ TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
     handler->SetGameEntityVisualizationEnabled(true);
     const std::string frame = RunFrame(handler);
     EXPECT_NE(std::string::npos,
-              frame.find("Graphics::Server::Render Graphics::Server::RenderDebug Physics::Server::RenderDebug "
+              frame.find("Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+                         "Graphics::Server::RenderDebug Physics::Server::RenderDebug "
                          "Navigation::Server::RenderDebug RecordingManager::OnRenderDebug Graphics::Server::EndRender"))
         << frame;
 
@@ -98,7 +125,8 @@ TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
     handler->SetGraphicsVisualizationEnabled(false);
     handler->SetGameEntityVisualizationEnabled(false);
     EXPECT_NE(std::string::npos,
-              RunFrame(handler).find("Graphics::Server::Render Navigation::Server::RenderDebug Graphics::Server::EndRender"));
+              RunFrame(handler).find("Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+                                     "Navigation::Server::RenderDebug Graphics::Server::EndRender"));
 }
 
 TEST_F(OpenApp, EnteringTheStateSwitchesPhysicsAndGraphicsVisualizationOff)
@@ -207,6 +235,56 @@ TEST_F(OpenApp, ALoadLevelEntryLoadsTheLevelInsideTheOpenWorld)
     EXPECT_TRUE(Game::Server::Instance()->IsStarted());
 }
 
+TEST_F(OpenApp, ANewGameThatCannotStartGoesBackWhereItCameFrom)
+{
+    this->OpenDefault();
+    Ptr<FullDiskGameHandler> handler = FullDiskGameHandler::Create();
+    handler->SetName("stage");
+    handler->SetExitState("Exit");
+    handler->SetSetupMode(Application::GameStateHandler::NewGame);
+    handler->SetLevelName("stageMenu");
+    this->app->AddStateHandler(handler);
+    Db::Server::Instance()->SetGlobalAttr(Db::Attribute(Attr::TestStringAttr, nString("kept")));
+    // the exported world grows far larger than the working one, so the
+    // limit stops its copy while the working world's own writes fit
+    const auto fillTheDisk = [&] {
+        const std::string exportedFile = this->project + "/export/db/world.db3";
+        sqlite3* db = nullptr;
+        sqlite3_open(exportedFile.c_str(), &db);
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS Filler(Data TEXT); INSERT INTO Filler "
+                                              "SELECT hex(zeroblob(300000));", nullptr, nullptr, nullptr));
+        sqlite3_close(db);
+        struct stat exported = {};
+        stat(exportedFile.c_str(), &exported);
+        handler->limit = rlim_t(exported.st_size - 1);
+    };
+    fillTheDisk();
+
+    recorders::CallLog::Start();
+    this->app->SetState("stage");
+    recorders::CallLog::Stop();
+    EXPECT_EQ("Navigation::Server::Close", CallsWith({"Navigation::"})) << "no world was set up";
+    Db::Server* dbServer = Db::Server::Instance();
+    ASSERT_TRUE(dbServer->HasGlobalAttr(Attr::TestStringAttr)) << "the working world is the one before";
+    EXPECT_STREQ("kept", dbServer->GetGlobalAttr(Attr::TestStringAttr).GetString().Get());
+
+    // the first frame runs no world and answers the state it came from
+    nString next;
+    EXPECT_EQ("", RunFrame(handler, &next));
+    EXPECT_STREQ("stageMenu", next.Get());
+    this->app->SetState(next);
+    EXPECT_TRUE(Game::Server::Instance()->IsStarted()) << "the menu started its own new game";
+
+    // entered from itself it ends the program instead
+    handler->limit = RLIM_INFINITY;
+    handler->SetLevelName("stageMenu");
+    this->app->SetState("stage");
+    EXPECT_FALSE(Db::Server::Instance()->HasGlobalAttr(Attr::TestStringAttr)) << "a fresh copy";
+    fillTheDisk();
+    this->app->SetState("stage");
+    EXPECT_STREQ("Exit", handler->OnFrame().Get());
+}
+
 TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
 {
     this->OpenDefault();
@@ -229,8 +307,9 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     nString next;
     EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
               "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render "
-              "Graphics::Server::Render Graphics::Server::EndRender VFX::Server::OnFrame Audio::Server::OnFrame",
+              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
+              "UI::Server::Render Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+              "Graphics::Server::EndRender nSceneServer::PresentScene VFX::Server::OnFrame Audio::Server::OnFrame",
               RunFrame(gui, &next));
     EXPECT_STREQ("mainMenu", next.Get());
     RunScript("exit");

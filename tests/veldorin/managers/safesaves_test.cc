@@ -263,7 +263,7 @@ std::vector<SafeSavesTest::Save> SafeSavesTest::Saves()
              profile->GetStream().SetString("filler", Filler(8000).c_str());
              return profile->Close();
          }, [=] { return XmlMarker(Native(profileFile.c_str())); }, 4096},
-        objectSave("ntclserver", "user:tree.n2"),
+        objectSave("ntclserver", "user:tree.o2"),
         objectSave("nbinscriptserver", "user:tree.nb"),
         {"XML document", "user:doc.xml",
          [] {
@@ -340,6 +340,43 @@ TEST_F(SafeSavesTest, AFailedNewGameOrLoadGoesOnWithTheOldWorkingDatabase)
         return report;
     });
     EXPECT_EQ("failed open Old|failed open Old|", outcome.report);
+}
+
+TEST_F(SafeSavesTest, ASaveWhoseWorldCannotBeWrittenTellsThePlayerAndGoesOn)
+{
+    const std::string workingDb = Native((std::string(kProfileDir) + "/world.db3").c_str());
+    const std::string slot = Native((std::string(kProfileDir) + "/save/slot").c_str());
+    const forkchild::Outcome outcome = forkchild::Run([&] {
+        this->StartWithFiller();
+        this->SetName("g1", "Old");
+        this->saveGameManager->SaveGame("slot");
+        this->SetName("g1", "New");
+        const std::string working = testenv::ReadFile(workingDb);
+        const std::string saved = testenv::ReadFile(slot);
+        this->TakeLog();
+        // not a byte more fits: the working world's own write fails first
+        forkchild::LimitFileSize(1);
+        const bool ok = this->saveGameManager->SaveGame("slot");
+        // leaving the game writes the world back, which fails the same way
+        this->setupManager->CleanupWorld();
+        forkchild::Unlimited();
+        const std::string log = this->TakeLog();
+        const bool same = working == testenv::ReadFile(workingDb) && saved == testenv::ReadFile(slot);
+        std::string report = std::string(ok ? "saved" : "failed") + (same ? "|same" : "|changed");
+        // the program goes on with the world it had written last
+        report += this->saveGameManager->ContinueGame() ? "|continued " : "|not continued ";
+        report += this->Select("SELECT Name FROM _Entities WHERE GUID='g1'");
+        report += this->saveGameManager->SaveGame("slot") ? "|saved later" : "|not saved later";
+        return report + "\n" + log;
+    });
+    ASSERT_TRUE(outcome.exited) << outcome.signal;
+    EXPECT_EQ(0, outcome.exitCode) << outcome.report;
+    EXPECT_EQ("failed|same|continued Old|saved later", outcome.report.substr(0, outcome.report.find('\n')))
+        << outcome.report;
+    EXPECT_NE(std::string::npos, outcome.report.find("could not save the game 'slot', the world could not be written"))
+        << outcome.report;
+    EXPECT_NE(std::string::npos, outcome.report.find("the world could not be written back")) << outcome.report;
+    EXPECT_EQ("Old", NameOfG1(slot));
 }
 
 TEST_F(SafeSavesTest, AKilledSaveLeavesTheOldOrTheNewFile)

@@ -5,6 +5,7 @@
 //------------------------------------------------------------------------------
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
+#include "support/forkchild.h"
 #include "support/testenv.h"
 #include "ui/progressbarwindow.h"
 #include "support/veldorin/loadertest.h"
@@ -103,6 +104,20 @@ TEST_F(SaveGameManagerTest, LeavingAndContinuingRestoresTheWorld)
     EXPECT_EQ(std::string("Closing Database...\nOpen Database...\n") + kSetupSteps, this->Steps());
     EXPECT_EQ("Changed", this->NameOf("g1"));
     EXPECT_STREQ("stage1", this->setupManager->GetCurrentLevel().Get());
+}
+
+TEST_F(SaveGameManagerTest, ANewGameKilledBeforeItsFirstSaveContinues)
+{
+    // the child ends without closing anything, as a killed game does
+    const forkchild::Outcome killed = forkchild::Run([this] {
+        this->saveGameManager->SetStartLevel("stage2");
+        return std::string(this->saveGameManager->NewGame() ? "started" : "failed");
+    });
+    ASSERT_EQ("started", killed.report);
+    ASSERT_TRUE(this->saveGameManager->CurrentGameExists());
+    ASSERT_TRUE(this->saveGameManager->ContinueGame());
+    EXPECT_STREQ("stage2", this->setupManager->GetCurrentLevel().Get());
+    EXPECT_EQ("g8", this->Guids());
 }
 
 TEST_F(SaveGameManagerTest, ContinuingWithoutAGameIsAnAssertion)

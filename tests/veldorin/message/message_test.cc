@@ -488,6 +488,45 @@ TEST_F(MessageTest, DispatcherSkipsPortsRemovedWhileForwardingAndCompactsAfterwa
     EXPECT_EQ(2u, this->log.size());
 }
 
+// a port attached twice gets every message twice and is removed once per
+// attachment, however many ports the dispatcher has
+TEST_F(MessageTest, APortAttachedTwiceIsRemovedTwiceAtAnySize)
+{
+    for (int numOthers : {2, 20})
+    {
+        SCOPED_TRACE(numOthers);
+        Ptr<Message::Dispatcher> dispatcher = Message::Dispatcher::Create();
+        std::vector<Ptr<RecordingPort>> others;
+        for (int i = 0; i < numOthers; i++)
+        {
+            others.push_back(MakePort(("o" + std::to_string(i)).c_str(), {&Pong::Id}));
+            dispatcher->AttachPort(others.back());
+        }
+        Ptr<RecordingPort> twice = MakePort("twice", {&Ping::Id});
+        dispatcher->AttachPort(twice);
+        dispatcher->AttachPort(others[1]);
+        dispatcher->AttachPort(twice);
+
+        this->log.clear();
+        MakePing(1)->SendSync(dispatcher);
+        dispatcher->RemovePort(twice);
+        MakePing(2)->SendSync(dispatcher);
+        dispatcher->RemovePort(twice);
+        MakePing(3)->SendSync(dispatcher);
+        EXPECT_EQ(Log({"twice:1", "twice:1", "twice:2"}), this->log);
+        EXPECT_OSTREL_FATAL(dispatcher->RemovePort(twice), "expression: iter");
+
+        // the compacted list still finds every port
+        dispatcher->CleanupPorts();
+        for (const Ptr<RecordingPort>& other : others)
+        {
+            dispatcher->RemovePort(other);
+        }
+        dispatcher->RemovePort(others[1]);
+        EXPECT_EQ(0, dispatcher->GetNumPorts());
+    }
+}
+
 TEST_F(MessageTest, ServerIsASingletonCreatableByName)
 {
     EXPECT_EQ(static_cast<Message::Server*>(this->server), Message::Server::Instance());

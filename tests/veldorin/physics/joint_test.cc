@@ -10,6 +10,7 @@
 #include "physics/hingejoint.h"
 #include "physics/sliderjoint.h"
 #include "physics/universaljoint.h"
+#include "support/testenv.h"
 #include "veldorin/physics/physicstest.h"
 
 #include <functional>
@@ -179,4 +180,12 @@ TEST_F(PhysicsTest, CompositeWithoutBodiesKeepsItsJointsOut)
     EXPECT_EQ(vector3(1.0f, 2.0f, 3.0f), entity->GetTransform().Translation());
     this->level->RemoveEntity(entity);
     EXPECT_FALSE(composite->IsAttached());
+}
+
+TEST_F(PhysicsTest, MisuseEndsOnTheNamedAssertion)
+{
+    Ptr<Physics::AMotor> motor = this->server->CreateAMotor();
+    EXPECT_OSTREL_FATAL(motor->SetNumAxes(4), "expression: num <= 3\n");
+    Ptr<Physics::Shape> sphere = this->server->CreateSphereShape(matrix44(), Material("Metal"), 0.5f);
+    EXPECT_OSTREL_FATAL(sphere->OnCollide(nullptr), "expression: shape\n");
 }

@@ -79,6 +79,7 @@ TEST_F(PhysicsTest, UnknownMaterialActsAsTheFirstOne)
 {
     const int wood = Material("Wood");
     const int rubber = Material("Rubber");
+    testing::internal::CaptureStdout();
     for (int unknown : {-1, 3, 1000})
     {
         SCOPED_TRACE(unknown);
@@ -87,6 +88,11 @@ TEST_F(PhysicsTest, UnknownMaterialActsAsTheFirstOne)
         EXPECT_FLOAT_EQ(0.7f, MaterialTable::GetBounce(rubber, unknown));
         EXPECT_STREQ("Clank", MaterialTable::GetCollisionSound(unknown, unknown));
     }
+    // a type past the table is a fault of whoever made it: said once per
+    // type; -1 is the loaders' "no such name", which they report themselves
+    EXPECT_EQ("MaterialTable: material type 3 is not in the table of 3 materials, material 0 stands in!\n"
+              "MaterialTable: material type 1000 is not in the table of 3 materials, material 0 stands in!\n",
+              testing::internal::GetCapturedStdout());
 
     // a shape of a material the table lacks gets the first material's mass
     Ptr<Physics::Shape> known = this->server->CreateSphereShape(matrix44(), Material("Metal"), 1.0f);

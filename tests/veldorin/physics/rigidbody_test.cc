@@ -3,6 +3,7 @@
 //  resting bodies, mass from shapes, and transforms crossing to ODE.
 //------------------------------------------------------------------------------
 #include "physics/meshshape.h"
+#include "support/testenv.h"
 #include "veldorin/physics/physicstest.h"
 
 #include <cmath>
@@ -179,4 +180,26 @@ TEST_F(PhysicsTest, BodiesWithoutMassKeepADefaultMass)
         EXPECT_NEAR(x0 + 0.01f * 0.995f, body->GetTransform().Translation().x, 1e-5f);
         this->level->RemoveEntity(entity);
     }
+}
+
+// a shape is in one place: adding one that another body or the level holds
+// would move its geom under the other's feet
+TEST_F(PhysicsTest, AShapeHeldElsewhereIsRefused)
+{
+    Ptr<Physics::Entity> ball = this->AddSphereBody(vector3(), 0.5f);
+    Ptr<Physics::Shape> ofAttachedBody = Body(ball)->GetShapeAt(0);
+    Ptr<Physics::Shape> ofLevel = this->AddStaticSphere(vector3(5.0f, 0.0f, 0.0f), 0.5f);
+    Ptr<Physics::Shape> ofDetachedBody = this->server->CreateSphereShape(matrix44(), Material("Metal"), 0.5f);
+    Ptr<Physics::RigidBody> detached = this->server->CreateRigidBody();
+    detached->BeginShapes(1);
+    detached->AddShape(ofDetachedBody);
+    detached->EndShapes();
+
+    for (Physics::Shape* shape : {ofAttachedBody.get(), ofLevel.get(), ofDetachedBody.get()})
+    {
+        Ptr<Physics::RigidBody> other = this->server->CreateRigidBody();
+        other->BeginShapes(1);
+        EXPECT_OSTREL_FATAL(other->AddShape(shape), "expression: !this->IsAttached\\(\\)");
+    }
+    EXPECT_EQ(detached.get(), ofDetachedBody->GetRigidBody());
 }

@@ -132,7 +132,7 @@ private:
 
     nList events;
     bool isLogging = false;
-    bool inBeginMap = false;
+    bool in_begin_map = false;
     nHashList mappings;
     nHashList states;
 

@@ -59,6 +59,10 @@ public:
     virtual nSqlQuery* CreateQuery(const nString& sqlStatement);
     virtual void BeginTransaction();
     virtual void EndTransaction();
+    /// why the disk refused a write (full, I/O error) since the last
+    /// BeginTransaction(); empty when none did. The transaction that met it
+    /// was rolled back whole, so the file is as it was before it.
+    virtual nString GetWriteFailure() const;
 
 protected:
     ~nSqlDatabase() override;

@@ -6,9 +6,12 @@
 //  a 10,000-page cache, unsynchronised writes and in-memory temporary
 //  tables.
 //
-//  Every failed statement ends the program with SQLite's message. Each call
-//  runs exactly one statement, so a failed one has changed nothing; text
-//  holding several statements is refused as a whole.
+//  Every failed statement ends the program with SQLite's message, except a
+//  write the disk refused (full, I/O error): that one is noted (see
+//  GetWriteFailure()), the open transaction rolled back, and the writes
+//  that follow in it are dropped, so the file stays as it was before the
+//  transaction. Each call runs exactly one statement, so a failed one has
+//  changed nothing; text holding several statements is refused as a whole.
 //
 //  A row lookup by column value (GetRow with a column) keeps its statement,
 //  prepared once per table and column with the value bound, until the
@@ -54,6 +57,11 @@ public:
     nSqlQuery* CreateQuery(const nString& sqlStatement) override;
     void BeginTransaction() override;
     void EndTransaction() override;
+    nString GetWriteFailure() const override;
+    /// after a failed statement: when the disk refused to write, notes why
+    /// and rolls the open transaction back; true then. Any other failure is
+    /// the caller's to report.
+    bool NoteWriteFailure(const char* operation);
 
     /// the open connection
     sqlite3* GetSqliteHandle() const;
@@ -99,7 +107,13 @@ private:
     /// the connection closes
     void ForgetStatements();
 
+    /// a transaction that met a refused write has been rolled back: what
+    /// it would still write would land outside it
+    bool WritesDropped() const { return this->inTransaction && this->writeFailure.IsValid(); }
+
     sqlite3* sqliteHandle;
+    bool inTransaction;
+    nString writeFailure;
     /// "<table>\0<column>" to its prepared row lookup
     std::unordered_map<std::string, sqlite3_stmt*> rowStatements;
     /// the key being looked up, kept to reuse its storage

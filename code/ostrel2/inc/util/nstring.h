@@ -150,6 +150,9 @@ private:
     void SetHeapLen(int len);
     /// characters the heap block holds before its terminator
     int HeapCapacity() const;
+    /// whether the heap block takes a text of that length: it fits, and it
+    /// is not much larger (a huge text set to a short one gives it back)
+    bool KeepsHeapFor(int length) const;
     void SetHeapCapacity(int capacity);
     /// shorten in place, wherever the text lives
     void SetLengthInPlace(int len);

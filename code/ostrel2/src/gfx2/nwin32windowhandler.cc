@@ -152,6 +152,10 @@ bool nWin32WindowHandler::OpenWindow()
     {
         n_log_print("nWin32WindowHandler: no display, the window is headless and frames render offscreen\n");
     }
+    else
+    {
+        n_log_print("nWin32WindowHandler: the window opens on the '%s' video back end\n", VideoBackEnd().c_str());
+    }
 
     this->hWnd->SetUserData(this);
     static_cast<nEnv*>(ks->New("nenv", "/sys/env/hwnd"))->SetI(int(this->hWnd->Id()));

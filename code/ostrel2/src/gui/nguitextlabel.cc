@@ -31,10 +31,10 @@ nGuiTextLabel::~nGuiTextLabel()
 {
 }
 
-void nGuiTextLabel::SetText(const char* t)
+void nGuiTextLabel::SetText(const char* text)
 {
-    n_assert(t);
-    this->text = t;
+    n_assert(text);
+    this->text = text;
 }
 
 const char* nGuiTextLabel::GetText() const

@@ -43,8 +43,8 @@ bool ReadChannelAttr(const char* desc, const char* attr, int& value)
 
 void nInputServer::BeginMap()
 {
-    n_assert(!this->inBeginMap);
-    this->inBeginMap = true;
+    n_assert(!this->in_begin_map);
+    this->in_begin_map = true;
     for (nInputMapping* m = static_cast<nInputMapping*>(this->mappings.GetHead()); m; m = m->GetSucc())
     {
         m->SetStale(true);
@@ -53,7 +53,7 @@ void nInputServer::BeginMap()
 
 bool nInputServer::Map(const char* ie_str, const char* is_str)
 {
-    n_assert(this->inBeginMap);
+    n_assert(this->in_begin_map);
     n_assert(ie_str);
     n_assert(is_str);
 
@@ -140,8 +140,8 @@ bool nInputServer::Map(const char* ie_str, const char* is_str)
 
 void nInputServer::EndMap()
 {
-    n_assert(this->inBeginMap);
-    this->inBeginMap = false;
+    n_assert(this->in_begin_map);
+    this->in_begin_map = false;
     nInputMapping* next = nullptr;
     for (nInputMapping* m = static_cast<nInputMapping*>(this->mappings.GetHead()); m; m = next)
     {

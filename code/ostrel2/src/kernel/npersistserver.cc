@@ -329,6 +329,11 @@ nPersistServer::HeadResult nPersistServer::FindDefinition(const char* text, int 
 nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)
 {
     n_assert(fileName);
+    if (0 == fileName[0])
+    {
+        // a script's empty word names no file
+        return nullptr;
+    }
     nKernelServer* ks = nKernelServer::Instance();
     nString path(fileName);
     nString parser;

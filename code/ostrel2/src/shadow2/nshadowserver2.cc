@@ -77,10 +77,10 @@ nShadowCaster2* nShadowServer2::NewShadowCaster(int type, const char* name)
     {
         className = "nskinnedshadowcaster2";
     }
-    n_assert2(className, "the caster type is 0 (static) or 1 (skinned)");
     nResource* newCaster =
-        nResourceServer::Instance()->NewResource(className, nString(name ? name : ""), nResource::Mesh);
-    n_assert(newCaster);
+        className ? nResourceServer::Instance()->NewResource(className, nString(name ? name : ""), nResource::Mesh)
+                  : nullptr;
+    n_assert2(newCaster, "the caster type is 0 (static) or 1 (skinned)");
     return static_cast<nShadowCaster2*>(newCaster);
 }
 

@@ -115,3 +115,8 @@ void nSqlDatabase::BeginTransaction()
 void nSqlDatabase::EndTransaction()
 {
 }
+
+nString nSqlDatabase::GetWriteFailure() const
+{
+    return nString();
+}

@@ -13,7 +13,7 @@
 
 N_IMPLEMENT_CLASS(nSQLite3Database, "nsqldatabase")
 
-nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr)
+nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr), inTransaction(false)
 {
 }
 
@@ -141,6 +141,10 @@ bool nSQLite3Database::PrepareStatement(const nString& sql, sqlite3_stmt** stmt,
 
 void nSQLite3Database::Exec(const char* operation, const nString& sql)
 {
+    if (this->WritesDropped())
+    {
+        return;
+    }
     sqlite3* handle = this->GetSqliteHandle();
     nString error;
     sqlite3_stmt* stmt = nullptr;
@@ -158,10 +162,32 @@ void nSQLite3Database::Exec(const char* operation, const nString& sql)
         }
         sqlite3_finalize(stmt);
     }
-    if (!success)
+    if (!success && !this->NoteWriteFailure(operation))
     {
         n_fatal_error("nSQLite3Database::%s(): sqlite3_exec() failed with '%s'", operation, error.Get());
     }
+}
+
+bool nSQLite3Database::NoteWriteFailure(const char* operation)
+{
+    sqlite3* handle = this->GetSqliteHandle();
+    const int code = sqlite3_errcode(handle) & 0xff;
+    if (SQLITE_FULL != code && SQLITE_IOERR != code)
+    {
+        return false;
+    }
+    if (this->writeFailure.IsEmpty())
+    {
+        this->writeFailure = sqlite3_errmsg(handle);
+        n_log_print("nSQLite3Database::%s(): the disk refused to write '%s' (%s); its last transaction is undone\n",
+                    operation, this->GetFilename().Get(), this->writeFailure.Get());
+    }
+    if (!sqlite3_get_autocommit(handle))
+    {
+        // SQLite may have undone only the statement: the whole transaction goes
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return true;
 }
 
 nSqlQuery* nSQLite3Database::RunQuery(const nString& sql)
@@ -272,6 +298,10 @@ bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nStrin
                                    const nString& primaryKeyColumn)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return false;
+    }
     this->CheckName("CreateTable", tableName);
     for (int i = 0; i < columns.Size(); i++)
     {
@@ -307,6 +337,10 @@ bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nStrin
 void nSQLite3Database::DropTable(const nString& tableName)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     n_assert(tableName.IsValid());
     this->CheckTable("DropTable", tableName);
     nString sql;
@@ -318,6 +352,10 @@ void nSQLite3Database::DropTable(const nString& tableName)
 void nSQLite3Database::RenameTable(const nString& oldTableName, const nString& newTableName)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("RenameTable", oldTableName);
     this->CheckName("RenameTable", newTableName);
     nString sql;
@@ -350,6 +388,10 @@ nArray<nString> nSQLite3Database::GetColumns(const nString& tableName)
 void nSQLite3Database::AddColumn(const nString& tableName, const nArray<nString>& columns)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("AddColumn", tableName);
     // every name is checked before the first change
     for (int i = 0; i < columns.Size(); i++)
@@ -397,6 +439,10 @@ nArray<nString> nSQLite3Database::UpdateTableArray()
 void nSQLite3Database::CreateIndex(const nString& tableName, const nArray<nString>& columns)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("CreateIndex", tableName);
     for (int i = 0; i < columns.Size(); i++)
     {
@@ -423,6 +469,10 @@ bool nSQLite3Database::HasIndex(const nString& tableName)
 void nSQLite3Database::DropIndex(const nString& tableName)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckName("DropIndex", tableName);
     nString sql;
     this->ForgetStatements();
@@ -563,6 +613,10 @@ nSqlRow nSQLite3Database::GetRow(const nString& tableName, const nString& column
 void nSQLite3Database::Insert(const char* verb, const nString& tableName, const nSqlRow& row)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("InsertRow", tableName);
     const nArray<nString>& columns = row.GetColumns();
     const nArray<nString>& values = row.GetValues();
@@ -606,6 +660,10 @@ void nSQLite3Database::InsertOrReplaceRow(const nString& tableName, const nSqlRo
 void nSQLite3Database::UpdateRow(const nString& tableName, const nString& whereClause, const nSqlRow& row)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     n_assert(row.GetColumns().Size() == row.GetValues().Size());
     n_assert(whereClause.IsValid());
     this->CheckTable("UpdateRow", tableName);
@@ -634,6 +692,10 @@ void nSQLite3Database::UpdateRow(const nString& tableName, const nString& column
                                  const nSqlRow& row)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("UpdateRow", tableName);
     this->CheckColumn("UpdateRow", tableName, column);
     nString where("\"");
@@ -646,6 +708,10 @@ void nSQLite3Database::UpdateRow(const nString& tableName, const nString& column
 void nSQLite3Database::DeleteRow(const nString& tableName, const nString& whereClause)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("DeleteRow", tableName);
     nString sql("DELETE FROM ");
     sql.Append(tableName);
@@ -660,6 +726,10 @@ void nSQLite3Database::DeleteRow(const nString& tableName, const nString& whereC
 void nSQLite3Database::DeleteRow(const nString& tableName, const nString& column, const nString& value)
 {
     this->CheckOpen();
+    if (this->WritesDropped())
+    {
+        return;
+    }
     this->CheckTable("DeleteRow", tableName);
     this->CheckColumn("DeleteRow", tableName, column);
     nString where(column);
@@ -680,10 +750,19 @@ nSqlQuery* nSQLite3Database::CreateQuery(const nString& sqlStatement)
 
 void nSQLite3Database::BeginTransaction()
 {
+    this->writeFailure.Clear();
     this->Exec("BeginTransaction", "BEGIN");
+    this->inTransaction = this->writeFailure.IsEmpty();
 }
 
 void nSQLite3Database::EndTransaction()
 {
+    // a transaction that met a refused write is rolled back already
     this->Exec("EndTransaction", "END");
+    this->inTransaction = false;
+}
+
+nString nSQLite3Database::GetWriteFailure() const
+{
+    return this->writeFailure;
 }

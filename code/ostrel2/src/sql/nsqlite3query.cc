@@ -131,7 +131,9 @@ bool nSQLite3Query::Execute(bool failOnError)
     if (!success)
     {
         delete table;
-        if (failOnError)
+        // a write the disk refused is noted by the database, not fatal
+        const bool refusedWrite = db->NoteWriteFailure("Execute");
+        if (failOnError && !refusedWrite)
         {
             n_fatal_error("nSQLite3Query::Execute(): sqlite3_get_table() failed with '%s'", error.Get());
         }

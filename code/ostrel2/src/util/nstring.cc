@@ -88,7 +88,7 @@ nString::Set(const char* str, int length)
 void
 nString::SetExact(const char* str, int length)
 {
-    if (this->string && (length >= LocalBufSize) && (length <= this->HeapCapacity()))
+    if (this->string && (length >= LocalBufSize) && this->KeepsHeapFor(length))
     {
         // the heap block is kept: a text set again and again (a status line,
         // a name) costs no allocation; the source may lie inside it
@@ -123,6 +123,17 @@ nString::SetExact(const char* str, int length)
     {
         free(oldHeap);
     }
+}
+
+//------------------------------------------------------------------------------
+bool
+nString::KeepsHeapFor(int length) const
+{
+    // room kept for texts set again and again costs at most twice the need,
+    // or a few KB
+    const int slack = 4096;
+    const int capacity = this->HeapCapacity();
+    return (length <= capacity) && ((capacity <= slack) || (capacity <= 2 * length));
 }
 
 //------------------------------------------------------------------------------
@@ -161,6 +172,10 @@ nString::SetLengthInPlace(int len)
     if (this->string)
     {
         this->SetHeapLen(len);
+        if (!this->KeepsHeapFor(len))
+        {
+            this->SetExact(this->string, len);
+        }
     }
     else
     {

@@ -19,6 +19,10 @@
 //  uniforms, a source containing "#error text" fails with that text, and
 //  every upload keeps its values for UniformValue.
 //
+//  Vertex capture (off at first, it costs memory): every successful draw
+//  keeps the floats of the vertex range it read from stream 0 or from its
+//  user pointer, so a test reads what was drawn.
+//
 //  The back buffer keeps memory: Clear fills it in 32-bit formats, so
 //  readbacks see the clear colour.
 //------------------------------------------------------------------------------
@@ -48,6 +52,21 @@ public:
     uint32_t NumDrawCalls() const { return this->numDrawCalls; }
     uint32_t NumPrimitives() const { return this->numPrimitives; }
     uint32_t NumPresents() const { return this->numPresents; }
+
+    // --- vertex capture -----------------------------------------------------
+    struct DrawnVertices
+    {
+        /// the buffer read (null for user pointers), to tell whose vertices
+        /// they were; not to be dereferenced
+        const VertexBuffer* buffer = nullptr;
+        /// bytes per vertex
+        uint32_t stride = 0;
+        /// the vertex range of the draw, stride / 4 floats a vertex
+        std::vector<float> floats;
+    };
+    void SetKeepVertices(bool keep) { this->keepVertices = keep; }
+    /// the draws since vertex capture was switched on or ClearCalls
+    const std::vector<DrawnVertices>& Drawn() const { return this->drawn; }
 
     // --- scripting ----------------------------------------------------------
     void SetCooperativeLevel(Result level) { this->cooperativeLevel = level; }
@@ -133,14 +152,46 @@ public:
     uint32_t QueryNotReadyPolls() const { return this->notReadyPolls; }
     bool IsLost() const { return this->cooperativeLevel != Result::Ok; }
 
+protected:
+    std::unique_ptr<VertexBuffer> NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool) override;
+    std::unique_ptr<IndexBuffer> NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format,
+                                                Pool pool) override;
+    std::unique_ptr<Texture> NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        Format format, Pool pool) override;
+    std::unique_ptr<CubeTexture> NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                                Format format, Pool pool) override;
+    std::unique_ptr<Surface> NewDepthStencilSurface(const SurfaceDesc& desc) override;
+    Result NewQuery(QueryType type, std::unique_ptr<Query>* out) override;
+    Result BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                        std::unique_ptr<Program>* out, std::string* log) override;
+    Result ReadRenderTarget(Surface* renderTarget, Surface* destination) override;
+    Result BlitRect(Surface* source, const Rect& sourceRect, Surface* dest, const Rect& destRect,
+                    TextureFilter filter) override;
+    void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
+    void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
+    void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) override;
+    void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                   uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                   const void* vertices, uint32_t stride) override;
+
 private:
     void MakeSurfaces();
-    Result Draw(const std::string& call, PrimitiveType type, uint32_t primitiveCount);
+    void CountDraw(uint32_t primitiveCount);
+    /// keeps `count` vertices from `first` at `base`, when capturing
+    void KeepVertices(const VertexBuffer* buffer, const uint8_t* base, size_t available, uint32_t first,
+                      uint32_t count, uint32_t stride);
+    /// the bytes of stream 0 from its offset, and how many there are
+    const uint8_t* StreamZero(size_t* available) const;
 
     std::unique_ptr<Surface> backBuffer;
     std::unique_ptr<Surface> autoDepthStencil;
     bool recording = true;
     std::vector<std::string> calls;
+    bool keepVertices = false;
+    std::vector<DrawnVertices> drawn;
     std::map<std::string, uint32_t> counts;
     uint32_t numDrawCalls = 0;
     uint32_t numPrimitives = 0;

@@ -1,0 +1,154 @@
+//------------------------------------------------------------------------------
+//  The program's start-up on the project's own data: the application opens
+//  on the source tree (start-up script, tables, export tree), a new game
+//  loads a level of the world database, and the log holds no warning, no
+//  missing file and no fault. Once in-process for each level the game's
+//  tests use, once as the program itself.
+//------------------------------------------------------------------------------
+#include "application/app.h"
+#include "application/gamestatehandler.h"
+#include "foundation/factory.h"
+#include "ky/kyclasses.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+const char* const AppName = "Kryvane Data Test";
+
+/// the framework's application with the game's classes, whose one state
+/// starts a new game on one level
+class LevelApp : public Application::App
+{
+public:
+    explicit LevelApp(const char* level) : level(level) {}
+    nString GetAppName() const override { return AppName; }
+    nString GetAppVersion() const override { return "1.0.0"; }
+    nString GetVendorName() const override { return "t81m6 software"; }
+
+protected:
+    void RegisterClasses() override
+    {
+        Application::App::RegisterClasses();
+        KyClasses(Foundation::Factory::Instance());
+    }
+    void SetupStateHandlers() override
+    {
+        Ptr<Application::GameStateHandler> handler = Application::GameStateHandler::Create();
+        handler->SetName(this->level);
+        handler->SetExitState("Exit");
+        handler->SetSetupMode(Application::GameStateHandler::NewGame);
+        handler->SetLevelName(this->level);
+        this->AddStateHandler(handler);
+        this->SetState(this->level);
+    }
+
+private:
+    nString level;
+};
+
+std::string LogOf(const std::string& title)
+{
+    return testenv::ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/PellamLabs/Ostrel2/" + title + ".log");
+}
+
+/// the lines of a log that tell of something missing or wrong; in-process
+/// the "home" folder is the test program's, which holds no archives
+std::string Complaints(const std::string& log)
+{
+    char self[4096] = {0};
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string home = (len > 0) ? std::string(self, size_t(len)) : std::string();
+    home = home.substr(0, home.rfind('/'));
+    std::string complaints;
+    size_t start = 0;
+    while (start < log.size())
+    {
+        size_t end = log.find('\n', start);
+        end = (end == std::string::npos) ? log.size() : end;
+        const std::string line = log.substr(start, end - start);
+        if (!home.empty() && line.find("could not open dir '" + home + "/") != std::string::npos)
+        {
+            start = end + 1;
+            continue;
+        }
+        for (const char* word : {"Warning", "warning", "doesn't exist", "does not exist", "not found", "could not",
+                                 "Could not", "cannot", "failed", "Failed", "ASSERTION", "error", "Error", "missing"})
+        {
+            if (line.find(word) != std::string::npos)
+            {
+                complaints += line + "\n";
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return complaints;
+}
+
+/// the program the build made next to the data tree
+std::string ProgramPath()
+{
+#ifdef NDEBUG
+    return testenv::SourceDir() + "/bin/linux/kryvane";
+#else
+    return testenv::SourceDir() + "/bin/linuxd/kryvane";
+#endif
+}
+}
+
+TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
+{
+    for (const char* level : {"stageMenu", "test"})
+    {
+        LevelApp app(level);
+        app.SetProjectDirectory(testenv::SourceDir().c_str());
+        ASSERT_TRUE(app.Open()) << level;
+        app.RequestState("Exit");
+        app.Run();
+        app.Close();
+
+        const std::string log = LogOf(std::string(AppName) + " - 1.0.0");
+        EXPECT_NE(std::string::npos, log.find("Level Loader Done...")) << level << "\n" << log;
+        EXPECT_EQ("", Complaints(log)) << level;
+    }
+}
+
+TEST(GameStartup, TheProgramFindsItsData)
+{
+    const std::string program = ProgramPath();
+    ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " is built with the project";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (0 == pid)
+    {
+        // the program's own folder is where it finds its data
+        execl(program.c_str(), program.c_str(), "-w", "320", "-h", "240", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // the first level is loaded once the loader says so; give it time
+    const std::string title = "Kryvane Episode I - 1.0.0";
+    std::string log;
+    for (int i = 0; i < 300 && log.find("On Load After...") == std::string::npos; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        log = LogOf(title);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            FAIL() << "the program ended early\n" << log;
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_NE(std::string::npos, log.find("Level Loader Done...")) << log;
+    EXPECT_EQ("", Complaints(log));
+}

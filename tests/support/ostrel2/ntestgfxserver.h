@@ -1,0 +1,112 @@
+#ifndef TESTS_SUPPORT_OSTREL2_NTESTGFXSERVER_H
+#define TESTS_SUPPORT_OSTREL2_NTESTGFXSERVER_H
+//------------------------------------------------------------------------------
+//  nTestGfxServer ("ntestgfxserver"): the one gfx double. It is the real
+//  Direct3D 9 server on its device in all but two things:
+//  - text is measured by an invented rule (charWidth per character of the
+//    widest line, lineHeight per line), so layout tests need no font file
+//    and their numbers stay exact;
+//  - the calls the layers above make are noted in Log(), in order, before
+//    the server does them:
+//      "NewShader <name>", "NewRenderTarget <name> <w>x<h> format <f>
+//      usage <u>", "SetRenderTarget <slot> <name|back buffer|none>",
+//      "BeginScene", "EndScene", "Clear <flags> <r> <g> <b> <a> <z> <s>",
+//      "SetShader <file>", "Draw <num vertices>" (DrawNS, the model
+//      transform kept in drawModels), "DrawIndexedNS <type> v <first>
+//      <num> i <first> <num>",
+//      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
+//      "BeginShapes", "Shape <type>", "ShapeMesh <type> <num primitives>",
+//      "EndShapes" (shapes and shape meshes kept in shapes and shapeMeshes),
+//    its shaders (nTestShader) note "Begin", "Begin save",
+//    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
+//    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
+//    "<Param> <x> <y> <z> <w>", each after "<shader file>: " unless
+//    nameShaders is off; its textures (nTestTexture) note
+//    "Load <file>" and "Unload <file>".
+//  Two answers can be scripted that the null device cannot be brought to
+//  give: a refused scene and the stencil bits of the depth buffer.
+//  The engine world makes it on UseGfxDouble().
+//------------------------------------------------------------------------------
+#include "gfx2/nd3d9server.h"
+
+#include <string>
+#include <vector>
+
+class nTestGfxServer : public nD3D9Server
+{
+public:
+    /// a DrawShape
+    struct ShapeCall
+    {
+        ShapeType type;
+        matrix44 model;
+        vector4 color;
+    };
+    /// a DrawShapeIndexedPrimitives
+    struct ShapeMeshCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        int numVertices;
+        int vertexWidth;
+        IndexType indexType;
+        matrix44 model;
+        vector4 color;
+    };
+    struct TextCall
+    {
+        std::string text;
+        vector4 color;
+        rectangle rect;
+        uint flags;
+        bool immediate;
+    };
+
+    /// every note since the log was last cleared
+    static std::vector<std::string>& Log();
+    /// the notes that start with the prefix
+    static std::vector<std::string> LogLines(const std::string& prefix);
+    static void Note(const std::string& line);
+    /// "%g"
+    static std::string Num(double f);
+
+    nShader2* NewShader(const nString& rsrcName) override;
+    nTexture2* NewTexture(const nString& rsrcName) override;
+    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
+    void SetRenderTarget(int index, nTexture2* t) override;
+    bool BeginScene() override;
+    void EndScene() override;
+    void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
+    int GetNumStencilBits() const override;
+    void SetShader(nShader2* shader) override;
+    void DrawNS(PrimitiveType primType) override;
+    void DrawIndexedNS(PrimitiveType primType) override;
+    void BeginShapes() override;
+    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void EndShapes() override;
+    vector2 GetTextExtent(const nString& text) override;
+    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
+              bool immediate) override;
+
+    float charWidth = 0.1f;
+    float lineHeight = 0.05f;
+    /// the shaders' notes start with their file name
+    bool nameShaders = true;
+    /// BeginScene answers false, as after a failed device scene
+    bool refuseScenes = false;
+    /// the depth buffer's stencil bits, when not negative
+    int stencilBits = -1;
+    /// the model transform at each DrawNS
+    std::vector<matrix44> drawModels;
+    /// every Text call
+    std::vector<TextCall> texts;
+    std::vector<ShapeCall> shapes;
+    std::vector<ShapeMeshCall> shapeMeshes;
+
+protected:
+    ~nTestGfxServer() override {}
+};
+#endif

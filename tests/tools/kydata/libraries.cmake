@@ -1,0 +1,1 @@
+set(OSTREL_LINK kydatalib)

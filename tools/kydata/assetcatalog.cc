@@ -1,0 +1,862 @@
+//------------------------------------------------------------------------------
+//  kydata/assetcatalog.cc
+//------------------------------------------------------------------------------
+#include "kydata/assetcatalog.h"
+#include "kydata/attributeschema.h"
+#include "kydata/imagedata.h"
+#include "kydata/meshdata.h"
+#include "kydata/spreadsheet.h"
+#include "kydata/wavedata.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kydata
+{
+namespace
+{
+typedef std::map<std::string, std::vector<std::string>> Options;
+
+bool ToFloat(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    value = strtof(text.c_str(), &end);
+    return !text.empty() && *end == 0 && std::isfinite(value);
+}
+
+/// the numbers at words [first, first + count) of a line
+bool Numbers(const std::string& file, const Line& line, size_t first, size_t count, float* values,
+             Problems& problems)
+{
+    if (line.words.size() < first + count)
+    {
+        problems.Add(file, line.number, "'" + line.Keyword() + "' needs " + std::to_string(count) + " number(s)");
+        return false;
+    }
+    for (size_t i = 0; i < count; i++)
+    {
+        if (!ToFloat(line.words[first + i], values[i]))
+        {
+            problems.Add(file, line.number, "'" + line.words[first + i] + "' is not a number");
+            return false;
+        }
+    }
+    return true;
+}
+
+/// the words from `first` on as keywords with their arguments; `arity`
+/// gives each allowed keyword's argument count. Numbers may also be one
+/// word joined by commas ("at 0,0,-5")
+bool ReadOptions(const std::string& file, const Line& line, size_t first, const std::map<std::string, int>& arity,
+                 Options& options, Problems& problems)
+{
+    size_t i = first;
+    while (i < line.words.size())
+    {
+        const std::string& key = line.words[i++];
+        const auto it = arity.find(key);
+        if (it == arity.end())
+        {
+            problems.Add(file, line.number, "'" + line.Keyword() + "' has no option '" + key + "'");
+            return false;
+        }
+        std::vector<std::string>& values = options[key];
+        values.clear();
+        while (int(values.size()) < it->second && i < line.words.size())
+        {
+            const std::string& word = line.words[i++];
+            size_t start = 0;
+            while (start <= word.size())
+            {
+                const size_t comma = word.find(',', start);
+                const std::string part = word.substr(start, comma - start);
+                if (!part.empty())
+                {
+                    values.push_back(part);
+                }
+                if (comma == std::string::npos)
+                {
+                    break;
+                }
+                start = comma + 1;
+            }
+        }
+        if (int(values.size()) != it->second)
+        {
+            problems.Add(file, line.number, "'" + key + "' needs " + std::to_string(it->second) + " value(s)");
+            return false;
+        }
+    }
+    return true;
+}
+
+/// a whole number from a float of any size (no overflow in the cast)
+int Whole(float v, int lo, int hi)
+{
+    return (v != v || v < float(lo)) ? lo : (v > float(hi)) ? hi : int(v);
+}
+
+float Option(const Options& options, const std::string& key, float otherwise, size_t index = 0)
+{
+    const auto it = options.find(key);
+    float v = otherwise;
+    return (it != options.end() && index < it->second.size() && ToFloat(it->second[index], v)) ? v : otherwise;
+}
+
+/// "at", "yaw", "pitch", "roll", "scale" of the options as a matrix
+bool Placement(const std::string& file, const Line& line, const Options& options, float m[4][4], Problems& problems)
+{
+    std::string text;
+    for (const char* key : {"at", "yaw", "pitch", "roll", "scale"})
+    {
+        const auto it = options.find(key);
+        if (it != options.end())
+        {
+            text += std::string(key);
+            for (const std::string& w : it->second)
+            {
+                text += " " + w;
+            }
+            text += " ";
+        }
+    }
+    std::string value, reason;
+    if (!AttributeSchema::Normalize(AttributeSchema::Matrix44, text.empty() ? "at 0 0 0" : text, value, reason))
+    {
+        problems.Add(file, line.number, "bad placement: " + reason);
+        return false;
+    }
+    const char* p = value.c_str();
+    for (int k = 0; k < 16; k++)
+    {
+        char* end = nullptr;
+        m[k / 4][k % 4] = strtof(p, &end);
+        p = end;
+        while (*p == ',' || *p == ' ')
+        {
+            p++;
+        }
+    }
+    return true;
+}
+
+const std::map<std::string, int> PlacementArity = {{"at", 3}, {"yaw", 1}, {"pitch", 1}, {"roll", 1}, {"scale", 1}};
+
+std::map<std::string, int> WithPlacement(std::map<std::string, int> arity)
+{
+    arity.insert(PlacementArity.begin(), PlacementArity.end());
+    return arity;
+}
+
+bool Color(const std::string& file, const Line& line, size_t first, ImageData::Color& c, Problems& problems)
+{
+    float v[4];
+    if (!Numbers(file, line, first, 4, v, problems))
+    {
+        return false;
+    }
+    c = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+std::string Vec(const float* v, int n)
+{
+    std::string text;
+    char buf[32];
+    for (int i = 0; i < n; i++)
+    {
+        snprintf(buf, sizeof(buf), "%s%g", i ? " " : "", double(v[i]));
+        text += buf;
+    }
+    return text;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+}
+
+bool AssetCatalog::Unique(std::map<std::string, Asset>& assets, const std::string& kind, const std::string& file,
+                          const Line& block, Problems& problems)
+{
+    if (block.NumArgs() != 1)
+    {
+        problems.Add(file, block.number, "'" + kind + "' takes one name");
+        return false;
+    }
+    const auto it = assets.find(block.Arg(0));
+    if (it != assets.end())
+    {
+        problems.Add(file, block.number, kind + " '" + block.Arg(0) + "' is described twice (first in " +
+                                             it->second.file + ":" + std::to_string(it->second.block.number) + ")");
+        return false;
+    }
+    assets[block.Arg(0)] = Asset{file, block};
+    return true;
+}
+
+void AssetCatalog::Read(const Description& description, Problems& problems)
+{
+    const std::map<std::string, std::map<std::string, Asset>*> kinds = {
+        {"mesh", &this->meshes},         {"texture", &this->textures}, {"object", &this->objects},
+        {"composite", &this->composites}, {"sound", &this->sounds},     {"effect", &this->effects}};
+    for (const Line& block : description.Blocks())
+    {
+        const auto kind = kinds.find(block.Keyword());
+        if (kind == kinds.end())
+        {
+            problems.Add(description.FileName(), block.number,
+                         "unknown block '" + block.Keyword() + "' (mesh, texture, object, composite, sound, effect)");
+            continue;
+        }
+        this->Unique(*kind->second, kind->first, description.FileName(), block, problems);
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Meshes and textures
+//------------------------------------------------------------------------------
+
+bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const
+{
+    text = false;
+    for (const Line& line : asset.block.children)
+    {
+        const std::string& kind = line.Keyword();
+        Options options;
+        float m[4][4];
+        float v[3];
+        MeshData::Placement at;
+        if (kind == "format")
+        {
+            if (line.Arg(0) != "ovx2" && line.Arg(0) != "o3d2")
+            {
+                problems.Add(asset.file, line.number, "a mesh's format is ovx2 or o3d2");
+            }
+            text = (line.Arg(0) == "o3d2");
+            continue;
+        }
+        const size_t numArgs = (kind == "box" || kind == "cylinder") ? 3 : (kind == "sphere") ? 1 : 0;
+        if (0 == numArgs)
+        {
+            problems.Add(asset.file, line.number, "unknown mesh part '" + kind + "' (box, sphere, cylinder, format)");
+            continue;
+        }
+        if (!Numbers(asset.file, line, 1, numArgs, v, problems) ||
+            !ReadOptions(asset.file, line, 1 + numArgs, WithPlacement({{"slices", 1}, {"stacks", 1}}), options,
+                         problems) ||
+            !Placement(asset.file, line, options, m, problems))
+        {
+            continue;
+        }
+        std::copy(&m[0][0], &m[0][0] + 16, &at.m[0][0]);
+        const int slices = Whole(Option(options, "slices", 24.0f), 0, 1000);
+        const int stacks = Whole(Option(options, "stacks", 12.0f), 0, 1000);
+        if (slices < 3 || slices > 128 || stacks < 2 || stacks > 128)
+        {
+            problems.Add(asset.file, line.number, "slices lie in 3..128 and stacks in 2..128");
+            continue;
+        }
+        if (kind == "box")
+        {
+            mesh.AddBox(v[0], v[1], v[2], at);
+        }
+        else if (kind == "sphere")
+        {
+            mesh.AddSphere(v[0], slices, stacks, at);
+        }
+        else
+        {
+            mesh.AddCylinder(v[0], v[1], v[2], slices, at);
+        }
+    }
+    if (mesh.NumVertices() == 0 || mesh.NumVertices() > 65535)
+    {
+        problems.Add(asset.file, asset.block.number, "a mesh has 1 to 65535 vertices, this one " +
+                                                         std::to_string(mesh.NumVertices()));
+        return false;
+    }
+    return true;
+}
+
+void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    MeshData mesh;
+    bool text = false;
+    if (!this->BuildMesh(asset, mesh, text, problems))
+    {
+        return;
+    }
+    const std::string name = asset.block.Arg(0);
+    tree.Add("export/meshes/" + name + (text ? ".o3d2" : ".ovx2"), text ? mesh.O3d2() : mesh.Ovx2());
+}
+
+void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    const std::vector<Line>& lines = asset.block.children;
+    float size[2] = {0, 0};
+    if (lines.empty() || lines[0].Keyword() != "size" || !Numbers(asset.file, lines[0], 1, 2, size, problems))
+    {
+        problems.Add(asset.file, asset.block.number, "a texture starts with 'size <width> <height>'");
+        return;
+    }
+    const int w = Whole(size[0], 0, 4096), h = Whole(size[1], 0, 4096);
+    if (w < 1 || h < 1 || w > 2048 || h > 2048 || (w & (w - 1)) || (h & (h - 1)))
+    {
+        problems.Add(asset.file, lines[0].number, "a texture's sides are powers of two up to 2048");
+        return;
+    }
+    ImageData image(w, h);
+    for (size_t i = 1; i < lines.size(); i++)
+    {
+        const Line& line = lines[i];
+        const std::string& kind = line.Keyword();
+        ImageData::Color a, b;
+        float n[2], r[4];
+        if (kind == "fill" && Color(asset.file, line, 1, a, problems))
+        {
+            image.Fill(a);
+        }
+        else if (kind == "gradient" && Color(asset.file, line, 1, a, problems) && Color(asset.file, line, 5, b, problems))
+        {
+            image.Gradient(a, b);
+        }
+        else if (kind == "noise" && Numbers(asset.file, line, 1, 2, n, problems))
+        {
+            image.Noise(n[0], unsigned(Whole(n[1], 0, 1 << 30)));
+        }
+        else if (kind == "grid" && Numbers(asset.file, line, 1, 1, n, problems) && Color(asset.file, line, 2, a, problems))
+        {
+            image.Grid(Whole(n[0], 1, 4096), a);
+        }
+        else if (kind == "border" && Numbers(asset.file, line, 1, 1, n, problems) &&
+                 Color(asset.file, line, 2, a, problems))
+        {
+            image.Border(Whole(n[0], 0, 4096), a);
+        }
+        else if (kind == "glow" && Color(asset.file, line, 1, a, problems) && Numbers(asset.file, line, 5, 1, n, problems))
+        {
+            image.Glow(a, n[0]);
+        }
+        else if ((kind == "rect" || kind == "frame") && Numbers(asset.file, line, 1, 4, r, problems) &&
+                 Color(asset.file, line, 5, a, problems))
+        {
+            if (kind == "rect")
+            {
+                image.Rect(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
+                           Whole(r[3], 0, 4096), a);
+            }
+            else
+            {
+                image.Frame(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
+                            Whole(r[3], 0, 4096), a);
+            }
+        }
+        else if (kind != "fill" && kind != "gradient" && kind != "noise" && kind != "grid" && kind != "border" &&
+                 kind != "glow" && kind != "rect" && kind != "frame")
+        {
+            problems.Add(asset.file, line.number, "unknown texture layer '" + kind +
+                                                      "' (fill, gradient, noise, grid, border, glow, rect, frame)");
+        }
+    }
+    tree.Add("export/textures/" + asset.block.Arg(0) + ".png", image.Png());
+}
+
+//------------------------------------------------------------------------------
+//  Scene objects
+//------------------------------------------------------------------------------
+
+void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const
+{
+    Options placement;
+    for (const Line& line : block.children)
+    {
+        const std::string& kind = line.Keyword();
+        if (kind == "node" || kind == "shape")
+        {
+            if (line.NumArgs() < 1 || line.NumArgs() > 2 || (kind == "shape" && line.NumArgs() != 1))
+            {
+                problems.Add(file, line.number, "'node' takes a name and a class, 'shape' a name");
+                continue;
+            }
+            const std::string className =
+                (kind == "shape") ? "nshapenode" : (line.NumArgs() == 2 ? line.Arg(1) : "ntransformnode");
+            this->WriteNode(file, line, node->AddChild(line.Arg(0), className), problems);
+        }
+        else if (PlacementArity.count(kind))
+        {
+            Options one;
+            if (ReadOptions(file, line, 0, PlacementArity, one, problems))
+            {
+                placement.insert(one.begin(), one.end());
+            }
+        }
+        else if (kind == "mesh")
+        {
+            if (!this->meshes.count(line.Arg(0)))
+            {
+                problems.Add(file, line.number, "no mesh '" + line.Arg(0) + "' is described");
+                continue;
+            }
+            MeshData mesh;
+            bool text = false;
+            Problems quiet;
+            if (this->BuildMesh(this->meshes.at(line.Arg(0)), mesh, text, quiet))
+            {
+                node->hasBox = true;
+                mesh.Bounds(node->center, node->extents);
+            }
+            node->AddCommand("setmesh " + Quoted("meshes:" + line.Arg(0) + (text ? ".o3d2" : ".ovx2")));
+            node->AddCommand("setgroupindex 0");
+        }
+        else if (kind == "shader")
+        {
+            if (!this->shaderAliases.count(line.Arg(0)))
+            {
+                problems.Add(file, line.number, "the render path has no shader alias '" + line.Arg(0) + "'");
+                continue;
+            }
+            node->AddCommand("setshader " + Quoted(line.Arg(0)));
+        }
+        else if (kind == "texture")
+        {
+            if (line.NumArgs() != 2 || !this->textures.count(line.Arg(1)))
+            {
+                problems.Add(file, line.number, "'texture' takes a parameter and a described texture");
+                continue;
+            }
+            node->AddCommand("settexture " + Quoted(line.Arg(0)) + " " +
+                             Quoted("textures:" + line.Arg(1) + ".png"));
+        }
+        else if (kind == "vector" || kind == "float" || kind == "int" || kind == "bool")
+        {
+            const size_t count = (kind == "vector") ? 4 : 1;
+            float v[4];
+            if (line.NumArgs() != int(count) + 1 ||
+                (kind != "bool" && !Numbers(file, line, 2, count, v, problems)))
+            {
+                problems.Add(file, line.number, "'" + kind + "' takes a parameter and " + std::to_string(count) +
+                                                    " value(s)");
+                continue;
+            }
+            std::string args;
+            for (size_t i = 0; i < count; i++)
+            {
+                args += " " + line.words[2 + i];
+            }
+            node->AddCommand("set" + kind + " " + Quoted(line.Arg(0)) + args);
+        }
+        else if (kind == "segment")
+        {
+            // the mark of a segment node: its entity is made on its own
+            node->AddCommand("addhints 4");
+        }
+        else if (kind == "cmd")
+        {
+            node->AddCommand(line.rest);
+        }
+        else
+        {
+            problems.Add(file, line.number, "unknown node line '" + kind +
+                                                "' (node, shape, at, yaw, pitch, roll, scale, mesh, shader, "
+                                                "texture, vector, float, int, bool, segment, cmd)");
+        }
+    }
+    if (!placement.empty())
+    {
+        float m[4][4];
+        if (Placement(file, block, placement, m, problems))
+        {
+            std::copy(&m[0][0], &m[0][0] + 16, &node->placement[0][0]);
+        }
+        const auto at = placement.find("at");
+        if (at != placement.end())
+        {
+            node->AddCommand("setposition " + at->second[0] + " " + at->second[1] + " " + at->second[2]);
+        }
+        const float euler[3] = {Option(placement, "pitch", 0.0f), Option(placement, "yaw", 0.0f),
+                                Option(placement, "roll", 0.0f)};
+        if (placement.count("pitch") || placement.count("yaw") || placement.count("roll"))
+        {
+            node->AddCommand("seteuler " + Vec(euler, 3));
+        }
+        if (placement.count("scale"))
+        {
+            const float s = Option(placement, "scale", 1.0f);
+            const float scale[3] = {s, s, s};
+            node->AddCommand("setscale " + Vec(scale, 3));
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> AssetCatalog::BuildObject(const Asset& asset, Problems& problems) const
+{
+    const std::string& name = asset.block.Arg(0);
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == name.size())
+    {
+        problems.Add(asset.file, asset.block.number, "an object is named '<category>/<name>', not '" + name + "'");
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> root(new SceneObject(name.substr(slash + 1), "ntransformnode"));
+    Line nodes = asset.block;
+    nodes.children.clear();
+    for (const Line& line : asset.block.children)
+    {
+        if (line.Keyword() != "collide")
+        {
+            nodes.children.push_back(line);
+        }
+    }
+    this->WriteNode(asset.file, nodes, root.get(), problems);
+    root->ComputeBoxes();
+    return root;
+}
+
+void AssetCatalog::WriteObject(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    std::unique_ptr<SceneObject> root = this->BuildObject(asset, problems);
+    if (!root)
+    {
+        return;
+    }
+    const std::string& name = asset.block.Arg(0);
+    for (const Line& line : asset.block.children)
+    {
+        if (line.Keyword() != "collide")
+        {
+            continue;
+        }
+        const auto mesh = this->meshes.find(line.Arg(0));
+        if (line.NumArgs() != 1 || mesh == this->meshes.end())
+        {
+            problems.Add(asset.file, line.number, "'collide' names a described mesh");
+            continue;
+        }
+        // the environment loader looks for the collide mesh by the object's name
+        OutputTree scratch;
+        Problems reported;  // the mesh's own faults come with the mesh
+        this->WriteMesh(mesh->second, scratch, reported);
+        for (const auto& file : scratch.Files())
+        {
+            const std::string ext = file.first.substr(file.first.rfind('.'));
+            tree.Add("export/meshes/" + name + "_c_0" + ext, file.second);
+        }
+    }
+    tree.Add("export/gfxlib/" + name + ".o2", root->Text());
+}
+
+bool AssetCatalog::HasGraphics(const std::string& resource) const
+{
+    // category/object, then the path of a node below the object
+    const size_t first = resource.find('/');
+    const size_t second = (first == std::string::npos) ? std::string::npos : resource.find('/', first + 1);
+    const auto object = this->objects.find(resource.substr(0, second));
+    if (object == this->objects.end())
+    {
+        return false;
+    }
+    Problems quiet;
+    std::unique_ptr<SceneObject> root = this->BuildObject(object->second, quiet);
+    return root && root->Find(second == std::string::npos ? std::string() : resource.substr(second + 1));
+}
+
+//------------------------------------------------------------------------------
+//  Composites
+//------------------------------------------------------------------------------
+
+void AssetCatalog::WriteComposite(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    std::string bodies, statics;
+    int numBodies = 0, numShapes = 0, numMeshes = 0;
+    // one shape element ("box 4 1 8 at 0 0 0 mat Metal")
+    auto shape = [&](const Line& line, std::string& out) -> bool {
+        const std::string& kind = line.Keyword();
+        const size_t n = (kind == "box") ? 3 : (kind == "sphere") ? 1 : (kind == "capsule") ? 2 : 0;
+        float v[3];
+        Options options;
+        if (0 == n || !Numbers(asset.file, line, 1, n, v, problems) ||
+            !ReadOptions(asset.file, line, 1 + n, {{"at", 3}, {"mat", 1}}, options, problems))
+        {
+            if (0 == n)
+            {
+                problems.Add(asset.file, line.number, "unknown shape '" + kind + "' (box, sphere, capsule)");
+            }
+            return false;
+        }
+        if (!options.count("mat") || !this->materials.count(options["mat"][0]))
+        {
+            problems.Add(asset.file, line.number, "a shape names a material of the material table with 'mat'");
+            return false;
+        }
+        const float pos[3] = {Option(options, "at", 0.0f, 0), Option(options, "at", 0.0f, 1),
+                              Option(options, "at", 0.0f, 2)};
+        const std::string mat = options["mat"][0];
+        if (kind == "box")
+        {
+            out += "<BoxShape pos=\"" + Vec(pos, 3) + "\" rot=\"0 0 0 1\" size=\"" + Vec(v, 3) + "\" mat=\"" + mat +
+                   "\"/>";
+        }
+        else if (kind == "sphere")
+        {
+            out += "<SphereShape pos=\"" + Vec(pos, 3) + "\" radius=\"" + Vec(v, 1) + "\" mat=\"" + mat + "\"/>";
+        }
+        else
+        {
+            out += "<CapsuleShape pos=\"" + Vec(pos, 3) + "\" rot=\"0 0 0 1\" radius=\"" + Vec(v, 1) +
+                   "\" length=\"" + Vec(v + 1, 1) + "\" mat=\"" + mat + "\"/>";
+        }
+        return true;
+    };
+    for (const Line& line : asset.block.children)
+    {
+        if (line.Keyword() == "body")
+        {
+            std::string shapes, links;
+            int count = 0;
+            float pos[3] = {0, 0, 0};
+            for (const Line& part : line.children)
+            {
+                if (part.Keyword() == "model" || part.Keyword() == "shadow" || part.Keyword() == "joint")
+                {
+                    links += " " + part.Keyword() + "=\"" + part.Arg(0) + "\"";
+                }
+                else if (part.Keyword() == "at")
+                {
+                    Numbers(asset.file, part, 1, 3, pos, problems);
+                }
+                else
+                {
+                    std::string one;
+                    if (shape(part, one))
+                    {
+                        shapes += "    " + one + "\n";
+                        count++;
+                    }
+                }
+            }
+            if (count == 0)
+            {
+                problems.Add(asset.file, line.number, "a body has at least one shape");
+            }
+            bodies += "  <RigidBody name=\"" + line.Arg(0) + "\" numShapes=\"" + std::to_string(count) + "\" pos=\"" +
+                      Vec(pos, 3) + "\" rot=\"0 0 0 1\"" + links + ">\n" + shapes + "  </RigidBody>\n";
+            numBodies++;
+        }
+        else if (line.Keyword() == "mesh")
+        {
+            Options options;
+            if (!this->meshes.count(line.Arg(0)) ||
+                !ReadOptions(asset.file, line, 2, {{"mat", 1}}, options, problems) || !options.count("mat") ||
+                !this->materials.count(options["mat"][0]))
+            {
+                problems.Add(asset.file, line.number, "'mesh' names a described mesh and a material ('mat')");
+                continue;
+            }
+            statics += "  <MeshShape file=\"meshes:" + line.Arg(0) + ".ovx2\" mat=\"" + options["mat"][0] + "\"/>\n";
+            numMeshes++;
+        }
+        else
+        {
+            std::string one;
+            if (shape(line, one))
+            {
+                statics += "  " + one + "\n";
+                numShapes++;
+            }
+        }
+    }
+    const std::string xml = "<?xml version=\"1.0\"?>\n<Composite numBodies=\"" + std::to_string(numBodies) +
+                            "\" numJoints=\"0\" numMeshes=\"" + std::to_string(numMeshes) + "\" numShapes=\"" +
+                            std::to_string(numShapes) + "\">\n" + bodies + statics + "</Composite>\n";
+    tree.Add("export/physics/" + asset.block.Arg(0) + ".xml", xml);
+}
+
+//------------------------------------------------------------------------------
+//  Sounds and effects
+//------------------------------------------------------------------------------
+
+void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
+{
+    Spreadsheet table("sound", {"Name", "File", "Volume", "Ambient", "Stream", "Loop", "Pri", "Category", "Tracks",
+                                "MinDist", "MaxDist"});
+    static const std::map<std::string, std::string> defaults = {
+        {"volume", "100"}, {"ambient", "false"}, {"stream", "false"}, {"loop", "false"}, {"pri", "0"},
+        {"category", "effect"}, {"tracks", "1"}, {"mindist", "10"}, {"maxdist", "1000"}};
+    for (const auto& entry : this->sounds)
+    {
+        const Asset& asset = entry.second;
+        std::map<std::string, std::string> cells = defaults;
+        std::string file;
+        float length = 1.0f;
+        std::vector<const Line*> layers;
+        for (const Line& line : asset.block.children)
+        {
+            const std::string& key = line.Keyword();
+            float v;
+            if (key == "file")
+            {
+                file = line.Arg(0);
+            }
+            else if (key == "length" && Numbers(asset.file, line, 1, 1, &v, problems))
+            {
+                length = v;
+            }
+            else if (key == "layer")
+            {
+                layers.push_back(&line);
+            }
+            else if (defaults.count(key))
+            {
+                std::string value, reason;
+                const bool isBool = (key == "ambient" || key == "stream" || key == "loop");
+                const bool isText = (key == "category");
+                if (isText && key == "category" && line.Arg(0) != "effect" && line.Arg(0) != "music" &&
+                    line.Arg(0) != "speech" && line.Arg(0) != "ambient")
+                {
+                    problems.Add(asset.file, line.number, "a category is effect, music, speech or ambient");
+                }
+                else if (!isText && !AttributeSchema::Normalize(isBool ? AttributeSchema::Bool : AttributeSchema::Float,
+                                                               line.Arg(0), value, reason))
+                {
+                    problems.Add(asset.file, line.number, "'" + key + "': " + reason);
+                }
+                cells[key] = isBool ? value : line.Arg(0);
+            }
+            else if (key != "length")
+            {
+                problems.Add(asset.file, line.number, "unknown sound line '" + key +
+                                                          "' (file, length, layer, volume, ambient, stream, loop, "
+                                                          "pri, category, tracks, mindist, maxdist)");
+            }
+        }
+        if (file.empty() || file.size() < 5 || file.compare(file.size() - 4, 4, ".wav") != 0)
+        {
+            problems.Add(asset.file, asset.block.number, "a sound names its 'file', a .wav below the sound folder");
+            continue;
+        }
+        if (length <= 0.0f || length > 120.0f)
+        {
+            problems.Add(asset.file, asset.block.number, "a sound lasts more than 0 and at most 120 seconds");
+            continue;
+        }
+        WaveData wave(length);
+        for (const Line* layer : layers)
+        {
+            Options options;
+            const std::string kind = layer->Arg(0);
+            const size_t n = (kind == "tone") ? 1 : (kind == "sweep") ? 2 : 0;
+            float v[2] = {0, 0};
+            if (kind != "tone" && kind != "sweep" && kind != "noise" && kind != "tune")
+            {
+                problems.Add(asset.file, layer->number, "unknown layer '" + kind + "' (tone, sweep, noise, tune)");
+                continue;
+            }
+            if (!Numbers(asset.file, *layer, 2, n, v, problems) ||
+                !ReadOptions(asset.file, *layer, 2 + n, {{"gain", 1}, {"decay", 1}, {"seed", 1}, {"rate", 1}},
+                             options, problems))
+            {
+                continue;
+            }
+            const float gain = Option(options, "gain", 0.5f), decay = Option(options, "decay", 0.0f);
+            const unsigned seed = unsigned(Whole(Option(options, "seed", 1.0f), 0, 1 << 30));
+            if (kind == "tone")
+            {
+                wave.Tone(v[0], gain, decay);
+            }
+            else if (kind == "sweep")
+            {
+                wave.Sweep(v[0], v[1], gain, decay);
+            }
+            else if (kind == "noise")
+            {
+                wave.Noise(gain, decay, seed);
+            }
+            else
+            {
+                // notes per second: a note lasts at least one sample
+                wave.Tune(seed, std::min(1000.0f, std::max(0.1f, Option(options, "rate", 4.0f))), gain);
+            }
+        }
+        if (!tree.Add("export/audio/" + file, wave.Wav()))
+        {
+            problems.Add(asset.file, asset.block.number, "another sound writes '" + file + "' already");
+        }
+        table.AddRow({entry.first, file, cells["volume"], cells["ambient"], cells["stream"], cells["loop"], cells["pri"],
+                      cells["category"], cells["tracks"], cells["mindist"], cells["maxdist"]});
+    }
+    tree.Add("data/tables/sound.xml", table.Xml());
+}
+
+void AssetCatalog::WriteEffects(OutputTree& tree, Problems& problems) const
+{
+    Spreadsheet table("effects", {"Name", "File", "Timeout", "Hotspot"});
+    for (const auto& entry : this->effects)
+    {
+        const Asset& asset = entry.second;
+        std::string file;
+        float timeout = 0.0f, hotspot = 0.0f;
+        for (const Line& line : asset.block.children)
+        {
+            if (line.Keyword() == "file")
+            {
+                file = line.Arg(0);
+            }
+            else if (line.Keyword() == "timeout")
+            {
+                Numbers(asset.file, line, 1, 1, &timeout, problems);
+            }
+            else if (line.Keyword() == "hotspot")
+            {
+                Numbers(asset.file, line, 1, 1, &hotspot, problems);
+            }
+            else
+            {
+                problems.Add(asset.file, line.number, "unknown effect line '" + line.Keyword() +
+                                                          "' (file, timeout, hotspot)");
+            }
+        }
+        if (!this->HasGraphics(file))
+        {
+            problems.Add(asset.file, asset.block.number, "an effect's 'file' names a described object, not '" +
+                                                             file + "'");
+        }
+        if (timeout <= 0.0f)
+        {
+            problems.Add(asset.file, asset.block.number, "an effect's 'timeout' is above 0");
+        }
+        char t[32], h[32];
+        snprintf(t, sizeof(t), "%g", double(timeout));
+        snprintf(h, sizeof(h), "%g", double(hotspot));
+        table.AddRow({entry.first, file, t, h});
+    }
+    tree.Add("data/tables/effects.xml", table.Xml());
+}
+
+//------------------------------------------------------------------------------
+
+void AssetCatalog::Write(OutputTree& tree, Problems& problems) const
+{
+    for (const auto& mesh : this->meshes)
+    {
+        this->WriteMesh(mesh.second, tree, problems);
+    }
+    for (const auto& texture : this->textures)
+    {
+        this->WriteTexture(texture.second, tree, problems);
+    }
+    for (const auto& object : this->objects)
+    {
+        this->WriteObject(object.second, tree, problems);
+    }
+    for (const auto& composite : this->composites)
+    {
+        this->WriteComposite(composite.second, tree, problems);
+    }
+    this->WriteSounds(tree, problems);
+    this->WriteEffects(tree, problems);
+}
+}

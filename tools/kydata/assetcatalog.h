@@ -1,0 +1,99 @@
+#ifndef KYDATA_ASSETCATALOG_H
+#define KYDATA_ASSETCATALOG_H
+//------------------------------------------------------------------------------
+//  AssetCatalog: the graphics, physics and sound assets read from the
+//  descriptions of "assets/", each block one asset:
+//
+//      mesh ships/fighter                  # export/meshes/ships/fighter.ovx2
+//          box 4 1.5 8
+//          cylinder 0.8 0 3 at 0,0,-5.5 yaw 180
+//      texture ships/hull                  # export/textures/ships/hull.png
+//          size 64 64
+//          fill 0.5 0.5 0.55 1
+//      object ships/fighter                # export/gfxlib/ships/fighter.o2
+//          collide ships/fighter           # its collide mesh, from a mesh
+//          node model
+//              shape hull
+//                  mesh ships/fighter
+//                  shader static
+//                  texture DiffMap0 ships/hull
+//      composite fighter                   # export/physics/fighter.xml
+//          body hull
+//              box 4 1.5 8 mat Metal
+//      sound ShipFly                       # a row of the sound table and
+//          file ship/fly.wav               # export/audio/ship/fly.wav
+//          length 2
+//          layer tone 80 gain 0.4
+//      effect examples/ShipExpl            # a row of the effect table
+//          file effects/shipexpl
+//          timeout 1
+//
+//  Numbers follow their keyword; placements are "at x y z", "yaw",
+//  "pitch", "roll" (degrees) and "scale". A fault names file and line.
+//------------------------------------------------------------------------------
+#include "kydata/description.h"
+#include "kydata/outputtree.h"
+#include "kydata/sceneobject.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kydata
+{
+class MeshData;
+
+class AssetCatalog
+{
+public:
+    /// what the checks compare against: the material names of the material
+    /// table and the shader aliases of the render path
+    void SetMaterials(const std::set<std::string>& names) { this->materials = names; }
+    void SetShaderAliases(const std::set<std::string>& names) { this->shaderAliases = names; }
+
+    /// takes in one description file
+    void Read(const Description& description, Problems& problems);
+    /// adds every asset's files and the sound and effect tables; the names
+    /// the assets give each other are checked on the way
+    void Write(OutputTree& tree, Problems& problems) const;
+
+    /// whether a graphics resource name ("ships/fighter/model/hull") names
+    /// a node of an object
+    bool HasGraphics(const std::string& resource) const;
+    bool HasComposite(const std::string& name) const { return this->composites.count(name) > 0; }
+    bool HasSound(const std::string& name) const { return this->sounds.count(name) > 0; }
+    bool HasEffect(const std::string& name) const { return this->effects.count(name) > 0; }
+
+private:
+    struct Asset
+    {
+        std::string file;
+        Line block;
+    };
+
+    bool Unique(std::map<std::string, Asset>& assets, const std::string& kind, const std::string& file,
+                const Line& block, Problems& problems);
+    bool BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const;
+    void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    void WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    void WriteObject(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    void WriteNode(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const;
+    void WriteComposite(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    void WriteSounds(OutputTree& tree, Problems& problems) const;
+    void WriteEffects(OutputTree& tree, Problems& problems) const;
+    /// the node tree of an object description
+    std::unique_ptr<SceneObject> BuildObject(const Asset& asset, Problems& problems) const;
+
+    std::map<std::string, Asset> meshes;
+    std::map<std::string, Asset> textures;
+    std::map<std::string, Asset> objects;
+    std::map<std::string, Asset> composites;
+    std::map<std::string, Asset> sounds;
+    std::map<std::string, Asset> effects;
+    std::set<std::string> materials;
+    std::set<std::string> shaderAliases;
+};
+}
+#endif
