@@ -1,2 +1,2 @@
-# the tests start the engine world; one draws the widgets on the GL device
-set(OSTREL_LINK testsupport_ostrel2 platform_gfx_gl_device)
+# the tests start the engine world on the null device (the GL picture is in gl/)
+set(OSTREL_LINK testsupport_ostrel2)
