@@ -31,4 +31,5 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguitooltip", nGuiToolTip);
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
+    N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
 }
