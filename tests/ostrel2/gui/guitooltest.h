@@ -5,9 +5,8 @@
 //  brushes sliders and buttons are built of, a shown window to put widgets
 //  in and a listener that hears every event.
 //
-//  Brushes: arrows and knobs 16 x 16 pixels, "button_n/_p/_h" 128 x 32
-//  (0.125 x 0.041667 of the 1024 x 768 display), "list_background",
-//  "list_selection" and "colorhex".
+//  Brushes: arrows and knobs 16 x 16 pixels, "button_n/_p/_h" 128 x 32,
+//  "list_background", "list_selection" and "colorhex".
 //------------------------------------------------------------------------------
 #include "guitest.h"
 
