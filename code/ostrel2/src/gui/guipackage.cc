@@ -33,4 +33,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
     N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
     N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
+    N_ADD_CLASS(ks, "nguihorislidergroup", nGuiHoriSliderGroup);
+    N_ADD_CLASS(ks, "nguicolorslidergroup", nGuiColorSliderGroup);
+    N_ADD_CLASS(ks, "nguicoloradjust", nGuiColorAdjust);
+    N_ADD_CLASS(ks, "nguisettingsform", nGuiSettingsForm);
 }

@@ -249,11 +249,7 @@ void nGuiTextView::OnHide()
 {
     nGuiServer::Instance()->UnregisterEventListener(this);
     this->ClearAttachments();
-    if (this->refSlider.isvalid())
-    {
-        this->refSlider->Release();
-    }
-    n_assert2(!this->refSlider.isvalid(), "!this->refSlider.isvalid()");
+    ReleaseChild(this->refSlider);
     nGuiWidget::OnHide();
 }
 
