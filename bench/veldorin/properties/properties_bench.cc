@@ -55,12 +55,7 @@ public:
     {
         testenv::EnsureHome();
         setenv("OSTREL_GFX_DEVICE", "null", 1);
-        const std::string home = datatree::MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
-                                                     "proc OnGraphicsStartup {} { " +
-                                                     datatree::UseRenderPath("home:renderpath.xml") +
-                                                     " }\nproc OnGraphicsShutdown {} {}\n")
-                                                        .c_str());
-        testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+        const std::string home = datatree::MakeRenderPathHome();
         const std::string data = testenv::MakeTempDir("data");
         testenv::WriteFile(data + "/tables/materials.xml",
                            testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));

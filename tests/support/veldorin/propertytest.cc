@@ -38,14 +38,7 @@ matrix44 At(const vector3& position)
 
 void PropertyTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                                 "proc OnShutdown {} {}\n"
-                                                 "proc OnGraphicsStartup {} { " +
-                                                 datatree::UseRenderPath("home:renderpath.xml") +
-                                                 " }\n"
-                                                 "proc OnGraphicsShutdown {} {}\n")
-                                                    .c_str());
-    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+    const std::string home = datatree::MakeRenderPathHome();
     setenv("OSTREL_GFX_DEVICE", "null", 1);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Property Test");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
