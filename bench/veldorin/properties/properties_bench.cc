@@ -7,10 +7,10 @@
 //  Counters: "us_per_frame" (the whole entity manager frame: four passes
 //  and the physics step of a level whose only shapes are static),
 //  "empty_us" (the same frame with no entity at all), "allocs_per_frame",
-//  and beside it a raw program of our own doing what the environment
-//  properties are asked each frame: four passes over one object's two
-//  parts, each a virtual call that finds nothing queued ("ratio" is the
-//  frame's time over the raw passes').
+//  and the merged entity's own four passes beside a raw program of our own
+//  doing what the environment properties are asked each frame: four passes
+//  over one object's two parts, each a virtual call that finds nothing
+//  queued ("ratio" is the entity's passes over the raw passes).
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
@@ -120,13 +120,24 @@ public:
         entity->AttachProperty(gfx);
         entity->AttachProperty(collide);
         this->entityManager->AttachEntity(entity);
+        this->scenery = entity;
     }
 
     void Frame() { this->entityManager->OnFrame(); }
+    /// the frame passes of the merged entity alone
+    void EntityPasses()
+    {
+        Game::Entity* entity = this->scenery;
+        entity->OnBeginFrame();
+        entity->OnMoveBefore();
+        entity->OnMoveAfter();
+        entity->OnRender();
+    }
 
     Foundation::Server* foundation = nullptr;
     testworld::World world;
     Managers::EntityManager* entityManager = nullptr;
+    Game::Entity* scenery = nullptr;
     nLogHandler silent;
 };
 
@@ -167,8 +178,7 @@ public:
 void BM_FrameOfAThousandStaticEnvironmentObjects(benchmark::State& state)
 {
     World world;
-    const double emptyUs =
-        1e6 * sidebyside::Time([&] { world.Frame(); }, 10000) / 10000.0;
+    const double emptyUs = 1e6 * sidebyside::Time([&] { world.Frame(); }, 10000) / 10000.0;
     world.AddScenery();
     for (auto _ : state)
     {
@@ -179,8 +189,7 @@ void BM_FrameOfAThousandStaticEnvironmentObjects(benchmark::State& state)
     state.counters["empty_us"] = emptyUs;
     state.counters["allocs_per_frame"] = heapcount::Per([&] { world.Frame(); }, 1000);
     RawObject raw;
-    sidebyside::Report(
-        state, [&] { world.Frame(); }, [&] { raw.Frame(); }, frames);
+    sidebyside::Report(state, [&] { world.EntityPasses(); }, [&] { raw.Frame(); }, frames);
 }
 BENCHMARK(BM_FrameOfAThousandStaticEnvironmentObjects)->Unit(benchmark::kMicrosecond);
 }

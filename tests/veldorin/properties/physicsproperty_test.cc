@@ -216,6 +216,18 @@ TEST_F(PhysicsPropertyTest, AnEntityRemovedWhileItsUpdateIsHandledEndsTheFrameCl
     EXPECT_EQ(0, this->NumInCells());
 }
 
+TEST_F(PhysicsPropertyTest, ALevelReplacedUnderTheEntityHasTakenItsBodyAlready)
+{
+    Ptr<Game::Entity> entity = this->Attach("box", vector3(0, 0, 0));
+    Ptr<Physics::Entity> body = Find<Properties::PhysicsProperty>(entity)->GetPhysicsEntity();
+    this->physicsLevel = Physics::Level::Create();
+    this->physicsServer->SetLevel(this->physicsLevel);
+    EXPECT_EQ(nullptr, body->GetLevel());
+    this->entityManager->RemoveEntity(entity);
+    EXPECT_EQ(0, this->physicsLevel->GetNumEntities());
+    EXPECT_FALSE(body->IsActive());
+}
+
 TEST_F(PhysicsPropertyTest, ProgrammingErrorsAreFatal)
 {
     Ptr<Game::Entity> entity = this->Attach("box", vector3(0, 0, 0));
