@@ -8,6 +8,7 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
 #include "platform/gfx/null/nulldevice.h"
+#include "resource/nresourceserver.h"
 #include "scene/nsceneserver.h"
 #include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
@@ -156,7 +157,7 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     }
     if (this->servers[nServerTable::Gfx].isvalid())
     {
-        this->Gfx()->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
+        this->Get<nGfxServer2>(nServerTable::Gfx)->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
                                                   ushort(this->displayWidth), ushort(this->displayHeight),
                                                   false, true, "Icon"));
     }
@@ -174,6 +175,13 @@ void World::Stop()
     if (gui && gui->IsOpen())
     {
         gui->Close();
+    }
+    // what a test left loaded unloads while the servers it needs live
+    nResourceServer* resourceServer = this->Get<nResourceServer>(nServerTable::Resource);
+    if (resourceServer)
+    {
+        // every pool's bit, up to the last type
+        resourceServer->UnloadResources((nResource::Other << 1) - 1);
     }
     for (int i = 0; i < nServerTable::NumReleased(); i++)
     {
@@ -200,7 +208,7 @@ nRoot* World::Server(nServerTable::Slot slot) const
 
 nD3D9Server* World::Gfx() const
 {
-    return this->Get<nD3D9Server>(nServerTable::Gfx);
+    return dynamic_cast<nD3D9Server*>(this->Server(nServerTable::Gfx));
 }
 
 nSceneServer* World::Scene() const

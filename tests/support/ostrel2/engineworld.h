@@ -85,6 +85,7 @@ public:
     /// the server in the slot; null when it was not made
     nRoot* Server(nServerTable::Slot slot) const;
     template <class T> T* Get(nServerTable::Slot slot) const { return static_cast<T*>(this->Server(slot)); }
+    /// the Direct3D 9 server (null for a gfx double of another kind)
     nD3D9Server* Gfx() const;
     nSceneServer* Scene() const;
     /// what the engine printed since Start (while the log is kept)
