@@ -186,7 +186,8 @@ protected:
 
 TEST_F(GameDataTest, EveryNameTheDataGivesExists)
 {
-    this->Start({nServerTable::Script});
+    // animators name their channels through the variable server
+    this->Start({nServerTable::Script, nServerTable::Variable});
     const std::string db = nFileServer2::Instance()->ManglePath("export:db/world.db3").Get();
     const std::vector<Row> rows = ReadRows(db, "SELECT * FROM _Entities");
     ASSERT_FALSE(rows.empty()) << db;
@@ -262,6 +263,10 @@ TEST_F(GameDataTest, EveryNameTheDataGivesExists)
         EXPECT_TRUE(effects.count(name)) << "effect " << name;
     }
     EXPECT_FALSE(this->ReadTable("data:tables/anims.xml").empty());
+
+    // the loading screen and its message
+    this->CheckGraphics("gui/progressbar", "the loading screen");
+    EXPECT_TRUE(this->Exists("data:messageoftheday.txt"));
 
     // every material a composite names is in the material table
     std::set<std::string> materials;

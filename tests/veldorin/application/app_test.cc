@@ -147,8 +147,12 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
     std::string log = testenv::ReadFile(apptest::LogPath());
     EXPECT_NE(std::string::npos, log.find("Warning: tables:sound.xml doesn't exist!\n"));
     EXPECT_NE(std::string::npos, log.find("Warning: data:tables/effects.xml doesn't exist!\n"));
+    EXPECT_NE(std::string::npos, log.find("Graphics::Server::Open(): Warning, data:tables/anims.xml doesn't exist!\n"));
 
-    this->MakeApp("", false, {{"data/tables/sound.xml", "<Workbook/>"}, {"data/tables/effects.xml", "<Workbook/>"}});
+    this->MakeApp("", false,
+                  {{"data/tables/sound.xml", "<Workbook/>"},
+                   {"data/tables/effects.xml", "<Workbook/>"},
+                   {"data/tables/anims.xml", "<Workbook/>"}});
     ASSERT_TRUE(this->app->Open());
     EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBankFileName().Get());
     EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBankFileName().Get());

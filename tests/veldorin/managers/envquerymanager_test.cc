@@ -109,7 +109,10 @@ protected:
 
     void StartEngine() override
     {
-        this->world.StartEngine({nServerTable::Resource, nServerTable::Sql, nServerTable::Gui});
+        // graphics entities take their render variables' handles from the
+        // variable server
+        this->world.StartEngine(
+            {nServerTable::Resource, nServerTable::Sql, nServerTable::Variable, nServerTable::Gui});
     }
 
     void SetUp() override
