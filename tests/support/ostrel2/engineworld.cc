@@ -115,9 +115,16 @@ void World::AddNeeds(bool wanted[nServerTable::NumSlots]) const
 
 void World::SelectDevice() const
 {
-    setenv("OSTREL_GFX_DEVICE", DeviceKind::GL == this->deviceKind ? "gl" : "null", 1);
+    nD3D9Server* gfx = this->Gfx();
+    if (!gfx)
+    {
+        return;
+    }
+    const bool gl = DeviceKind::GL == this->deviceKind;
     // llvmpipe renders the same pixels for a fixed thread count
     setenv("LP_NUM_THREADS", "1", 1);
+    const bool selected = gfx->SelectDevice(gl ? "gl" : "null");
+    n_assert2(selected, "the program links the device it renders on (GL tests link platform_gfx_gl_device)");
 }
 
 void World::Start(std::initializer_list<nServerTable::Slot> slots)
@@ -130,7 +137,6 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
         wanted[slot] = true;
     }
     this->AddNeeds(wanted);
-    this->SelectDevice();
 
     this->log.text.clear();
     nTestGfxServer::Log().clear();
@@ -155,6 +161,7 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
             this->servers[i] = this->ks->New(this->classes[i], nServerTable::Path(nServerTable::Slot(i)));
         }
     }
+    this->SelectDevice();
     if (this->servers[nServerTable::Gfx].isvalid())
     {
         this->Get<nGfxServer2>(nServerTable::Gfx)->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,

@@ -8,7 +8,9 @@
 //  creation order, and released in its release order.
 //
 //  The gfx server is the real nD3D9Server, over the null device (its call
-//  record tells what was drawn) or over GL (pixels), one switch. A server
+//  record tells what was drawn) or over GL (pixels), one switch: the world
+//  selects the device by name from the program's device table, so a GL
+//  test program links the GL back end. A server
 //  brings the servers it needs (the gfx server the resource and input
 //  servers; the scene server the gfx, variable and shadow servers; the GUI
 //  server the gfx and script servers). A test may put a subclass of a
