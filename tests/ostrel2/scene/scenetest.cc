@@ -721,6 +721,8 @@ void SceneTest::SetUp()
     nSceneTestOcclusionQuery::Occluder() = nullptr;
     this->world.AddClasses(SceneTestPackage);
     this->world.SetServerClass(nServerTable::Gfx, "nscenetestgfxserver");
+    // no window feeds it: the plain input server costs nothing to make
+    this->world.SetServerClass(nServerTable::Input, "ninputserver");
     this->world.SetDisplaySize(800, 600);
     this->StartWorld();
     this->ks = this->world.Kernel();
