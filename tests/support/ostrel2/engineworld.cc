@@ -173,15 +173,16 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
 void World::Stop()
 {
     n_assert2(this->IsStarted(), "only a started world stops");
-    nSceneServer* scene = this->Scene();
-    if (scene && scene->IsOpen())
-    {
-        scene->Close();
-    }
+    // the GUI draws through the display the scene server closes
     nGuiServer* gui = this->Get<nGuiServer>(nServerTable::Gui);
     if (gui && gui->IsOpen())
     {
         gui->Close();
+    }
+    nSceneServer* scene = this->Scene();
+    if (scene && scene->IsOpen())
+    {
+        scene->Close();
     }
     // what a test left loaded unloads while the servers it needs live
     nResourceServer* resourceServer = this->Get<nResourceServer>(nServerTable::Resource);
