@@ -60,11 +60,11 @@ TEST_F(GuiColorAdjustTest, AChannelSliderChangesOneChannel)
 {
     nGuiColorAdjust* adjust = this->NewAdjust(vector4(1.0f, 1.0f, 1.0f, 1.0f));
     this->Move(adjust, Red, 0.5f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.5f, 1.0f, 1.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.5f, 1.0f, 1.0f, 1.0f), 1e-6f));
     EXPECT_FLOAT_EQ(1.0f, adjust->GetBrightness());
     EXPECT_FLOAT_EQ(1.0f, adjust->GetSlider(Brightness)->GetSlider()->GetPosition());
     EXPECT_EQ(1u, this->Changes());
-    EXPECT_TRUE(adjust->GetColorLabel()->GetColor().isequal(vector4(0.5f, 1.0f, 1.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColorLabel()->GetColor().IsEqual(vector4(0.5f, 1.0f, 1.0f, 1.0f), 1e-6f));
     // every slider's number shows its quantity
     this->Frame(this->t += 1.0);
     EXPECT_STREQ("0.50", adjust->GetSlider(Red)->GetRightLabel()->GetText());
@@ -74,7 +74,7 @@ TEST_F(GuiColorAdjustTest, AChannelSliderChangesOneChannel)
     this->Move(adjust, Green, 0.25f);
     this->Move(adjust, Blue, 0.0f);
     this->Move(adjust, Red, 0.4f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.4f, 0.25f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.4f, 0.25f, 0.0f, 1.0f), 1e-6f));
     EXPECT_FLOAT_EQ(0.4f, adjust->GetBrightness());
     this->Settle();
     EXPECT_FLOAT_EQ(0.4f, adjust->GetSlider(Brightness)->GetSlider()->GetPosition());
@@ -89,7 +89,7 @@ TEST_F(GuiColorAdjustTest, TheBrightnessScalesTheChannels)
 {
     nGuiColorAdjust* adjust = this->NewAdjust(vector4(1.0f, 0.5f, 0.0f, 1.0f));
     this->Move(adjust, Brightness, 0.5f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.5f, 0.25f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.5f, 0.25f, 0.0f, 1.0f), 1e-6f));
     EXPECT_EQ(1u, this->Changes());
     EXPECT_FLOAT_EQ(0.5f, adjust->GetSlider(Red)->GetSlider()->GetPosition());
     EXPECT_FLOAT_EQ(0.25f, adjust->GetSlider(Green)->GetSlider()->GetPosition());
@@ -98,11 +98,11 @@ TEST_F(GuiColorAdjustTest, TheBrightnessScalesTheChannels)
     this->listener->heard.clear();
     this->Frame(this->t += 1.0);
     EXPECT_EQ(0u, this->Changes());
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.5f, 0.25f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.5f, 0.25f, 0.0f, 1.0f), 1e-6f));
 
     // blue was not moved: the user's next move of it counts at once
     this->Move(adjust, Blue, 0.3f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.5f, 0.25f, 0.3f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.5f, 0.25f, 0.3f, 1.0f), 1e-6f));
     EXPECT_EQ(1u, this->Changes());
 }
 
@@ -111,12 +111,12 @@ TEST_F(GuiColorAdjustTest, BlackGivenABrightnessIsGrey)
     nGuiColorAdjust* adjust = this->NewAdjust(vector4(0.0f, 0.0f, 0.0f, 0.5f));
     EXPECT_FLOAT_EQ(0.0f, adjust->GetBrightness());
     this->Move(adjust, Brightness, 0.5f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.5f, 0.5f, 0.5f, 0.5f), 1e-5f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.5f, 0.5f, 0.5f, 0.5f), 1e-5f));
     // too dark to lift: black stays black
     adjust->SetColor(vector4(0.0f, 0.0f, 0.0f, 1.0f));
     this->Settle();
     this->Move(adjust, Brightness, 0.003f);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(0.0f, 0.0f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(0.0f, 0.0f, 0.0f, 1.0f), 1e-6f));
 }
 
 TEST_F(GuiColorAdjustTest, ItsLayoutIsTheSameAtEveryShow)

@@ -199,10 +199,10 @@ TEST_F(GuiSliderGroupTest, AColourIsItsIntensityTimesItsNormalisedColour)
     {
         group->SetColor(c.color);
         EXPECT_FLOAT_EQ(c.intensity, group->GetIntensity());
-        EXPECT_TRUE(group->GetNormColor().isequal(c.norm, 1e-6f)) << c.shown;
+        EXPECT_TRUE(group->GetNormColor().IsEqual(c.norm, 1e-6f)) << c.shown;
         EXPECT_STREQ(c.shown, group->GetIntensityLabel()->GetText());
         EXPECT_FLOAT_EQ(c.intensity, group->GetSlider()->GetPosition());
-        EXPECT_TRUE(group->GetColorLabel()->GetColor().isequal(c.color, 1e-6f)) << c.shown;
+        EXPECT_TRUE(group->GetColorLabel()->GetColor().IsEqual(c.color, 1e-6f)) << c.shown;
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(GuiSliderGroupTest, TheColourSliderScalesTheNormalisedColour)
     this->listener->heard.clear();
     group->GetSlider()->SetPosition(0.2f);
     this->Frame(this->t += 1.0);
-    EXPECT_TRUE(group->GetColor().isequal(vector4(0.2f, 0.1f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(group->GetColor().IsEqual(vector4(0.2f, 0.1f, 0.0f, 1.0f), 1e-6f));
     EXPECT_STREQ("0.20", group->GetIntensityLabel()->GetText());
     EXPECT_EQ(1u, std::count(this->listener->heard.begin(), this->listener->heard.end(),
                              std::string("SliderChanged color")));
@@ -227,7 +227,7 @@ TEST_F(GuiSliderGroupTest, TheColourSliderScalesTheNormalisedColour)
     this->Frame(this->t += 1.0);
     group->GetSlider()->SetPosition(0.4f);
     this->Frame(this->t += 1.0);
-    EXPECT_TRUE(group->GetColor().isequal(vector4(0.4f, 0.4f, 0.4f, 1.0f), 1e-6f));
+    EXPECT_TRUE(group->GetColor().IsEqual(vector4(0.4f, 0.4f, 0.4f, 1.0f), 1e-6f));
 }
 
 namespace
@@ -276,7 +276,7 @@ TEST_F(GuiSliderGroupTest, TheSwatchOpensOneColourAdjustWindow)
     ASSERT_NE(nullptr, window);
     nGuiColorAdjust* adjust = nGuiColorSliderGroup::FindColorAdjust(window);
     ASSERT_NE(nullptr, adjust);
-    EXPECT_TRUE(adjust->GetColor().isequal(vector4(1.0f, 0.5f, 0.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(1.0f, 0.5f, 0.0f, 1.0f), 1e-6f));
 
     this->ClickOn(group->GetColorLabel(), this->t += 1.0);
     EXPECT_EQ(window, group->GetColorAdjustWindow());
@@ -286,8 +286,8 @@ TEST_F(GuiSliderGroupTest, TheSwatchOpensOneColourAdjustWindow)
     this->listener->heard.clear();
     adjust->GetSlider(3)->GetSlider()->SetPosition(1.0f);
     this->Frame(this->t += 1.0);
-    EXPECT_TRUE(group->GetNormColor().isequal(vector4(1.0f, 0.5f, 1.0f, 1.0f), 1e-6f));
-    EXPECT_TRUE(group->GetColor().isequal(vector4(0.5f, 0.25f, 0.5f, 1.0f), 1e-6f));
+    EXPECT_TRUE(group->GetNormColor().IsEqual(vector4(1.0f, 0.5f, 1.0f, 1.0f), 1e-6f));
+    EXPECT_TRUE(group->GetColor().IsEqual(vector4(0.5f, 0.25f, 0.5f, 1.0f), 1e-6f));
     EXPECT_EQ(1u, std::count(this->listener->heard.begin(), this->listener->heard.end(),
                              std::string("SliderChanged color")));
 

@@ -37,4 +37,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicolorslidergroup", nGuiColorSliderGroup);
     N_ADD_CLASS(ks, "nguicoloradjust", nGuiColorAdjust);
     N_ADD_CLASS(ks, "nguisettingsform", nGuiSettingsForm);
+    N_ADD_CLASS(ks, "nguicanvas", nGuiCanvas);
+    N_ADD_CLASS(ks, "nguidiagramcanvas", nGuiDiagramCanvas);
+    N_ADD_CLASS(ks, "nguitextureview", nGuiTextureView);
+    N_ADD_CLASS(ks, "nguislideshow", nGuiSlideShow);
 }
