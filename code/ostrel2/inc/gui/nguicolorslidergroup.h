@@ -62,7 +62,6 @@ protected:
 
     /// the slider, the swatch and the number show the colour
     void UpdateChildren();
-    nGuiTextLabel* NewLabel(const char* name, const char* text, int align, const nGuiSlider2* slider);
     void OpenColorAdjustWindow();
 
     nString labelFont;

@@ -69,11 +69,14 @@ public:
 
     /// the text of a label format for the value; see above
     static nString FormatLabel(const char* format, float value, bool floatValues);
+    /// a text label of the working object for a row with the slider: the
+    /// skin's label colour, as high as the slider
+    static nGuiTextLabel* NewSliderLabel(const char* name, const char* text, const char* font,
+                                         nGuiTextLabel::Alignment align, const nGuiSlider2* slider);
 
 protected:
     ~nGuiHoriSliderGroup() override;
 
-    nGuiTextLabel* NewLabel(const char* name, const char* text, nGuiTextLabel::Alignment align);
     /// the labels show the formats for the current value
     void UpdateLabels();
 

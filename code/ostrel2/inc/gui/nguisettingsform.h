@@ -80,8 +80,9 @@ protected:
     /// the preference server, open with the form's names; null (and a
     /// message) when there is none or it cannot be opened for the form
     nPrefServer* OpenPrefs(const char* caller);
-    /// a row's caption: the row's height, placed below the caption above
-    nGuiTextLabel* NewCaption(const char* name, const char* text, nGuiTextLabel* above, float rowHeight);
+    /// a row of the shown control and its caption, below the caption
+    /// above (null: at the top); the caption, as high as the row
+    nGuiTextLabel* AddRow(nGuiWidget* control, const char* captionName, const char* text, nGuiTextLabel* above);
     nGuiTextButton* NewButton(const char* name, const char* text);
 
     nArray<ChoiceSetting> choiceSettings;

@@ -4,6 +4,7 @@
 #include "gui/nguicolorslidergroup.h"
 #include "gui/nguicoloradjust.h"
 #include "gui/nguicolorlabel.h"
+#include "gui/nguihorislidergroup.h"
 #include "gui/nguinewwidget.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
@@ -80,19 +81,6 @@ void nGuiColorSliderGroup::UpdateChildren()
 //  Children
 //------------------------------------------------------------------------------
 
-nGuiTextLabel* nGuiColorSliderGroup::NewLabel(const char* name, const char* text, int align,
-                                              const nGuiSlider2* slider)
-{
-    nGuiTextLabel* label = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", name);
-    label->SetText(text);
-    label->SetFont(this->labelFont.Get());
-    label->SetAlignment(nGuiTextLabel::Alignment(align));
-    label->SetColor(nGuiServer::Instance()->GetSkin()->GetLabelTextColor());
-    label->SetMinSize(vector2(0.0f, slider->GetMinSize().y));
-    label->SetMaxSize(vector2(1.0f, slider->GetMaxSize().y));
-    return label;
-}
-
 void nGuiColorSliderGroup::OnShow()
 {
     nGuiServer* gui = nGuiServer::Instance();
@@ -113,14 +101,17 @@ void nGuiColorSliderGroup::OnShow()
     slider->Show();
     this->refSlider = slider;
 
-    nGuiTextLabel* text = this->NewLabel("TextLabel", this->labelText.Get(), nGuiTextLabel::Right, slider);
+    const char* font = this->labelFont.Get();
+    nGuiTextLabel* text =
+        nGuiHoriSliderGroup::NewSliderLabel("TextLabel", this->labelText.Get(), font, nGuiTextLabel::Right, slider);
     this->AttachForm(text, Top, 0.0f);
     this->AttachPos(text, Left, 0.0f);
     this->AttachPos(text, Right, this->leftWidth);
     text->Show();
     this->refTextLabel = text;
 
-    nGuiTextLabel* number = this->NewLabel("IntensityLabel", "0.00", nGuiTextLabel::Left, slider);
+    nGuiTextLabel* number =
+        nGuiHoriSliderGroup::NewSliderLabel("IntensityLabel", "0.00", font, nGuiTextLabel::Left, slider);
     this->AttachForm(number, Top, 0.0f);
     this->AttachPos(number, Left, 0.9f - this->rightWidth);
     this->AttachPos(number, Right, 0.9f);

@@ -194,14 +194,14 @@ void nGuiHoriSliderGroup::UpdateLabels()
     }
 }
 
-nGuiTextLabel* nGuiHoriSliderGroup::NewLabel(const char* name, const char* text, nGuiTextLabel::Alignment align)
+nGuiTextLabel* nGuiHoriSliderGroup::NewSliderLabel(const char* name, const char* text, const char* font,
+                                                   nGuiTextLabel::Alignment align, const nGuiSlider2* slider)
 {
     nGuiTextLabel* label = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", name);
     label->SetText(text);
-    label->SetFont(this->labelFont.Get());
+    label->SetFont(font);
     label->SetAlignment(align);
     label->SetColor(nGuiServer::Instance()->GetSkin()->GetLabelTextColor());
-    const nGuiSlider2* slider = this->refSlider.get();
     label->SetMinSize(vector2(0.0f, slider->GetMinSize().y));
     label->SetMaxSize(vector2(1.0f, slider->GetMaxSize().y));
     return label;
@@ -228,14 +228,16 @@ void nGuiHoriSliderGroup::OnShow()
     slider->Show();
     this->refSlider = slider;
 
-    nGuiTextLabel* left = this->NewLabel("LeftLabel", this->leftText.Get(), this->leftTextAlignment);
+    nGuiTextLabel* left =
+        NewSliderLabel("LeftLabel", this->leftText.Get(), this->labelFont.Get(), this->leftTextAlignment, slider);
     this->AttachForm(left, Top, 0.0f);
     this->AttachForm(left, Left, 0.0f);
     this->AttachPos(left, Right, this->leftWidth);
     left->Show();
     this->refLeftLabel = left;
 
-    nGuiTextLabel* right = this->NewLabel("RightLabel", this->rightText.Get(), this->rightTextAlignment);
+    nGuiTextLabel* right =
+        NewSliderLabel("RightLabel", this->rightText.Get(), this->labelFont.Get(), this->rightTextAlignment, slider);
     this->AttachForm(right, Top, 0.0f);
     this->AttachForm(right, Right, 0.0f);
     this->AttachPos(right, Left, 1.0f - this->rightWidth);

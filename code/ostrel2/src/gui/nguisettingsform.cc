@@ -69,26 +69,33 @@ int nGuiSettingsForm::AddSliderSetting(const char* key, const char* label, int m
 //  Building the rows
 //------------------------------------------------------------------------------
 
-nGuiTextLabel* nGuiSettingsForm::NewCaption(const char* name, const char* text, nGuiTextLabel* above,
-                                            float rowHeight)
+nGuiTextLabel* nGuiSettingsForm::AddRow(nGuiWidget* control, const char* captionName, const char* text,
+                                        nGuiTextLabel* above)
 {
     nGuiSkin* skin = nGuiServer::Instance()->GetSkin();
-    nGuiTextLabel* caption = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", name);
+    nGuiTextLabel* caption = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", captionName);
     caption->SetText(text);
     caption->SetFont(skin->GetLabelFont());
+    const float controlHeight = control->GetMinSize().y;
+    const float rowHeight = n_max(controlHeight, caption->GetTextExtent().y);
     caption->SetMinSize(vector2(0.0f, 0.0f));
-    caption->SetMaxSize(vector2(1.0f, n_max(rowHeight, caption->GetTextExtent().y)));
+    caption->SetMaxSize(vector2(1.0f, rowHeight));
     caption->SetAlignment(nGuiTextLabel::Right);
     caption->SetColor(skin->GetLabelTextColor());
     this->AttachForm(caption, Left, 0.0f);
     this->AttachPos(caption, Right, 0.4f);
+    // the control sits beside the caption, centred in the row
+    const float centre = (rowHeight - controlHeight) * 0.5f;
+    this->AttachPos(control, Left, 0.4f);
     if (above)
     {
         this->AttachWidget(caption, Top, above, rowGap);
+        this->AttachWidget(control, Top, above, rowGap + centre);
     }
     else
     {
         this->AttachForm(caption, Top, 0.0f);
+        this->AttachForm(control, Top, centre);
     }
     caption->Show();
     return caption;
@@ -134,19 +141,8 @@ void nGuiSettingsForm::OnShow()
             group->AddOption(row.choices[c].Get());
         }
         group->Show();
-        const float h = group->GetMinSize().y;
         name.Format("ChoiceLabel%d", i);
-        nGuiTextLabel* caption = this->NewCaption(name.Get(), row.label.Get(), above, h);
-        const float centre = (caption->GetMaxSize().y - h) * 0.5f;
-        this->AttachPos(group, Left, 0.4f);
-        if (above)
-        {
-            this->AttachWidget(group, Top, above, rowGap + centre);
-        }
-        else
-        {
-            this->AttachForm(group, Top, centre);
-        }
+        nGuiTextLabel* caption = this->AddRow(group, name.Get(), row.label.Get(), above);
         row.refLabel = caption;
         row.refGroup = group;
         above = caption;
@@ -167,20 +163,9 @@ void nGuiSettingsForm::OnShow()
         slider->SetKnobSize(float(row.maxValue - row.minValue) * 0.1f);
         slider->SetLabelFont(gui->GetSkin()->GetLabelFont());
         slider->Show();
-        const float h = slider->GetMinSize().y;
-        name.Format("SliderLabel%d", i);
-        nGuiTextLabel* caption = this->NewCaption(name.Get(), row.label.Get(), above, h);
-        const float centre = (caption->GetMaxSize().y - h) * 0.5f;
-        this->AttachPos(slider, Left, 0.4f);
         this->AttachForm(slider, Right, 0.0f);
-        if (above)
-        {
-            this->AttachWidget(slider, Top, above, rowGap + centre);
-        }
-        else
-        {
-            this->AttachForm(slider, Top, centre);
-        }
+        name.Format("SliderLabel%d", i);
+        nGuiTextLabel* caption = this->AddRow(slider, name.Get(), row.label.Get(), above);
         row.refLabel = caption;
         row.refSlider = slider;
         above = caption;
