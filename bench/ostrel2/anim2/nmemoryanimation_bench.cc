@@ -3,20 +3,75 @@
 //  curves (a linear translation, a quaternion rotation and a linear scale
 //  per joint) sampled at one time, as the character evaluation does for
 //  every visible character every frame.
+//
+//  Beside it runs a plain loop of our own over the same keys in an array:
+//  the frame index and blend factor, then a lerp or a slerp per curve.
+//  "ratio" is the animation's CPU time over the loop's.
 //------------------------------------------------------------------------------
 #include "support/characterscene.h"
 
 #include "anim2/nmemoryanimation.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
+#include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
 using characterscene::NumCurves;
+using characterscene::NumFrames;
+
+/// the clip's keys, frame after frame, sampled the plain way
+struct PlainClip
+{
+    explicit PlainClip(const nMemoryAnimation* anim) : keys(size_t(anim->GetNumKeys()))
+    {
+        for (int k = 0; k < anim->GetNumKeys(); k++)
+        {
+            this->keys[size_t(k)] = anim->GetKeyAt(k);
+        }
+    }
+
+    void Sample(float time, vector4* out) const
+    {
+        const float frame = time / 0.04f;
+        const int whole = int(frame);
+        const float t = frame - float(whole);
+        const vector4* k0 = &this->keys[size_t(whole % NumFrames) * NumCurves];
+        const vector4* k1 = &this->keys[size_t((whole + 1) % NumFrames) * NumCurves];
+        for (int c = 0; c < NumCurves; c += 3)
+        {
+            out[c] = k0[c] + (k1[c] - k0[c]) * t;
+            out[c + 1] = Slerp(k0[c + 1], k1[c + 1], t);
+            out[c + 2] = k0[c + 2] + (k1[c + 2] - k0[c + 2]) * t;
+        }
+    }
+
+    static vector4 Slerp(const vector4& a, const vector4& b, float t)
+    {
+        float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        const float sign = d < 0.0f ? -1.0f : 1.0f;
+        d *= sign;
+        float w0 = 1.0f - t;
+        float w1 = t;
+        if (1.0f - d >= 0.05f)
+        {
+            const float theta = std::acos(d > 1.0f ? 1.0f : d);
+            const float st = std::sin(theta);
+            w0 = std::sin((1.0f - t) * theta) / st;
+            w1 = std::sin(t * theta) / st;
+        }
+        w0 *= sign;
+        return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
+    }
+
+    std::vector<vector4> keys;
+};
 }
 
 static void BM_Sample180Curves(benchmark::State& state)
@@ -41,5 +96,22 @@ static void BM_Sample180Curves(benchmark::State& state)
         time += 0.0173f;
     }
     state.SetItemsProcessed(state.iterations() * NumCurves);
+
+    const PlainClip plain(anim);
+    float projectTime = 0.0f;
+    float plainTime = 0.0f;
+    sidebyside::Report(
+        state,
+        [&] {
+            anim->SampleCurves(projectTime, 0, 0, NumCurves, out);
+            benchmark::DoNotOptimize(out);
+            projectTime += 0.0173f;
+        },
+        [&] {
+            plain.Sample(plainTime, out);
+            benchmark::DoNotOptimize(out);
+            plainTime += 0.0173f;
+        },
+        2000);
 }
 BENCHMARK(BM_Sample180Curves);

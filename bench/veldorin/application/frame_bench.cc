@@ -2,12 +2,19 @@
 //  One frame of the game state handler on an empty world: the cost of the
 //  frame function itself, the graphics layer drawing an empty level through
 //  a one-pass render path, the layers still placeholders doing nothing.
+//  The frame renders headless on GL, as the program's does.
+//
+//  "allocs/frame" counts the heap allocations of the frames after a few
+//  warm-up frames, "gl_allocs/frame" those of a raw clear and flush on the
+//  same context: the GL driver's own share, so the frame's own allocations
+//  (the difference) must be 0.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
+#include "platform/gfx/gl/glinc.h"
+#include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +26,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/// the repository, found from this file's place in it
+/// the repository (the build names it: this file's own path may be relative)
 std::string SourceDir()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+    const char* dir = getenv("OSTREL_SOURCE_DIR");
+    return dir ? dir : OSTREL_SOURCE_DIR;
 }
 
 std::string ReadFile(const std::string& path)
@@ -69,34 +77,29 @@ void IsolateHome()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-/// the program's data tree without its "exit", and its world database
+/// the program's start-up script, shaders and tables, a one-pass render
+/// path, and the world database the build's data tool made
 std::string MakeProject()
 {
     const std::string project = std::string(getenv("HOME")) + "/project";
     fs::create_directories(project + "/data/scripts");
+    fs::create_directories(project + "/data/tables");
     fs::create_directories(project + "/export/db");
     std::string script = ReadFile(SourceDir() + "/data/scripts/startup.tcl");
-    const size_t exitAt = script.find("\n    exit\n");
-    if (exitAt != std::string::npos)
-    {
-        script.erase(exitAt + 1, 9);
-    }
     // the program names its render path there; the bench draws with one pass
     script += "\nproc OnGraphicsStartup {} { /sys/servers/scene.setrenderpathfilename proj:renderpath.xml }\n";
     std::ofstream(project + "/data/scripts/startup.tcl") << script;
+    std::error_code error;
+    fs::copy(SourceDir() + "/data/shaders", project + "/data/shaders", fs::copy_options::recursive, error);
+    fs::copy_file(SourceDir() + "/data/tables/materials.xml", project + "/data/tables/materials.xml", error);
+    fs::copy_file(SourceDir() + "/export/db/world.db3", project + "/export/db/world.db3", error);
     std::ofstream(project + "/renderpath.xml")
-        << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"" << SourceDir()
-        << "/data/shaders\">\n  <Shaders>\n    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
+        << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"data:shaders\">\n  <Shaders>\n"
+           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
            "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n  </Shaders>\n"
            "  <Section name=\"default\">\n    <Pass name=\"scene\" clearColor=\"0 0 0 1\" clearDepth=\"1\">\n"
            "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
            "        <Sequence shader=\"static\"/>\n      </Phase>\n    </Pass>\n  </Section>\n</RenderPath>\n";
-    const std::string dbPath = project + "/export/db/world.db3";
-    fs::remove(dbPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
-    sqlite3_exec(db, ReadFile(SourceDir() + "/data/db/world.sql").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     return project;
 }
 
@@ -132,10 +135,42 @@ static void BM_GameStateHandlerEmptyFrame(benchmark::State& state)
         state.SkipWithError("the application did not open");
         return;
     }
+    for (int i = 0; i < 3; i++)
+    {
+        app.handler->OnFrame();
+    }
+    const long before = heapcount::Allocations().load();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(app.handler->OnFrame());
     }
+    state.counters["allocs/frame"] =
+        double(heapcount::Allocations().load() - before) / double(state.iterations());
+    const int rawFrames = 16;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint boundBuffer = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_BINDING, &boundBuffer);
+    GLuint block = 0;
+    glGenBuffers(1, &block);
+    glBindBuffer(GL_UNIFORM_BUFFER, block);
+    const float blockData[32] = {};
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(blockData), blockData, GL_DYNAMIC_DRAW);
+    const long rawBefore = heapcount::Allocations().load();
+    for (int i = 0; i < rawFrames; i++)
+    {
+        // the device updates its block of shared values and clears the way
+        // the render path's pass asks
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(blockData), blockData);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFlush();
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, GLuint(boundBuffer));
+    glDeleteBuffers(1, &block);
+    state.counters["gl_allocs/frame"] = double(heapcount::Allocations().load() - rawBefore) / double(rawFrames);
     app.SetState("Exit");
     app.Close();
 }
