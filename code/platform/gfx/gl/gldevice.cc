@@ -273,14 +273,142 @@ void GLDevice::MakeSurfaces()
     d.pool = Pool::Default;
     d.width = this->presentParams.backBufferWidth;
     d.height = this->presentParams.backBufferHeight;
-    this->backBuffer.reset(new GLSurface(this, d, glFormat.internalFormat, false));
+    this->onWindow = this->WindowCanHold(d.format);
+    this->backBuffer.reset(new GLSurface(this, d, glFormat.internalFormat, false, this->onWindow));
     if (this->presentParams.enableAutoDepthStencil &&
         GetGLFormat(this->presentParams.autoDepthStencilFormat, this->s3tc, &glFormat) && glFormat.depth)
     {
         d.format = this->presentParams.autoDepthStencilFormat;
         d.usage = UsageDepthStencil;
-        this->autoDepthStencil.reset(new GLSurface(this, d, glFormat.internalFormat, false));
+        this->autoDepthStencil.reset(new GLSurface(this, d, glFormat.internalFormat, false, this->onWindow));
     }
+}
+
+bool GLDevice::WindowCanHold(Format backBufferFormat) const
+{
+    const PresentParams& pp = this->presentParams;
+    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy)
+    {
+        // a copying swap keeps the back buffer: only our own one does
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    this->context->DrawableSize(&w, &h);
+    if (uint32_t(w) != pp.backBufferWidth || uint32_t(h) != pp.backBufferHeight ||
+        (backBufferFormat != Format::X8R8G8B8 && backBufferFormat != Format::A8R8G8B8))
+    {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto bits = [](GLenum attachment, GLenum size) {
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        GLint value = 0;
+        if (type != GL_NONE)
+        {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &value);
+        }
+        return value;
+    };
+    // an X8 back buffer's alpha reads as one on a window without alpha, as
+    // it does in Direct3D
+    bool ok = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+              bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+              bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+              (backBufferFormat == Format::X8R8G8B8 || bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8);
+    if (ok && pp.enableAutoDepthStencil)
+    {
+        const Format ds = pp.autoDepthStencilFormat;
+        ok = (ds == Format::D24S8 || ds == Format::D24X8) && bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+             bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == GLint(StencilBits(ds));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    return ok;
+}
+
+void GLDevice::LeaveWindow()
+{
+    assert(this->onWindow && "only surfaces on the window leave it");
+    const GLint w = GLint(this->backBuffer->Width());
+    const GLint h = GLint(this->backBuffer->Height());
+    this->backBuffer->MoveOffWindow();
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    if (this->autoDepthStencil)
+    {
+        this->autoDepthStencil->MoveOffWindow();
+        bits |= GL_DEPTH_BUFFER_BIT | (StencilBits(this->autoDepthStencil->GetFormat()) ? GL_STENCIL_BUFFER_BIT : 0);
+    }
+    // what the frame drew so far comes along, turned so that row 0 is the top
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, this->drawFramebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              this->backBuffer->Renderbuffer());
+    if (this->autoDepthStencil)
+    {
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER,
+                                  (bits & GL_STENCIL_BUFFER_BIT) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, this->autoDepthStencil->Renderbuffer());
+    }
+    GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, bits, GL_NEAREST);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    this->onWindow = false;
+    this->BindDrawTarget(false);
+    this->state.renderStatesDirty = true;
+    this->state.targetsDirty = true;
+}
+
+bool GLDevice::TargetsAreWindow() const
+{
+    for (uint32_t i = 1; i < MaxRenderTargets; ++i)
+    {
+        if (this->state.renderTargets[i])
+        {
+            return false;
+        }
+    }
+    const Surface* ds = this->state.depthStencil;
+    return this->state.renderTargets[0] == this->backBuffer.get() &&
+           (ds == nullptr || ds == this->autoDepthStencil.get());
+}
+
+bool GLDevice::TargetsUseWindow() const
+{
+    for (uint32_t i = 0; i < MaxRenderTargets; ++i)
+    {
+        if (this->state.renderTargets[i] == this->backBuffer.get())
+        {
+            return true;
+        }
+    }
+    return this->autoDepthStencil && this->state.depthStencil == this->autoDepthStencil.get();
+}
+
+void GLDevice::BindDrawTarget(bool window)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : this->framebuffer);
+    if (window != this->windowBound)
+    {
+        // The window's row 0 is its bottom row: the lower-left origin turns
+        // the picture upright there (facing follows the clip origin, so the
+        // winding stays).
+        glClipControl(window ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        this->windowBound = window;
+        this->state.viewportDirty = true;
+        this->state.scissorDirty = true;
+    }
+}
+
+int32_t GLDevice::TargetY(int32_t top, int32_t height) const
+{
+    return this->windowBound ? int32_t(this->backBuffer->Height()) - top - height : top;
 }
 
 void GLDevice::SimulateLoss(uint32_t lostChecks)
@@ -302,6 +430,7 @@ void GLDevice::InvalidateGLState()
     glBindBufferBase(GL_UNIFORM_BUFFER, LightBlockBinding, this->lightBlock);
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(FrontFace);
+    this->windowBound = false;
     this->boundVertexArray = nullptr;
     this->boundProgram = ~0u;
     for (auto& entry : this->vertexArrays)
@@ -372,6 +501,11 @@ Result GLDevice::Present()
         glFlush();
         return Result::Ok;
     }
+    if (this->onWindow)
+    {
+        this->context->Swap();
+        return Result::Ok;
+    }
     int w = 0;
     int h = 0;
     this->context->DrawableSize(&w, &h);
@@ -384,7 +518,7 @@ Result GLDevice::Present()
     glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                       (bw == w && bh == h) ? GL_NEAREST : GL_LINEAR);
     this->context->Swap();
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
     return Result::Ok;
 }
@@ -538,6 +672,19 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 bool GLDevice::BindForBlit(GLenum target, GLuint fb, Surface* surface)
 {
+    if (this->onWindow && surface == this->backBuffer.get())
+    {
+        glBindFramebuffer(target, 0);
+        if (target == GL_READ_FRAMEBUFFER)
+        {
+            glReadBuffer(GL_BACK);
+        }
+        else
+        {
+            glDrawBuffer(GL_BACK);
+        }
+        return true;
+    }
     glBindFramebuffer(target, fb);
     this->Attach(target, GL_COLOR_ATTACHMENT0, surface);
     if (target == GL_READ_FRAMEBUFFER)
@@ -567,13 +714,25 @@ Result GLDevice::ReadRenderTarget(Surface* renderTarget, Surface* destination)
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, GLsizei(renderTarget->Width()), GLsizei(renderTarget->Height()), glFormat.format,
                      glFormat.type, destination->MemoryData());
+        if (this->onWindow && renderTarget == this->backBuffer.get())
+        {
+            // the window's rows come bottom first
+            const size_t rows = renderTarget->Height();
+            const size_t rowBytes = destination->MemorySize() / rows;
+            uint8_t* data = destination->MemoryData();
+            for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+            {
+                std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+            }
+        }
         FillUnusedAlpha(destination->GetFormat(), destination->MemoryData(), destination->MemorySize());
     }
     else
     {
         r = Result::Fail;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
+    this->state.targetsDirty = true;
     return r;
 }
 
@@ -590,21 +749,41 @@ Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const R
     {
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+        // rectangles on the window count their rows from its bottom
+        const GLint h = GLint(this->backBuffer->Height());
+        const bool sourceOnWindow = this->onWindow && source == this->backBuffer.get();
+        const bool destOnWindow = this->onWindow && dest == this->backBuffer.get();
+        glBlitFramebuffer(s.left, sourceOnWindow ? h - s.top : s.top, s.right, sourceOnWindow ? h - s.bottom : s.bottom,
+                          d.left, destOnWindow ? h - d.top : d.top, d.right, destOnWindow ? h - d.bottom : d.bottom,
+                          GL_COLOR_BUFFER_BIT,
                           filter == TextureFilter::Point || filter == TextureFilter::None ? GL_NEAREST : GL_LINEAR);
     }
     else
     {
         r = Result::Fail;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
+    this->state.targetsDirty = true;
     this->state.renderStatesDirty = true;
     return r;
 }
 
 void GLDevice::ApplyTargets()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    if (this->onWindow)
+    {
+        if (this->TargetsAreWindow())
+        {
+            this->BindDrawTarget(true);
+            this->state.targetsDirty = false;
+            return;
+        }
+        if (this->TargetsUseWindow())
+        {
+            this->LeaveWindow();
+        }
+    }
+    this->BindDrawTarget(false);
     GLenum buffers[MaxRenderTargets];
     for (uint32_t i = 0; i < MaxRenderTargets; ++i)
     {
@@ -634,7 +813,7 @@ void GLDevice::ApplyTargets()
 void GLDevice::ApplyViewport()
 {
     const Viewport& v = this->state.viewport;
-    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    glViewport(GLint(v.x), this->TargetY(int32_t(v.y), int32_t(v.height)), GLsizei(v.width), GLsizei(v.height));
     glDepthRange(v.minZ, v.maxZ);
     this->state.viewportDirty = false;
 }
@@ -642,7 +821,8 @@ void GLDevice::ApplyViewport()
 void GLDevice::ApplyScissor()
 {
     const Rect& r = this->state.scissorRect;
-    glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+    const int32_t height = std::max(0, r.bottom - r.top);
+    glScissor(r.left, this->TargetY(r.top, height), std::max(0, r.right - r.left), height);
     this->state.scissorDirty = false;
 }
 
@@ -976,7 +1156,8 @@ void GLDevice::ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t 
         bottom = std::min(bottom, s.bottom);
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    const int32_t height = std::max(0, bottom - top);
+    glScissor(left, this->TargetY(top, height), std::max(0, right - left), height);
     GLbitfield bits = 0;
     if (clearFlags & ClearTarget)
     {

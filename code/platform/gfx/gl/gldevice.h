@@ -3,11 +3,20 @@
 //------------------------------------------------------------------------------
 //  The OpenGL 3.3 core device.
 //
-//  The back buffer is a renderbuffer of the present parameters' size behind
-//  a framebuffer object; every target renders through that framebuffer.
-//  Present blits it to the window (flipped: our row 0 is the top) when
-//  there is one. Clip control is upper-left / zero-to-one, so images are
-//  never flipped elsewhere.
+//  On a window whose drawable has the back buffer's size, colour and depth
+//  formats (and a discarding swap effect), the back buffer and the
+//  automatic depth-stencil surface are the window's own framebuffer:
+//  frames render straight into it and Present only swaps. The first time
+//  either is asked for in a way the window cannot serve (beside another
+//  target or depth surface, the automatic depth-stencil under a texture
+//  target) both move, contents and all, into renderbuffers for good.
+//
+//  Otherwise (and always headless) the back buffer is a renderbuffer of the
+//  present parameters' size behind a framebuffer object; every target
+//  renders through that framebuffer, and Present blits it to the window
+//  (flipped: our row 0 is the top) when there is one. Clip control is
+//  upper-left / zero-to-one there, so images are never flipped; on the
+//  window it is lower-left, with viewport, scissor and winding mirrored.
 //
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
@@ -43,6 +52,8 @@ public:
     /// TestCooperativeLevel, then DeviceNotReset until Reset.
     void SimulateLoss(uint32_t lostChecks);
     bool IsLost() const { return this->lost; }
+    /// the back buffer is the window's own framebuffer
+    bool RendersToWindow() const { return this->onWindow; }
     /// Other code used the context directly: forget every binding the device
     /// remembers, so the next draw sets all of them again.
     void InvalidateGLState();
@@ -110,6 +121,21 @@ private:
     };
 
     void MakeSurfaces();
+    /// whether the window's framebuffer can be the back buffer and the
+    /// automatic depth-stencil surface of the present parameters
+    bool WindowCanHold(Format backBufferFormat) const;
+    /// moves the back buffer and the automatic depth-stencil surface off the
+    /// window into renderbuffers, with what they hold
+    void LeaveWindow();
+    /// the targets are the window's framebuffer alone
+    bool TargetsAreWindow() const;
+    /// the targets use a surface of the window's framebuffer
+    bool TargetsUseWindow() const;
+    /// binds the window's framebuffer (true) or ours for drawing, with the
+    /// clip origin and winding that keep our row 0 at the top
+    void BindDrawTarget(bool window);
+    /// a y coordinate of our target space in the bound framebuffer's
+    int32_t TargetY(int32_t top, int32_t height) const;
     /// Applies the dirty state before drawing; false when nothing can be drawn.
     bool ApplyForDraw(GLuint upVertexBuffer, uint32_t upStride, GLuint upIndexBuffer);
     void ApplyTargets();
@@ -129,6 +155,9 @@ private:
     bool s3tc;
     bool lost = false;
     uint32_t lostChecksLeft = 0;
+    bool onWindow = false;
+    /// the window's framebuffer is bound for drawing
+    bool windowBound = false;
 
     std::unique_ptr<GLSurface> backBuffer;
     std::unique_ptr<GLSurface> autoDepthStencil;
