@@ -264,10 +264,10 @@ TEST_P(GLDeviceOnWindowOrNot, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTh
     }
 }
 
-// The automatic depth-stencil surface under a texture target is more than
-// the window's framebuffer can serve: the back buffer and the depth move off
-// the window mid-frame, keeping what the frame drew and its depths
-TEST_P(GLDeviceOnWindowOrNot, TheWindowsSurfacesMoveOffItWithTheirContents)
+// On a window the automatic depth-stencil surface has two homes, the
+// window's depth buffer and a renderbuffer for other targets: the depths one
+// target wrote hold under the next
+TEST_P(GLDeviceOnWindowOrNot, TheAutomaticDepthsHoldAcrossTargets)
 {
     this->UseScreenProgram(false);
     Surface* back = this->device->GetBackBuffer();
@@ -284,23 +284,54 @@ TEST_P(GLDeviceOnWindowOrNot, TheWindowsSurfacesMoveOffItWithTheirContents)
     ASSERT_EQ(this->device->SetDepthStencilSurface(autoDepth), Result::Ok);
     this->device->Clear(ClearTarget, 0xff0000ff, 1.0f, 0);
     this->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
-    // behind the band's depths: only rows 8 and down take it
-    this->DrawTriangles(Quad(0, 0, 64, 16, 0.5f));
-    EXPECT_FALSE(this->device->RendersToWindow());
+    this->DrawTriangles(Quad(0, 0, 64, 16, 0.5f));   // behind the band, in front of the rest
 
     ASSERT_EQ(this->device->SetRenderTarget(0, back), Result::Ok);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 24, 0.6f));   // behind both, it shows below them only
+    this->device->EndScene();
+    EXPECT_EQ(this->GetParam(), this->device->RendersToWindow());
+
+    const std::vector<uint32_t> texture = this->ReadBack(target->GetSurfaceLevel(0));
+    EXPECT_EQ(texture[0], 0xff0000ffu) << "the band's depths held the green off";
+    EXPECT_EQ(texture[8 * 64], 0xff00ff00u);
+    const std::vector<uint32_t> pixels = this->ReadBackBuffer();
+    EXPECT_EQ(pixels[0], 0xffff0000u);
+    EXPECT_EQ(pixels[8 * 64], 0xff000000u) << "the green's depths held the white off";
+    EXPECT_EQ(pixels[16 * 64], 0xffffffffu);
+}
+
+// The back buffer beside a depth surface of its own is more than the
+// window's framebuffer can serve: it moves off the window mid-frame,
+// keeping what the frame drew
+TEST_P(GLDeviceOnWindowOrNot, TheBackBufferMovesOffTheWindowWithItsContents)
+{
+    this->UseScreenProgram(false);
+    Surface* autoDepth = this->device->GetDepthStencilSurface();
+    this->device->BeginScene();
+    this->device->Clear(ClearTarget | ClearZBuffer, 0xff000000, 1.0f, 0);
+    this->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 8, 0.25f));   // a red band along the top, near
+
+    std::unique_ptr<Surface> depth;
+    ASSERT_EQ(this->device->CreateDepthStencilSurface(64, 64, Format::D24S8, 0, true, &depth), Result::Ok);
+    ASSERT_EQ(this->device->SetDepthStencilSurface(depth.get()), Result::Ok);
+    this->device->Clear(ClearZBuffer, 0, 1.0f, 0);
+    this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     this->DrawTriangles(Quad(0, 56, 64, 64, 0.5f));   // a white band along the bottom
+    EXPECT_FALSE(this->device->RendersToWindow());
+
+    ASSERT_EQ(this->device->SetDepthStencilSurface(autoDepth), Result::Ok);
+    this->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 16, 0.5f));   // behind the band: rows 8 and down
     this->device->EndScene();
     EXPECT_EQ(this->device->Present(), Result::Ok);
 
-    const std::vector<uint32_t> texture = this->ReadBack(target->GetSurfaceLevel(0));
-    EXPECT_EQ(texture[0], 0xff0000ffu) << "the band's depth held the green off";
-    EXPECT_EQ(texture[8 * 64], 0xff00ff00u);
     const std::vector<uint32_t> pixels = this->ReadBackBuffer();
     EXPECT_EQ(pixels[0], 0xffff0000u) << "row 0 is still the top";
     EXPECT_EQ(pixels[7 * 64 + 63], 0xffff0000u);
-    EXPECT_EQ(pixels[8 * 64], 0xff000000u);
+    EXPECT_EQ(pixels[8 * 64], 0xff00ff00u);
+    EXPECT_EQ(pixels[16 * 64], 0xff000000u);
     EXPECT_EQ(pixels[63 * 64], 0xffffffffu);
 }
 

@@ -273,21 +273,25 @@ void GLDevice::MakeSurfaces()
     d.pool = Pool::Default;
     d.width = this->presentParams.backBufferWidth;
     d.height = this->presentParams.backBufferHeight;
+    this->windowFormat = WindowFormat::Unknown;
+    this->windowRefused = false;
     this->onWindow = this->WindowCanHold(d.format);
+    this->windowDepthCurrent = true;
+    this->ownDepthCurrent = true;
     this->backBuffer.reset(new GLSurface(this, d, glFormat.internalFormat, false, this->onWindow));
     if (this->presentParams.enableAutoDepthStencil &&
         GetGLFormat(this->presentParams.autoDepthStencilFormat, this->s3tc, &glFormat) && glFormat.depth)
     {
         d.format = this->presentParams.autoDepthStencilFormat;
         d.usage = UsageDepthStencil;
-        this->autoDepthStencil.reset(new GLSurface(this, d, glFormat.internalFormat, false, this->onWindow));
+        this->autoDepthStencil.reset(new GLSurface(this, d, glFormat.internalFormat, false));
     }
 }
 
-bool GLDevice::WindowCanHold(Format backBufferFormat) const
+bool GLDevice::WindowCanHold(Format backBufferFormat)
 {
     const PresentParams& pp = this->presentParams;
-    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy)
+    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused)
     {
         // a copying swap keeps the back buffer: only our own one does
         return false;
@@ -295,8 +299,21 @@ bool GLDevice::WindowCanHold(Format backBufferFormat) const
     int w = 0;
     int h = 0;
     this->context->DrawableSize(&w, &h);
-    if (uint32_t(w) != pp.backBufferWidth || uint32_t(h) != pp.backBufferHeight ||
-        (backBufferFormat != Format::X8R8G8B8 && backBufferFormat != Format::A8R8G8B8))
+    if (uint32_t(w) != pp.backBufferWidth || uint32_t(h) != pp.backBufferHeight)
+    {
+        return false;
+    }
+    if (this->windowFormat == WindowFormat::Unknown)
+    {
+        this->windowFormat = this->WindowFormatFits(backBufferFormat) ? WindowFormat::Fits : WindowFormat::Differs;
+    }
+    return this->windowFormat == WindowFormat::Fits;
+}
+
+bool GLDevice::WindowFormatFits(Format backBufferFormat) const
+{
+    const PresentParams& pp = this->presentParams;
+    if (backBufferFormat != Format::X8R8G8B8 && backBufferFormat != Format::A8R8G8B8)
     {
         return false;
     }
@@ -319,50 +336,117 @@ bool GLDevice::WindowCanHold(Format backBufferFormat) const
               (backBufferFormat == Format::X8R8G8B8 || bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8);
     if (ok && pp.enableAutoDepthStencil)
     {
+        // the window's depth buffer is the automatic one's twin: same bits
         const Format ds = pp.autoDepthStencilFormat;
         ok = (ds == Format::D24S8 || ds == Format::D24X8) && bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
              bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == GLint(StencilBits(ds));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, this->windowBound ? 0 : this->framebuffer);
     return ok;
+}
+
+void GLDevice::EnterWindow()
+{
+    assert(!this->onWindow && "the back buffer enters the window once");
+    // our framebuffer lets go of the renderbuffer before it goes
+    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    for (uint32_t i = 0; i < MaxRenderTargets; ++i)
+    {
+        if (this->attached[i] == this->backBuffer.get())
+        {
+            this->Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, nullptr);
+            this->attached[i] = nullptr;
+        }
+    }
+    this->backBuffer->MoveOntoWindow();
+    this->onWindow = true;
+    this->windowDepthCurrent = false;
+    this->ownDepthCurrent = true;
+    this->state.targetsDirty = true;
 }
 
 void GLDevice::LeaveWindow()
 {
-    assert(this->onWindow && "only surfaces on the window leave it");
+    assert(this->onWindow && "only a back buffer on the window leaves it");
     const GLint w = GLint(this->backBuffer->Width());
     const GLint h = GLint(this->backBuffer->Height());
+    // the depths go first, while the window's are still there to copy
+    this->SyncDepth(false);
+    this->windowRefused = true;
     this->backBuffer->MoveOffWindow();
-    GLbitfield bits = GL_COLOR_BUFFER_BIT;
-    if (this->autoDepthStencil)
-    {
-        this->autoDepthStencil->MoveOffWindow();
-        bits |= GL_DEPTH_BUFFER_BIT | (StencilBits(this->autoDepthStencil->GetFormat()) ? GL_STENCIL_BUFFER_BIT : 0);
-    }
     // what the frame drew so far comes along, turned so that row 0 is the top
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, this->drawFramebuffer);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                               this->backBuffer->Renderbuffer());
-    if (this->autoDepthStencil)
-    {
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER,
-                                  (bits & GL_STENCIL_BUFFER_BIT) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, this->autoDepthStencil->Renderbuffer());
-    }
     GLenum buffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buffer);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, bits, GL_NEAREST);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     this->onWindow = false;
     this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
     this->state.targetsDirty = true;
+}
+
+void GLDevice::SyncDepth(bool toWindow)
+{
+    if (!this->onWindow || !this->autoDepthStencil || (toWindow ? this->windowDepthCurrent : this->ownDepthCurrent))
+    {
+        return;
+    }
+    const GLint w = GLint(this->autoDepthStencil->Width());
+    const GLint h = GLint(this->autoDepthStencil->Height());
+    const bool stencil = StencilBits(this->autoDepthStencil->GetFormat()) > 0;
+    // the helper framebuffer holds the depth surface alone, so that no
+    // smaller colour target cuts the copy
+    const GLuint helper = toWindow ? this->readFramebuffer : this->drawFramebuffer;
+    const GLenum helperTarget = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
+    glBindFramebuffer(helperTarget, helper);
+    glFramebufferRenderbuffer(helperTarget, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, this->autoDepthStencil->Renderbuffer());
+    if (toWindow)
+    {
+        glReadBuffer(GL_NONE);
+    }
+    else
+    {
+        glDrawBuffer(GL_NONE);
+    }
+    glBindFramebuffer(toWindow ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    // the window's rows run bottom first
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_DEPTH_BUFFER_BIT | (stencil ? GL_STENCIL_BUFFER_BIT : 0),
+                      GL_NEAREST);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    (toWindow ? this->windowDepthCurrent : this->ownDepthCurrent) = true;
+    this->BindDrawTarget(this->windowBound);
+    this->state.renderStatesDirty = true;
+    this->state.scissorDirty = true;
+}
+
+void GLDevice::DepthUsed(bool reads, bool writes)
+{
+    if (!this->onWindow || this->state.depthStencil != this->autoDepthStencil.get() || !this->autoDepthStencil)
+    {
+        return;
+    }
+    if (reads)
+    {
+        this->SyncDepth(this->windowBound);
+    }
+    if (writes)
+    {
+        // the other copy is out of date now
+        (this->windowBound ? this->ownDepthCurrent : this->windowDepthCurrent) = false;
+    }
 }
 
 bool GLDevice::TargetsAreWindow() const
@@ -388,7 +472,7 @@ bool GLDevice::TargetsUseWindow() const
             return true;
         }
     }
-    return this->autoDepthStencil && this->state.depthStencil == this->autoDepthStencil.get();
+    return false;
 }
 
 void GLDevice::BindDrawTarget(bool window)
@@ -504,6 +588,16 @@ Result GLDevice::Present()
     if (this->onWindow)
     {
         this->context->Swap();
+        if (!this->WindowCanHold(this->presentParams.backBufferFormat))
+        {
+            // the window was resized: later frames scale into it; the
+            // discarded frame needs no copy
+            this->SyncDepth(false);
+            this->backBuffer->MoveOffWindow();
+            this->onWindow = false;
+            this->BindDrawTarget(false);
+            this->state.targetsDirty = true;
+        }
         return Result::Ok;
     }
     int w = 0;
@@ -520,6 +614,13 @@ Result GLDevice::Present()
     this->context->Swap();
     this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
+    // the window may have taken the back buffer's size by now (a window is
+    // often sized after the device is made): the discarded frame needs no
+    // copy
+    if (this->WindowCanHold(this->presentParams.backBufferFormat))
+    {
+        this->EnterWindow();
+    }
     return Result::Ok;
 }
 
@@ -1081,6 +1182,14 @@ bool GLDevice::ApplyForDraw(GLuint upVertices, uint32_t upStride, GLuint upIndic
     {
         this->ApplyTargets();
     }
+    if (this->onWindow)
+    {
+        const uint32_t* rs = this->state.renderStates;
+        const bool depthTest = rs[uint32_t(RenderState::ZEnable)] != ZBufferFalse;
+        const bool stencilTest = rs[uint32_t(RenderState::StencilEnable)] != 0;
+        this->DepthUsed(depthTest || stencilTest,
+                        (depthTest && rs[uint32_t(RenderState::ZWriteEnable)]) || stencilTest);
+    }
     if (this->state.viewportDirty)
     {
         this->ApplyViewport();
@@ -1154,6 +1263,15 @@ void GLDevice::ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t 
         top = std::max(top, s.top);
         right = std::min(right, s.right);
         bottom = std::min(bottom, s.bottom);
+    }
+    if ((clearFlags & (ClearZBuffer | ClearStencil)) && this->autoDepthStencil)
+    {
+        // a clear of every depth and stencil value needs nothing of before
+        const Surface* ds = this->autoDepthStencil.get();
+        const bool whole = left <= 0 && top <= 0 && right >= int32_t(ds->Width()) && bottom >= int32_t(ds->Height()) &&
+                           (clearFlags & ClearZBuffer) &&
+                           ((clearFlags & ClearStencil) || StencilBits(ds->GetFormat()) == 0);
+        this->DepthUsed(!whole, true);
     }
     glEnable(GL_SCISSOR_TEST);
     const int32_t height = std::max(0, bottom - top);

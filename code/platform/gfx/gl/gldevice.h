@@ -4,19 +4,24 @@
 //  The OpenGL 3.3 core device.
 //
 //  On a window whose drawable has the back buffer's size, colour and depth
-//  formats (and a discarding swap effect), the back buffer and the
-//  automatic depth-stencil surface are the window's own framebuffer:
-//  frames render straight into it and Present only swaps. The first time
-//  either is asked for in a way the window cannot serve (beside another
-//  target or depth surface, the automatic depth-stencil under a texture
-//  target) both move, contents and all, into renderbuffers for good.
+//  formats (and a discarding swap effect), the back buffer is the window's
+//  own framebuffer: frames render straight into it and Present only swaps.
+//  The automatic depth-stencil surface is a renderbuffer whose twin is the
+//  window's depth buffer: the window's serves while the back buffer is the
+//  target, the renderbuffer under other targets, and the device copies one
+//  into the other only when a draw or clear reads depths the other one
+//  wrote. The first time the back buffer is asked for beside another
+//  target or depth surface, it moves, contents and all, into a
+//  renderbuffer until the next Reset. A window that is not (yet) of the
+//  back buffer's size takes it at the first Present that finds it so, and
+//  gives it back at the first Present that finds it resized.
 //
 //  Otherwise (and always headless) the back buffer is a renderbuffer of the
 //  present parameters' size behind a framebuffer object; every target
 //  renders through that framebuffer, and Present blits it to the window
 //  (flipped: our row 0 is the top) when there is one. Clip control is
 //  upper-left / zero-to-one there, so images are never flipped; on the
-//  window it is lower-left, with viewport, scissor and winding mirrored.
+//  window it is lower-left, with viewport and scissor mirrored.
 //
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
@@ -121,12 +126,25 @@ private:
     };
 
     void MakeSurfaces();
-    /// whether the window's framebuffer can be the back buffer and the
-    /// automatic depth-stencil surface of the present parameters
-    bool WindowCanHold(Format backBufferFormat) const;
-    /// moves the back buffer and the automatic depth-stencil surface off the
-    /// window into renderbuffers, with what they hold
+    /// whether the window's framebuffer can be the back buffer of the present
+    /// parameters now (its size, the swap effect, its format)
+    bool WindowCanHold(Format backBufferFormat);
+    /// the window's colour and depth bits are those of the back buffer and
+    /// the automatic depth-stencil surface
+    bool WindowFormatFits(Format backBufferFormat) const;
+    /// the back buffer becomes the window's framebuffer (after a Present:
+    /// nothing of the discarded frame is kept)
+    void EnterWindow();
+    /// moves the back buffer off the window into a renderbuffer, with what
+    /// it holds
     void LeaveWindow();
+    /// brings the window's depth buffer (true) or the automatic depth-stencil
+    /// renderbuffer up to date with the other, when it is not
+    void SyncDepth(bool toWindow);
+    /// a draw or clear on the bound targets reads and/or writes depths or
+    /// stencil values: the copy it uses is synced first, the other is stale
+    /// after a write
+    void DepthUsed(bool reads, bool writes);
     /// the targets are the window's framebuffer alone
     bool TargetsAreWindow() const;
     /// the targets use a surface of the window's framebuffer
@@ -156,8 +174,21 @@ private:
     bool lost = false;
     uint32_t lostChecksLeft = 0;
     bool onWindow = false;
+    /// the render path asked for the back buffer beyond what the window
+    /// serves: it stays off the window until the next Reset
+    bool windowRefused = false;
+    enum class WindowFormat
+    {
+        Unknown,
+        Fits,
+        Differs,
+    };
+    WindowFormat windowFormat = WindowFormat::Unknown;
     /// the window's framebuffer is bound for drawing
     bool windowBound = false;
+    /// which of the twins hold the automatic depth-stencil's contents
+    bool windowDepthCurrent = true;
+    bool ownDepthCurrent = true;
 
     std::unique_ptr<GLSurface> backBuffer;
     std::unique_ptr<GLSurface> autoDepthStencil;

@@ -26,6 +26,15 @@ void GLSurface::MoveOffWindow()
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
+void GLSurface::MoveOntoWindow()
+{
+    if (this->renderbuffer)
+    {
+        glDeleteRenderbuffers(1, &this->renderbuffer);
+        this->renderbuffer = 0;
+    }
+}
+
 GLSurface::~GLSurface()
 {
     if (this->renderbuffer)

@@ -24,6 +24,8 @@ public:
     bool OnWindow() const { return this->renderbuffer == 0; }
     /// gives a surface on the window a renderbuffer of its own
     void MoveOffWindow();
+    /// drops the renderbuffer: the surface is the window's framebuffer
+    void MoveOntoWindow();
 
 private:
     GLenum internalFormat;
