@@ -5,7 +5,8 @@
 //  every visible character every frame.
 //
 //  Beside it runs a plain loop of our own over the same keys in an array:
-//  the frame index and blend factor, then a lerp or a slerp per curve.
+//  the frame index and blend factor, then a lerp or a slerp per curve as
+//  plain arrays of the curves' kinds and first keys say.
 //  "ratio" is the animation's CPU time over the loop's.
 //------------------------------------------------------------------------------
 #include "support/characterscene.h"
@@ -26,7 +27,8 @@ namespace
 using characterscene::NumCurves;
 using characterscene::NumFrames;
 
-/// the clip's keys, frame after frame, sampled the plain way
+/// the clip's keys, frame after frame, and each curve's kind and first key
+/// in plain arrays, sampled the plain way
 struct PlainClip
 {
     explicit PlainClip(const nMemoryAnimation* anim) : keys(size_t(anim->GetNumKeys()))
@@ -35,6 +37,12 @@ struct PlainClip
         {
             this->keys[size_t(k)] = anim->GetKeyAt(k);
         }
+        const nAnimation::Group& group = anim->GetGroupAt(0);
+        for (int c = 0; c < NumCurves; c++)
+        {
+            this->quat[c] = group.GetCurveAt(c).GetIpolType() == nAnimation::Curve::Quat;
+            this->first[c] = group.GetCurveAt(c).GetFirstKeyIndex();
+        }
     }
 
     void Sample(float time, vector4* out) const
@@ -42,13 +50,14 @@ struct PlainClip
         const float frame = time / 0.04f;
         const int whole = int(frame);
         const float t = frame - float(whole);
-        const vector4* k0 = &this->keys[size_t(whole % NumFrames) * NumCurves];
-        const vector4* k1 = &this->keys[size_t((whole + 1) % NumFrames) * NumCurves];
-        for (int c = 0; c < NumCurves; c += 3)
+        const int k0 = (whole % NumFrames) * NumCurves;
+        const int k1 = ((whole + 1) % NumFrames) * NumCurves;
+        const vector4* keys = this->keys.data();
+        for (int c = 0; c < NumCurves; c++)
         {
-            out[c] = k0[c] + (k1[c] - k0[c]) * t;
-            out[c + 1] = Slerp(k0[c + 1], k1[c + 1], t);
-            out[c + 2] = k0[c + 2] + (k1[c + 2] - k0[c + 2]) * t;
+            const vector4& a = keys[this->first[c] + k0];
+            const vector4& b = keys[this->first[c] + k1];
+            out[c] = this->quat[c] ? Slerp(a, b, t) : a + (b - a) * t;
         }
     }
 
@@ -71,6 +80,8 @@ struct PlainClip
     }
 
     std::vector<vector4> keys;
+    bool quat[NumCurves];
+    int first[NumCurves];
 };
 }
 

@@ -400,10 +400,18 @@ void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, 
     int key0, key1;
     float inbetween;
     group.TimeToIndex(time, key0, key1, inbetween);
+    if (numCurves <= 0)
+    {
+        return;
+    }
+    n_assert2(firstCurve >= 0 && firstCurve + numCurves <= group.GetNumCurves(), "the curves lie in the group");
+    // checked once here, not per curve and key: the loop runs for every
+    // joint of every visible character every frame
+    const nAnimation::Curve* curves = &group.GetCurveAt(firstCurve);
     const vector4* keys = this->keyArray.Size() > 0 ? &this->keyArray[0] : nullptr;
     for (int i = 0; i < numCurves; i++)
     {
-        const nAnimation::Curve& curve = group.GetCurveAt(firstCurve + i);
+        const nAnimation::Curve& curve = curves[i];
         const int f = curve.GetFirstKeyIndex();
         if (-1 == f)
         {

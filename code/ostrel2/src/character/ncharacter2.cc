@@ -90,11 +90,28 @@ EventCollection Collection;
 /// set while the handler is called: it must not emit into the collection
 bool Emitting = false;
 
-vector4 Slerp(const vector4& a, const vector4& b, float t)
+/// quaternion::slerp's math on the keys as they are, inline: it runs for
+/// every rotation of every blended clip every frame
+inline vector4 Slerp(const vector4& a, const vector4& b, float t)
 {
-    quaternion q;
-    q.slerp(quaternion(a.x, a.y, a.z, a.w), quaternion(b.x, b.y, b.z, b.w), t);
-    return vector4(q.x, q.y, q.z, q.w);
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float sign = d < 0.0f ? -1.0f : 1.0f;
+    d *= sign;
+    float w0, w1;
+    if ((1.0f - d) < 0.05f)
+    {
+        w0 = 1.0f - t;
+        w1 = t;
+    }
+    else
+    {
+        const float theta = ClampedAcos(d);
+        const float st = std::sin(theta);
+        w0 = std::sin((1.0f - t) * theta) / st;
+        w1 = std::sin(t * theta) / st;
+    }
+    w0 *= sign;
+    return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
 }
 
 vector3 Lerp(const vector4& a, const vector4& b, float t)
@@ -292,10 +309,15 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
         const nAnimation::Group& group = anim->GetGroupAt(clip.GetGroupIndex());
         const int numCurves = group.GetNumCurves();
         anim->SampleCurves(time, clip.GetGroupIndex(), 0, numCurves, scratchKeyArray);
+        if (0 == numCurves)
+        {
+            continue;
+        }
+        nAnimation::Curve* curves = &group.GetCurveAt(0);
 
         for (int k = 0; k < numCurves; k++)
         {
-            nAnimation::Curve& curve = group.GetCurveAt(k);
+            nAnimation::Curve& curve = curves[k];
             const bool isQuat = nAnimation::Curve::Quat == curve.GetIpolType();
             const int contributor = LastContributor(state, anim, i, k);
             vector4& key = keyArray[k];
