@@ -103,9 +103,12 @@ void nD3D9Server::SetRenderTarget(int index, nTexture2* t)
     {
         if (t)
         {
-            nD3D9Texture* texture = static_cast<nD3D9Texture*>(t);
-            Surface* color = texture->IsLoaded() ? texture->GetRenderTargetSurface() : nullptr;
-            Surface* depth = texture->IsLoaded() ? texture->GetDepthStencilSurface() : nullptr;
+            // only a texture of this server has device surfaces; another one
+            // (a base texture) holds its slot and draws nowhere
+            nD3D9Texture* texture = dynamic_cast<nD3D9Texture*>(t);
+            const bool loaded = texture && texture->IsLoaded();
+            Surface* color = loaded ? texture->GetRenderTargetSurface() : nullptr;
+            Surface* depth = loaded ? texture->GetDepthStencilSurface() : nullptr;
             if (color)
             {
                 Result hr = device->SetRenderTarget(uint32_t(index), color);
