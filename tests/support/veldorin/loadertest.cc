@@ -11,6 +11,7 @@
 #include "support/sqlkernel.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/navmeshes.h"
 
 #include <cstdio>
 
@@ -121,7 +122,7 @@ void LoaderTest::SetUp()
                        "  <Entity type=\"Ship\" cppclass=\"Entity\"><Property type=\"GraphicsProperty\"/></Entity>\n"
                        "</BluePrints>\n");
     testenv::WriteFile(this->dataDir + "/messageoftheday.txt", "Fly safe!\nsecond line\n");
-    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", "");
+    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", meshfiles::Ovx2(navmeshes::Fan(6)));
     testenv::WriteFile(meshDir + "/env/rock_c_0.o3d2", "");
     testenv::WriteFile(meshDir + "/env/wall_c_0.ovx2", "");
     testenv::WriteFile(physicsDir + "/env/wall.xml", "");
