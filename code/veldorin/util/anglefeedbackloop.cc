@@ -56,15 +56,7 @@ void AngleFeedbackLoop::Reset(double t, float s, float g, float value)
 void AngleFeedbackLoop::Update(double now)
 {
     n_assert2(this->stepSize > 0.0f, "the loop advances in steps of some length");
-    const double dt = now - this->time;
-    if (dt < 0.0)
-    {
-        this->time = now;
-    }
-    else if (dt > FeedbackLoop::MaxCatchUp)
-    {
-        this->time = now - FeedbackLoop::MaxCatchUp;
-    }
+    this->time = FeedbackLoop::CatchUpFrom(this->time, now);
     while (this->time < now)
     {
         float diff = Wrap(this->goal) - Wrap(this->state);

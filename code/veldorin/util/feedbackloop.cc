@@ -4,7 +4,11 @@
 #include "util/feedbackloop.h"
 #include "kernel/ntypes.h"
 
-const double FeedbackLoop::MaxCatchUp = 0.5;
+namespace
+{
+/// the longest stretch of time one update catches up
+const double MaxCatchUp = 0.5;
+}
 
 //------------------------------------------------------------------------------
 FeedbackLoop::FeedbackLoop() :
@@ -28,18 +32,21 @@ void FeedbackLoop::Reset(double t, float s, float g, const vector3& value)
 void FeedbackLoop::Update(double now)
 {
     n_assert2(this->stepSize > 0.0f, "the loop advances in steps of some length");
-    const double dt = now - this->time;
-    if (dt < 0.0)
-    {
-        this->time = now;
-    }
-    else if (dt > MaxCatchUp)
-    {
-        this->time = now - MaxCatchUp;
-    }
+    this->time = CatchUpFrom(this->time, now);
     while (this->time < now)
     {
         this->state += (this->state - this->goal) * this->gain * this->stepSize;
         this->time += this->stepSize;
     }
+}
+
+//------------------------------------------------------------------------------
+double FeedbackLoop::CatchUpFrom(double time, double now)
+{
+    const double dt = now - time;
+    if (dt < 0.0)
+    {
+        return now;
+    }
+    return (dt > MaxCatchUp) ? now - MaxCatchUp : time;
 }

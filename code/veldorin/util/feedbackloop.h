@@ -32,8 +32,9 @@ public:
     void SetGain(float g) { this->gain = g; }
     float GetGain() const { return this->gain; }
 
-    /// the longest stretch of time one update catches up
-    static const double MaxCatchUp;
+    /// the time a loop at time resumes from to reach now: now itself when
+    /// now lies before time, at most half a second back otherwise
+    static double CatchUpFrom(double time, double now);
 
 private:
     double time;
