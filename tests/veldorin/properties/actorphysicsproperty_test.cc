@@ -132,7 +132,8 @@ TEST_F(ActorTest, ActivationMakesACharacterBodyAndDeactivationLetsItGo)
     pose.SetTranslation(vector3(1, 0, 2));
     entity->SetMatrix44(Attr::Transform, pose);
     this->entityManager->AttachEntity(entity);
-    ActorPhysicsProperty* actor = Prop(entity);
+    // held: removing the entity lets its properties go
+    Ptr<ActorPhysicsProperty> actor = Prop(entity);
     ASSERT_TRUE(actor->IsEnabled());
     Ptr<Physics::CharEntity> body = Body(entity);
     EXPECT_TRUE(body->IsA(&Physics::CharEntity::RTTI));
