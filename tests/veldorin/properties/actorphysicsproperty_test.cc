@@ -8,6 +8,7 @@
 
 #include "attr/attributes.h"
 #include "game/gametimesource.h"
+#include "gfx2/nd3d9server.h"
 #include "graphics/cameraentity.h"
 #include "msg/movedirection.h"
 #include "msg/movefollow.h"
@@ -21,6 +22,7 @@
 #include "physics/boxshape.h"
 #include "physics/charentity.h"
 #include "physics/materialtable.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "properties/actorphysicsproperty.h"
 #include "support/testenv.h"
 #include "support/veldorin/navmeshes.h"
@@ -355,4 +357,22 @@ TEST_F(ActorTest, MisuseIsFatal)
     this->entityManager->RemoveEntity(entity);
     EXPECT_OSTREL_FATAL(actor->DisablePhysics(), "this->IsEnabled\\(\\)");
     EXPECT_OSTREL_FATAL(actor->GetPhysicsEntity(), "NULL pointer access in Ptr::operator TYPE\\*\\(\\)!");
+}
+
+TEST_F(ActorTest, DebugDrawingShowsThePathsPoints)
+{
+    Ptr<Game::Entity> entity = this->Actor(vector3(0, 0, 0));
+    Send(entity, Goto(vector3(4, 0, 3)));
+    auto* device = static_cast<platform::gfx::NullDevice*>(nD3D9Server::Instance()->GetD3DDevice());
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    ASSERT_TRUE(gfx->BeginFrame());
+    ASSERT_TRUE(gfx->BeginScene());
+    const uint32_t before = device->NumDrawCalls();
+    Prop(entity)->OnRenderDebug();
+    EXPECT_EQ(before + 2, device->NumDrawCalls()) << "a box per path point";
+    Send(entity, Message::MoveStop::Create());
+    Prop(entity)->OnRenderDebug();
+    EXPECT_EQ(before + 2, device->NumDrawCalls()) << "no path, nothing drawn";
+    gfx->EndScene();
+    gfx->EndFrame();
 }
