@@ -8,16 +8,28 @@
 //  warm-up frames, "gl_allocs/frame" those of a raw clear and flush on the
 //  same context: the GL driver's own share, so the frame's own allocations
 //  (the difference) must be 0.
+//
+//  BM_TimeToFirstFrame opens the application and draws its first frame
+//  beside a minimal program of our own: a Tcl interpreter running the same
+//  start-up script, the world database opened and its entities read with
+//  SQLite, a headless GL context cleared. "ratio" is the best wall time of
+//  the first over the best of the second.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
+#include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/glinc.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <tcl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,3 +187,75 @@ static void BM_GameStateHandlerEmptyFrame(benchmark::State& state)
     app.Close();
 }
 BENCHMARK(BM_GameStateHandlerEmptyFrame);
+
+namespace
+{
+/// the minimal program: script, database and a cleared GL frame
+void MinimalFirstFrame(const std::string& project)
+{
+    Tcl_Interp* tcl = Tcl_CreateInterp();
+    Tcl_Eval(tcl, ReadFile(project + "/data/scripts/startup.tcl").c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((project + "/export/db/world.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM _Entities", -1, &select, nullptr);
+    while (select && SQLITE_ROW == sqlite3_step(select))
+    {
+        benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    std::string error;
+    std::unique_ptr<platform::gfx::GLContext> context = platform::gfx::GLContext::Create(nullptr, &error);
+    if (context)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    }
+    context.reset();
+    Tcl_DeleteInterp(tcl);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}
+
+static void BM_TimeToFirstFrame(benchmark::State& state)
+{
+    IsolateHome();
+    const std::string project = MakeProject();
+    const int rounds = getenv("OSTREL_BENCH_SMOKE") ? 1 : 5;
+    double bestApp = 1e30;
+    double bestMinimal = 1e30;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < rounds; round++)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            {
+                auto app = std::make_unique<BenchApp>();
+                app->SetProjectDirectory(project.c_str());
+                if (!app->Open())
+                {
+                    state.SkipWithError("the application did not open");
+                    return;
+                }
+                app->handler->OnFrame();
+                glFinish();
+                bestApp = std::min(bestApp, SecondsSince(start));
+                app->SetState("Exit");
+                app->Close();
+            }
+            const auto minimalStart = std::chrono::steady_clock::now();
+            MinimalFirstFrame(project);
+            bestMinimal = std::min(bestMinimal, SecondsSince(minimalStart));
+        }
+    }
+    state.counters["ratio"] = bestApp / bestMinimal;
+    state.counters["first_frame_ms"] = 1e3 * bestApp;
+    state.counters["minimal_ms"] = 1e3 * bestMinimal;
+}
+BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
