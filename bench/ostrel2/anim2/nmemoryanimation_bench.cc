@@ -57,26 +57,8 @@ struct PlainClip
         {
             const vector4& a = keys[this->first[c] + k0];
             const vector4& b = keys[this->first[c] + k1];
-            out[c] = this->quat[c] ? Slerp(a, b, t) : a + (b - a) * t;
+            out[c] = this->quat[c] ? characterscene::PlainSlerp(a, b, t) : a + (b - a) * t;
         }
-    }
-
-    static vector4 Slerp(const vector4& a, const vector4& b, float t)
-    {
-        float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-        const float sign = d < 0.0f ? -1.0f : 1.0f;
-        d *= sign;
-        float w0 = 1.0f - t;
-        float w1 = t;
-        if (1.0f - d >= 0.05f)
-        {
-            const float theta = std::acos(d > 1.0f ? 1.0f : d);
-            const float st = std::sin(theta);
-            w0 = std::sin((1.0f - t) * theta) / st;
-            w1 = std::sin(t * theta) / st;
-        }
-        w0 *= sign;
-        return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
     }
 
     std::vector<vector4> keys;

@@ -37,24 +37,6 @@ void DefineSkeleton(nCharSkeleton& skeleton)
     skeleton.EndJoints();
 }
 
-vector4 Slerp(const vector4& a, const vector4& b, float t)
-{
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float sign = d < 0.0f ? -1.0f : 1.0f;
-    d *= sign;
-    float w0 = 1.0f - t;
-    float w1 = t;
-    if (1.0f - d >= 0.05f)
-    {
-        const float theta = std::acos(d > 1.0f ? 1.0f : d);
-        const float st = std::sin(theta);
-        w0 = std::sin((1.0f - t) * theta) / st;
-        w1 = std::sin(t * theta) / st;
-    }
-    w0 *= sign;
-    return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
-}
-
 /// the same character the plain way: keys and curve kinds in arrays, the
 /// joints' parents and inverse poses in arrays, matrices straight from the
 /// blended keys
@@ -104,8 +86,8 @@ struct PlainCharacter
                 const vector4& b = this->keys[size_t(first[c] + k1)];
                 if (this->quat[c])
                 {
-                    const vector4 sample = Slerp(a, b, t);
-                    this->blend[c] = g == 0 ? sample : Slerp(this->blend[c], sample, share);
+                    const vector4 sample = characterscene::PlainSlerp(a, b, t);
+                    this->blend[c] = g == 0 ? sample : characterscene::PlainSlerp(this->blend[c], sample, share);
                 }
                 else
                 {

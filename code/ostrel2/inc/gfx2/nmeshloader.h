@@ -78,8 +78,8 @@ protected:
     /// a group record as read (first vertex, vertex count, first triangle,
     /// triangle count, first edge, edge count); refuses impossible values
     bool AddGroup(const long long values[6]);
-    /// copies the kept components of one file vertex to dst; answers the
-    /// floats written
+    /// copies the kept components of one file vertex to dst (after Open);
+    /// answers the floats written
     int FilterVertex(const float* src, float* dst) const;
     /// the same for num file vertices one after the other (after Open)
     void FilterVertices(const float* src, int num, float* dst) const;

@@ -85,29 +85,6 @@ bool ReadWholeFile(const nString& filename, std::vector<char>& contents, bool& c
     return true;
 }
 
-/// one quaternion key pair interpolated along the short arc (the math of
-/// quaternion::slerp, on the keys as they are)
-inline vector4 Slerp(const vector4& k0, const vector4& k1, float t)
-{
-    float d = k0.x * k1.x + k0.y * k1.y + k0.z * k1.z + k0.w * k1.w;
-    const float sign = d < 0.0f ? -1.0f : 1.0f;
-    d *= sign;
-    float w0, w1;
-    if ((1.0f - d) < 0.05f)
-    {
-        w0 = 1.0f - t;
-        w1 = t;
-    }
-    else
-    {
-        const float theta = ClampedAcos(d);
-        const float st = std::sin(theta);
-        w0 = std::sin((1.0f - t) * theta) / st;
-        w1 = std::sin(t * theta) / st;
-    }
-    w0 *= sign;
-    return vector4(w0 * k0.x + w1 * k1.x, w0 * k0.y + w1 * k1.y, w0 * k0.z + w1 * k1.z, w0 * k0.w + w1 * k1.w);
-}
 
 inline vector4 Lerp(const vector4& k0, const vector4& k1, float t)
 {
@@ -424,7 +401,7 @@ void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, 
             out[i] = keys[f + key0];
             break;
         case nAnimation::Curve::Quat:
-            out[i] = Slerp(keys[f + key0], keys[f + key1], inbetween);
+            out[i] = SlerpKeys(keys[f + key0], keys[f + key1], inbetween);
             break;
         case nAnimation::Curve::Linear:
             out[i] = Lerp(keys[f + key0], keys[f + key1], inbetween);
@@ -464,7 +441,7 @@ void nMemoryAnimation::SetStartValues()
                 curve.SetStartValue(keys[f]);
                 break;
             case nAnimation::Curve::Quat:
-                curve.SetStartValue(Slerp(keys[f + key0], keys[f + key1], inbetween));
+                curve.SetStartValue(SlerpKeys(keys[f + key0], keys[f + key1], inbetween));
                 break;
             default:
                 curve.SetStartValue(Lerp(keys[f + key0], keys[f + key1], inbetween));

@@ -90,29 +90,6 @@ EventCollection Collection;
 /// set while the handler is called: it must not emit into the collection
 bool Emitting = false;
 
-/// quaternion::slerp's math on the keys as they are, inline: it runs for
-/// every rotation of every blended clip every frame
-inline vector4 Slerp(const vector4& a, const vector4& b, float t)
-{
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float sign = d < 0.0f ? -1.0f : 1.0f;
-    d *= sign;
-    float w0, w1;
-    if ((1.0f - d) < 0.05f)
-    {
-        w0 = 1.0f - t;
-        w1 = t;
-    }
-    else
-    {
-        const float theta = ClampedAcos(d);
-        const float st = std::sin(theta);
-        w0 = std::sin((1.0f - t) * theta) / st;
-        w1 = std::sin(t * theta) / st;
-    }
-    w0 *= sign;
-    return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
-}
 
 vector3 Lerp(const vector4& a, const vector4& b, float t)
 {
@@ -330,7 +307,7 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
                 }
                 else
                 {
-                    key = isQuat ? Slerp(key, sample, share) : key + sample * weight;
+                    key = isQuat ? SlerpKeys(key, sample, share) : key + sample * weight;
                 }
                 curve.SetCurValue(sample);
             }
@@ -346,7 +323,7 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
                 }
                 else
                 {
-                    key = isQuat ? Slerp(key, value, share) : key + value * weight;
+                    key = isQuat ? SlerpKeys(key, value, share) : key + value * weight;
                 }
             }
         }
@@ -395,7 +372,7 @@ void nCharacter2::EvaluateSkeleton(float time)
                 nCharJoint& joint = this->skeleton.GetJointAt(j);
                 if (fade)
                 {
-                    const vector4 q = Slerp(PrevKeyArray[3 * j + 1], r, factor);
+                    const vector4 q = SlerpKeys(PrevKeyArray[3 * j + 1], r, factor);
                     joint.SetTranslation(Lerp(PrevKeyArray[3 * j], t, factor));
                     joint.SetRotation(quaternion(q.x, q.y, q.z, q.w));
                     joint.SetScale(Lerp(PrevKeyArray[3 * j + 2], s, factor));

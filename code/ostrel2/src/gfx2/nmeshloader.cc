@@ -249,25 +249,8 @@ bool nMeshLoader::AddGroup(const long long values[6])
 
 int nMeshLoader::FilterVertex(const float* src, float* dst) const
 {
-    int numWritten = 0;
-    for (int i = 0; i < nMesh2::NumVertexComponents; i++)
-    {
-        const int bit = 1 << i;
-        if (0 == (this->fileVertexComponents & bit))
-        {
-            continue;
-        }
-        const int width = nMesh2::GetComponentWidth(bit);
-        if (this->vertexComponents & bit)
-        {
-            for (int k = 0; k < width; k++)
-            {
-                dst[numWritten++] = src[k];
-            }
-        }
-        src += width;
-    }
-    return numWritten;
+    this->FilterVertices(src, 1, dst);
+    return this->vertexWidth;
 }
 
 bool nMeshLoader::CheckIndex(long long value)
