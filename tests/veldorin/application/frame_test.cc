@@ -307,7 +307,7 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     nString next;
     EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
               "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
+              "Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
               "UI::Server::Render Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
               "Graphics::Server::EndRender nSceneServer::PresentScene VFX::Server::OnFrame Audio::Server::OnFrame",
               RunFrame(gui, &next));
