@@ -42,7 +42,7 @@ void Control::SetEnabled(bool b)
     Input::Server* inputServer = Input::Server::Instance();
     for (const auto& mapping : ControlMappings)
     {
-        n_assert2(inputServer->HasMapping(mapping.mappingName), "a control's input mapping exists");
+        n_assert2(inputServer->HasMapping(mapping.mappingName), "a control gets the mouse through that mapping");
         if (b)
         {
             inputServer->AttachInputSink(mapping.mappingName, mapping.priority, this);
@@ -81,7 +81,7 @@ bool Control::Accepts(Message::Msg* msg)
 
 void Control::HandleMessage(Message::Msg* msg)
 {
-    n_assert2(msg, "msg");
+    n_assert2(msg, "a port handles a message");
     if (!msg->CheckId(Input::Event::Id))
     {
         Element::HandleMessage(msg);

@@ -40,7 +40,7 @@ void DynamicLabel::SetTransform(const matrix44& m)
 
 void DynamicLabel::OnCreate(Element* parentElement)
 {
-    n_assert2(0 != parentElement, "0 != parent");
+    n_assert2(0 != parentElement, "0 != parent: a dynamic label is placed below an element");
     if (this->resource.GetName().IsEmpty() && this->gfxNode.isvalid())
     {
         n_log_print("UI: dynamic label '%s' names no resource; it shows its own node\n",
@@ -48,7 +48,7 @@ void DynamicLabel::OnCreate(Element* parentElement)
         Label::OnCreate(parentElement);
         return;
     }
-    n_assert2(this->resource.GetName().IsValid(), "this->resourceName.IsValid()");
+    n_assert2(this->resource.GetName().IsValid(), "this->resourceName.IsValid(): code names the label's resource before adding it");
     if (!this->resource.Exists())
     {
         return;

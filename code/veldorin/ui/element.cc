@@ -20,7 +20,7 @@ Element::Element() :
 
 Element::~Element()
 {
-    n_assert2(this->childElements.Size() == 0, "this->childElements.Size() == 0: OnDestroy comes first");
+    n_assert2(this->childElements.Size() == 0, "OnDestroy releases the children before the element goes");
 }
 
 //------------------------------------------------------------------------------
@@ -81,13 +81,13 @@ matrix44 Element::ParentTransform(nTransformNode* node)
 
 matrix44 Element::GetTransform()
 {
-    n_assert2(this->gfxNode.isvalid(), "this->gfxNode.isvalid()");
+    n_assert2(this->gfxNode.isvalid(), "an element's transform is its node's");
     return this->gfxNode->GetTransform() * ParentTransform(this->gfxNode);
 }
 
 void Element::SetTransform(const matrix44& m)
 {
-    n_assert2(this->gfxNode.isvalid(), "this->gfxNode.isvalid()");
+    n_assert2(this->gfxNode.isvalid(), "an element's transform is its node's");
     matrix44 inverseParent = ParentTransform(this->gfxNode);
     inverseParent.InvertAffine();
     this->gfxNode->SetTransform(m * inverseParent);
@@ -121,8 +121,8 @@ bool Element::Inside(const vector2& mousePos)
 //------------------------------------------------------------------------------
 void Element::OnCreate(Element* parentElement)
 {
-    n_assert2(this->gfxNode.isvalid(), "this->gfxNode.isvalid(): the element is bound to its node first");
-    n_assert2(!this->IsValid(), "!this->IsValid()");
+    n_assert2(this->gfxNode.isvalid(), "an element is bound to its node before it is created");
+    n_assert2(!this->IsValid(), "an element is created once");
     this->isValid = true;
     this->parent = parentElement;
     this->UpdateScreenSpaceRect();
@@ -141,7 +141,7 @@ void Element::OnCreate(Element* parentElement)
             continue;
         }
         Ptr<Element> guiElement = FactoryManager::Instance()->CreateElement(type);
-        n_assert2(guiElement.isvalid(), "guiElement");
+        n_assert2(guiElement.isvalid(), "guiElement: the factory makes every type it knows");
         guiElement->SetGfxNode(node);
         this->AddChild(guiElement);
     }
@@ -149,7 +149,7 @@ void Element::OnCreate(Element* parentElement)
 
 void Element::AddChild(Element* elm)
 {
-    n_assert2(elm, "elm");
+    n_assert2(elm, "a child is an element");
     this->childElements.Append(elm);
     elm->OnCreate(this);
 }

@@ -63,7 +63,7 @@ nTransformNode* ElementResource::Load(const char* elementType)
     this->entity->OnActivate();
 
     nSceneNode* root = this->entity->GetResourceNode();
-    n_assert2(root, "root");
+    n_assert2(root, "an activated entity has its resource's node");
     nTransformNode* node = FindElementNode(root, elementType);
     if (!node)
     {

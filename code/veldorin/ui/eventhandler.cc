@@ -23,7 +23,7 @@ bool EventHandler::Accepts(Message::Msg* msg)
 
 void EventHandler::HandleMessage(Message::Msg* msg)
 {
-    n_assert2(msg->CheckId(UI::Event::Id), "msg->CheckId(UI::Event::Id)");
+    n_assert2(msg->CheckId(UI::Event::Id), "an event handler handles user-interface events only");
     this->HandleEvent(static_cast<Event*>(msg));
 }
 

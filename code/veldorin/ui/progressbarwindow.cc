@@ -62,7 +62,7 @@ void ProgressBarWindow::Close()
 
 void ProgressBarWindow::SetMaxProgressValue(int v)
 {
-    n_assert2(v > 0, "v > 0");
+    n_assert2(v > 0, "the bar's maximum means done and divides the progress");
     this->maxProgress = v;
 }
 

@@ -37,7 +37,7 @@ Server::~Server()
 
 bool Server::Open()
 {
-    n_assert2(!this->isOpen, "!this->isOpen");
+    n_assert2(!this->isOpen, "the server is opened once");
     this->factoryManager = FactoryManager::Create();
 
     nLight light;
@@ -55,7 +55,7 @@ bool Server::Open()
     this->lightEntity->OnActivate();
 
     Input::Server* inputServer = Input::Server::Instance();
-    n_assert2(inputServer->HasMapping("mousePosition"), "the input mapping 'mousePosition' exists");
+    n_assert2(inputServer->HasMapping("mousePosition"), "the server follows the mouse through that mapping");
     inputServer->AttachInputSink("mousePosition", 100, this);
     this->isOpen = true;
     return true;
@@ -63,7 +63,7 @@ bool Server::Open()
 
 void Server::Close()
 {
-    n_assert2(this->isOpen, "this->isOpen");
+    n_assert2(this->isOpen, "only an open server closes");
     // a closing window empties its own slot
     for (int i = 0; i < this->windows.Size(); i++)
     {
@@ -78,7 +78,7 @@ void Server::Close()
     this->lightEntity = 0;
     this->factoryManager = 0;
     Input::Server* inputServer = Input::Server::Instance();
-    n_assert2(inputServer->HasMapping("mousePosition"), "the input mapping 'mousePosition' exists");
+    n_assert2(inputServer->HasMapping("mousePosition"), "the server follows the mouse through that mapping");
     inputServer->RemoveInputSink("mousePosition", this);
     this->isOpen = false;
 }
@@ -125,8 +125,8 @@ void Server::Render()
 //------------------------------------------------------------------------------
 void Server::AddWindow(Window* window)
 {
-    n_assert2(window, "window");
-    n_assert2(-1 == this->windows.FindIndex(window), "this->windows.Find(window) == 0");
+    n_assert2(window, "only a window is listed");
+    n_assert2(-1 == this->windows.FindIndex(window), "this->windows.Find(window) == 0: a window is listed once");
     for (int i = 0; i < this->windows.Size(); i++)
     {
         if (!this->windows[i].isvalid())
@@ -140,7 +140,7 @@ void Server::AddWindow(Window* window)
 
 void Server::RemoveWindow(Window* window)
 {
-    n_assert2(window, "window");
+    n_assert2(window, "only a window is listed");
     const int index = this->windows.FindIndex(window);
     if (-1 != index)
     {
@@ -165,7 +165,7 @@ Window* Server::GetFirstWindow() const
 //------------------------------------------------------------------------------
 void Server::PutEvent(Event* guiEvent)
 {
-    n_assert2(0 != guiEvent, "0 != guiEvent");
+    n_assert2(0 != guiEvent, "an event is handed to the first window");
     Window* window = this->GetFirstWindow();
     if (window)
     {
@@ -188,7 +188,7 @@ bool Server::Accepts(Message::Msg* msg)
 
 void Server::HandleMessage(Message::Msg* msg)
 {
-    n_assert2(msg, "msg");
+    n_assert2(msg, "a port handles a message");
     if (this->isOpen && msg->CheckId(Input::Event::Id))
     {
         Input::Event* event = static_cast<Input::Event*>(msg);

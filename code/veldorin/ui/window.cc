@@ -15,20 +15,20 @@ Window::Window() :
 
 Window::~Window()
 {
-    n_assert2(!this->IsOpen(), "!this->IsOpen()");
+    n_assert2(!this->IsOpen(), "a window is closed before it goes: the server still lists it");
     this->eventHandler = 0;
     this->gfxResource = 0;
 }
 
 void Window::SetEventHandler(EventHandler* h)
 {
-    n_assert2(h, "h");
+    n_assert2(h, "a window passes its events to a handler");
     this->eventHandler = h;
 }
 
 void Window::OnCreate()
 {
-    n_assert2(!this->gfxResource.isvalid(), "!this->gfxResource.isvalid()");
+    n_assert2(!this->gfxResource.isvalid(), "the resource is loaded once");
     this->gfxResource = Graphics::Resource::Create();
     this->gfxResource->SetName(this->resName);
     this->gfxResource->Load();
@@ -36,8 +36,8 @@ void Window::OnCreate()
 
 void Window::Open()
 {
-    n_assert2(!this->IsOpen(), "!this->IsOpen()");
-    n_assert2(this->resName.IsValid(), "this->resName.IsValid()");
+    n_assert2(!this->IsOpen(), "a window is opened once");
+    n_assert2(this->resName.IsValid(), "a window is named after its resource");
     this->isOpen = true;
     this->canvas = Canvas::Create();
     this->canvas->SetResourceName(this->resName);
@@ -47,7 +47,7 @@ void Window::Open()
 
 void Window::Close()
 {
-    n_assert2(this->IsOpen(), "this->IsOpen()");
+    n_assert2(this->IsOpen(), "only an open window closes");
     this->isOpen = false;
     this->canvas->OnDestroy();
     this->canvas = 0;
@@ -56,7 +56,7 @@ void Window::Close()
 
 void Window::HandleEvent(Event* e)
 {
-    n_assert2(e, "e");
+    n_assert2(e, "an event is handed on");
     n_log_print("Window::HandleEvent: %s\n", e->GetEventName().Get());
     if (this->eventHandler.isvalid())
     {

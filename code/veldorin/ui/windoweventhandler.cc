@@ -20,8 +20,8 @@ WindowEventHandler::~WindowEventHandler()
 
 void WindowEventHandler::HandleEvent(Event* e)
 {
-    n_assert2(this->window, "this->window: the handler is given its window first");
-    n_assert2(e, "e");
+    n_assert2(this->window, "the handler is given its window before events reach it");
+    n_assert2(e, "an event is handed on");
     this->window->HandleEvent(e);
 }
 }

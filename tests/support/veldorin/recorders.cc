@@ -20,6 +20,8 @@
 #include "vfx/server.h"
 #include "video/ndshowserver.h"
 
+#include <cstdio>
+
 namespace
 {
 struct LogData
@@ -167,7 +169,12 @@ public:
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override
     {
-        recorders::CallLog::Record(std::string("nGfxServer2::Text ") + text.Get());
+        // the text, then its colour, rectangle and flags
+        char look[160];
+        snprintf(look, sizeof(look), " color=%g,%g,%g,%g rect=%g,%g,%g,%g flags=%u", double(color.x),
+                 double(color.y), double(color.z), double(color.w), double(rect.v0.x), double(rect.v0.y),
+                 double(rect.v1.x), double(rect.v1.y), flags);
+        recorders::CallLog::Record(std::string("nGfxServer2::Text ") + text.Get() + look);
         nD3D9Server::Text(text, color, rect, flags, immediate);
     }
 };
