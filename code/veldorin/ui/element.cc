@@ -140,6 +140,11 @@ void Element::OnCreate(Element* parentElement)
             // a malformed resource keeps the rest of its screen
             continue;
         }
+        if (type == "Canvas")
+        {
+            n_log_print("UI: node '%s' is a canvas below another element; skipped\n", node->GetFullName().Get());
+            continue;
+        }
         Ptr<Element> guiElement = FactoryManager::Instance()->CreateElement(type);
         n_assert2(guiElement.isvalid(), "guiElement: the factory makes every type it knows");
         guiElement->SetGfxNode(node);

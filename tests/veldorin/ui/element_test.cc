@@ -94,13 +94,14 @@ TEST_F(UiTest, AMalformedScreenIsReportedAndKeepsWhatItCan)
                                           Node("numbered", ".setboolattr \"plGui\" true\n"
                                                            ".setintattr \"plGuiType\" 3\n") +
                                           Node("mute", Gui("Button") + Box(-2, -1.5f, 2, 1.5f)) +
-                                          Node("label", Gui("Label"))));
+                                          Node("inner", Gui("Canvas")) + Node("label", Gui("Label"))));
     Ptr<UI::Window> window = this->OpenWindow("gui/odd");
     const std::string log = this->TakeLog();
     for (const char* line : {"node '/res/gfx/gui/odd/canvas/untyped' has no string attribute 'plGuiType'",
                              "node '/res/gfx/gui/odd/canvas/numbered' has no string attribute 'plGuiType'",
                              "node '/res/gfx/gui/odd/canvas/mute' has no bool attribute 'plGuiEnabled'",
-                             "node '/res/gfx/gui/odd/canvas/mute' has no string attribute 'plGuiEvent'"})
+                             "node '/res/gfx/gui/odd/canvas/mute' has no string attribute 'plGuiEvent'",
+                             "node '/res/gfx/gui/odd/canvas/inner' is a canvas below another element; skipped"})
     {
         EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
     }
