@@ -20,6 +20,7 @@
 #include "loader/server.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
+#include "support/benchhome.h"
 #include "support/rawcubes.h"
 #include "support/veldorin/testworld.h"
 #include "ui/progressbarwindow.h"
@@ -45,13 +46,7 @@ struct World
 {
     World()
     {
-        char pattern[] = "/tmp/ostrel-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
-        {
-            fs::create_directories(root / var);
-            setenv(var, (root / var).c_str(), 1);
-        }
+        root = benchhome::Make();
         fs::create_directories(root / "user");
         setenv("OSTREL_GFX_DEVICE", "gl", 1);
         setenv("LP_NUM_THREADS", "2", 1);

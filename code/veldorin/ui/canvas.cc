@@ -19,10 +19,6 @@ void Canvas::OnCreate(Element* parentElement)
 {
     n_assert2(0 == parentElement, "0 == parent: a canvas is the root of its window");
     n_assert2(this->resource.GetName().IsValid(), "this->resourceName.IsValid(): the canvas loads the window's resource");
-    if (!this->resource.Exists())
-    {
-        return;
-    }
     nTransformNode* canvasNode = this->resource.Load("Canvas");
     if (!canvasNode)
     {

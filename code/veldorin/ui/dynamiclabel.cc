@@ -49,10 +49,6 @@ void DynamicLabel::OnCreate(Element* parentElement)
         return;
     }
     n_assert2(this->resource.GetName().IsValid(), "this->resourceName.IsValid(): code names the label's resource before adding it");
-    if (!this->resource.Exists())
-    {
-        return;
-    }
     nTransformNode* labelNode = this->resource.Load("Label");
     if (!labelNode)
     {

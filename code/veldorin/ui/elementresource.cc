@@ -17,13 +17,6 @@ ElementResource::~ElementResource()
     this->Unload();
 }
 
-bool ElementResource::Exists() const
-{
-    nString path;
-    path.Format("gfxlib:%s.o2", this->name.Get());
-    return nFileServer2::Instance()->FileExists(path);
-}
-
 nTransformNode* ElementResource::FindElementNode(nSceneNode* node, const char* elementType)
 {
     nTransformNode* transformNode = dynamic_cast<nTransformNode*>(node);
@@ -54,6 +47,12 @@ nTransformNode* ElementResource::FindElementNode(nSceneNode* node, const char* e
 nTransformNode* ElementResource::Load(const char* elementType)
 {
     n_assert2(!this->entity.isvalid(), "the resource is loaded once");
+    nString path;
+    path.Format("gfxlib:%s.o2", this->name.Get());
+    if (!nFileServer2::Instance()->FileExists(path))
+    {
+        return 0;
+    }
     Server* server = Server::Instance();
     this->entity = Graphics::Entity::Create();
     // the GUI time source writes its clock into the server every frame

@@ -26,11 +26,10 @@ public:
 
     void SetName(const nString& n) { this->name = n; }
     const nString& GetName() const { return this->name; }
-    /// the object file exists
-    bool Exists() const;
     /// Activates the entity and answers the first transform node of its
-    /// tree that is marked as an element of that type, depth first. Without
-    /// one the entity is dropped again and the answer is null.
+    /// tree that is marked as an element of that type, depth first. Null
+    /// without the object file (quietly) or without such a node (the entity
+    /// is dropped again, with a message).
     nTransformNode* Load(const char* elementType);
     /// deactivates and releases the entity, when there is one
     void Unload();

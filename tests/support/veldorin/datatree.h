@@ -62,6 +62,24 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
     return home;
 }
 
+/// a project folder for the framework's layers: a start-up script whose
+/// procedures do nothing but name the test render path (written beside
+/// it) at the graphics start-up, followed by the procedures given
+inline std::string MakeLayersHome(const std::string& moreProcs = "")
+{
+    const std::string home = MakeHome(("proc OnStartup {} {}\n"
+                                       "proc OnShutdown {} {}\n"
+                                       "proc OnGraphicsStartup {} { " +
+                                       UseRenderPath("home:renderpath.xml") +
+                                       " }\n"
+                                       "proc OnGraphicsShutdown {} {}\n"
+                                       "proc OnMapInput {} {}\n" +
+                                       moreProcs)
+                                          .c_str());
+    testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());
+    return home;
+}
+
 /// the bytes of an archive whose root takes the archive's own name; files
 /// are given by their path inside the archive ("scripts/startup.tcl")
 inline std::string OpkImage(const std::map<std::string, std::string>& files)

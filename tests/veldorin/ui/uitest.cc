@@ -60,17 +60,9 @@ void NotingHandler::HandleEvent(UI::Event* e)
 
 void UiTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                                 "proc OnShutdown {} {}\n"
-                                                 "proc OnGraphicsStartup {} { " +
-                                                 datatree::UseRenderPath("home:renderpath.xml") +
-                                                 " }\n"
-                                                 "proc OnGraphicsShutdown {} {}\n"
-                                                 "proc OnMapInput {} {}\n"
-                                                 "proc OnGuiServerOpen {} {}\n"
-                                                 "proc OnGuiServerClose {} {}\n")
-                                                    .c_str());
-    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+    // the engine GUI runs its open and close procedures
+    const std::string home =
+        datatree::MakeLayersHome("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}\n");
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
     ASSERT_TRUE(this->foundation->Open());
