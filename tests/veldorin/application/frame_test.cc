@@ -304,6 +304,7 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     window->HandleEvent(event);
     EXPECT_EQ("start", gui->events);
 
+    // the windows' update runs once, at the end of the input step
     nString next;
     EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
               "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
