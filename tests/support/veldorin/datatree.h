@@ -62,18 +62,15 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
     return home;
 }
 
-/// a project folder for the framework's layers: a start-up script whose
-/// procedures do nothing but name the test render path (written beside
-/// it) at the graphics start-up, followed by the procedures given
-inline std::string MakeLayersHome(const std::string& moreProcs = "")
+/// a fresh project folder whose start-up defines the procedures the
+/// foundation and graphics layers call, empty but for "OnGraphicsStartup",
+/// which names the test render path (written to "home:renderpath.xml"),
+/// followed by the further procedures given
+inline std::string MakeRenderPathHome(const std::string& moreProcs = "")
 {
-    const std::string home = MakeHome(("proc OnStartup {} {}\n"
-                                       "proc OnShutdown {} {}\n"
+    const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
                                        "proc OnGraphicsStartup {} { " +
-                                       UseRenderPath("home:renderpath.xml") +
-                                       " }\n"
-                                       "proc OnGraphicsShutdown {} {}\n"
-                                       "proc OnMapInput {} {}\n" +
+                                       UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n" +
                                        moreProcs)
                                           .c_str());
     testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------------
 #include "db/reader.h"
 #include "file/nfileserver2.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/veldorin/datatree.h"
 #include "loader/server.h"
 #include "support/veldorin/loadertest.h"
@@ -108,15 +109,21 @@ TEST_F(LoaderServerTest, UpdateDrawsOneFrameWhileTheWindowIsOpen)
     this->loaderServer->UpdateProgressIndicator();
     EXPECT_EQ("", recorders::CallLog::Joined());
 
-    // the message in red, centred in the band from 0.1 to 0.65 of the height
-    const char* frame = "nSceneServer::BeginScene nGfxServer2::Text Fly safe! color=1,0,0,1 rect=0,0.65,1,0.1 "
-                        "flags=100 nSceneServer::EndScene nSceneServer::RenderScene nSceneServer::PresentScene";
+    const char* frame = "nSceneServer::BeginScene nGfxServer2::Text Fly safe! nSceneServer::EndScene "
+                        "nSceneServer::RenderScene nSceneServer::PresentScene";
     this->loaderServer->OpenProgressIndicator();
     EXPECT_STREQ("Fly safe!", this->Window()->GetMessageOfTheDay().Get());
     EXPECT_NE(std::string::npos, recorders::CallLog::Joined().find(frame));
     recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
     EXPECT_EQ(frame, recorders::CallLog::Joined());
+    // in red, queued, centred in the band from 0.1 to 0.65 of the height
+    const nTestGfxServer::TextCall& text = static_cast<nTestGfxServer*>(nGfxServer2::Instance())->texts.back();
+    EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 1.0f), text.color);
+    EXPECT_EQ(vector2(0.0f, 0.65f), text.rect.v0);
+    EXPECT_EQ(vector2(1.0f, 0.1f), text.rect.v1);
+    EXPECT_EQ(uint(nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip), text.flags);
+    EXPECT_FALSE(text.immediate);
     this->loaderServer->CloseProgressIndicator();
 
     // without the message of the day the frame has no text

@@ -60,9 +60,9 @@ void NotingHandler::HandleEvent(UI::Event* e)
 
 void UiTest::SetUp()
 {
-    // the engine GUI runs its open and close procedures
-    const std::string home =
-        datatree::MakeLayersHome("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}\n");
+    // the input layer and the engine GUI run procedures of their own
+    const std::string home = datatree::MakeRenderPathHome(
+        "proc OnMapInput {} {}\nproc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}\n");
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
     ASSERT_TRUE(this->foundation->Open());
