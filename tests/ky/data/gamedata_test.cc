@@ -9,6 +9,7 @@
 #include "application/frameworkclasses.h"
 #include "application/gamestatehandler.h"
 #include "attr/attributeid.h"
+#include "audio3/naudioserver3.h"
 #include "db/attribute.h"
 #include "file/nfileserver2.h"
 #include "foundation/factory.h"
@@ -320,8 +321,11 @@ TEST_F(GameDataTest, DatabaseColumnsAreAttributesOfTheirTypes)
 
 TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
 {
-    this->Start({nServerTable::Script, nServerTable::Gui});
+    // the audio layer opens the engine's audio server before the GUI
+    this->Start({nServerTable::Script, nServerTable::Gui, nServerTable::Resource, nServerTable::Audio});
     ASSERT_TRUE(this->world.OpenDisplay());
+    nAudioServer3* audio = this->world.Get<nAudioServer3>(nServerTable::Audio);
+    ASSERT_TRUE(audio->Open());
     nGuiServer* gui = this->world.Get<nGuiServer>(nServerTable::Gui);
     gui->SetRootPath("/res/gui");
     gui->SetDisplaySize(1024, 768);
@@ -355,5 +359,9 @@ TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
         EXPECT_TRUE(this->Exists(std::string(skin->GetTexturePrefix()) + texture + skin->GetTexturePostfix()))
             << texture;
     }
+    // the widgets' click
+    EXPECT_STREQ("sound:gui/click.wav", skin->GetSoundFile("ButtonClick").Get());
+    EXPECT_TRUE(this->Exists("sound:gui/click.wav"));
     gui->Close();
+    audio->Close();
 }
