@@ -1,48 +1,98 @@
 #ifndef BENCH_SUPPORT_HEAPCOUNT_H
 #define BENCH_SUPPORT_HEAPCOUNT_H
 //------------------------------------------------------------------------------
-//  Replaces every allocation operator of the program (the engine's own set
-//  then stays out of the link) so that a benchmark can count what a frame
-//  allocates. Include it in exactly one file of a benchmark program.
+//  Counts every heap allocation of the program: malloc, calloc and realloc
+//  (the C libraries' too, ODE's and SQLite's) and operator new (the
+//  engine's own set then stays out of the link). Include it in exactly one
+//  file of a benchmark program.
+//
+//  Under AddressSanitizer, which owns malloc, only operator new is counted.
 //------------------------------------------------------------------------------
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 namespace heapcount
 {
-/// heap allocations through operator new since the program started
+/// heap allocations since the program started
 inline std::atomic<long>& Allocations()
 {
     static std::atomic<long> count(0);
     return count;
 }
 
-inline void* Counted(std::size_t size)
+inline void Count()
 {
     Allocations().fetch_add(1, std::memory_order_relaxed);
+}
+
+/// heap allocations per call of f over n calls, after a warm-up call
+inline double Per(const std::function<void()>& f, int n)
+{
+    f();
+    const long before = Allocations().load();
+    for (int i = 0; i < n; i++)
+    {
+        f();
+    }
+    return double(Allocations().load() - before) / double(n);
+}
+
+inline void* New(std::size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    Count();
+#endif
+    // malloc counts it
     return std::malloc(size ? size : 1);
 }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t num, size_t size);
+void* __libc_realloc(void* p, size_t size);
+
+void* malloc(size_t size) noexcept
+{
+    heapcount::Count();
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t num, size_t size) noexcept
+{
+    heapcount::Count();
+    return __libc_calloc(num, size);
+}
+
+void* realloc(void* p, size_t size) noexcept
+{
+    heapcount::Count();
+    return __libc_realloc(p, size);
+}
+}
+#endif
+
 void* operator new(std::size_t size)
 {
-    return heapcount::Counted(size);
+    return heapcount::New(size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return heapcount::Counted(size);
+    return heapcount::New(size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return heapcount::Counted(size);
+    return heapcount::New(size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return heapcount::Counted(size);
+    return heapcount::New(size);
 }
 
 void operator delete(void* p) noexcept

@@ -4,80 +4,28 @@
 //  whole evaluation blending two or three clips of 100 frames (a
 //  translation, a rotation and a scale curve per joint, all animated).
 //------------------------------------------------------------------------------
+#include "support/characterscene.h"
+
 #include "anim2/nanimstateinfo.h"
 #include "anim2/nmemoryanimation.h"
 #include "character/ncharacter2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
-#include "mathlib/nmath.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
 
 namespace
 {
-const int NumJoints = 60;
-const int NumCurves = 3 * NumJoints;
-const int NumFrames = 100;
+using characterscene::NumCurves;
+using characterscene::NumJoints;
 const int NumClips = 3;
 
-/// a chain of joints, each one unit along y from its parent and turned a little
 void DefineSkeleton(nCharSkeleton& skeleton)
 {
-    skeleton.BeginJoints(NumJoints);
-    for (int j = 0; j < NumJoints; j++)
-    {
-        quaternion q;
-        q.SetAxisAngle(vector3(0, 0, 1), n_deg2rad(float(j % 7)));
-        // a tree: every joint hangs from the one half its index
-        skeleton.SetJoint(j, j == 0 ? -1 : j / 2, vector3(0, 1, 0), q, vector3(1, 1, 1), "joint");
-    }
+    characterscene::DefineJoints(skeleton);
     skeleton.EndJoints();
-}
-
-/// one repeating group of 100 frames of 1/25 s per clip, keys interleaved
-std::string Clips()
-{
-    std::string text = "type oanim2\nnumgroups " + std::to_string(NumClips) + "\nnumkeys " +
-                       std::to_string(NumClips * NumCurves * NumFrames) + "\n";
-    char line[128];
-    for (int g = 0; g < NumClips; g++)
-    {
-        text += "group " + std::to_string(NumCurves) + " 0 " + std::to_string(NumFrames) + " " +
-                std::to_string(NumCurves) + " 0.04 0 repeat\n";
-        for (int c = 0; c < NumCurves; c++)
-        {
-            const int first = g * NumCurves * NumFrames + c;
-            text += std::string("curve ") + ((c % 3 == 1) ? "quat " : "linear ") + std::to_string(first) +
-                    " 1 0 0 0 0\n";
-        }
-    }
-    for (int g = 0; g < NumClips; g++)
-    {
-        for (int f = 0; f < NumFrames; f++)
-        {
-            for (int c = 0; c < NumCurves; c++)
-            {
-                const float a = n_deg2rad(float(f * 7 + c + 40 * g));
-                if (c % 3 == 1)
-                {
-                    snprintf(line, sizeof(line), "key 0 %f 0 %f\n", std::sin(a * 0.5f), std::cos(a * 0.5f));
-                }
-                else if (c % 3 == 0)
-                {
-                    snprintf(line, sizeof(line), "key %f 1 0 0\n", 0.1f * std::sin(a));
-                }
-                else
-                {
-                    snprintf(line, sizeof(line), "key 1 %f 1 0\n", 1.0f + 0.1f * std::sin(a));
-                }
-                text += line;
-            }
-        }
-    }
-    return text;
 }
 }
 
@@ -112,7 +60,7 @@ static void BM_EvaluateCharacterBlend(benchmark::State& state)
     nKernelServer ks;
     ks.AddPackage(Ostrel2Package);
     nMemoryAnimation* anim = static_cast<nMemoryAnimation*>(ks.New("nmemoryanimation", "/clips"));
-    const std::string text = Clips();
+    const std::string text = characterscene::Clips(NumClips);
     nString detail;
     if (nMemoryAnimation::Parsed != anim->ParseOanim2(text.c_str(), int(text.size()), detail))
     {

@@ -5,6 +5,7 @@
 //  "ratio" is the lookup's CPU time over the map's, "allocs_per_lookup" the
 //  heap allocations of one lookup.
 //------------------------------------------------------------------------------
+#include "support/heapcount.h"
 #include "support/sidebyside.h"
 
 #include "file/nfile.h"
@@ -22,38 +23,6 @@
 #include <vector>
 
 N_DECLARE_CLASS(nOpkFileServer)
-
-namespace
-{
-long allocCount = 0;
-}
-
-#if !defined(__SANITIZE_ADDRESS__)
-// every heap allocation of the program is counted here
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t num, size_t size);
-void* __libc_realloc(void* p, size_t size);
-
-void* malloc(size_t size) noexcept
-{
-    allocCount++;
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t num, size_t size) noexcept
-{
-    allocCount++;
-    return __libc_calloc(num, size);
-}
-
-void* realloc(void* p, size_t size) noexcept
-{
-    allocCount++;
-    return __libc_realloc(p, size);
-}
-}
-#endif
 
 namespace
 {
@@ -171,12 +140,12 @@ static void BM_OpkFindTocEntry(benchmark::State& state)
         i = (i + 1) % paths.size();
     }
 
-    const long allocsBefore = allocCount;
+    const long allocsBefore = heapcount::Allocations().load();
     for (const nString& path : paths)
     {
         benchmark::DoNotOptimize(s.fs->FindTocEntry(path));
     }
-    state.counters["allocs_per_lookup"] = double(allocCount - allocsBefore) / double(paths.size());
+    state.counters["allocs_per_lookup"] = double(heapcount::Allocations().load() - allocsBefore) / double(paths.size());
 
     std::unordered_map<std::string, nOpkTocEntry*> raw;
     for (const nString& path : paths)

@@ -1,3 +1,4 @@
-# the benchmark starts a kernel with the whole engine package; the draw
-# benchmark runs a raw GL loop beside the server
-set(OSTREL_LINK ostrel2 PkgConfig::OPENGL)
+# the benchmark starts a kernel with the whole engine package on both device
+# back ends (GL in the device table); the draw benchmark runs a raw GL loop
+# beside the server
+set(OSTREL_LINK ostrel2 platform_gfx_gl_device PkgConfig::OPENGL)

@@ -1,8 +1,10 @@
 //------------------------------------------------------------------------------
-//  A HUD frame: 60 widgets in the user root window (40 labels on two
+//  A HUD frame: 62 widgets in the user root window (40 labels on two
 //  textures in three colours, 20 text labels whose texts change every
-//  frame), one mouse move and a click; the GUI's Trigger and Render on a
-//  gfx double that keeps vertices in memory and counts its draws.
+//  frame, two colour labels whose colours change every frame), one mouse
+//  move and a click; the GUI's Trigger and Render on a gfx double that
+//  keeps vertices in memory and counts its draws, and the heap allocations
+//  of a frame.
 //------------------------------------------------------------------------------
 #include "audio3/directsoundpackage.h"
 #include "gfx2/direct3d9package.h"
@@ -12,6 +14,7 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "gui/guipackage.h"
+#include "gui/nguicolorlabel.h"
 #include "gui/nguilabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
@@ -22,6 +25,7 @@
 #include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "script/nscriptserver.h"
+#include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,18 +189,25 @@ static void BM_HudFrame(benchmark::State& state)
         }
     }
 
+    std::vector<nGuiColorLabel*> health;
+    for (const char* name : {"playerHealth", "enemyHealth"})
+    {
+        const std::string path = std::string("/res/gui/UserRootWindow/") + name;
+        nGuiColorLabel* label = static_cast<nGuiColorLabel*>(ks.New("nguicolorlabel", path.c_str()));
+        label->SetRect(rectangle(0.1f, 0.9f, 0.4f, 0.95f));
+        label->SetTextureName(name);
+        label->Show();
+        health.push_back(label);
+    }
+
     double time = 10.0;
     int frame = 0;
     gfx->draws = 0;
     gfx->texts = 0;
+    long allocations = 0;
     for (auto _ : state)
     {
-        for (size_t i = 0; i < texts.size(); i++)
-        {
-            nString text;
-            text.Format("%d", (frame * 7 + int(i)) % 1000);
-            texts[i]->SetText(text.Get());
-        }
+        // the input server's events are the harness's, not the GUI's
         nInputEvent* move = input->NewEvent();
         move->SetType(nInputEvent::MouseMove);
         move->SetDeviceId(nInputEvent::Mouse);
@@ -208,15 +219,28 @@ static void BM_HudFrame(benchmark::State& state)
         press->SetRelPos(0.55f, 0.5f);
         input->LinkEvent(press);
 
+        const long allocationsBefore = heapcount::Allocations().load();
+        for (size_t i = 0; i < texts.size(); i++)
+        {
+            nString text;
+            text.Format("%d", (frame * 7 + int(i)) % 1000);
+            texts[i]->SetText(text.Get());
+        }
+        for (nGuiColorLabel* label : health)
+        {
+            label->SetColor(vector4(1.0f, float(frame % 100) * 0.01f, 0.0f, 1.0f));
+        }
         gui->SetTime(time += 0.016);
         gui->Trigger();
         input->FlushEvents();
         gui->Render();
+        allocations += heapcount::Allocations().load() - allocationsBefore;
         frame++;
     }
+    state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
     state.counters["draws/frame"] = double(gfx->draws) / double(state.iterations());
     state.counters["texts/frame"] = double(gfx->texts) / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * 60);
+    state.SetItemsProcessed(state.iterations() * 62);
     gui->Close();
 }
 BENCHMARK(BM_HudFrame);

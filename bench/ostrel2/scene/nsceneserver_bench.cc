@@ -22,6 +22,7 @@
 #include "scene/ntransformnode.h"
 #include "shadow2/nshadowserver2.h"
 
+#include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
@@ -123,12 +124,6 @@ N_IMPLEMENT_CLASS(nBenchSceneServer, "nsceneserver")
 
 namespace
 {
-class QuietLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char*, va_list) override {}
-};
-
 void Packages(nKernelServer* ks)
 {
     Ostrel2Package(ks);
@@ -169,25 +164,10 @@ public:
         NumTrees = 8,
     };
 
-    Scene()
+    Scene() : world(Packages, "nbenchgfxserver", "nbenchsceneserver", RenderPath)
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->ks->New("nbenchgfxserver", "/sys/servers/gfx");
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->scene = static_cast<nBenchSceneServer*>(this->ks->New("nbenchsceneserver", "/sys/servers/scene"));
-
-        char dirTemplate[] = "/tmp/scenebenchXXXXXX";
-        this->dir = mkdtemp(dirTemplate);
-        this->file = this->dir + "/renderpath.xml";
-        FILE* f = fopen(this->file.c_str(), "w");
-        fputs(RenderPath, f);
-        fclose(f);
-        this->scene->SetRenderPathFilename(this->file.c_str());
-        this->scene->Open();
+        this->ks = this->world.ks;
+        this->scene = static_cast<nBenchSceneServer*>(this->world.scene);
 
         std::vector<nSceneNode*> trees;
         for (int t = 0; t < NumTrees; t++)
@@ -212,15 +192,6 @@ public:
             ctx->SetTransform(m);
         }
     }
-    ~Scene()
-    {
-        this->contexts.clear();
-        this->scene->Close();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-        unlink(this->file.c_str());
-        rmdir(this->dir.c_str());
-    }
 
     void Attach()
     {
@@ -237,11 +208,9 @@ public:
         this->scene->PresentScene();
     }
 
-    QuietLog log;
+    enginescene::World world;
     nKernelServer* ks;
     nBenchSceneServer* scene;
-    std::string dir;
-    std::string file;
     std::vector<std::unique_ptr<nRenderContext>> contexts;
 };
 

@@ -6,6 +6,9 @@
 //  shape nodes (posing, palettes, draws) on a gfx server that draws
 //  nothing. The target is under 1 ms of CPU per frame.
 //------------------------------------------------------------------------------
+#include "support/characterscene.h"
+#include "support/enginescene.h"
+
 #include "character/ncharacterset.h"
 #include "gfx2/direct3d9package.h"
 #include "gfx2/ngfxserver2.h"
@@ -121,16 +124,8 @@ N_IMPLEMENT_CLASS(nSkinBenchGfxServer, "ngfxserver2")
 namespace
 {
 const int NumCharacters = 20;
-const int NumJoints = 60;
-const int NumCurves = 3 * NumJoints;
-const int NumFrames = 100;
+using characterscene::NumJoints;
 const int NumClips = 2;
-
-class QuietLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char*, va_list) override {}
-};
 
 void Packages(nKernelServer* ks)
 {
@@ -157,85 +152,21 @@ const char* const RenderPath = R"(<?xml version="1.0"?>
 </RenderPath>
 )";
 
-/// two repeating clips of 100 frames of 1/25 s, every curve animated
-std::string Clips()
-{
-    std::string text = "type oanim2\nnumgroups " + std::to_string(NumClips) + "\nnumkeys " +
-                       std::to_string(NumClips * NumCurves * NumFrames) + "\n";
-    char line[128];
-    for (int g = 0; g < NumClips; g++)
-    {
-        text += "group " + std::to_string(NumCurves) + " 0 " + std::to_string(NumFrames) + " " +
-                std::to_string(NumCurves) + " 0.04 0 repeat\n";
-        for (int c = 0; c < NumCurves; c++)
-        {
-            const int first = g * NumCurves * NumFrames + c;
-            text += std::string("curve ") + ((c % 3 == 1) ? "quat " : "linear ") + std::to_string(first) +
-                    " 1 0 0 0 0\n";
-        }
-    }
-    for (int g = 0; g < NumClips; g++)
-    {
-        for (int f = 0; f < NumFrames; f++)
-        {
-            for (int c = 0; c < NumCurves; c++)
-            {
-                const float a = n_deg2rad(float(f * 7 + c + 40 * g));
-                if (c % 3 == 1)
-                {
-                    snprintf(line, sizeof(line), "key 0 %f 0 %f\n", std::sin(a * 0.5f), std::cos(a * 0.5f));
-                }
-                else if (c % 3 == 0)
-                {
-                    snprintf(line, sizeof(line), "key %f 1 0 0\n", 0.1f * std::sin(a));
-                }
-                else
-                {
-                    snprintf(line, sizeof(line), "key 1 %f 1 0\n", 1.0f + 0.1f * std::sin(a));
-                }
-                text += line;
-            }
-        }
-    }
-    return text;
-}
-
 /// a kernel with an open scene server and 20 contexts of one character:
 /// a transform node holding the skin animator and the skin shape node
 class Characters
 {
 public:
-    Characters()
+    Characters() : world(Packages, "nskinbenchgfxserver", "nsceneserver", RenderPath)
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->ks->New("nanimationserver", "/sys/servers/anim");
-        this->ks->New("nskinbenchgfxserver", "/sys/servers/gfx");
-        this->ks->New("nshadowserver2", "/sys/servers/shadow");
-        this->scene = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
-
-        char dirTemplate[] = "/tmp/skinbenchXXXXXX";
-        this->dir = mkdtemp(dirTemplate);
-        this->pathFile = this->dir + "/renderpath.xml";
-        this->animFile = this->dir + "/clips.oanim2";
-        Write(this->pathFile, RenderPath);
-        Write(this->animFile, Clips());
-        this->scene->SetRenderPathFilename(this->pathFile.c_str());
-        this->scene->Open();
+        this->ks = this->world.ks;
+        this->scene = this->world.scene;
+        const std::string animFile = this->world.File("clips.oanim2", characterscene::Clips(NumClips));
 
         this->root = static_cast<nTransformNode*>(this->ks->New("ntransformnode", "/usr/hero"));
         this->animator = static_cast<nSkinAnimator*>(this->ks->New("nskinanimator", "/usr/hero/anim"));
-        this->animator->BeginJoints(NumJoints);
-        for (int j = 0; j < NumJoints; j++)
-        {
-            quaternion q;
-            q.SetAxisAngle(vector3(0, 0, 1), n_deg2rad(float(j % 7)));
-            this->animator->SetJoint(j, j == 0 ? -1 : j / 2, vector3(0, 1, 0), q, vector3(1, 1, 1), "joint");
-        }
-        this->animator->SetAnim(this->animFile.c_str());
+        characterscene::DefineJoints(*this->animator);
+        this->animator->SetAnim(animFile.c_str());
         this->animator->BeginClips(NumClips);
         this->animator->SetClip(0, 0, "walk");
         this->animator->SetClip(1, 1, "wave");
@@ -278,12 +209,6 @@ public:
             this->root->RenderContextDestroyed(ctx.get());
         }
         this->contexts.clear();
-        this->scene->Close();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-        unlink(this->pathFile.c_str());
-        unlink(this->animFile.c_str());
-        rmdir(this->dir.c_str());
     }
 
     /// the next frame's number and times
@@ -299,25 +224,14 @@ public:
         }
     }
 
-    QuietLog log;
+    enginescene::World world;
     nKernelServer* ks;
     nSceneServer* scene;
     nTransformNode* root;
     nSkinAnimator* animator;
     nSkinShapeNode* skin;
-    std::string dir;
-    std::string pathFile;
-    std::string animFile;
     std::vector<std::unique_ptr<nRenderContext>> contexts;
     int frame = 0;
-
-private:
-    static void Write(const std::string& path, const std::string& text)
-    {
-        FILE* f = fopen(path.c_str(), "w");
-        fputs(text.c_str(), f);
-        fclose(f);
-    }
 };
 
 void BM_Pose20Characters(benchmark::State& state)

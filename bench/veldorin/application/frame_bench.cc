@@ -1,6 +1,7 @@
 //------------------------------------------------------------------------------
 //  One frame of the game state handler on an empty world: the cost of the
-//  frame function itself, every layer a placeholder that does nothing.
+//  frame function itself, the graphics layer drawing an empty level through
+//  a one-pass render path, the layers still placeholders doing nothing.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
@@ -80,7 +81,16 @@ std::string MakeProject()
     {
         script.erase(exitAt + 1, 9);
     }
+    // the program names its render path there; the bench draws with one pass
+    script += "\nproc OnGraphicsStartup {} { /sys/servers/scene.setrenderpathfilename proj:renderpath.xml }\n";
     std::ofstream(project + "/data/scripts/startup.tcl") << script;
+    std::ofstream(project + "/renderpath.xml")
+        << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"" << SourceDir()
+        << "/data/shaders\">\n  <Shaders>\n    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
+           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n  </Shaders>\n"
+           "  <Section name=\"default\">\n    <Pass name=\"scene\" clearColor=\"0 0 0 1\" clearDepth=\"1\">\n"
+           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
+           "        <Sequence shader=\"static\"/>\n      </Phase>\n    </Pass>\n  </Section>\n</RenderPath>\n";
     const std::string dbPath = project + "/export/db/world.db3";
     fs::remove(dbPath);
     sqlite3* db = nullptr;

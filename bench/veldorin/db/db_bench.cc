@@ -17,6 +17,7 @@
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlserver.h"
 
+#include "support/entitytable.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
@@ -64,38 +65,39 @@ private:
     /// twenty columns of every value type, as an exported level holds them
     void Seed(int numRows)
     {
-        static const char* const columns[] = {
-            "GUID", "_Type", "_Category", "Id", "_Level", "Name", "Transform", "Center", "Extents", "AnimIndex",
-            "Time", "Graphics", "Physics", "Collide", "AllowScale", "PhysicMaterial", "AudioInnerRadius",
-            "AudioOuterRadius", "File", "VelocityVector",
-        };
-        nArray<nString> names;
-        for (const char* name : columns)
-        {
-            names.Append(name);
-        }
-        nSqlDatabase* db = this->server->GetSqlDatabase();
-        db->CreateTable("_Entities", names, "GUID");
-        this->server->BeginTransaction();
-        for (int i = 0; i < numRows; i++)
-        {
-            const std::string n = std::to_string(i);
-            const std::string values[] = {
-                "guid-" + n, "INSTANCE", "Enemy", "enemy" + n, "stage1", "Enemy " + n,
-                "1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, 0.000000, 0.000000, "
-                "0.000000, 1.000000, 0.000000, 10.000000, 20.000000, 30.000000, 1.000000",
-                "1.000000,2.000000,3.000000", "4.000000,5.000000,6.000000", "3", "0.250000", "ships/enemy",
-                "physics/enemy", "true", "false", "Metal", "1.000000", "25.000000", "data:enemy.o2",
-                "0.000000,0.000000,-1.000000",
-            };
-            nSqlRow row;
-            for (int c = 0; c < 20; c++)
-            {
-                row.Set(columns[c], values[c].c_str());
-            }
-            db->InsertRow("_Entities", row);
-        }
-        this->server->EndTransaction();
+        entitytable::Seed(this->server->GetSqlDatabase(),
+                          {"GUID", "_Type", "_Category", "Id", "_Level", "Name", "Transform", "Center", "Extents",
+                           "AnimIndex", "Time", "Graphics", "Physics", "Collide", "AllowScale", "PhysicMaterial",
+                           "AudioInnerRadius", "AudioOuterRadius", "File", "VelocityVector"},
+                          numRows, [](int row, int column) -> std::string {
+                              const std::string n = std::to_string(row);
+                              switch (column)
+                              {
+                              case 0: return "guid-" + n;
+                              case 1: return "INSTANCE";
+                              case 2: return "Enemy";
+                              case 3: return "enemy" + n;
+                              case 4: return "stage1";
+                              case 5: return "Enemy " + n;
+                              case 6:
+                                  return "1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, "
+                                         "0.000000, 0.000000, 0.000000, 1.000000, 0.000000, 10.000000, 20.000000, "
+                                         "30.000000, 1.000000";
+                              case 7: return "1.000000,2.000000,3.000000";
+                              case 8: return "4.000000,5.000000,6.000000";
+                              case 9: return "3";
+                              case 10: return "0.250000";
+                              case 11: return "ships/enemy";
+                              case 12: return "physics/enemy";
+                              case 13: return "true";
+                              case 14: return "false";
+                              case 15: return "Metal";
+                              case 16: return "1.000000";
+                              case 17: return "25.000000";
+                              case 18: return "data:enemy.o2";
+                              default: return "0.000000,0.000000,-1.000000";
+                              }
+                          });
     }
 
     std::string dir;

@@ -25,6 +25,7 @@
 #include "loader/environmentloader.h"
 #include "loader/server.h"
 #include "support/sidebyside.h"
+#include "support/veldorin/datatree.h"
 #include "support/veldorin/testworld.h"
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
@@ -77,8 +78,12 @@ struct World
             setenv(var, (root / var).c_str(), 1);
         }
         WriteFile(root / "home/data/scripts/startup.tcl",
-                  "proc OnStartup {} {}\nproc OnShutdown {} {}\nproc OnGraphicsStartup {} {}\n"
-                  "proc OnGraphicsShutdown {} {}\nproc OnMapInput {} {}\n");
+                  "proc OnStartup {} {}\nproc OnShutdown {} {}\nproc OnGraphicsStartup {} { " +
+                      datatree::UseRenderPath("home:renderpath.xml") +
+                      " }\n"
+                      "proc OnGraphicsShutdown {} {}\nproc OnMapInput {} {}\n");
+        WriteFile(root / "home/renderpath.xml", datatree::RenderPathXml());
+        WriteFile(root / "gfxlib/env/rock.o2", datatree::ObjectFile("ntransformnode"));
         WriteFile(root / "data/tables/blueprints.xml",
                   "<BluePrints><Entity type=\"Ship\" cppclass=\"Entity\"/></BluePrints>\n");
         WriteFile(root / "physics/dummy.xml", "");
@@ -90,7 +95,7 @@ struct World
         nFileServer2::Instance()->SetAssign("home", (root / "home").c_str());
         foundation->Open();
         nFileServer2* fileServer = nFileServer2::Instance();
-        for (const char* assign : {"user", "export", "data", "meshes", "physics"})
+        for (const char* assign : {"user", "export", "data", "meshes", "physics", "gfxlib"})
         {
             fileServer->SetAssign(assign, (root / assign).c_str());
         }

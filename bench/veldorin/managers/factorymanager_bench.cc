@@ -4,6 +4,7 @@
 //  New GUIDs run beside a raw program of our own that asks libuuid for each
 //  one; "ratio" is the factory's CPU time over libuuid's.
 //------------------------------------------------------------------------------
+#include "support/entitytable.h"
 #include "support/sidebyside.h"
 
 #include "application/app.h"
@@ -90,29 +91,17 @@ public:
 private:
     void Seed(int numTemplates)
     {
-        nSqlDatabase* db = this->dbServer->GetSqlDatabase();
-        nArray<nString> columns;
-        for (const char* name : {"_Type", "_Category", "GUID", "Id", "Name", "MaxVelocity"})
-        {
-            columns.Append(name);
-        }
-        db->CreateTable("_Entities", columns, "GUID");
-        db->BeginTransaction();
-        for (int i = 0; i < numTemplates; i++)
-        {
-            char text[32];
-            nSqlRow row;
-            row.Set("_Type", "TEMPLATE");
-            row.Set("_Category", "Ship");
-            snprintf(text, sizeof(text), "t-%d", i);
-            row.Set("GUID", text);
-            snprintf(text, sizeof(text), "ship%d", i);
-            row.Set("Id", text);
-            row.Set("Name", text);
-            row.Set("MaxVelocity", "12.5");
-            db->InsertRow("_Entities", row);
-        }
-        db->EndTransaction();
+        entitytable::Seed(this->dbServer->GetSqlDatabase(), {"_Type", "_Category", "GUID", "Id", "Name", "MaxVelocity"},
+                          numTemplates, [](int row, int column) -> std::string {
+                              switch (column)
+                              {
+                              case 0: return "TEMPLATE";
+                              case 1: return "Ship";
+                              case 2: return "t-" + std::to_string(row);
+                              case 5: return "12.5";
+                              default: return "ship" + std::to_string(row);
+                              }
+                          });
     }
 
     testworld::World world;

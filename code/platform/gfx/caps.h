@@ -36,6 +36,7 @@ struct Caps
     uint32_t numSimultaneousRTs = 4;
     uint32_t maxUserClipPlanes = 6;
     uint32_t maxStreams = 16;
+    uint32_t maxVertexAttributes = 16;  ///< input slots a program can read
     uint32_t maxTextureWidth = 4096;
     uint32_t maxTextureHeight = 4096;
     uint32_t maxPrimitiveCount = 0xFFFFFF;

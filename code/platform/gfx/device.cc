@@ -6,6 +6,53 @@ namespace platform
 {
 namespace gfx
 {
+namespace
+{
+/// Render targets and dynamic resources live in the default pool only.
+bool PoolTakes(Pool pool, uint32_t usage)
+{
+    return !((usage & (UsageRenderTarget | UsageDepthStencil | UsageDynamic)) && pool == Pool::Managed);
+}
+
+/// NotAvailable unless a texture of `usage` can hold `format`.
+Result TextureFormatCheck(Format format, uint32_t usage)
+{
+    if (IsDepthFormat(format))
+    {
+        return (usage & UsageDepthStencil) ? Result::Ok : Result::NotAvailable;
+    }
+    if (!IsTextureFormat(format) || ((usage & UsageRenderTarget) && IsCompressed(format)))
+    {
+        return Result::NotAvailable;
+    }
+    return Result::Ok;
+}
+
+/// The whole surface when `given` is null.
+Rect RectIn(const Surface* surface, const Rect* given)
+{
+    if (given)
+    {
+        return *given;
+    }
+    Rect all;
+    all.right = int32_t(surface->Width());
+    all.bottom = int32_t(surface->Height());
+    return all;
+}
+
+bool InsideAndNotEmpty(const Rect& r, const Surface* surface)
+{
+    return r.left >= 0 && r.top >= 0 && r.right <= int32_t(surface->Width()) &&
+           r.bottom <= int32_t(surface->Height()) && r.left < r.right && r.top < r.bottom;
+}
+
+bool IsIndexFormat(Format format)
+{
+    return format == Format::Index16 || format == Format::Index32;
+}
+}
+
 Device::Device(const Caps& caps, const PresentParams& params, uint32_t behaviourFlags)
     : caps(caps), presentParams(params), behaviourFlags(behaviourFlags)
 {
@@ -488,6 +535,254 @@ Result Device::CheckDraw() const
         return Result::InvalidCall;
     }
     return Result::Ok;
+}
+
+Result Device::CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool, std::unique_ptr<VertexBuffer>* out)
+{
+    if (!out || byteSize == 0 || !PoolTakes(pool, usage))
+    {
+        return Result::InvalidCall;
+    }
+    *out = this->NewVertexBuffer(byteSize, usage, pool);
+    return Result::Ok;
+}
+
+Result Device::CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
+                                 std::unique_ptr<IndexBuffer>* out)
+{
+    if (!out || byteSize == 0 || !IsIndexFormat(format) || !PoolTakes(pool, usage))
+    {
+        return Result::InvalidCall;
+    }
+    *out = this->NewIndexBuffer(byteSize, usage, format, pool);
+    return Result::Ok;
+}
+
+Result Device::CreateVertexDeclaration(const std::vector<VertexElement>& elements,
+                                       std::unique_ptr<VertexDeclaration>* out)
+{
+    if (!out || elements.empty())
+    {
+        return Result::InvalidCall;
+    }
+    for (const VertexElement& e : elements)
+    {
+        if (e.stream >= MaxStreams || AttributeSlot(e.usage, e.usageIndex) < 0 || e.type == DeclType::Unused)
+        {
+            return Result::InvalidCall;
+        }
+    }
+    out->reset(new VertexDeclaration(this, elements));
+    return Result::Ok;
+}
+
+Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                             Pool pool, std::unique_ptr<Texture>* out)
+{
+    if (!out || width == 0 || height == 0 || width > this->caps.maxTextureWidth ||
+        height > this->caps.maxTextureHeight || !PoolTakes(pool, usage))
+    {
+        return Result::InvalidCall;
+    }
+    Result r = TextureFormatCheck(format, usage);
+    if (Failed(r))
+    {
+        return r;
+    }
+    if ((usage & (UsageRenderTarget | UsageDepthStencil)) && levels != 1)
+    {
+        return Result::InvalidCall;
+    }
+    *out = this->NewTexture(width, height, levels, usage, format, pool);
+    return Result::Ok;
+}
+
+Result Device::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                                 std::unique_ptr<CubeTexture>* out)
+{
+    if (!out || edgeLength == 0 || edgeLength > this->caps.maxTextureWidth || !PoolTakes(pool, usage) ||
+        (usage & UsageDepthStencil))
+    {
+        return Result::InvalidCall;
+    }
+    Result r = TextureFormatCheck(format, usage);
+    if (Failed(r) || IsDepthFormat(format))
+    {
+        return Failed(r) ? r : Result::NotAvailable;
+    }
+    if ((usage & UsageRenderTarget) && levels != 1)
+    {
+        return Result::InvalidCall;
+    }
+    *out = this->NewCubeTexture(edgeLength, levels, usage, format, pool);
+    return Result::Ok;
+}
+
+Result Device::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, uint32_t multiSampleType,
+                                         bool, std::unique_ptr<Surface>* out)
+{
+    if (!out || width == 0 || height == 0 || !IsDepthFormat(format))
+    {
+        return Result::InvalidCall;
+    }
+    if (multiSampleType != 0)
+    {
+        return Result::NotAvailable;
+    }
+    SurfaceDesc d;
+    d.format = format;
+    d.usage = UsageDepthStencil;
+    d.pool = Pool::Default;
+    d.width = width;
+    d.height = height;
+    *out = this->NewDepthStencilSurface(d);
+    return Result::Ok;
+}
+
+Result Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                           std::unique_ptr<Surface>* out)
+{
+    if (!out || width == 0 || height == 0 || pool == Pool::Managed || IsDepthFormat(format) ||
+        BitsPerPixel(format) == 0)
+    {
+        return Result::InvalidCall;
+    }
+    SurfaceDesc d;
+    d.format = format;
+    d.pool = pool;
+    d.width = width;
+    d.height = height;
+    out->reset(new Surface(this, d, true, true));
+    return Result::Ok;
+}
+
+Result Device::CreateQuery(QueryType type, std::unique_ptr<Query>* out)
+{
+    if (type != QueryType::Occlusion)
+    {
+        return Result::NotAvailable;
+    }
+    return this->NewQuery(type, out);
+}
+
+Result Device::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                             std::unique_ptr<Program>* out, std::string* log)
+{
+    if (!out)
+    {
+        return Result::InvalidCall;
+    }
+    return this->BuildProgram(vertexSource, fragmentSource, out, log);
+}
+
+Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+{
+    if (!renderTarget || !destination || !renderTarget->IsRenderTarget() || destination->IsRenderTarget() ||
+        renderTarget->Width() != destination->Width() || renderTarget->Height() != destination->Height() ||
+        renderTarget->GetFormat() != destination->GetFormat() || !destination->MemoryData() ||
+        IsCompressed(renderTarget->GetFormat()))
+    {
+        return Result::InvalidCall;
+    }
+    return this->ReadRenderTarget(renderTarget, destination);
+}
+
+Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                           TextureFilter filter)
+{
+    if (!source || !dest || !source->IsRenderTarget() || !dest->IsRenderTarget())
+    {
+        return Result::InvalidCall;
+    }
+    Rect s = RectIn(source, sourceRect);
+    Rect d = RectIn(dest, destRect);
+    if (!InsideAndNotEmpty(s, source) || !InsideAndNotEmpty(d, dest))
+    {
+        return Result::InvalidCall;
+    }
+    return this->BlitRect(source, s, dest, d, filter);
+}
+
+Result Device::Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil)
+{
+    Surface* ds = this->state.depthStencil;
+    if (((clearFlags & (ClearZBuffer | ClearStencil)) && !ds) ||
+        ((clearFlags & ClearStencil) && StencilBits(ds->GetFormat()) == 0))
+    {
+        return Result::InvalidCall;
+    }
+    this->ClearTargets(clearFlags, color, z, stencil);
+    return Result::Ok;
+}
+
+Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
+{
+    Result r = this->CheckDraw();
+    if (Failed(r) || VertexCountOf(type, primitiveCount) == 0)
+    {
+        return Failed(r) ? r : Result::InvalidCall;
+    }
+    this->RunDrawPrimitive(type, startVertex, primitiveCount);
+    return Result::Ok;
+}
+
+Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                    uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount)
+{
+    Result r = this->CheckDraw();
+    uint32_t n = VertexCountOf(type, primitiveCount);
+    if (Failed(r) || n == 0 || !this->state.indices)
+    {
+        return Failed(r) ? r : Result::InvalidCall;
+    }
+    const IndexBuffer* ib = this->state.indices;
+    if ((uint64_t(startIndex) + n) * ib->IndexSize() > ib->GetByteSize())
+    {
+        return Result::InvalidCall;
+    }
+    this->RunDrawIndexedPrimitive(type, baseVertexIndex, minIndex, numVertices, startIndex, primitiveCount);
+    return Result::Ok;
+}
+
+Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
+{
+    Result r = this->CheckDraw();
+    if (Failed(r) || VertexCountOf(type, primitiveCount) == 0 || !vertices || stride == 0)
+    {
+        return Failed(r) ? r : Result::InvalidCall;
+    }
+    this->RunDrawPrimitiveUP(type, primitiveCount, vertices, stride);
+    this->UnbindUserStreams(false);
+    return Result::Ok;
+}
+
+Result Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                      uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                      const void* vertices, uint32_t stride)
+{
+    Result r = this->CheckDraw();
+    if (Failed(r) || VertexCountOf(type, primitiveCount) == 0 || !vertices || !indices || stride == 0 ||
+        numVertices == 0 || !IsIndexFormat(indexFormat))
+    {
+        return Failed(r) ? r : Result::InvalidCall;
+    }
+    this->RunDrawIndexedPrimitiveUP(type, minIndex, numVertices, primitiveCount, indices, indexFormat, vertices,
+                                    stride);
+    this->UnbindUserStreams(true);
+    return Result::Ok;
+}
+
+void Device::UnbindUserStreams(bool indices)
+{
+    StreamSource& s0 = this->state.streams[0];
+    s0.buffer = nullptr;
+    s0.offset = 0;
+    s0.stride = 0;
+    if (indices)
+    {
+        this->state.indices = nullptr;
+    }
+    this->state.streamsDirty = true;
 }
 }
 }

@@ -5,8 +5,9 @@
 //  them, with two back ends (null/ and gl/).
 //
 //  State setters are shared: they keep the state in DeviceState, and the
-//  back ends apply it when they draw. Everything that creates, draws,
-//  clears, reads back or presents is the back end's.
+//  back ends apply it when they draw. Creating, drawing, clearing and
+//  reading back are checked here once, so both back ends accept and refuse
+//  the same calls; the back end's hooks (below) do the work.
 //
 //  Conventions (the GL back end reproduces Direct3D's):
 //  - row 0 of every image, render target and readback is the top row;
@@ -92,48 +93,60 @@ public:
     uint32_t NumDefaultPoolResources() const { return this->defaultPoolResources; }
 
     // --- resources ----------------------------------------------------------
+    // Every create call checks its arguments here, the same for every back
+    // end, and only then asks the back end for the object.
+    /// InvalidCall for size 0, or a render-target, depth or dynamic usage in
+    /// the managed pool.
     virtual Result CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
-                                      std::unique_ptr<VertexBuffer>* out) = 0;
+                                      std::unique_ptr<VertexBuffer>* out);
     /// format Index16 or Index32
     virtual Result CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
-                                     std::unique_ptr<IndexBuffer>* out) = 0;
-    /// InvalidCall for an empty list or a semantic without an input slot.
+                                     std::unique_ptr<IndexBuffer>* out);
+    /// InvalidCall for an empty list, an unused type or a semantic without
+    /// an input slot. Slots past the caps' attribute count are accepted (a
+    /// mesh array declares every stream) but never reach a program.
     virtual Result CreateVertexDeclaration(const std::vector<VertexElement>& elements,
-                                           std::unique_ptr<VertexDeclaration>* out) = 0;
-    /// levels 0: full chain. NotAvailable for formats not offered.
+                                           std::unique_ptr<VertexDeclaration>* out);
+    /// levels 0: full chain; render targets and depth textures have exactly
+    /// one. NotAvailable for formats not offered (depth formats only with
+    /// the depth usage, compressed ones never as render targets).
     virtual Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-                                 Pool pool, std::unique_ptr<Texture>* out) = 0;
+                                 Pool pool, std::unique_ptr<Texture>* out);
+    /// The edge is bound by the caps' texture width; no depth cubes.
     virtual Result CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
-                                     std::unique_ptr<CubeTexture>* out) = 0;
+                                     std::unique_ptr<CubeTexture>* out);
+    /// NotAvailable for a multisampled surface: no back end resolves them.
     virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
                                              uint32_t multiSampleType, bool discard,
-                                             std::unique_ptr<Surface>* out) = 0;
+                                             std::unique_ptr<Surface>* out);
     /// A lockable image in system memory (readback, cursor images).
     virtual Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
-                                              std::unique_ptr<Surface>* out) = 0;
-    /// NotAvailable when the device has no such queries.
-    virtual Result CreateQuery(QueryType type, std::unique_ptr<Query>* out) = 0;
+                                              std::unique_ptr<Surface>* out);
+    /// Occlusion queries only (else NotAvailable); out null asks whether
+    /// the device has them.
+    virtual Result CreateQuery(QueryType type, std::unique_ptr<Query>* out);
     /// Compiles and links (program.h); Fail with the compiler's text in log.
     virtual Result CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
-                                 std::unique_ptr<Program>* out, std::string* log) = 0;
+                                 std::unique_ptr<Program>* out, std::string* log);
 
     // --- surfaces -----------------------------------------------------------
     /// The back buffer (owned by the device).
     virtual Surface* GetBackBuffer() = 0;
     /// Copies a render target into a system-memory surface of its size and
     /// format.
-    virtual Result GetRenderTargetData(Surface* renderTarget, Surface* destination) = 0;
+    virtual Result GetRenderTargetData(Surface* renderTarget, Surface* destination);
     /// Copies a rectangle between render targets (null rects: whole
-    /// surfaces), scaling with the filter.
+    /// surfaces), scaling with the filter. Rectangles must lie inside their
+    /// surfaces and not be empty.
     virtual Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
-                               TextureFilter filter) = 0;
+                               TextureFilter filter);
 
     // --- frame --------------------------------------------------------------
     virtual Result BeginScene();
     virtual Result EndScene();
     /// Clears the viewport (and the scissor rectangle while enabled) of the
     /// bound targets. ClearStencil without a stencil buffer is InvalidCall.
-    virtual Result Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil) = 0;
+    virtual Result Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil);
     /// Index 0 never takes null; setting target 0 resets the viewport to it
     /// and the scissor rectangle to its size.
     virtual Result SetRenderTarget(uint32_t index, Surface* surface);
@@ -173,17 +186,19 @@ public:
     virtual Result SetProgram(Program* program);
     Program* GetProgram() const { return this->state.program; }
 
-    /// Draws need a scene, a program and a declaration (else InvalidCall).
-    virtual Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+    /// Draws need a scene, a program, a declaration and at least one
+    /// primitive (else InvalidCall); indexed draws need indices covering
+    /// the range they read.
+    virtual Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
     virtual Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
-                                        uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) = 0;
+                                        uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
     /// Draws from user memory with the bound declaration (stream 0 only);
     /// stream 0 and the indices are unbound afterwards.
     virtual Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                                   uint32_t stride) = 0;
+                                   uint32_t stride);
     virtual Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
                                           uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                          const void* vertices, uint32_t stride) = 0;
+                                          const void* vertices, uint32_t stride);
 
     /// Called by every object this device made when it is destroyed:
     /// unbinds it.
@@ -201,6 +216,37 @@ protected:
     void ResetState(Surface* backBuffer, Surface* autoDepthStencil);
     /// Common checks of the draws.
     Result CheckDraw() const;
+    /// After a draw from user memory: stream 0 (and the indices) unbound.
+    void UnbindUserStreams(bool indices);
+
+    // --- back-end hooks ----------------------------------------------------
+    // Called only with arguments the shared checks above accepted.
+    virtual std::unique_ptr<VertexBuffer> NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool) = 0;
+    virtual std::unique_ptr<IndexBuffer> NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format,
+                                                        Pool pool) = 0;
+    virtual std::unique_ptr<Texture> NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                                Format format, Pool pool) = 0;
+    virtual std::unique_ptr<CubeTexture> NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                                        Format format, Pool pool) = 0;
+    virtual std::unique_ptr<Surface> NewDepthStencilSurface(const SurfaceDesc& desc) = 0;
+    /// out null: only whether queries of the type can be made.
+    virtual Result NewQuery(QueryType type, std::unique_ptr<Query>* out) = 0;
+    virtual Result BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                std::unique_ptr<Program>* out, std::string* log) = 0;
+    /// Same size and format, destination in memory.
+    virtual Result ReadRenderTarget(Surface* renderTarget, Surface* destination) = 0;
+    /// Both render targets, both rectangles inside and not empty.
+    virtual Result BlitRect(Surface* source, const Rect& sourceRect, Surface* dest, const Rect& destRect,
+                            TextureFilter filter) = 0;
+    virtual void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) = 0;
+    virtual void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+    virtual void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                         uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) = 0;
+    virtual void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                    uint32_t stride) = 0;
+    virtual void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                           uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                           const void* vertices, uint32_t stride) = 0;
 
     Caps caps;
     PresentParams presentParams;
@@ -237,6 +283,8 @@ public:
     virtual Result CheckDeviceMultiSampleType(Format surfaceFormat, bool windowed, uint32_t multiSampleType) = 0;
     virtual Result CreateDevice(uint32_t behaviourFlags, const PresentParams& params,
                                 std::unique_ptr<Device>* out) = 0;
+    /// Why the last CreateDevice failed; empty when the back end does not say.
+    virtual std::string LastError() const { return std::string(); }
 };
 }
 }

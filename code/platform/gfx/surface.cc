@@ -78,7 +78,9 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t lockFlags)
     {
         return this->container->LockLevel(this->face, this->level, out, rect, lockFlags);
     }
-    if (this->memory.empty() || this->locked)
+    // render targets are read back (GetRenderTargetData), never locked: the
+    // null device's back buffer keeps memory, the GL device's does not
+    if (this->memory.empty() || this->locked || this->IsRenderTarget())
     {
         return Result::InvalidCall;
     }

@@ -65,7 +65,8 @@ public:
     bool IsRenderTarget() const { return (this->desc.usage & UsageRenderTarget) != 0; }
     bool IsDepthStencil() const { return (this->desc.usage & UsageDepthStencil) != 0; }
 
-    /// Locks the whole image or `rect` (4-aligned for DXT formats).
+    /// Locks the whole image or `rect` (4-aligned for DXT formats);
+    /// InvalidCall for render targets and images without memory.
     Result LockRect(LockedRect* out, const Rect* rect, uint32_t lockFlags);
     Result UnlockRect();
 

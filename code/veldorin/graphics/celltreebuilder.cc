@@ -10,30 +10,38 @@ CellTreeBuilder::CellTreeBuilder() :
 {
 }
 
-Cell* CellTreeBuilder::BuildCell(int depth, const bbox3& box)
-{
-    Cell* cell = Cell::Create();
-    cell->SetBox(box);
-    this->numCells++;
-    if (depth > 1)
-    {
-        const vector3 center = box.Center();
-        const vector3 half = box.Extents();
-        const vector3 quarter(half.x * 0.5f, half.y, half.z * 0.5f);
-        for (int i = 0; i < 4; i++)
-        {
-            const float dx = (i & 1) ? quarter.x : -quarter.x;
-            const float dz = (i & 2) ? quarter.z : -quarter.z;
-            cell->AddChildCell(this->BuildCell(depth - 1, bbox3(center + vector3(dx, 0.0f, dz), quarter)));
-        }
-    }
-    return cell;
-}
-
 void CellTreeBuilder::BuildQuadTreeCells(Level* level, int depth, const bbox3& box)
 {
     n_assert(level);
     n_assert(depth > 0);
-    level->SetRootCell(this->BuildCell(depth, box));
+    // a quad tree initialises its nodes once: one per build
+    nQuadTree quadTree;
+    quadTree.Initialize(uchar(depth), box);
+    this->numCells = 0;
+    level->SetRootCell(this->CreateQuadTreeCell(quadTree, 0, 0, 0));
+}
+
+Cell* CellTreeBuilder::CreateQuadTreeCell(const nQuadTree& quadTree, int level, int col, int row)
+{
+    const nQuadTree::Node& node = quadTree.GetNodeByIndex(quadTree.GetNodeIndex(level, col, row));
+    Cell* cell = Cell::Create();
+    const bbox3& box = node.GetBoundingBox();
+    cell->SetBox(box);
+    matrix44 m;
+    m.SetTranslation(box.Center());
+    cell->SetTransform(m);
+    this->numCells++;
+    if ((level + 1) < quadTree.GetDepth())
+    {
+        cell->BeginChildCells(4);
+        for (int i = 0; i < 4; i++)
+        {
+            const int childCol = col * 2 + (i & 1);
+            const int childRow = row * 2 + ((i >> 1) & 1);
+            cell->SetChildCell(i, this->CreateQuadTreeCell(quadTree, level + 1, childCol, childRow));
+        }
+        cell->EndChildCells();
+    }
+    return cell;
 }
 }

@@ -3,11 +3,13 @@
 //------------------------------------------------------------------------------
 #include "graphics/graphicsclasses.h"
 #include "foundation/factory.h"
+#include "graphics/animtable.h"
 #include "graphics/cameraentity.h"
 #include "graphics/cell.h"
 #include "graphics/entity.h"
 #include "graphics/level.h"
 #include "graphics/lightentity.h"
+#include "graphics/resource.h"
 #include "graphics/server.h"
 
 void GraphicsClasses(Foundation::Factory* factory)
@@ -16,10 +18,12 @@ void GraphicsClasses(Foundation::Factory* factory)
     {
         return;
     }
+    Graphics::AnimTable::RegisterWithFactory(factory);
     Graphics::CameraEntity::RegisterWithFactory(factory);
     Graphics::Cell::RegisterWithFactory(factory);
     Graphics::Entity::RegisterWithFactory(factory);
     Graphics::Level::RegisterWithFactory(factory);
     Graphics::LightEntity::RegisterWithFactory(factory);
+    Graphics::Resource::RegisterWithFactory(factory);
     Graphics::Server::RegisterWithFactory(factory);
 }

@@ -12,10 +12,21 @@ namespace
 {
 /// a release and its click relate each other: the links go first, so the
 /// pair does not keep itself alive
-void DropFirst(nArray<Ptr<Event>>& events)
+void DropFirst(nArray<Ptr<Event>>& events, int count)
 {
-    events[0]->ClearRelatedEvents();
-    events.Erase(0);
+    const int size = events.Size();
+    for (int i = 0; i < count; i++)
+    {
+        events[i]->ClearRelatedEvents();
+    }
+    for (int i = count; i < size; i++)
+    {
+        events[i - count] = events[i];
+    }
+    for (int i = size - 1; i >= size - count; i--)
+    {
+        events.Erase(i);
+    }
 }
 
 void DropAll(nArray<Ptr<Event>>& events)
@@ -63,20 +74,13 @@ ButtonSource::~ButtonSource()
 void ButtonSource::BeginFrame()
 {
     Source::BeginFrame();
-    // a press and its release are forgotten together
-    while (this->buttonDownEvents.Size() > 0 && this->buttonUpEvents.Size() > 0)
-    {
-        DropFirst(this->buttonDownEvents);
-        DropFirst(this->buttonUpEvents);
-    }
-    while (this->buttonDownEvents.Size() > 1)
-    {
-        DropFirst(this->buttonDownEvents);
-    }
-    while (this->buttonUpEvents.Size() > 1)
-    {
-        DropFirst(this->buttonUpEvents);
-    }
+    // a press and its release are forgotten together, then all but the
+    // last unpaired one
+    const int numPairs = n_min(this->buttonDownEvents.Size(), this->buttonUpEvents.Size());
+    DropFirst(this->buttonDownEvents, numPairs);
+    DropFirst(this->buttonUpEvents, numPairs);
+    DropFirst(this->buttonDownEvents, n_max(0, this->buttonDownEvents.Size() - 1));
+    DropFirst(this->buttonUpEvents, n_max(0, this->buttonUpEvents.Size() - 1));
     DropAll(this->clickEvents);
     DropAll(this->doubleClickEvents);
     this->down = false;
@@ -151,10 +155,8 @@ Event* ButtonSource::OnButtonDown(const vector2& pos, bool hasPos, Event::Button
     this->AddEvent(event);
     this->buttonDownEvents.Append(event);
     n_assert(this->buttonDownEvents.Size() >= 1);
-    while (this->buttonUpEvents.Size() > this->buttonDownEvents.Size() - 1)
-    {
-        DropFirst(this->buttonUpEvents);
-    }
+    const int numUnpairedUps = this->buttonUpEvents.Size() - (this->buttonDownEvents.Size() - 1);
+    DropFirst(this->buttonUpEvents, n_max(0, numUnpairedUps));
     this->down = true;
     return event;
 }

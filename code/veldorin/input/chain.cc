@@ -138,6 +138,13 @@ void Chain::Dispatch(const nArray<Ptr<Event>>& events)
     const int numEntries = this->ports.Size();
     for (int i = 0; i < numEntries; i++)
     {
+        if (!this->ports[i].sink.isvalid())
+        {
+            continue;
+        }
+        // kept alive while it handles: it may remove itself
+        Ptr<Message::Port> sink = this->ports[i].sink;
+        const int priority = this->ports[i].priority;
         for (int j = 0; j < events.Size(); j++)
         {
             // removed by a handler: none of the remaining events
@@ -145,9 +152,8 @@ void Chain::Dispatch(const nArray<Ptr<Event>>& events)
             {
                 break;
             }
-            Ptr<Message::Port> sink = this->ports[i].sink;
             Event* event = events[j];
-            event->SetPriority(this->ports[i].priority);
+            event->SetPriority(priority);
             if (sink->Accepts(event))
             {
                 sink->HandleMessage(event);

@@ -8,6 +8,8 @@ VL_IMPLEMENT_MSGID(Input::Event)
 
 namespace Input
 {
+// room for the links of a click up front: a pooled event takes any role, and
+// a link made later would allocate in the middle of a frame
 Event::Event() :
     type(InvalidType),
     button(NoButton),
@@ -18,7 +20,7 @@ Event::Event() :
     character(-1),
     absMouseX(0),
     absMouseY(0),
-    relatedEvents(0, 16),
+    relatedEvents(4, 16),
     handled(false),
     priority(0)
 {

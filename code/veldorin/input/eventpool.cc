@@ -30,19 +30,23 @@ EventPool::~EventPool()
 Event* EventPool::Obtain()
 {
     const int size = this->events.Size();
+    int index = this->next;
     for (int step = 0; step < size; step++)
     {
-        const int index = (this->next + step) % size;
         Event* event = this->events[index];
+        if (++index == size)
+        {
+            index = 0;
+        }
         if (1 == event->GetRefCount())
         {
-            this->next = (index + 1) % size;
+            this->next = index;
             event->Reset();
             return event;
         }
     }
     this->Grow();
-    this->next = (size + 1) % this->events.Size();
+    this->next = size + 1;
     return this->events[size];
 }
 

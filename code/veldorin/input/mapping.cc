@@ -76,7 +76,7 @@ void Mapping::ProcessRawEvents()
     nInputServer* inputServer = nInputServer::InstanceOrNull();
     n_assert(inputServer);
     this->inputSource->BeginFrame();
-    for (nInputEvent* rawEvent = inputServer->FirstEvent(); rawEvent; rawEvent = inputServer->NextEvent(rawEvent))
+    for (nInputEvent* rawEvent = inputServer->FirstEvent(); rawEvent; rawEvent = rawEvent->GetSucc())
     {
         this->inputSource->OnRawEvent(rawEvent);
     }

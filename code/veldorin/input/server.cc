@@ -103,34 +103,10 @@ void Server::Trigger()
     inputServer->Trigger(this->time);
     // each phase for all mappings before the next: every sink sees its
     // begin-frame marker first and its end-frame marker last
-    for (int i = 0; i < this->mappings.Size(); i++)
-    {
-        if (this->mappings[i].isvalid())
-        {
-            this->mappings[i]->SendBeginFrame();
-        }
-    }
-    for (int i = 0; i < this->mappings.Size(); i++)
-    {
-        if (this->mappings[i].isvalid())
-        {
-            this->mappings[i]->ProcessRawEvents();
-        }
-    }
-    for (int i = 0; i < this->mappings.Size(); i++)
-    {
-        if (this->mappings[i].isvalid())
-        {
-            this->mappings[i]->EmitEvents();
-        }
-    }
-    for (int i = 0; i < this->mappings.Size(); i++)
-    {
-        if (this->mappings[i].isvalid())
-        {
-            this->mappings[i]->SendEndFrame();
-        }
-    }
+    this->RunPhase(&Mapping::SendBeginFrame);
+    this->RunPhase(&Mapping::ProcessRawEvents);
+    this->RunPhase(&Mapping::EmitEvents);
+    this->RunPhase(&Mapping::SendEndFrame);
     if (nGuiServer* guiServer = nGuiServer::InstanceOrNull())
     {
         guiServer->Trigger();
@@ -141,6 +117,17 @@ void Server::Trigger()
     }
     inputServer->FlushEvents();
     this->inTrigger = wasInTrigger;
+}
+
+void Server::RunPhase(void (Mapping::*phase)())
+{
+    for (int i = 0; i < this->mappings.Size(); i++)
+    {
+        if (this->mappings[i].isvalid())
+        {
+            (this->mappings[i].get()->*phase)();
+        }
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ public:
     virtual const vector2& GetMousePos() const { return this->mousePos; }
 
 private:
+    /// one frame phase of every mapping, in order
+    void RunPhase(void (Mapping::*phase)());
     /// the first mapping of that name, or null
     Mapping* FindMapping(const nString& name) const;
     /// the named mapping's source, null when it has none; a name without

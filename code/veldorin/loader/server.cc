@@ -166,9 +166,10 @@ void Server::UpdateProgressIndicator()
     camera->Render();
     if (window->GetShowMessageOfTheDay() && window->GetMessageOfTheDay().IsValid())
     {
+        // queued: the device's scene begins only when the scene is rendered
         nGfxServer2::Instance()->Text(window->GetMessageOfTheDay(), vector4(1.0f, 0.0f, 0.0f, 1.0f),
                                       rectangle(vector2(0.0f, 0.65f), vector2(1.0f, 0.1f)),
-                                      nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip, true);
+                                      nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip, false);
     }
     sceneServer->EndScene();
     sceneServer->RenderScene();

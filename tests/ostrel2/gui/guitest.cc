@@ -11,6 +11,7 @@
 #include "resource/nresourceserver.h"
 #include "script/nscriptserver.h"
 
+#include <cmath>
 #include <cstdio>
 
 N_IMPLEMENT_CLASS(nGuiTestAudioServer, "naudioserver3")
@@ -45,6 +46,39 @@ std::vector<std::string> GuiLogLines(const std::string& prefix)
 std::string Num(double f)
 {
     return nTestGfxServer::Num(f);
+}
+
+rectangle DrawnRect(const std::vector<float>& draw, int quad)
+{
+    // vertices 0 and 2 of a quad are its top-left and bottom-right corners,
+    // moved by half a pixel
+    const float* tl = draw.data() + quad * 6 * 8;
+    const float* br = tl + 2 * 8;
+    const float hx = 0.5f / 1024.0f;
+    const float hy = 0.5f / 768.0f;
+    return rectangle(tl[0] + 0.5f + hx, 0.5f + hy - tl[1], br[0] + 0.5f + hx, 0.5f + hy - br[1]);
+}
+
+rectangle DrawnUv(const std::vector<float>& draw, int quad)
+{
+    const float* tl = draw.data() + quad * 6 * 8;
+    const float* br = tl + 2 * 8;
+    return rectangle(tl[6], 1.0f - br[7], br[6], 1.0f - tl[7]);
+}
+
+::testing::AssertionResult RectNear(const rectangle& expected, const rectangle& actual)
+{
+    const float e[] = {expected.v0.x, expected.v0.y, expected.v1.x, expected.v1.y};
+    const float a[] = {actual.v0.x, actual.v0.y, actual.v1.x, actual.v1.y};
+    for (int i = 0; i < 4; i++)
+    {
+        if (fabsf(e[i] - a[i]) > 1e-5f)
+        {
+            return ::testing::AssertionFailure() << "expected " << e[0] << " " << e[1] << " " << e[2] << " " << e[3]
+                                                 << ", got " << a[0] << " " << a[1] << " " << a[2] << " " << a[3];
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 //------------------------------------------------------------------------------

@@ -44,6 +44,12 @@ std::vector<std::string>& GuiLog();
 std::vector<std::string> GuiLogLines(const std::string& prefix);
 /// "%g" of a float
 std::string Num(double f);
+/// the screen rectangle and the uv rectangle (as the brush gives it) of a
+/// quad of a recorded draw, on the fixture's 1024 x 768 display
+rectangle DrawnRect(const std::vector<float>& draw, int quad);
+rectangle DrawnUv(const std::vector<float>& draw, int quad);
+/// equal to 1e-5 in each coordinate; the failure shows both
+::testing::AssertionResult RectNear(const rectangle& expected, const rectangle& actual);
 
 class nGuiTestAudioServer : public nAudioServer3
 {

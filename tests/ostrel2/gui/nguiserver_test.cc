@@ -7,6 +7,7 @@
 #include "gfx2/nfont2.h"
 #include "gfx2/nfontdesc.h"
 #include "gui/nguilabel.h"
+#include "gui/nguimousecursor.h"
 #include "gui/nguitextlabel.h"
 #include "input/nkey.h"
 #include "resource/nresourceserver.h"
@@ -480,22 +481,30 @@ TEST_F(GuiTest, SkinSoundsPlayByName)
 TEST_F(GuiTest, TheMouseCursorWidgetIsFoundShownAndFollowsTheMouse)
 {
     EXPECT_EQ(nullptr, this->gui->GetMouseCursor());
-    nGuiLabel* cursor =
-        this->New<nGuiLabel>("nguilabel", "/res/gui/GuiMouseCursor", rectangle(0.2f, 0.2f, 0.4f, 0.4f));
+    // a widget of that name that is no mouse cursor is not taken
+    nGuiLabel* label = this->New<nGuiLabel>("nguilabel", "/res/gui/GuiMouseCursor", rectangle(0.2f, 0.2f, 0.4f, 0.4f));
+    EXPECT_EQ(nullptr, this->gui->GetMouseCursor());
+    label->Release();
+
+    nGuiMouseCursor* cursor =
+        this->New<nGuiMouseCursor>("nguimousecursor", "/res/gui/GuiMouseCursor", rectangle(0.2f, 0.2f, 0.4f, 0.4f));
+    cursor->SetFixedSize(vector2(0.1f, 0.1f));
     cursor->Hide();
     EXPECT_EQ(cursor, this->gui->GetMouseCursor());
     EXPECT_TRUE(cursor->IsShown());
     // outside the root window's tree, it hears the moves from the server
+    // and is never under the mouse itself
     const struct
     {
         float x, y;
-        bool over;
-    } moves[] = {{0.3f, 0.3f, true}, {0.9f, 0.3f, false}};
+    } moves[] = {{0.3f, 0.3f}, {0.9f, 0.3f}};
     double t = 20.0;
     for (const auto& m : moves)
     {
         this->MoveMouse(m.x, m.y);
         this->Frame(t += 1.0);
-        EXPECT_EQ(m.over, cursor->IsMouseOver()) << m.x << " " << m.y;
+        EXPECT_TRUE(RectNear(rectangle(m.x, m.y, m.x + 0.1f, m.y + 0.1f), cursor->GetRect())) << m.x;
+        EXPECT_FALSE(cursor->IsMouseOver()) << m.x << " " << m.y;
     }
+    EXPECT_FALSE(this->gui->IsMouseOverGui());
 }

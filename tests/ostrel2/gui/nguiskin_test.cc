@@ -203,12 +203,14 @@ TEST_F(GuiSkinTest, ADynamicBrushDrawsARenderTargetOfItsSize)
 TEST_F(GuiSkinTest, SkinSoundsAndTheirVolumes)
 {
     this->Tcl("/sys/share/rsrc/skins/user.setsound ButtonClick sound:click.wav");
-    EXPECT_EQ("sound:click.wav", this->Tcl("/sys/share/rsrc/skins/user.getsound ButtonClick"));
-    EXPECT_EQ("", this->Tcl("/sys/share/rsrc/skins/user.getsound NoSuch"));
+    // the name of a sound the skin has, a null string for any other
+    EXPECT_EQ("ButtonClick", this->Tcl("/sys/share/rsrc/skins/user.getsound ButtonClick"));
+    EXPECT_EQ(":null:", this->Tcl("/sys/share/rsrc/skins/user.getsound NoSuch"));
     EXPECT_STREQ("ButtonClick", this->userSkin->GetSoundName("ButtonClick"));
     EXPECT_EQ(nullptr, this->userSkin->GetSoundName("NoSuch"));
     nSound3* sound = this->userSkin->GetSound("ButtonClick");
     ASSERT_NE(nullptr, sound);
+    EXPECT_STREQ("sound:click.wav", sound->GetFilename().Get());
     EXPECT_TRUE(sound->GetAmbient());
     EXPECT_FALSE(sound->GetStreaming());
     EXPECT_FALSE(sound->GetLooping());
@@ -246,5 +248,30 @@ TEST_F(GuiSkinTest, ColoursAndFontsThroughTheCommands)
     {
         this->Tcl(std::string(skin) + "set" + f + " Hud");
         EXPECT_EQ("Hud", this->Tcl(std::string(skin) + "get" + f)) << f;
+    }
+}
+
+TEST_F(GuiSkinTest, BrushesWithoutANameTextureOrSizeAreRefusedWithAMessage)
+{
+    const int numBrushes = this->userSkin->GetNumBrushes();
+    const struct
+    {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"addbrush {} tex:gui 0 0 8 8 1 1 1 1",
+         "skin 'user' adds no brush without a name and a texture ('', 'tex:gui')"},
+        {"addbrush b {} 0 0 8 8 1 1 1 1", "skin 'user' adds no brush without a name and a texture ('b', '')"},
+        {"addbrush :null: tex:gui 0 0 8 8 1 1 1 1", "adds no brush without a name and a texture ('', 'tex:gui')"},
+        {"adddynamicbrush {} 8 8", "skin 'user' adds no brush without a name"},
+        {"adddynamicbrush rt 0 8", "skin 'user' adds no brush 'rt' of 0 x 8 pixels"},
+        {"adddynamicbrush rt 8 -1", "skin 'user' adds no brush 'rt' of 8 x -1 pixels"},
+    };
+    for (const auto& c : cases)
+    {
+        this->log->text.clear();
+        this->Tcl(std::string("/sys/share/rsrc/skins/user.") + c.command);
+        EXPECT_NE(std::string::npos, this->log->text.find(c.message)) << c.command << ": " << this->log->text;
+        EXPECT_EQ(numBrushes, this->userSkin->GetNumBrushes()) << c.command;
     }
 }

@@ -1,6 +1,7 @@
 #include "rptest.h"
 
 #include "renderpath/nrenderpath2.h"
+#include "resource/nresourceserver.h"
 #include "shadow2/nshadowserver2.h"
 #include "variable/nvariableserver.h"
 
@@ -63,20 +64,20 @@ TEST_F(RenderPathRunTest, ScenePassBindsTargetsClearsAndRunsItsPhasesAndSequence
                   "SetShader shaders:passes.fx",
                   "shaders:passes.fx: Begin save",
                   "shaders:passes.fx: BeginPass 0",
-                  "SetShader shaders:passes.fx",
-                  "shaders:passes.fx: Begin save",
-                  "shaders:passes.fx: BeginPass 0",
+                  "SetShader shaders:phase.fx",
+                  "shaders:phase.fx: Begin save",
+                  "shaders:phase.fx: BeginPass 0",
                   "shaders:static.fx: SetParams MatEmissive=(1 2 3 4) DiffMap0=textures:detail.dds",
-                  "shaders:static.fx: Begin nosave",
+                  "shaders:static.fx: Begin",
                   "shaders:static.fx: BeginPass 0",
                   "shaders:static.fx: EndPass",
                   "shaders:static.fx: End",
                   // without shader updates only the technique is set
                   "shaders:alpha.fx: SetTechnique tAlpha",
-                  "shaders:alpha.fx: Begin nosave",
+                  "shaders:alpha.fx: Begin",
                   "shaders:alpha.fx: End",
-                  "shaders:passes.fx: EndPass",
-                  "shaders:passes.fx: End",
+                  "shaders:phase.fx: EndPass",
+                  "shaders:phase.fx: End",
                   "shaders:passes.fx: EndPass",
                   "shaders:passes.fx: End",
                   "EndScene",
@@ -122,7 +123,7 @@ TEST_F(RenderPathRunTest, BackBufferPassDrawsGuiAndTheFullScreenQuad)
     EXPECT_TRUE(gfx->GetHints() & nGfxServer2::CountStats);
 
     // one quad covering the 1024 x 768 back buffer, half a texel in
-    nRpTestMesh* quad = static_cast<nRpTestMesh*>(ks->Lookup("/sys/share/rsrc/mesh/_rpmesh"));
+    nMesh2* quad = static_cast<nMesh2*>(ks->Lookup("/sys/share/rsrc/mesh/_rpmesh"));
     ASSERT_NE(nullptr, quad);
     const float w = 1024.0f;
     const float h = 768.0f;
@@ -132,8 +133,10 @@ TEST_F(RenderPathRunTest, BackBufferPassDrawsGuiAndTheFullScreenQuad)
         1.0f - 1.0f / w, 1.0f,           0.0f, 1.0f - 0.5f / w, 0.5f / h,
         1.0f - 1.0f / w, 1.0f / h - 1.0f, 0.0f, 1.0f - 0.5f / w, 1.0f - 0.5f / h,
     };
-    EXPECT_EQ(expected, quad->vertices);
-    EXPECT_EQ((std::vector<ushort>{0, 1, 2, 1, 3, 2}), quad->indices);
+    EXPECT_EQ(expected, this->LastDrawnVertices());
+    const ushort* indices = quad->LockIndices();
+    EXPECT_EQ((std::vector<ushort>{0, 1, 2, 1, 3, 2}), std::vector<ushort>(indices, indices + 6));
+    quad->UnlockIndices();
     EXPECT_EQ(nMesh2::Coord | nMesh2::Uv0, quad->GetVertexComponents());
     EXPECT_EQ(nMesh2::UsageDynamic, quad->GetVertexUsage());
     // the transforms are back, the quad is unbound
@@ -145,15 +148,17 @@ TEST_F(RenderPathRunTest, QuadOnARenderTargetCoversTheTargetsSize)
 {
     nRpPass& scene = Default().GetPass(0);
     scene.SetDrawFullscreenQuad(true);
+    const int meshes = nResourceServer::Instance()->GetNumResources(nResource::Mesh);
     Default().Begin();
     scene.Begin();
     scene.End();
     Default().End();
-    nRpTestMesh* quad = static_cast<nRpTestMesh*>(ks->Lookup("/sys/share/rsrc/mesh/_rpmesh"));
-    ASSERT_NE(nullptr, quad);
-    EXPECT_EQ(1.0f - 1.0f / 512.0f, quad->vertices[10]) << "x of vertex 2 on the 512 x 384 target";
-    EXPECT_EQ(1.0f - 0.5f / 384.0f, quad->vertices[19]) << "v of vertex 3";
-    EXPECT_TRUE(RpLogLines("NewMesh").empty()) << "every pass shares the mesh made at validation";
+    const std::vector<float> quad = this->LastDrawnVertices();
+    ASSERT_EQ(20u, quad.size());
+    EXPECT_EQ(1.0f - 1.0f / 512.0f, quad[10]) << "x of vertex 2 on the 512 x 384 target";
+    EXPECT_EQ(1.0f - 0.5f / 384.0f, quad[19]) << "v of vertex 3";
+    EXPECT_EQ(meshes, nResourceServer::Instance()->GetNumResources(nResource::Mesh))
+        << "every pass shares the mesh made at validation";
 }
 
 TEST_F(RenderPathRunTest, ShadowConditionAndFailedScenesSkipThePassQuietly)
@@ -178,7 +183,7 @@ TEST_F(RenderPathRunTest, ShadowConditionAndFailedScenesSkipThePassQuietly)
     for (const Case& c : cases)
     {
         gfx->stencilBits = c.stencilBits;
-        gfx->beginSceneResult = c.beginScene;
+        gfx->refuseScenes = !c.beginScene;
         nShadowServer2* shadowServer = nullptr;
         if (c.shadowServer)
         {

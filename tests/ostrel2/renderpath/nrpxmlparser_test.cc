@@ -21,6 +21,17 @@ struct OpenedPath
     bool ok;
 };
 
+/// the names of the resources in the pool, joined
+std::string PoolNames(nRoot* pool)
+{
+    std::string names;
+    for (nRoot* r = pool ? pool->GetHead() : nullptr; r; r = r->GetSucc())
+    {
+        names += std::string(r->GetName()) + " ";
+    }
+    return names;
+}
+
 std::vector<std::string> Aliases(const nRenderPath2& rp)
 {
     std::vector<std::string> names;
@@ -39,7 +50,8 @@ const nVariable* Global(const char* name)
 }
 
 /// the text of a render path around the given inner elements
-std::string Doc(const std::string& inner, const std::string& shaders = "<Shaders><S name=\"a\" file=\"a.fx\"/></Shaders>")
+std::string Doc(const std::string& inner,
+                const std::string& shaders = "<Shaders><S name=\"a\" file=\"shaders:a.fx\"/></Shaders>")
 {
     return "<RenderPath name=\"t\" shaderPath=\"home:\">" + shaders + inner + "</RenderPath>";
 }
@@ -52,11 +64,11 @@ TEST_F(RenderPathTest, FixtureGivesNameShaderPathAliasesAndBuckets)
     EXPECT_TRUE(p.rp.IsOpen());
     EXPECT_STREQ("fixture", p.rp.GetName().Get());
     EXPECT_STREQ("home:data/shaders/fixture", p.rp.GetShaderPath().Get());
-    EXPECT_EQ((std::vector<std::string>{"passes#0", "static#1", "alpha#2"}), Aliases(p.rp))
+    EXPECT_EQ((std::vector<std::string>{"passes#0", "static#1", "alpha#2", "phase#3"}), Aliases(p.rp))
         << "the entry without a file ends the list";
     EXPECT_EQ(-1, p.rp.FindShaderIndex("after"));
     EXPECT_EQ((std::vector<std::string>{"NewShader shaders:passes.fx", "NewShader shaders:static.fx",
-                                        "NewShader shaders:alpha.fx"}),
+                                        "NewShader shaders:alpha.fx", "NewShader shaders:phase.fx"}),
               RpLogLines("NewShader"));
     for (int i = 0; i < p.rp.GetNumShaders(); i++)
     {
@@ -174,6 +186,13 @@ TEST_F(RenderPathTest, GlobalVariablesAndShaderStates)
 
 TEST_F(RenderPathTest, ClosingDropsTheShaderListSoOpeningAgainKeepsTheBuckets)
 {
+    const char* const pools[] = {"/sys/share/rsrc/shd", "/sys/share/rsrc/tex", "/sys/share/rsrc/mesh"};
+    // what the device holds of its own
+    std::vector<std::string> before;
+    for (const char* pool : pools)
+    {
+        before.push_back(PoolNames(ks->Lookup(pool)));
+    }
     nRenderPath2 rp;
     rp.SetFilename(FixturePath("fixture.xml").c_str());
     for (int round = 0; round < 2; round++)
@@ -181,7 +200,7 @@ TEST_F(RenderPathTest, ClosingDropsTheShaderListSoOpeningAgainKeepsTheBuckets)
         ASSERT_TRUE(rp.OpenXml());
         ASSERT_TRUE(rp.Open());
         rp.CloseXml();
-        EXPECT_EQ((std::vector<std::string>{"passes#0", "static#1", "alpha#2"}), Aliases(rp)) << "round " << round;
+        EXPECT_EQ((std::vector<std::string>{"passes#0", "static#1", "alpha#2", "phase#3"}), Aliases(rp)) << "round " << round;
         EXPECT_EQ(4, rp.GetNumVariableHandles());
         EXPECT_EQ(1, rp.GetSection(0).GetPass(0).GetPhase(0).GetSequence(0).GetShaderBucketIndex());
         rp.Close();
@@ -191,10 +210,10 @@ TEST_F(RenderPathTest, ClosingDropsTheShaderListSoOpeningAgainKeepsTheBuckets)
         EXPECT_EQ(0, rp.GetNumRenderTargets());
     }
     // nothing the path made is held any more
-    for (const char* pool : {"/sys/share/rsrc/shd", "/sys/share/rsrc/tex", "/sys/share/rsrc/mesh"})
+    for (size_t i = 0; i < before.size(); i++)
     {
-        ASSERT_NE(nullptr, ks->Lookup(pool));
-        EXPECT_EQ(nullptr, ks->Lookup(pool)->GetHead()) << pool;
+        ASSERT_NE(nullptr, ks->Lookup(pools[i]));
+        EXPECT_EQ(before[i], PoolNames(ks->Lookup(pools[i]))) << pools[i];
     }
 }
 
@@ -261,11 +280,15 @@ TEST_F(RenderPathTest, BrokenDocumentsEndWithAMessage)
         {Doc("<Float value=\"1\"/>"), "<Float> in '.*' \\(line 1\\) has no attribute 'name'"},
         {Doc("<Texture name=\"t\"/>"), "<Texture> in '.*' \\(line 1\\) has no attribute 'value'"},
         {Doc("<Texture name=\"t\" value=\"missing.dds\"/>"),
-         "nRpXmlParser::ParseGlobalVariable\\(\\): could not load texture 'missing.dds'!"},
+         // the texture itself ends the program before the parser's message
+         "Failed to open texture file 'missing.dds'|nRpXmlParser::ParseGlobalVariable\\(\\): could not load "
+         "texture 'missing.dds'!"},
         {Doc("<Section name=\"s\"><Pass><Float name=\"NoSuchParam\" value=\"1\"/></Pass></Section>"),
          "'NoSuchParam' in '.*' \\(line 1\\) is no shader parameter"},
         {Doc("", "<Shaders><S name=\"a\" file=\"shaders:missing.fx\"/></Shaders>"),
-         "nRpShader: could not load shader file 'shaders:missing.fx'!"},
+         // the shader itself ends the program before the render path's message
+         "nD3D9Shader: could not load shader file '.*missing.fx'!|nRpShader: could not load shader file "
+         "'shaders:missing.fx'!"},
         {Doc("", "<Shaders><S name=\"a\" file=\"\"/></Shaders>"), "shader alias 'a' in '.*' names no file"},
     };
     for (const Case& c : cases)

@@ -1,27 +1,27 @@
 #ifndef TESTS_OSTREL2_RENDERPATH_RPTEST_H
 #define TESTS_OSTREL2_RENDERPATH_RPTEST_H
 //------------------------------------------------------------------------------
-//  Recording doubles of the gfx server and its resources for render path
-//  tests, and a fixture with a kernel, the variable server and the double
-//  at /sys/servers/gfx (display 1024 x 768).
+//  The render path on the engine world: the variable server and the gfx
+//  double (support/ostrel2/ntestgfxserver.h) on the null device, display
+//  1024 x 768, open and inside a frame; the null device keeps what it
+//  draws.
 //
-//  Every call that matters lands in RpLog() as one line:
-//    "NewShader <name>", "NewTexture <name>", "NewMesh <name>",
-//    "NewRenderTarget <name> <w>x<h> format <f> usage <u>",
+//  Every call that matters lands in RpLog(), as the gfx double notes it:
+//    "NewShader <name>", "NewRenderTarget <name> <w>x<h> format <f> usage <u>",
 //    "SetRenderTarget <slot> <texture name | back buffer | none>",
 //    "BeginScene", "EndScene", "Clear <flags> <r> <g> <b> <a> <z> <stencil>",
 //    "SetShader <file>", "DrawIndexedNS <type> v <first> <num> i <first> <num>",
 //    "gui Render", and per shader "<file>: SetTechnique <t>",
-//    "<file>: SetParams <Param>=<value> ...", "<file>: Begin save|nosave",
+//    "<file>: SetParams <Param>=<value> ...", "<file>: Begin save|Begin",
 //    "<file>: BeginPass <n>", "<file>: EndPass", "<file>: End".
-//  Shaders and textures whose file name holds "missing" fail to load.
+//  "shaders:" holds the effects of fixtures/shaders, "textures:" the
+//  textures detail.dds and noise.dds; other files do not exist.
 //------------------------------------------------------------------------------
-#include "gfx2/ngfxserver2.h"
 #include "gfx2/nmesh2.h"
-#include "gfx2/nshader2.h"
-#include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
 #include "renderpath/nguirenderer.h"
+#include "support/ostrel2/enginetest.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -33,74 +33,6 @@ std::vector<std::string>& RpLog();
 /// the lines of the log that start with the prefix
 std::vector<std::string> RpLogLines(const std::string& prefix);
 
-class nRpTestGfxServer : public nGfxServer2
-{
-public:
-    nRpTestGfxServer();
-
-    nMesh2* NewMesh(const nString& rsrcName) override;
-    nTexture2* NewTexture(const nString& rsrcName) override;
-    nShader2* NewShader(const nString& rsrcName) override;
-    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
-    void SetDisplayMode(const nDisplayMode2& mode) override { this->displayMode = mode; }
-    const nDisplayMode2& GetDisplayMode() const override { return this->displayMode; }
-    int GetNumStencilBits() const override { return this->stencilBits; }
-    void SetRenderTarget(int index, nTexture2* t) override;
-    bool BeginScene() override;
-    void EndScene() override;
-    void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
-    void SetShader(nShader2* shader) override;
-    void DrawIndexedNS(PrimitiveType primType) override;
-
-    nDisplayMode2 displayMode;
-    int stencilBits = 8;
-    bool beginSceneResult = true;
-};
-
-class nRpTestShader : public nShader2
-{
-public:
-    bool SetTechnique(const char* t) override;
-    void SetParams(const nShaderParams& params) override;
-    int Begin(bool saveState) override;
-    void BeginPass(int pass) override;
-    void EndPass() override;
-    void End() override;
-
-    /// what Begin() answers
-    int numPasses = 1;
-
-protected:
-    ~nRpTestShader() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-    void Note(const std::string& text);
-};
-
-class nRpTestTexture : public nTexture2
-{
-protected:
-    ~nRpTestTexture() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
-/// a mesh in memory: the buffers exist while it is loaded
-class nRpTestMesh : public nMesh2
-{
-public:
-    float* LockVertices() override { return this->vertices.data(); }
-    ushort* LockIndices() override { return this->indices.data(); }
-
-    std::vector<float> vertices;
-    std::vector<ushort> indices;
-
-protected:
-    ~nRpTestMesh() override;
-    bool LoadResource() override;
-    void UnloadResource() override;
-};
-
 /// stands at /sys/servers/gui in the tests that draw the GUI
 class nRpTestGui : public nRoot, public nGuiRenderer
 {
@@ -111,7 +43,7 @@ protected:
     ~nRpTestGui() override {}
 };
 
-class RenderPathTest : public ::testing::Test
+class RenderPathTest : public EngineTest
 {
 protected:
     void SetUp() override;
@@ -121,9 +53,11 @@ protected:
     static std::string FixturePath(const char* name);
     /// writes the text to a fresh file and answers its path
     std::string WriteFile(const std::string& text);
+    /// the floats of the vertices the last draw read
+    std::vector<float> LastDrawnVertices() const;
 
     nKernelServer* ks = nullptr;
-    nRpTestGfxServer* gfx = nullptr;
+    nTestGfxServer* gfx = nullptr;
     std::string dir;
 };
 

@@ -1,6 +1,7 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
 #include "resource/nresource.h"
+#include "resource/nresourceread.h"
 #include "resource/nresourceserver.h"
 #include "support/testenv.h"
 
@@ -86,13 +87,53 @@ private:
     int entered = 0;
 };
 
+/// what the reads of nAsyncResource did, kept by the test: a read may
+/// outlive its resource
+struct ReadLog
+{
+    std::mutex mutex;
+    std::thread::id readThread;
+    int numDeleted = 0;
+};
+
+class GatedRead : public nResourceRead
+{
+public:
+    GatedRead(const nString& name, Gate* gate, ReadLog* log) : nResourceRead(name), gate(gate), log(log) {}
+    ~GatedRead() override
+    {
+        std::lock_guard<std::mutex> lock(this->log->mutex);
+        this->log->numDeleted++;
+    }
+
+protected:
+    bool Read() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(this->log->mutex);
+            this->log->readThread = std::this_thread::get_id();
+        }
+        if (this->gate)
+        {
+            this->gate->Pass();
+        }
+        return true;
+    }
+
+private:
+    Gate* gate;
+    ReadLog* log;
+};
+
 class nAsyncResource : public nResource
 {
 public:
     bool CanLoadAsync() const override { return true; }
 
     Gate* gate = nullptr;
+    ReadLog* log = nullptr;
     std::thread::id loadThread;
+    bool usedRead = false;
 
 protected:
     ~nAsyncResource() override
@@ -102,13 +143,11 @@ protected:
             this->Unload();
         }
     }
+    nResourceRead* CreateRead() override { return new GatedRead(this->GetFilename(), this->gate, this->log); }
     bool LoadResource() override
     {
         this->loadThread = std::this_thread::get_id();
-        if (this->gate)
-        {
-            this->gate->Pass();
-        }
+        this->usedRead = this->TakeRead() != nullptr;
         this->SetState(Valid);
         return true;
     }
@@ -294,26 +333,49 @@ protected:
         nAsyncResource* res =
             static_cast<nAsyncResource*>(this->server->NewResource("nasyncresource", name, nResource::Other));
         res->gate = gate;
+        res->log = &this->log;
         res->SetAsyncEnabled(true);
         EXPECT_TRUE(res->Load());
         return res;
     }
+    /// runs the per-frame step until the resource is loaded (10 s at most)
+    bool FrameUntilLoaded(nResource* res)
+    {
+        for (int i = 0; i < 10000 && !res->IsLoaded(); i++)
+        {
+            this->server->Trigger();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return res->IsLoaded();
+    }
+    int NumDeleted()
+    {
+        std::lock_guard<std::mutex> lock(this->log.mutex);
+        return this->log.numDeleted;
+    }
+
+    ReadLog log;
 };
 }
 
-TEST_F(LoaderThreadTest, QueuedResourcesLoadOnTheLoaderThread)
+TEST_F(LoaderThreadTest, TheLoaderThreadReadsAndTheFrameStepLoads)
 {
     Gate gate;
     nAsyncResource* res = this->Queued("a", &gate);
     ASSERT_TRUE(gate.WaitEntered(1));
-    // the loader thread holds the object lock for the whole load
     EXPECT_TRUE(res->IsUnloaded());
-    EXPECT_FALSE(res->IsPending());
+    EXPECT_TRUE(res->IsPending()) << "pending while it is read";
+    EXPECT_EQ(0, server->Trigger()) << "nothing read yet";
+    EXPECT_TRUE(res->Load()) << "queued once";
     gate.Open();
-    res->Lock();
-    res->Unlock();
+    ASSERT_TRUE(this->FrameUntilLoaded(res));
     EXPECT_EQ(nResource::Valid, res->GetState());
-    EXPECT_NE(std::this_thread::get_id(), res->loadThread);
+    EXPECT_FALSE(res->IsPending());
+    // the device objects and the state belong to the main thread
+    EXPECT_EQ(std::this_thread::get_id(), res->loadThread);
+    EXPECT_NE(std::this_thread::get_id(), this->log.readThread);
+    EXPECT_TRUE(res->usedRead);
+    EXPECT_EQ(1, this->NumDeleted());
 
     // a class that cannot load on the thread loads at once, async or not
     nTestResource* sync = this->New("s", nResource::Other);
@@ -322,6 +384,54 @@ TEST_F(LoaderThreadTest, QueuedResourcesLoadOnTheLoaderThread)
     EXPECT_TRUE(sync->IsLoaded());
     res->Release();
     sync->Release();
+}
+
+TEST_F(LoaderThreadTest, DroppingAJobNeverWaitsForTheLoaderThread)
+{
+    Gate gate;
+    nAsyncResource* reading = this->Queued("reading", &gate);
+    ASSERT_TRUE(gate.WaitEntered(1));
+    nAsyncResource* queued = this->Queued("queued", nullptr);
+
+    // the last release of a resource whose read runs, and of one still
+    // queued: neither waits for the read
+    std::mutex mutex;
+    std::condition_variable cond;
+    bool released = false;
+    std::thread releaser([&] {
+        reading->Release();
+        queued->Release();
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        cond.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(cond.wait_for(lock, std::chrono::seconds(5), [&] { return released; }))
+            << "the release waited for the loader thread";
+    }
+    EXPECT_EQ(1, this->NumDeleted()) << "the queued read went with its resource";
+    gate.Open();
+    releaser.join();
+    EXPECT_EQ(nullptr, ks->Lookup("/sys/share/rsrc/other/reading"));
+
+    // the thread deletes the dropped read and goes on with the next job
+    nAsyncResource* next = this->Queued("next", nullptr);
+    ASSERT_TRUE(this->FrameUntilLoaded(next));
+    EXPECT_EQ(3, this->NumDeleted());
+
+    // a job unloaded after its read is not loaded by the frame step
+    nAsyncResource* dropped = this->Queued("dropped", nullptr);
+    for (int i = 0; i < 10000 && this->NumDeleted() < 3; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    dropped->Unload();
+    EXPECT_FALSE(dropped->IsPending());
+    EXPECT_EQ(0, server->Trigger());
+    EXPECT_TRUE(dropped->IsUnloaded());
+    next->Release();
+    dropped->Release();
 }
 
 TEST_F(LoaderThreadTest, StoppingLeavesQueuedJobsUnloaded)
@@ -339,15 +449,15 @@ TEST_F(LoaderThreadTest, StoppingLeavesQueuedJobsUnloaded)
     queued[2]->Unload();
     EXPECT_FALSE(queued[2]->IsPending());
 
-    // the stop request arrives while the thread is busy; the load in
-    // progress ends, the rest is never taken
+    // the stop request arrives while the thread is busy; the read in
+    // progress ends, the rest is never taken, and nothing is loaded
     std::thread stopper([this] { this->server->StopLoaderThread(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     gate.Open();
     stopper.join();
     EXPECT_FALSE(server->IsLoaderThreadRunning());
-    EXPECT_EQ(nResource::Valid, busy->GetState());
-    for (nAsyncResource* r : queued)
+    EXPECT_EQ(0, server->Trigger());
+    for (nAsyncResource* r : {busy, queued[0], queued[1], queued[2]})
     {
         EXPECT_TRUE(r->IsUnloaded());
         EXPECT_FALSE(r->IsPending());
@@ -356,6 +466,7 @@ TEST_F(LoaderThreadTest, StoppingLeavesQueuedJobsUnloaded)
     // a new thread takes new jobs
     server->StartLoaderThread();
     queued[0]->Load();
+    ASSERT_TRUE(this->FrameUntilLoaded(queued[0]));
     queued[0]->Unload();
     for (nAsyncResource* r : {busy, queued[0], queued[1], queued[2]})
     {

@@ -154,7 +154,7 @@ TEST_F(GLTextureTest, DxtDecodesOnTheCpuWithoutS3TC)
     this->adapter.GetDeviceCaps(&caps);
     PresentParams pp = this->device->GetPresentParams();
     this->device.reset();
-    this->device.reset(new GLDevice(std::move(context), caps, pp, CreateHardwareVertexProcessing, false, 16));
+    this->device.reset(new GLDevice(std::move(context), caps, pp, CreateHardwareVertexProcessing, false));
     ASSERT_FALSE(this->device->HasS3TC());
 
     std::unique_ptr<Texture> texture;

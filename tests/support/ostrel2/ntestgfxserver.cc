@@ -45,6 +45,7 @@ std::string nTestGfxServer::Num(double f)
 
 nShader2* nTestGfxServer::NewShader(const nString& rsrcName)
 {
+    Note(std::string("NewShader ") + rsrcName.Get());
     // the server's own shared shader notes nothing: it carries the
     // transforms every draw sets
     const char* className = (rsrcName == "shared") ? "nd3d9shader" : "ntestshader";
@@ -54,6 +55,45 @@ nShader2* nTestGfxServer::NewShader(const nString& rsrcName)
 nTexture2* nTestGfxServer::NewTexture(const nString& rsrcName)
 {
     return static_cast<nTexture2*>(this->refResource->NewResource("ntesttexture", rsrcName, nResource::Texture));
+}
+
+nTexture2* nTestGfxServer::NewRenderTarget(const nString& rsrcName, int width, int height, int format,
+                                           int usageFlags)
+{
+    Note(std::string("NewRenderTarget ") + rsrcName.Get() + " " + std::to_string(width) + "x" +
+         std::to_string(height) + " format " + std::to_string(format) + " usage " + std::to_string(usageFlags));
+    return nD3D9Server::NewRenderTarget(rsrcName, width, height, format, usageFlags);
+}
+
+void nTestGfxServer::SetRenderTarget(int index, nTexture2* t)
+{
+    Note("SetRenderTarget " + std::to_string(index) + " " +
+         (t ? std::string(t->GetName()) : (0 == index ? "back buffer" : "none")));
+    nD3D9Server::SetRenderTarget(index, t);
+}
+
+bool nTestGfxServer::BeginScene()
+{
+    Note("BeginScene");
+    return !this->refuseScenes && nD3D9Server::BeginScene();
+}
+
+void nTestGfxServer::EndScene()
+{
+    Note("EndScene");
+    nD3D9Server::EndScene();
+}
+
+void nTestGfxServer::Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil)
+{
+    Note("Clear " + std::to_string(bufferTypes) + " " + Num(red) + " " + Num(green) + " " + Num(blue) + " " +
+         Num(alpha) + " " + Num(z) + " " + std::to_string(stencil));
+    nD3D9Server::Clear(bufferTypes, red, green, blue, alpha, z, stencil);
+}
+
+int nTestGfxServer::GetNumStencilBits() const
+{
+    return this->stencilBits >= 0 ? this->stencilBits : nD3D9Server::GetNumStencilBits();
 }
 
 void nTestGfxServer::SetShader(nShader2* shader)
@@ -71,8 +111,40 @@ void nTestGfxServer::DrawNS(PrimitiveType primType)
 
 void nTestGfxServer::DrawIndexedNS(PrimitiveType primType)
 {
-    Note("DrawIndexed " + std::to_string(this->GetIndexRangeNum()));
+    Note("DrawIndexedNS " + std::to_string(primType) + " v " + std::to_string(this->GetVertexRangeFirst()) + " " +
+         std::to_string(this->GetVertexRangeNum()) + " i " + std::to_string(this->GetIndexRangeFirst()) + " " +
+         std::to_string(this->GetIndexRangeNum()));
     nD3D9Server::DrawIndexedNS(primType);
+}
+
+void nTestGfxServer::BeginShapes()
+{
+    Note("BeginShapes");
+    nD3D9Server::BeginShapes();
+}
+
+void nTestGfxServer::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
+{
+    Note("Shape " + std::to_string(type));
+    this->shapes.push_back(ShapeCall{type, model, color});
+    nD3D9Server::DrawShape(type, model, color);
+}
+
+void nTestGfxServer::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
+                                                int numVertices, int vertexWidth, void* indices, IndexType indexType,
+                                                const matrix44& model, const vector4& color)
+{
+    Note("ShapeMesh " + std::to_string(type) + " " + std::to_string(numPrimitives));
+    this->shapeMeshes.push_back(
+        ShapeMeshCall{type, numPrimitives, numVertices, vertexWidth, indexType, model, color});
+    nD3D9Server::DrawShapeIndexedPrimitives(type, numPrimitives, vertexList, numVertices, vertexWidth, indices,
+                                            indexType, model, color);
+}
+
+void nTestGfxServer::EndShapes()
+{
+    Note("EndShapes");
+    nD3D9Server::EndShapes();
 }
 
 vector2 nTestGfxServer::GetTextExtent(const nString& text)

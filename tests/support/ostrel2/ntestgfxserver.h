@@ -8,15 +8,23 @@
 //    and their numbers stay exact;
 //  - the calls the layers above make are noted in Log(), in order, before
 //    the server does them:
+//      "NewShader <name>", "NewRenderTarget <name> <w>x<h> format <f>
+//      usage <u>", "SetRenderTarget <slot> <name|back buffer|none>",
+//      "BeginScene", "EndScene", "Clear <flags> <r> <g> <b> <a> <z> <s>",
 //      "SetShader <file>", "Draw <num vertices>" (DrawNS, the model
-//      transform kept in drawModels), "DrawIndexed <num indices>",
+//      transform kept in drawModels), "DrawIndexedNS <type> v <first>
+//      <num> i <first> <num>",
 //      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
+//      "BeginShapes", "Shape <type>", "ShapeMesh <type> <num primitives>",
+//      "EndShapes" (shapes and shape meshes kept in shapes and shapeMeshes),
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
 //    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
 //    "<Param> <x> <y> <z> <w>", each after "<shader file>: " unless
 //    nameShaders is off; its textures (nTestTexture) note
 //    "Load <file>" and "Unload <file>".
+//  Two answers can be scripted that the null device cannot be brought to
+//  give: a refused scene and the stencil bits of the depth buffer.
 //  The engine world makes it on UseGfxDouble().
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
@@ -27,6 +35,24 @@
 class nTestGfxServer : public nD3D9Server
 {
 public:
+    /// a DrawShape
+    struct ShapeCall
+    {
+        ShapeType type;
+        matrix44 model;
+        vector4 color;
+    };
+    /// a DrawShapeIndexedPrimitives
+    struct ShapeMeshCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        int numVertices;
+        int vertexWidth;
+        IndexType indexType;
+        matrix44 model;
+        vector4 color;
+    };
     struct TextCall
     {
         std::string text;
@@ -46,9 +72,21 @@ public:
 
     nShader2* NewShader(const nString& rsrcName) override;
     nTexture2* NewTexture(const nString& rsrcName) override;
+    nTexture2* NewRenderTarget(const nString& rsrcName, int width, int height, int format, int usageFlags) override;
+    void SetRenderTarget(int index, nTexture2* t) override;
+    bool BeginScene() override;
+    void EndScene() override;
+    void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
+    int GetNumStencilBits() const override;
     void SetShader(nShader2* shader) override;
     void DrawNS(PrimitiveType primType) override;
     void DrawIndexedNS(PrimitiveType primType) override;
+    void BeginShapes() override;
+    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void EndShapes() override;
     vector2 GetTextExtent(const nString& text) override;
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override;
@@ -57,10 +95,16 @@ public:
     float lineHeight = 0.05f;
     /// the shaders' notes start with their file name
     bool nameShaders = true;
+    /// BeginScene answers false, as after a failed device scene
+    bool refuseScenes = false;
+    /// the depth buffer's stencil bits, when not negative
+    int stencilBits = -1;
     /// the model transform at each DrawNS
     std::vector<matrix44> drawModels;
     /// every Text call
     std::vector<TextCall> texts;
+    std::vector<ShapeCall> shapes;
+    std::vector<ShapeMeshCall> shapeMeshes;
 
 protected:
     ~nTestGfxServer() override {}

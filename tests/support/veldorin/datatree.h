@@ -24,6 +24,42 @@ const char* const kStartupScript =
     "proc OnStartup {} { puts \"OnStartup ran\" }\n"
     "proc OnShutdown {} { puts \"OnShutdown ran\" }\n";
 
+/// A render path for the graphics layer: one pass that clears and draws
+/// the shapes of the render path shader "static" (the program's lit mesh
+/// effect) once per light. The shaders come from the source tree.
+inline std::string RenderPathXml()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<RenderPath name=\"test\" shaderPath=\"" +
+           testenv::SourceDir() +
+           "/data/shaders\">\n"
+           "  <Shaders>\n"
+           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
+           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
+           "  </Shaders>\n"
+           "  <Section name=\"default\">\n"
+           "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
+           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
+           "        <Sequence shader=\"static\"/>\n"
+           "      </Phase>\n"
+           "    </Pass>\n"
+           "  </Section>\n"
+           "</RenderPath>\n";
+}
+
+/// the script line that makes the scene server read a render path file
+inline std::string UseRenderPath(const std::string& fileName)
+{
+    return "/sys/servers/scene.setrenderpathfilename \"" + fileName + "\"";
+}
+
+/// an object file ("o2") of the Tcl server: an object of the class, its
+/// body the script lines run with it as the working object
+inline std::string ObjectFile(const char* className, const std::string& body = "")
+{
+    return std::string("# ---\n# $parser:ntclserver$ $class:") + className + "$\n# ---\n" + body + "# ---\n# Eof\n";
+}
+
 /// the log file the foundation server writes for a window title
 inline std::string LogPath(const std::string& title)
 {

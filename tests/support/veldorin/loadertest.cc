@@ -82,12 +82,15 @@ using loadertest::Vector3Text;
 //------------------------------------------------------------------------------
 void LoaderTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(
-        "proc OnStartup {} {}\n"
-        "proc OnShutdown {} {}\n"
-        "proc OnGraphicsStartup {} {}\n"
-        "proc OnGraphicsShutdown {} {}\n"
-        "proc OnMapInput {} {}\n");
+    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
+                                                 "proc OnShutdown {} {}\n"
+                                                 "proc OnGraphicsStartup {} { " +
+                                                 datatree::UseRenderPath("home:renderpath.xml") +
+                                                 " }\n"
+                                                 "proc OnGraphicsShutdown {} {}\n"
+                                                 "proc OnMapInput {} {}\n")
+                                                    .c_str());
+    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->SetAssign("home", home.c_str());
@@ -102,11 +105,13 @@ void LoaderTest::SetUp()
     this->dataDir = testenv::MakeTempDir("data");
     const std::string meshDir = testenv::MakeTempDir("meshes");
     const std::string physicsDir = testenv::MakeTempDir("physics");
+    const std::string gfxlibDir = testenv::MakeTempDir("gfxlib");
     fileServer->SetAssign("user", this->userDir.c_str());
     fileServer->SetAssign("export", this->exportDir.c_str());
     fileServer->SetAssign("data", this->dataDir.c_str());
     fileServer->SetAssign("meshes", meshDir.c_str());
     fileServer->SetAssign("physics", physicsDir.c_str());
+    fileServer->SetAssign("gfxlib", gfxlibDir.c_str());
     // the device's base effects, read when the display opens
     fileServer->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
 
@@ -122,6 +127,11 @@ void LoaderTest::SetUp()
     testenv::WriteFile(physicsDir + "/env/wall.xml", "");
     testenv::WriteFile(physicsDir + "/env/crate.xml", "");
     testenv::WriteFile(physicsDir + "/env/door.xml", "");
+    // the graphics the level rows name: one transform node each
+    for (const char* resource : {"env/rock", "env/wall", "env/crate", "env/door", "ships/fighter", "trees/pine"})
+    {
+        testenv::WriteFile(gfxlibDir + "/" + resource + ".o2", datatree::ObjectFile("ntransformnode"));
+    }
     this->MakeWorld();
 
     typedef Application::Subsystems S;

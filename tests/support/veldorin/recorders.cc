@@ -124,9 +124,9 @@ public:
 }
 
 //--- engine servers -----------------------------------------------------------
-/// The framework draws loader frames through the scene server, which its
-/// graphics layer does not open yet: while the server is closed the recorder
-/// only notes the frame's calls, as if it had drawn an empty scene.
+/// The graphics layer opens the scene server; a world without that layer
+/// draws its loader frames through a closed one, and then the recorder only
+/// notes the frame's calls, as if it had drawn an empty scene.
 class nSceneServerRecorder : public nSceneServer
 {
 public:

@@ -148,12 +148,16 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
     std::string log = testenv::ReadFile(apptest::LogPath());
     EXPECT_NE(std::string::npos, log.find("Warning: tables:sound.xml doesn't exist!\n"));
     EXPECT_NE(std::string::npos, log.find("Warning: data:tables/effects.xml doesn't exist!\n"));
+    EXPECT_NE(std::string::npos, log.find("Graphics::Server::Open(): Warning, data:tables/anims.xml doesn't exist!\n"));
 
     // tables of their titles only: empty banks
     const std::string sounds = workbook::Workbook({{"sound", {{"Name", "File", "Volume", "Ambient", "Stream", "Loop",
                                                                "Pri", "Category", "Tracks", "MinDist", "MaxDist"}}}});
     const std::string effects = workbook::Workbook({{"effects", {{"Name", "File", "Timeout", "Hotspot"}}}});
-    this->MakeApp("", false, {{"data/tables/sound.xml", sounds}, {"data/tables/effects.xml", effects}});
+    this->MakeApp("", false,
+                  {{"data/tables/sound.xml", sounds},
+                   {"data/tables/effects.xml", effects},
+                   {"data/tables/anims.xml", "<Workbook/>"}});
     ASSERT_TRUE(this->app->Open());
     ASSERT_NE(nullptr, this->app->GetAudioServer()->GetWaveBank());
     EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBank()->GetFilename().Get());

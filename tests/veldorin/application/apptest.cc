@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "veldorin/application/apptest.h"
 #include "support/testenv.h"
+#include "support/veldorin/datatree.h"
 #include "support/veldorin/recorders.h"
 
 #include <cstdlib>
@@ -30,6 +31,11 @@ std::string StartupScript(bool keepExit)
             script.erase(at + 1, exitLine.size() - 1);
         }
     }
+    // the project's render paths (the program names its own there)
+    script += "\nproc OnGraphicsStartup {} {\n"
+              "    /sys/servers/file2.setassign paths proj:data/paths/\n"
+              "    " + datatree::UseRenderPath("paths:test.xml") + "\n"
+              "}\n";
     return script;
 }
 
@@ -43,6 +49,8 @@ std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std
     std::error_code error;
     std::filesystem::copy(testenv::SourceDir() + "/data/shaders", dir + "/data/shaders",
                           std::filesystem::copy_options::recursive, error);
+    testenv::WriteFile(dir + "/data/paths/test.xml", datatree::RenderPathXml());
+    testenv::WriteFile(dir + "/data/paths/custom.xml", datatree::RenderPathXml());
     // the world database and the widgets' click the build's data tool made
     for (const char* made : {"export/db/world.db3", "export/audio/gui/click.wav"})
     {

@@ -32,8 +32,9 @@ const char* const GameFrame =
     "Audio::Server::BeginScene Navigation::Server::BeginFrame Physics::Server::Trigger RecordingManager::OnFrame "
     "Audio::Server::OnFrame "
     "VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-    "Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render Graphics::Server::Render "
-    "Graphics::Server::EndRender VFX::Server::OnFrame";
+    "Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene UI::Server::Render "
+    "Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene Graphics::Server::EndRender "
+    "nSceneServer::PresentScene VFX::Server::OnFrame";
 
 std::string RunFrame(Application::StateHandler* handler, nString* result = nullptr)
 {
@@ -113,7 +114,8 @@ TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
     handler->SetGameEntityVisualizationEnabled(true);
     const std::string frame = RunFrame(handler);
     EXPECT_NE(std::string::npos,
-              frame.find("Graphics::Server::Render Graphics::Server::RenderDebug Physics::Server::RenderDebug "
+              frame.find("Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+                         "Graphics::Server::RenderDebug Physics::Server::RenderDebug "
                          "Navigation::Server::RenderDebug RecordingManager::OnRenderDebug Graphics::Server::EndRender"))
         << frame;
 
@@ -123,7 +125,8 @@ TEST_F(OpenApp, DebugSwitchesDrawBetweenRenderAndEndRender)
     handler->SetGraphicsVisualizationEnabled(false);
     handler->SetGameEntityVisualizationEnabled(false);
     EXPECT_NE(std::string::npos,
-              RunFrame(handler).find("Graphics::Server::Render Navigation::Server::RenderDebug Graphics::Server::EndRender"));
+              RunFrame(handler).find("Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+                                     "Navigation::Server::RenderDebug Graphics::Server::EndRender"));
 }
 
 TEST_F(OpenApp, EnteringTheStateSwitchesPhysicsAndGraphicsVisualizationOff)
@@ -304,8 +307,9 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     nString next;
     EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
               "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender UI::Server::Render "
-              "Graphics::Server::Render Graphics::Server::EndRender VFX::Server::OnFrame Audio::Server::OnFrame",
+              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
+              "UI::Server::Render Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
+              "Graphics::Server::EndRender nSceneServer::PresentScene VFX::Server::OnFrame Audio::Server::OnFrame",
               RunFrame(gui, &next));
     EXPECT_STREQ("mainMenu", next.Get());
     RunScript("exit");

@@ -3,9 +3,12 @@
 //  events.
 //------------------------------------------------------------------------------
 #include "input/event.h"
+#include "input/eventpool.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(InputEvent, AFreshEventCarriesNothing)
 {
@@ -67,4 +70,41 @@ TEST(InputEvent, IsHandledLooksAsFarAsTheDepthAlongRelatedEvents)
     up->ClearRelatedEvents();
     lone->ClearRelatedEvents();
     EXPECT_EQ(0, up->GetNumRelatedEvents());
+}
+
+// sources and chains reuse their events: only those nobody else holds
+TEST(InputEventPool, AnEventIsReusedOnlyOnceNobodyElseHoldsIt)
+{
+    Input::EventPool pool;
+    Ptr<Input::Event> kept = pool.Obtain();
+    kept->SetType(Input::Event::ButtonDown);
+    kept->SetHandled();
+    Ptr<Input::Event> other = pool.Obtain();
+    EXPECT_NE(kept, other);
+    other->SetType(Input::Event::Character);
+    other->AddRelatedEvent(kept);
+    Input::Event* released = other;
+    other = nullptr;
+
+    // round the pool once: every free event comes back fresh, the kept one never
+    const int size = pool.GetSize();
+    bool sawReleased = false;
+    std::vector<Ptr<Input::Event>> taken;
+    for (int i = 0; i < size - 1; i++)
+    {
+        Ptr<Input::Event> event = pool.Obtain();
+        EXPECT_NE(kept, event);
+        EXPECT_EQ(11, int(event->GetType()));
+        EXPECT_EQ(0, event->GetNumRelatedEvents());
+        EXPECT_FALSE(event->IsHandled(0));
+        sawReleased = sawReleased || (event.get() == released);
+        taken.push_back(event);
+    }
+    EXPECT_TRUE(sawReleased);
+    EXPECT_EQ(Input::Event::ButtonDown, kept->GetType());
+    EXPECT_EQ(2, kept->GetRefCount());
+    // all busy: the pool grows
+    Ptr<Input::Event> extra = pool.Obtain();
+    EXPECT_LT(size, pool.GetSize());
+    EXPECT_NE(kept, extra);
 }

@@ -117,6 +117,8 @@ protected:
         nKernelServer::Instance()->AddPackage(Direct3D9Package);
         nKernelServer::Instance()->New("nguiserver", "/sys/servers/gui");
         nKernelServer::Instance()->New("nd3d9server", "/sys/servers/gfx");
+        // graphics entities take their render variables' handles from it
+        nKernelServer::Instance()->New("nvariableserver", "/sys/servers/variable");
         this->input = new MouseInput;
         this->uiServer = UI::Server::Create();
         this->graphics = new ScriptedGraphics;

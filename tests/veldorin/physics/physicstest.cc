@@ -4,7 +4,6 @@
 #include "veldorin/physics/physicstest.h"
 
 #include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
 #include "support/testenv.h"
 
 namespace physicstest
@@ -83,8 +82,8 @@ matrix44 At(const vector3& pos)
 
 void PhysicsTest::SetUp()
 {
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(Ostrel2Package);
+    this->StartEngine();
+    this->ks = this->engine.Kernel();
     this->dataDir = testenv::MakeTempDir("data");
     testenv::WriteFile(this->dataDir + "/tables/materials.xml",
                        testenv::ReadFile(testenv::SourceDir() + "/tests/veldorin/physics/fixtures/materials.xml"));
@@ -112,7 +111,7 @@ void PhysicsTest::TearDown()
     this->server = nullptr;
     this->msgServer->Close();
     this->msgServer = nullptr;
-    delete this->ks;
+    this->engine.Stop();
 }
 
 int PhysicsTest::Material(const char* name)

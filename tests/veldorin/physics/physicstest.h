@@ -27,6 +27,8 @@
 #include "physics/server.h"
 #include "physics/sphereshape.h"
 
+#include "support/ostrel2/engineworld.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +82,8 @@ class PhysicsTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// the engine under the physics: a kernel with no server of the table
+    virtual void StartEngine() { this->engine.Start({}); }
 
     /// the fixture material of that name
     static int Material(const char* name);
@@ -107,6 +111,7 @@ protected:
 
     /// the hooks of logging entities; outlives the level that calls them
     physicstest::Log log;
+    engineworld::World engine;
     nKernelServer* ks = nullptr;
     Ptr<Message::Server> msgServer;
     Ptr<Physics::Server> server;

@@ -2,71 +2,18 @@
 //  Debug drawing: every attached shape of the level, placed where it is,
 //  in the colour of its body's state, between the gfx server's shape calls.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ngfxserver2.h"
 #include "physics/capsuleshape.h"
 #include "physics/meshshape.h"
 #include "ostrel2/gfx2/meshfiles.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "veldorin/physics/physicstest.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 using physicstest::At;
-
-/// keeps every debug shape it was asked to draw
-class nShapeRecordingGfxServer : public nGfxServer2
-{
-public:
-    struct Drawn
-    {
-        ShapeType type;
-        matrix44 model;
-        vector4 color;
-    };
-
-    void BeginShapes() override
-    {
-        this->calls += "Begin ";
-        nGfxServer2::BeginShapes();
-    }
-    void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override
-    {
-        this->calls += "Draw ";
-        this->shapes.push_back({type, model, color});
-    }
-    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* /*vertexList*/,
-                                    int numVertices, int vertexWidth, void* /*indices*/, IndexType indexType,
-                                    const matrix44& model, const vector4& color) override
-    {
-        this->calls += "Mesh ";
-        this->meshes.push_back({type, numPrimitives, numVertices, vertexWidth, indexType, model, color});
-    }
-    void EndShapes() override
-    {
-        this->calls += "End";
-        nGfxServer2::EndShapes();
-    }
-
-    struct DrawnMesh
-    {
-        PrimitiveType type;
-        int numPrimitives;
-        int numVertices;
-        int vertexWidth;
-        IndexType indexType;
-        matrix44 model;
-        vector4 color;
-    };
-
-    std::string calls;
-    std::vector<Drawn> shapes;
-    std::vector<DrawnMesh> meshes;
-
-protected:
-    ~nShapeRecordingGfxServer() override {}
-};
-N_IMPLEMENT_CLASS(nShapeRecordingGfxServer, "ngfxserver2")
 
 namespace
 {
@@ -74,13 +21,52 @@ bool SameVector(const vector4& a, const vector4& b)
 {
     return a.IsEqual(b, 1e-6f);
 }
+
+/// the physics over the gfx double, its display open
+class PhysicsDrawTest : public PhysicsTest
+{
+protected:
+    void StartEngine() override
+    {
+        this->engine.UseGfxDouble();
+        this->engine.Start({nServerTable::Gfx});
+        ASSERT_TRUE(this->engine.OpenDisplay());
+        this->gfx = this->engine.Get<nTestGfxServer>(nServerTable::Gfx);
+    }
+    /// the physics server's debug drawing inside a frame; the shape calls
+    /// it made
+    std::string RenderDebug()
+    {
+        EXPECT_TRUE(this->gfx->BeginFrame());
+        EXPECT_TRUE(this->gfx->BeginScene());
+        nTestGfxServer::Log().clear();
+        this->server->RenderDebug();
+        std::string calls;
+        for (const std::string& note : nTestGfxServer::Log())
+        {
+            const char* names[][2] = {{"BeginShapes", "Begin"}, {"ShapeMesh", "Mesh"}, {"Shape", "Draw"},
+                                      {"EndShapes", "End"}};
+            for (const auto& n : names)
+            {
+                if (0 == note.compare(0, strlen(n[0]), n[0]))
+                {
+                    calls += std::string(calls.empty() ? "" : " ") + n[1];
+                    break;
+                }
+            }
+        }
+        this->gfx->EndScene();
+        this->gfx->PresentScene();
+        this->gfx->EndFrame();
+        return calls;
+    }
+
+    nTestGfxServer* gfx = nullptr;
+};
 }
 
-TEST_F(PhysicsTest, DebugDrawingShowsEveryShapeWhereItIs)
+TEST_F(PhysicsDrawTest, DebugDrawingShowsEveryShapeWhereItIs)
 {
-    this->ks->AddPackage(Direct3D9Package);
-    N_ADD_MODULE(this->ks, "nshaperecordinggfxserver", nShapeRecordingGfxServer);
-    auto* gfx = static_cast<nShapeRecordingGfxServer*>(this->ks->New("nshaperecordinggfxserver", "/sys/servers/gfx"));
 
     this->AddStaticBox(vector3(5.0f, 0.0f, 0.0f), vector3(2.0f, 1.0f, 1.0f));
     Ptr<Physics::Entity> awake = this->AddSphereBody(vector3(0.0f, 3.0f, 0.0f), 0.5f);
@@ -93,8 +79,7 @@ TEST_F(PhysicsTest, DebugDrawingShowsEveryShapeWhereItIs)
     // a shape that never attached draws nothing
     this->level->AttachShape(this->server->CreateMeshShape(matrix44(), Material("Metal"), "meshes:none.ovx2"));
 
-    this->server->RenderDebug();
-    EXPECT_EQ("Begin Draw Draw Draw Draw Draw Draw End", gfx->calls);
+    EXPECT_EQ("Begin Draw Draw Draw Draw Draw Draw End", this->RenderDebug());
     ASSERT_EQ(6u, gfx->shapes.size());
 
     // static shapes first, scaled to their size, yellow
@@ -121,14 +106,10 @@ TEST_F(PhysicsTest, DebugDrawingShowsEveryShapeWhereItIs)
     EXPECT_EQ(nGfxServer2::Cylinder, gfx->shapes[5].type);
     EXPECT_FLOAT_EQ(2.0f, gfx->shapes[5].model.ZAxis().Len());
     EXPECT_EQ(vector3(10.0f, 1.0f, 0.0f), gfx->shapes[5].model.Translation());
-    gfx->Release();
 }
 
-TEST_F(PhysicsTest, DebugDrawingShowsJointAnchorsAndMeshTriangles)
+TEST_F(PhysicsDrawTest, DebugDrawingShowsJointAnchorsAndMeshTriangles)
 {
-    this->ks->AddPackage(Direct3D9Package);
-    N_ADD_MODULE(this->ks, "nshaperecordinggfxserver", nShapeRecordingGfxServer);
-    auto* gfx = static_cast<nShapeRecordingGfxServer*>(this->ks->New("nshaperecordinggfxserver", "/sys/servers/gfx"));
 
     // a ground mesh of two triangles, 1 below the origin
     meshfiles::Mesh plane;
@@ -147,16 +128,15 @@ TEST_F(PhysicsTest, DebugDrawingShowsJointAnchorsAndMeshTriangles)
     door->SetTransform(At(vector3(0.0f, 0.0f, 5.0f)));
     this->level->AttachEntity(door);
 
-    this->server->RenderDebug();
-    EXPECT_EQ("Begin Mesh Draw Draw Draw Draw Draw Draw Draw End", gfx->calls);
-    ASSERT_EQ(1u, gfx->meshes.size());
-    EXPECT_EQ(nGfxServer2::TriangleList, gfx->meshes[0].type);
-    EXPECT_EQ(2, gfx->meshes[0].numPrimitives);
-    EXPECT_EQ(4, gfx->meshes[0].numVertices);
-    EXPECT_EQ(3, gfx->meshes[0].vertexWidth);
-    EXPECT_EQ(nGfxServer2::Index32, gfx->meshes[0].indexType);
-    EXPECT_EQ(vector3(0.0f, -1.0f, 0.0f), gfx->meshes[0].model.Translation());
-    EXPECT_TRUE(SameVector(vector4(1.0f, 1.0f, 0.0f, 0.3f), gfx->meshes[0].color));
+    EXPECT_EQ("Begin Mesh Draw Draw Draw Draw Draw Draw Draw End", this->RenderDebug());
+    ASSERT_EQ(1u, gfx->shapeMeshes.size());
+    EXPECT_EQ(nGfxServer2::TriangleList, gfx->shapeMeshes[0].type);
+    EXPECT_EQ(2, gfx->shapeMeshes[0].numPrimitives);
+    EXPECT_EQ(4, gfx->shapeMeshes[0].numVertices);
+    EXPECT_EQ(3, gfx->shapeMeshes[0].vertexWidth);
+    EXPECT_EQ(nGfxServer2::Index32, gfx->shapeMeshes[0].indexType);
+    EXPECT_EQ(vector3(0.0f, -1.0f, 0.0f), gfx->shapeMeshes[0].model.Translation());
+    EXPECT_TRUE(SameVector(vector4(1.0f, 1.0f, 0.0f, 0.3f), gfx->shapeMeshes[0].color));
 
     // after the bodies' shapes (a box, a sphere, a capsule's three parts):
     // the hinge's anchor as a small magenta sphere, then the floor at the
@@ -169,5 +149,4 @@ TEST_F(PhysicsTest, DebugDrawingShowsJointAnchorsAndMeshTriangles)
     EXPECT_TRUE(SameVector(vector4(1.0f, 0.0f, 1.0f, 1.0f), anchor.color));
     EXPECT_EQ(nGfxServer2::Box, gfx->shapes[6].type);
     EXPECT_EQ(vector3(0.0f, 0.0f, 5.0f), gfx->shapes[6].model.Translation());
-    gfx->Release();
 }

@@ -4,11 +4,13 @@
 //  nD3D9Server: the rendering device server at /sys/servers/gfx, on the
 //  platform's graphics device (platform/gfx/device.h).
 //
-//  Which device: the GL device renders (into the window on a display, else
-//  offscreen); setting the environment variable OSTREL_GFX_DEVICE to "null"
-//  chooses the null device, which draws nothing and records its calls
-//  (tests set it; "gl" or no value means GL). The choice is made when the
-//  server is created.
+//  Which device: a back end of the program's device table by name
+//  (platform/gfx/adaptertable.h). The GL device renders (into the window on
+//  a display, else offscreen) and is there only in programs that link it;
+//  the null device draws nothing, records its calls and is always there.
+//  The server starts on the table's default (the environment variable
+//  OSTREL_GFX_DEVICE, else GL where linked, else null); SelectDevice
+//  changes it while the display is closed.
 //
 //  Life: created (adapter, capabilities, feature set; no window, no
 //  device) -> OpenDisplay (window, device, surfaces, resources) -> frames
@@ -25,6 +27,7 @@
 #include "util/nwatched.h"
 
 #include <memory>
+#include <string>
 
 namespace platform
 {
@@ -202,6 +205,10 @@ public:
     platform::gfx::Adapter* GetD3D() const { return this->d3d9.get(); }
     /// the device, null while the display is closed
     platform::gfx::Device* GetD3DDevice() const { return this->d3d9Device.get(); }
+    /// Another back end of the device table ("null", "gl"), only while the
+    /// display is closed; false when the program has no such back end.
+    bool SelectDevice(const std::string& name);
+    const std::string& GetDeviceName() const { return this->deviceName; }
     platform::gfx::EffectPool* GetEffectPool() const { return this->effectPool.get(); }
     nD3D9WindowHandler& GetWindowHandler() { return this->windowHandler; }
     uint32_t GetDeviceBehaviourFlags() const { return this->deviceBehaviourFlags; }
@@ -258,6 +265,7 @@ protected:
     friend class nD3D9WindowHandler;
 
     nD3D9WindowHandler windowHandler;
+    std::string deviceName;
     std::unique_ptr<platform::gfx::Adapter> d3d9;
     std::unique_ptr<platform::gfx::Device> d3d9Device;
     uint32_t deviceBehaviourFlags;

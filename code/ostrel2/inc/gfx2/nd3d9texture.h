@@ -19,7 +19,9 @@
 //  Others are managed and survive a loss.
 //
 //  Missing or undecodable files are fatal errors that name the file; the
-//  log line before says why.
+//  log line before says why. Loaded in the background, the file is read and
+//  decoded on the loader thread (nD3D9TextureRead); the device texture is
+//  always made on the main thread.
 //------------------------------------------------------------------------------
 #include "gfx2/ntexture2.h"
 #include "kernel/nautoref.h"
@@ -77,6 +79,8 @@ protected:
     ~nD3D9Texture() override;
     bool LoadResource() override;
     void UnloadResource() override;
+    /// a file's read and decoding, for the loader thread
+    nResourceRead* CreateRead() override;
 
 private:
     /// whether the texture lives in the default pool

@@ -16,11 +16,13 @@
 //  loader that loader sizes and fills it; otherwise the file is read by the
 //  loader of its extension ("ovx2" binary, "o3d2" text; case-sensitive).
 //  The buffers themselves belong to the device's mesh class; the base keeps
-//  the edge buffer in memory.
+//  the edge buffer in memory. Loaded in the background, a mesh file is read
+//  on the loader thread (nMesh2Read) and copied into the buffers here.
 //------------------------------------------------------------------------------
 #include "mathlib/bbox.h"
 #include "resource/nresource.h"
 
+class nMesh2Read;
 class nMeshLoader;
 
 class nMesh2 : public nResource
@@ -161,6 +163,8 @@ protected:
     ~nMesh2() override;
     bool LoadResource() override;
     void UnloadResource() override;
+    /// a mesh file's read, for the loader thread
+    nResourceRead* CreateRead() override;
     /// the device's buffers of the byte sizes set before
     virtual void CreateVertexBuffer();
     virtual void CreateIndexBuffer();
@@ -173,6 +177,11 @@ protected:
     void CreateBuffers();
     /// reads the file through the loader into new buffers
     bool LoadFile(nMeshLoader* meshLoader);
+    /// copies what the loader thread read into new buffers
+    void LoadRead(const nMesh2Read& read);
+    /// the components a loader keeps: without vertex shaders on the device,
+    /// none it would need them for; 0 for all
+    int ValidLoaderComponents() const;
 
     int vertexUsage;
     int indexUsage;

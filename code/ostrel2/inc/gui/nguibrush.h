@@ -19,7 +19,11 @@ public:
     ~nGuiBrush();
 
     /// null or "" means no brush; the widget setters drop the resolution
-    void SetName(const char* n) { this->name = n; }
+    void SetName(const char* n)
+    {
+        this->name = n;
+        this->missingReported = false;
+    }
     const nString& GetName() const { return this->name; }
     /// false for an empty name; a name neither skin has is fatal
     bool Load();
@@ -28,6 +32,11 @@ public:
     bool IsLoaded() const { return nullptr != this->guiResource; }
     /// resolves when needed and marks the brush used; null for no name
     nGuiResource* GetGuiResource();
+    /// the same, but a name neither skin has gives null and one message
+    /// instead of the fatal error
+    nGuiResource* FindGuiResource();
+    /// whether the current skin or the other GUI's skin has the brush
+    static bool Exists(const char* name);
 
 private:
     nGuiBrush(const nGuiBrush&) = delete;
@@ -35,6 +44,9 @@ private:
 
     /// the resolution points into a brush list that still exists
     bool IsCurrent() const;
+    /// the brush of that name in the current skin or else the other GUI's
+    /// skin, and that skin; null when neither has it
+    static nGuiResource* Find(const char* name, nGuiSkin*& skin);
 
     nString name;
     nRef<nGuiSkin> refSkin;
@@ -42,6 +54,8 @@ private:
     nGuiResource* guiResource;
     /// the skin's brush list generation the pointer belongs to
     int skinGeneration;
+    /// FindGuiResource() told that the name is missing
+    bool missingReported;
 };
 
 #endif

@@ -31,8 +31,13 @@ public:
     /// unloads a loaded texture first
     void SetTextureName(const char* n);
     const nString& GetTextureName() const { return this->texName; }
-    /// x0, y0 top-left, x1, y1 bottom-right (exclusive), in texture pixels
-    void SetAbsoluteRect(const rectangle& r) { this->absRect = r; }
+    /// x0, y0 top-left, x1, y1 bottom-right (exclusive), in texture pixels;
+    /// the uv rectangle follows it again
+    void SetAbsoluteRect(const rectangle& r)
+    {
+        this->absRect = r;
+        this->uvFixed = false;
+    }
     const rectangle& GetAbsoluteRect() const { return this->absRect; }
     void SetColor(const vector4& c) { this->color = c; }
     const vector4& GetColor() const { return this->color; }
@@ -53,6 +58,9 @@ public:
     /// the brush rectangle in texture coordinates, v pointing up, with a
     /// half-texel inset on the left and top edges
     const rectangle& GetUvRect();
+    /// a uv rectangle of its own (a slide's part of the texture), kept
+    /// until the absolute rectangle changes
+    void SetUvRect(const rectangle& uv);
 
 private:
     bool IsValid() const { return this->IsLoaded(); }
@@ -67,6 +75,8 @@ private:
     nRef<nTexture2> refTexture;
     bool isDynamic;
     bool used;
+    /// the uv rectangle was set, not computed
+    bool uvFixed;
 };
 
 #endif

@@ -34,6 +34,8 @@
 
 class nClass;
 class nFontDesc;
+class nGuiDragBox;
+class nGuiMouseCursor;
 class nGuiBrush;
 class nGuiSkin;
 class nGuiTextLabel;
@@ -97,14 +99,15 @@ public:
     bool IsSystemGuiActive() const { return this->systemGuiActive; }
     /// the skin ToggleSystemGui() would switch to exists
     bool CanToggleSystemGui() const;
-    /// null or an "nguidragbox"; it gets the mouse and draws after the tree
-    void SetDragBox(nGuiWidget* dragBox);
-    nGuiWidget* GetDragBox() const;
+    /// null or a drag box; it gets the mouse and draws after the tree
+    void SetDragBox(nGuiDragBox* dragBox);
+    nGuiDragBox* GetDragBox() const;
 
     /// called every frame while a tooltip should show
     void ShowToolTip(const char* text, const vector4& color);
-    /// "GuiMouseCursor" under the GUI root, shown; null when there is none
-    nGuiWidget* GetMouseCursor();
+    /// "GuiMouseCursor" under the GUI root, shown; null when there is none;
+    /// once looked up it is drawn after everything else
+    nGuiMouseCursor* GetMouseCursor();
     /// runs the command with the widget as the working object; false for
     /// an empty command
     bool RunCommand(nGuiWidget* who, const char* command);
@@ -171,8 +174,8 @@ private:
     nRef<nGuiTextLabel> refToolTip;
     nRef<nRoot> refSkins;
     nRef<nGuiSkin> refCurrentSkin;
-    nRef<nGuiWidget> refDragBox;
-    nRef<nGuiWidget> refMouseCursor;
+    nRef<nGuiDragBox> refDragBox;
+    nRef<nGuiMouseCursor> refMouseCursor;
     nClass* guiWindowClass;
     int windowCounter;
     bool isOpen;

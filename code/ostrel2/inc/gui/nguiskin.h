@@ -59,7 +59,8 @@ public:
     /// removes every brush, unloading its texture
     void BeginBrushes();
     /// texture name = prefix + tex + postfix; the texture loads when drawn.
-    /// A name the skin has already keeps its first brush.
+    /// A name the skin has already keeps its first brush; an empty name or
+    /// texture adds none.
     void AddBrush(const char* name, const char* tex, const vector2& uvPos, const vector2& uvSize,
                   const vector4& color);
     /// a brush over a render target of that size
@@ -73,14 +74,13 @@ public:
     /// unloads the textures of brushes not fetched since the last call
     void UnloadUnusedBrushes();
 
-    /// a sound instance for the file under that name; loaded when first fetched
+    /// a sound instance for the file under that name; loaded when first
+    /// fetched. A second sound of one name is kept but never found.
     void SetSound(const char* name, const char* file);
     /// the sound of that name, loaded; null when the skin has none
     nSound3* GetSound(const char* name);
     /// the skin's copy of the name, or null
     const char* GetSoundName(const char* name) const;
-    /// the file given with the name, empty when the skin has no such sound
-    nString GetSoundFile(const char* name);
     void SetSoundVolume(const char* name, float volume);
     /// 0.0 for an unknown name
     float GetSoundVolume(const char* name);

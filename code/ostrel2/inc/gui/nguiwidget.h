@@ -103,6 +103,9 @@ public:
     bool IsSticky() const { return this->sticky; }
     /// the widget itself when it is a window, else the nearest window above
     nGuiWindow* GetOwnerWindow();
+    /// the current root window's topmost window is modal and is not this
+    /// widget's own window: buttons of every kind then ignore the mouse
+    bool IsBlockedByModalWindow();
 
     void SetMinSize(const vector2& s) { this->minSize = s; }
     const vector2& GetMinSize() const { return this->minSize; }
@@ -130,6 +133,14 @@ protected:
     static nGuiWidget* PrevWidget(nRoot* obj);
     static void SetBrush(nGuiBrush& brush, const char* name);
     static const char* BrushName(const nGuiBrush& brush);
+    /// blinking, and in the second half of the blink period
+    bool InBlinkPhase() const;
+    /// a button's brush: disabled, else pressed when down, else the
+    /// highlight when lit or in the blink phase, else the default
+    nGuiBrush& ButtonBrush(bool down, bool lit);
+    /// draws a button's brush over the rectangle; a brush the skins lack is
+    /// reported once and not drawn
+    void DrawButtonBrush(nGuiBrush& brush);
 
     nString command;
     nString showCommand;

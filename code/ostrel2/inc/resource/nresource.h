@@ -8,10 +8,11 @@
 //  Valid (or Empty) itself, UnloadResource() sets it back to Unloaded.
 //
 //  A resource whose async flag is set and whose class allows it is handed
-//  to the resource server's loader thread instead of loading at once; it is
-//  pending while its job node sits in the server's job list. The loader
-//  thread holds the object lock for the whole load, so Lock() waits for a
-//  load in progress.
+//  to the resource server's loader thread instead of loading at once: the
+//  thread runs the class's read (CreateRead(), the file into memory) and the
+//  server's per-frame step on the main thread then runs LoadResource(),
+//  which alone creates device objects and sets the state. The resource is
+//  pending from the queueing until that step.
 //
 //  Resources live in the pools of the resource server and are shared by
 //  name. A subclass destructor unloads a loaded resource first: the base
@@ -22,10 +23,12 @@
 #include "util/nnode.h"
 #include "util/nstring.h"
 
+#include <memory>
 #include <mutex>
 
 class nFile;
 class nResourceLoader;
+class nResourceRead;
 class nResourceServer;
 
 class nResource : public nRoot
@@ -90,7 +93,8 @@ public:
     void SetState(State s);
     bool IsLoaded() const { return Unloaded != this->GetState(); }
     bool IsUnloaded() const { return Unloaded == this->GetState(); }
-    /// waiting in the loader thread's job list
+    /// queued for the loader thread, being read there, or read and waiting
+    /// for the resource server's per-frame step
     bool IsPending();
     /// tells resources apart cheaply; the first resource gets 1
     uint GetUniqueId() const { return this->uniqueId; }
@@ -104,6 +108,13 @@ protected:
     virtual bool LoadResource();
     /// the class's own release; sets the state to Unloaded itself
     virtual void UnloadResource();
+    /// on the main thread, when Load() queues the resource: the reading the
+    /// loader thread does for it, with copies of what it needs; null (the
+    /// base) when LoadResource() reads for itself
+    virtual nResourceRead* CreateRead();
+    /// in LoadResource(): what the loader thread read for the file the
+    /// resource names now, once; null when nothing (usable) was read
+    std::unique_ptr<nResourceRead> TakeRead();
 
     nAutoRef<nResourceLoader> refResourceLoader;
     nAutoRef<nResourceServer> refResourceServer;
@@ -113,8 +124,12 @@ private:
     static uint uniqueIdCounter;
 
     bool asyncEnabled;
-    /// links the resource into the server's job list; user pointer = this
+    /// links the resource into one of the server's job lists; user pointer
+    /// = this
     nNode jobNode;
+    /// the loader thread's work while the resource is pending; the server
+    /// takes it over when the job is dropped during its read
+    std::unique_ptr<nResourceRead> read;
     mutable std::mutex stateMutex;
     State state;
     uint uniqueId;

@@ -6,10 +6,15 @@
 //  made from its file name, so equal requests meet in one object. The pool
 //  operations load, unload and restore every resource of a type mask.
 //
-//  It owns the loader thread: resources queued with AddLoaderJob() are
-//  loaded there, one at a time, under their object lock. Lock order: the
-//  job list's mutex, then a resource's object lock; the list's mutex is let
-//  go before the load starts.
+//  It owns the loader thread: resources queued with AddLoaderJob() get
+//  their read (nResourceRead: file bytes into memory) run there, one at a
+//  time, and then wait in the list of read jobs. The per-frame step,
+//  Trigger(), runs on the main thread and finishes them: LoadResource()
+//  creates the device objects and publishes the resource as Valid. The
+//  loader thread takes no lock but the job lists' mutex and touches no
+//  resource beyond its job node and read, so dropping a job (Unload(), the
+//  last Release()) never waits for it: a read in progress is handed over
+//  and deleted by the thread when it ends.
 //
 //  The pools stay in the object tree when the server goes; the server only
 //  unloads what they hold.
@@ -19,9 +24,13 @@
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
 #include "resource/nresource.h"
+#include "util/nlist.h"
 #include "util/nstring.h"
 
+#include <memory>
+
 class nClass;
+class nResourceRead;
 class nThread;
 
 class nResourceServer : public nRoot
@@ -57,12 +66,17 @@ public:
 
     /// queue an unloaded resource for the loader thread
     void AddLoaderJob(nResource* res);
-    /// drop a queued job; nothing when the resource is not queued
+    /// drop the resource's job wherever it is (queued, being read, read);
+    /// nothing when it has none. Never waits for the loader thread.
     void RemLoaderJob(nResource* res);
-    /// whether the resource waits in the job list
+    /// whether the resource has a job (queued, being read, read)
     bool IsLoaderJob(nResource* res);
+    /// the per-frame step, on the main thread: loads every resource whose
+    /// read is through; the number of them
+    int Trigger();
     void StartLoaderThread();
-    /// ends the thread; jobs still queued are dropped (they stay Unloaded)
+    /// ends the thread; jobs still queued or read are dropped (they stay
+    /// Unloaded)
     void StopLoaderThread();
     bool IsLoaderThreadRunning() const { return nullptr != this->loaderThread; }
 
@@ -85,7 +99,15 @@ private:
     int uniqueNameCounter;
     /// indexed by the type's bit number
     nRef<nRoot> refPools[NumPools];
+    /// queued jobs; its mutex guards the members up to droppedRead too
     nLockedList jobList;
+    /// jobs whose read is through, for Trigger()
+    nList readList;
+    /// the resource whose read runs on the loader thread, null when none
+    /// or when its job was dropped meanwhile
+    nResource* reading;
+    /// the read of a job dropped while it ran; the loader thread deletes it
+    std::unique_ptr<nResourceRead> droppedRead;
     nThread* loaderThread;
     nClass* resourceClass;
 };

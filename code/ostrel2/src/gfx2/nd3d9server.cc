@@ -19,8 +19,8 @@
 #include "platform/gfx/d3dx/linebatch.h"
 #include "platform/gfx/d3dx/spritebatch.h"
 #include "platform/gfx/screendraw.h"
+#include "platform/gfx/adaptertable.h"
 #include "platform/gfx/effect/effectpool.h"
-#include "platform/gfx/gl/gladapter.h"
 #include "platform/gfx/null/nulladapter.h"
 #include "resource/nresourceserver.h"
 
@@ -44,16 +44,23 @@ const float MinGamma = 0.01f;
 const uint32_t VertexProcessingFlags =
     CreateSoftwareVertexProcessing | CreateMixedVertexProcessing | CreateHardwareVertexProcessing;
 
-/// the adapter of the device the environment asks for
-std::unique_ptr<Adapter> CreateAdapter()
+/// the adapter of the named back end; logs what the program has instead
+std::unique_ptr<Adapter> CreateAdapter(const std::string& name)
 {
-    const char* choice = getenv("OSTREL_GFX_DEVICE");
-    if (choice && 0 == strcmp(choice, "null"))
+    std::unique_ptr<Adapter> adapter = AdapterTable::Create(name);
+    if (adapter)
     {
-        n_log_print("nD3D9Server: using the null device (OSTREL_GFX_DEVICE=null)\n");
-        return std::unique_ptr<Adapter>(new NullAdapter());
+        n_log_print("nD3D9Server: using the %s device\n", name.c_str());
+        return adapter;
     }
-    return std::unique_ptr<Adapter>(new GLAdapter());
+    std::string have;
+    for (const std::string& n : AdapterTable::Names())
+    {
+        have += (have.empty() ? "" : ", ") + n;
+    }
+    n_log_print("nD3D9Server: this program has no graphics device '%s' (it has: %s)\n", name.c_str(),
+                have.c_str());
+    return nullptr;
 }
 
 uint8_t PackComponent(float f)
@@ -129,7 +136,10 @@ nD3D9Server::nD3D9Server() :
     this->watchNumDrawCalls.Initialize("watchGfxDrawCalls", nArg::Int);
     this->watchNumRenderStateChanges.Initialize("watchGfxRSChanges", nArg::Int);
     n_assert(!this->d3d9);
-    this->d3d9 = CreateAdapter();
+    // the null device is always there; GL only where the program links it
+    RegisterNullAdapter();
+    this->deviceName = AdapterTable::DefaultName();
+    this->d3d9 = CreateAdapter(this->deviceName);
     if (!this->d3d9)
     {
         n_fatal_error("nD3D9Server: could not initialize Direct3D!\n");
@@ -142,6 +152,20 @@ nD3D9Server::nD3D9Server() :
     {
         n_log_print("nD3D9Server: fonts: %s\n", fontError.c_str());
     }
+}
+
+bool nD3D9Server::SelectDevice(const std::string& name)
+{
+    n_assert2(!this->displayOpen, "the device back end changes only while the display is closed");
+    std::unique_ptr<Adapter> adapter = CreateAdapter(name);
+    if (!adapter)
+    {
+        return false;
+    }
+    this->d3d9 = std::move(adapter);
+    this->deviceName = name;
+    this->UpdateFeatureSet();
+    return true;
 }
 
 nD3D9Server::~nD3D9Server()
@@ -245,6 +269,13 @@ uint32_t nD3D9Server::GetParentWindow() const
 
 bool nD3D9Server::Trigger()
 {
+    // resources read in the background get their device objects here, on
+    // the thread that owns the device
+    nResourceServer* resourceServer = nResourceServer::InstanceOrNull();
+    if (resourceServer)
+    {
+        resourceServer->Trigger();
+    }
     return this->windowHandler.ProcessWindowMessages();
 }
 
@@ -566,10 +597,11 @@ bool nD3D9Server::DeviceOpen()
     if (Failed(hr))
     {
         nString reason = ResultString(hr);
-        if (GLAdapter* gl = dynamic_cast<GLAdapter*>(this->d3d9.get()))
+        const std::string why = this->d3d9->LastError();
+        if (!why.empty())
         {
             reason.Append(": ");
-            reason.Append(gl->LastError().c_str());
+            reason.Append(why.c_str());
         }
         n_fatal_error("nD3D9Server: Could not create d3d device!\nDirectX Error is: %s\n", reason.Get());
     }

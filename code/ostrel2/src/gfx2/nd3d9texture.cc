@@ -4,6 +4,7 @@
 #include "gfx2/nd3d9texture.h"
 #include "file/nfileserver2.h"
 #include "gfx2/nd3d9server.h"
+#include "gfx2/nd3d9textureread.h"
 #include "gfx2/nd3d9trace.h"
 #include "kernel/nkernelserver.h"
 #include "platform/gfx/d3dx/image.h"
@@ -259,88 +260,49 @@ bool nD3D9Texture::LoadD3DXFile(bool genMipMaps)
     Device* d3d9Dev = this->refGfxServer->GetD3DDevice();
     n_assert(d3d9Dev);
 
-    // the whole file into memory
-    nFileServer2* fileServer = nFileServer2::Instance();
-    const nString mangledPath = fileServer->ManglePath(this->GetFilename());
-    nFile* file = fileServer->NewFileObject();
-    // an undefined assign or no name at all mangles to nothing
-    if (mangledPath.IsEmpty() || !file->Open(mangledPath, "rb"))
+    // read on the loader thread already, or read now
+    std::unique_ptr<nResourceRead> taken = this->TakeRead();
+    if (!taken)
     {
-        file->Release();
-        n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to open texture file '%s'!",
-                      mangledPath.IsEmpty() ? this->GetFilename().Get() : mangledPath.Get());
+        taken.reset(new nD3D9TextureRead(this->GetFilename(), genMipMaps));
+        taken->Run();
     }
-    const int fileSize = file->GetSize();
-    std::vector<unsigned char> buffer(size_t(fileSize > 0 ? fileSize : 0));
-    const int bytesRead = fileSize > 0 ? file->Read(buffer.data(), fileSize) : 0;
-    file->Close();
-    file->Release();
-    if (bytesRead != fileSize)
+    const nD3D9TextureRead& read = static_cast<const nD3D9TextureRead&>(*taken);
+    if (read.note.IsValid())
     {
-        n_log_print("nD3D9Texture: read %d of %d bytes of '%s'\n", bytesRead, fileSize, mangledPath.Get());
-        buffer.resize(size_t(bytesRead > 0 ? bytesRead : 0));
+        n_log_print("%s", read.note.Get());
+    }
+    if (!read.Succeeded())
+    {
+        n_fatal_error("%s", read.fatal.Get());
     }
 
-    d3dx::ImageInfo info;
-    std::string error;
-    if (!d3dx::GetImageInfoFromFileInMemory(buffer.data(), buffer.size(), &info, &error))
-    {
-        n_log_print("nD3D9Texture: '%s': %s\n", mangledPath.Get(), error.c_str());
-        n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to obtain image info for file '%s'!", mangledPath.Get());
-    }
-
-    // the file's levels; a single one becomes a full chain when generating
-    d3dx::TextureLoadOptions options;
-    options.mipLevels = (genMipMaps && 1 == info.mipLevels) ? 0 : info.mipLevels;
-    options.generateMips = genMipMaps;
+    const d3dx::Image& image = read.image;
     const bool dynamic = 0 != (this->usage & DynamicTexture);
     const Pool pool = dynamic ? Pool::Default : Pool::Managed;
     const uint32_t usageFlags = dynamic ? uint32_t(UsageDynamic) : uint32_t(UsageNone);
-
-    d3dx::Image image;
     Result hr = Result::Ok;
-    if (d3dx::ResourceType::Texture == info.resourceType)
+    if (!read.cube)
     {
-        if (!d3dx::CreateTextureFromFileInMemory(buffer.data(), buffer.size(), options, &image, &error))
-        {
-            n_log_print("nD3D9Texture: '%s': %s\n", mangledPath.Get(), error.c_str());
-            n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to load 2D texture '%s'!", mangledPath.Get());
-        }
         hr = d3d9Dev->CreateTexture(uint32_t(image.Width()), uint32_t(image.Height()), uint32_t(image.MipLevels()),
                                     usageFlags, image.GetFormat(), pool, &this->texture2D);
-        if (Failed(hr))
-        {
-            n_log_print("nD3D9Texture: '%s': the device takes no %s texture (%s)\n", mangledPath.Get(),
-                        FormatName(image.GetFormat()), ResultString(hr));
-            n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to load 2D texture '%s'!", mangledPath.Get());
-        }
         this->baseTexture = this->texture2D.get();
         this->type = TEXTURE_2D;
     }
-    else if (d3dx::ResourceType::CubeTexture == info.resourceType)
+    else
     {
-        // cube maps keep the levels they have
-        options.generateMips = false;
-        if (!d3dx::CreateCubeTextureFromFileInMemory(buffer.data(), buffer.size(), options, &image, &error))
-        {
-            n_log_print("nD3D9Texture: '%s': %s\n", mangledPath.Get(), error.c_str());
-            n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to load cube texture '%s'!", mangledPath.Get());
-        }
         hr = d3d9Dev->CreateCubeTexture(uint32_t(image.Width()), uint32_t(image.MipLevels()), usageFlags,
                                         image.GetFormat(), pool, &this->textureCube);
-        if (Failed(hr))
-        {
-            n_log_print("nD3D9Texture: '%s': the device takes no %s cube texture (%s)\n", mangledPath.Get(),
-                        FormatName(image.GetFormat()), ResultString(hr));
-            n_fatal_error("nD3D9Texture::LoadD3DXFile(): Failed to load cube texture '%s'!", mangledPath.Get());
-        }
         this->baseTexture = this->textureCube.get();
         this->type = TEXTURE_CUBE;
     }
-    else
+    if (Failed(hr))
     {
-        n_fatal_error("nD3D9Texture::LoadD3DXFile(): Unsupported texture type (cube texture?) in file '%s'!",
-                      mangledPath.Get());
+        n_log_print("nD3D9Texture: '%s': the device takes no %s %stexture (%s)\n", read.mangledPath.Get(),
+                    FormatName(image.GetFormat()), read.cube ? "cube " : "", ResultString(hr));
+        n_fatal_error(read.cube ? "nD3D9Texture::LoadD3DXFile(): Failed to load cube texture '%s'!"
+                                : "nD3D9Texture::LoadD3DXFile(): Failed to load 2D texture '%s'!",
+                      read.mangledPath.Get());
     }
     if (!UploadImage(image, this->baseTexture))
     {
@@ -348,6 +310,17 @@ bool nD3D9Texture::LoadD3DXFile(bool genMipMaps)
     }
     this->QueryD3DTextureAttributes();
     return true;
+}
+
+nResourceRead* nD3D9Texture::CreateRead()
+{
+    // render targets and video textures are made on the main thread
+    const nString name = this->GetFilename();
+    if (this->IsRenderTarget() || name.CheckExtension("ogg"))
+    {
+        return nullptr;
+    }
+    return new nD3D9TextureRead(name, !name.CheckExtension("dds"));
 }
 
 bool nD3D9Texture::CreateVideoTexture()

@@ -2,12 +2,14 @@
 //  nMesh2
 //------------------------------------------------------------------------------
 #include "gfx2/nmesh2.h"
+#include "gfx2/nmesh2read.h"
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/no3d2loader.h"
 #include "gfx2/novx2loader.h"
 #include "kernel/nkernelserver.h"
 #include "resource/nresourceloader.h"
 
+#include <cstring>
 #include <memory>
 
 N_IMPLEMENT_CLASS(nMesh2, "nresource")
@@ -204,6 +206,15 @@ bool nMesh2::LoadResource()
         return false;
     }
 
+    // read on the loader thread already
+    std::unique_ptr<nResourceRead> read = this->TakeRead();
+    if (read)
+    {
+        this->LoadRead(static_cast<const nMesh2Read&>(*read));
+        this->SetState(Valid);
+        return true;
+    }
+
     // a mesh file, by the loader of its extension
     std::unique_ptr<nMeshLoader> meshLoader;
     if (filename.CheckExtension("ovx2"))
@@ -218,10 +229,10 @@ bool nMesh2::LoadResource()
     {
         n_fatal_error("nMesh2::LoadResource: filetype not supported!\n");
     }
-    if (0 == (this->vertexUsage & UsageNeedsVertexShader) && nGfxServer2::Instance()->AreVertexShadersEmulated())
+    const int validComponents = this->ValidLoaderComponents();
+    if (0 != validComponents)
     {
-        // no tangents, binormals or four-component positions on the CPU
-        meshLoader->SetValidVertexComponents(Coord | Normal | Uv0 | Uv1 | Uv2 | Uv3 | Color | Weights | JIndices);
+        meshLoader->SetValidVertexComponents(validComponents);
     }
     const bool ok = this->LoadFile(meshLoader.get());
     if (ok)
@@ -229,6 +240,63 @@ bool nMesh2::LoadResource()
         this->SetState(Valid);
     }
     return ok;
+}
+
+int nMesh2::ValidLoaderComponents() const
+{
+    if (0 == (this->vertexUsage & UsageNeedsVertexShader) && nGfxServer2::Instance()->AreVertexShadersEmulated())
+    {
+        // no tangents, binormals or four-component positions on the CPU
+        return Coord | Normal | Uv0 | Uv1 | Uv2 | Uv3 | Color | Weights | JIndices;
+    }
+    return 0;
+}
+
+nResourceRead* nMesh2::CreateRead()
+{
+    // empty meshes and meshes a loader object fills are made on the main
+    // thread, as are files of no known kind (which is fatal there)
+    const nString filename = this->GetFilename();
+    if (filename.IsEmpty() || this->refResourceLoader.getname() ||
+        !(filename.CheckExtension("ovx2") || filename.CheckExtension("o3d2")))
+    {
+        return nullptr;
+    }
+    return new nMesh2Read(filename, this->ValidLoaderComponents());
+}
+
+void nMesh2::LoadRead(const nMesh2Read& read)
+{
+    n_assert(this->IsUnloaded());
+    this->SetNumGroups(int(read.groups.size()));
+    for (int i = 0; i < this->numGroups; i++)
+    {
+        this->groups[i] = read.groups[size_t(i)];
+    }
+    this->SetNumVertices(read.numVertices);
+    this->SetVertexComponents(read.vertexComponents);
+    this->SetNumIndices(read.numIndices);
+    this->SetNumEdges(read.numEdges);
+    this->CreateBuffers();
+    if (this->vertexBufferByteSize > 0)
+    {
+        memcpy(this->LockVertices(), read.vertices.data(), size_t(this->vertexBufferByteSize));
+        this->UnlockVertices();
+    }
+    if (this->indexBufferByteSize > 0)
+    {
+        memcpy(this->LockIndices(), read.indices.data(), size_t(this->indexBufferByteSize));
+        this->UnlockIndices();
+    }
+    if (this->vertexBufferByteSize > 0 && this->indexBufferByteSize > 0)
+    {
+        this->UpdateGroupBoundingBoxes(read.vertices.data(), read.indices.data());
+    }
+    if (this->numEdges > 0)
+    {
+        memcpy(this->LockEdges(), read.edges.data(), size_t(this->edgeBufferByteSize));
+        this->UnlockEdges();
+    }
 }
 
 bool nMesh2::LoadFile(nMeshLoader* meshLoader)

@@ -9,8 +9,26 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiserver", nGuiServer);
     N_ADD_CLASS(ks, "nguiskin", nGuiSkin);
     N_ADD_CLASS(ks, "nguiwidget", nGuiWidget);
+    N_ADD_CLASS(ks, "nguibar", nGuiBar);
+    N_ADD_CLASS(ks, "nguibutton", nGuiButton);
+    N_ADD_CLASS(ks, "nguicolorlabel", nGuiColorLabel);
+    N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
+    N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguislider2", nGuiSlider2);
+    N_ADD_CLASS(ks, "nguiiconcanvas", nGuiIconCanvas);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
+    N_ADD_CLASS(ks, "nguiicon", nGuiIcon);
+    N_ADD_CLASS(ks, "nguimousecursor", nGuiMouseCursor);
+    N_ADD_CLASS(ks, "nguislide", nGuiSlide);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
+    N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
+    N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
+    N_ADD_CLASS(ks, "nguitextbutton", nGuiTextButton);
+    N_ADD_CLASS(ks, "nguitextentry", nGuiTextEntry);
+    N_ADD_CLASS(ks, "nguitickerwidget", nGuiTickerWidget);
+    N_ADD_CLASS(ks, "nguitooltip", nGuiToolTip);
+    N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
+    N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
 }

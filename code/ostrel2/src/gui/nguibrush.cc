@@ -8,12 +8,35 @@
 
 nGuiBrush::nGuiBrush() :
     guiResource(nullptr),
-    skinGeneration(0)
+    skinGeneration(0),
+    missingReported(false)
 {
 }
 
 nGuiBrush::~nGuiBrush()
 {
+}
+
+nGuiResource* nGuiBrush::Find(const char* name, nGuiSkin*& skin)
+{
+    nGuiServer* guiServer = nGuiServer::Instance();
+    skin = guiServer->GetSkin();
+    nGuiResource* found = skin ? skin->FindBrush(name) : nullptr;
+    if ((nullptr == found) && guiServer->CanToggleSystemGui())
+    {
+        // the other GUI's skin, and back
+        guiServer->ToggleSystemGui();
+        skin = guiServer->GetSkin();
+        found = skin ? skin->FindBrush(name) : nullptr;
+        guiServer->ToggleSystemGui();
+    }
+    return found;
+}
+
+bool nGuiBrush::Exists(const char* name)
+{
+    nGuiSkin* skin = nullptr;
+    return name && name[0] && Find(name, skin);
 }
 
 bool nGuiBrush::Load()
@@ -26,17 +49,8 @@ bool nGuiBrush::Load()
     n_assert(!this->refSkin.isvalid());
     n_assert(0 == this->guiResource);
 
-    nGuiServer* guiServer = nGuiServer::Instance();
-    nGuiSkin* skin = guiServer->GetSkin();
-    nGuiResource* found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
-    if ((nullptr == found) && guiServer->CanToggleSystemGui())
-    {
-        // the other GUI's skin, and back
-        guiServer->ToggleSystemGui();
-        skin = guiServer->GetSkin();
-        found = skin ? skin->FindBrush(this->name.Get()) : nullptr;
-        guiServer->ToggleSystemGui();
-    }
+    nGuiSkin* skin = nullptr;
+    nGuiResource* found = Find(this->name.Get(), skin);
     if (nullptr == found)
     {
         n_fatal_error("nGuiBrush: could not resolve brush '%s'!", this->name.Get());
@@ -73,4 +87,22 @@ nGuiResource* nGuiBrush::GetGuiResource()
     }
     this->guiResource->SetUsed(true);
     return this->guiResource;
+}
+
+nGuiResource* nGuiBrush::FindGuiResource()
+{
+    if (this->name.IsEmpty())
+    {
+        return nullptr;
+    }
+    if ((this->guiResource && this->IsCurrent()) || Exists(this->name.Get()))
+    {
+        return this->GetGuiResource();
+    }
+    if (!this->missingReported)
+    {
+        n_log_print("nGuiBrush: neither skin has a brush '%s', it is not drawn\n", this->name.Get());
+        this->missingReported = true;
+    }
+    return nullptr;
 }

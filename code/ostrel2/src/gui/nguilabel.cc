@@ -5,8 +5,6 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 
-#include <cmath>
-
 N_IMPLEMENT_CLASS(nGuiLabel, "nguiwidget")
 
 nGuiLabel::nGuiLabel() :
@@ -30,15 +28,7 @@ nGuiBrush& nGuiLabel::CurrentBrush()
     {
         return this->disabledBrush;
     }
-    if (this->blinking)
-    {
-        const double t = nGuiServer::Instance()->GetTime();
-        if (fmod(t, this->blinkRate) > (this->blinkRate * 0.5))
-        {
-            return this->highlightBrush;
-        }
-    }
-    return this->defaultBrush;
+    return this->InBlinkPhase() ? this->highlightBrush : this->defaultBrush;
 }
 
 bool nGuiLabel::Render()

@@ -10,7 +10,8 @@ nGuiResource::nGuiResource() :
     uvRect(0.0f, 0.0f, 0.0f, 0.0f),
     color(1.0f, 1.0f, 1.0f, 1.0f),
     isDynamic(false),
-    used(false)
+    used(false),
+    uvFixed(false)
 {
 }
 
@@ -37,6 +38,7 @@ nGuiResource& nGuiResource::operator=(const nGuiResource& rhs)
         this->color = rhs.color;
         this->isDynamic = rhs.isDynamic;
         this->used = rhs.used;
+        this->uvFixed = rhs.uvFixed;
         if (rhs.refTexture.isvalid())
         {
             rhs.refTexture->AddRef();
@@ -130,6 +132,10 @@ nTexture2* nGuiResource::GetTexture()
 const rectangle& nGuiResource::GetUvRect()
 {
     nTexture2* tex = this->GetTexture();
+    if (this->uvFixed)
+    {
+        return this->uvRect;
+    }
     const float w = tex ? float(tex->GetWidth()) : 0.0f;
     const float h = tex ? float(tex->GetHeight()) : 0.0f;
     if (w > 0.0f && h > 0.0f)
@@ -141,4 +147,10 @@ const rectangle& nGuiResource::GetUvRect()
         this->uvRect.v1.y = 1.0f - ((r.v0.y + 0.5f) / h);
     }
     return this->uvRect;
+}
+
+void nGuiResource::SetUvRect(const rectangle& uv)
+{
+    this->uvRect = uv;
+    this->uvFixed = true;
 }

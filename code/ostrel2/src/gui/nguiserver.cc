@@ -10,6 +10,8 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "gui/nguibrush.h"
+#include "gui/nguidragbox.h"
+#include "gui/nguimousecursor.h"
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
@@ -439,13 +441,12 @@ void nGuiServer::ToggleSystemGui()
     }
 }
 
-void nGuiServer::SetDragBox(nGuiWidget* dragBox)
+void nGuiServer::SetDragBox(nGuiDragBox* dragBox)
 {
-    n_assert2(!dragBox || dragBox->IsA("nguidragbox"), "the drag box is an nguidragbox");
     this->refDragBox = dragBox;
 }
 
-nGuiWidget* nGuiServer::GetDragBox() const
+nGuiDragBox* nGuiServer::GetDragBox() const
 {
     return this->refDragBox.get_unsafe();
 }
@@ -514,18 +515,18 @@ void nGuiServer::ShowToolTip(const char* text, const vector4& color)
     ShowIfHidden(toolTip);
 }
 
-nGuiWidget* nGuiServer::GetMouseCursor()
+nGuiMouseCursor* nGuiServer::GetMouseCursor()
 {
     if (!this->refMouseCursor.isvalid())
     {
         nRoot* obj = this->refGui->Find("GuiMouseCursor");
-        if (!nGuiWidget::IsWidget(obj))
+        if (!obj || !obj->IsA("nguimousecursor"))
         {
             return nullptr;
         }
-        this->refMouseCursor = static_cast<nGuiWidget*>(obj);
+        this->refMouseCursor = static_cast<nGuiMouseCursor*>(obj);
     }
-    nGuiWidget* cursor = this->refMouseCursor.get();
+    nGuiMouseCursor* cursor = this->refMouseCursor.get();
     ShowIfHidden(cursor);
     return cursor;
 }

@@ -1,6 +1,7 @@
 //------------------------------------------------------------------------------
 //  Script commands of nGuiServer. Nothing is saved.
 //------------------------------------------------------------------------------
+#include "gui/nguidragbox.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguiwidget.h"
@@ -98,7 +99,7 @@ void n_setdragbox(nObject* o, nCmd* cmd)
 {
     nObject* obj = cmd->In()->GetO();
     n_assert2(!obj || obj->IsA("nguidragbox"), "the drag box is an nguidragbox");
-    Self(o)->SetDragBox(static_cast<nGuiWidget*>(obj));
+    Self(o)->SetDragBox(static_cast<nGuiDragBox*>(obj));
 }
 
 void n_getdragbox(nObject* o, nCmd* cmd) { cmd->Out()->SetO(Self(o)->GetDragBox()); }

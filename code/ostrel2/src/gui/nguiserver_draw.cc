@@ -9,6 +9,8 @@
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "gui/nguibrush.h"
+#include "gui/nguidragbox.h"
+#include "gui/nguimousecursor.h"
 #include "gui/nguiresource.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
@@ -137,6 +139,10 @@ void nGuiServer::RenderPass()
     if (nGuiWidget* dragBox = this->refDragBox.get_unsafe())
     {
         dragBox->Render();
+    }
+    if (nGuiWidget* cursor = this->refMouseCursor.get_unsafe())
+    {
+        cursor->Render();
     }
 
     if (haveMesh)

@@ -61,8 +61,14 @@ void nGuiSkin::EndBrushes()
 void nGuiSkin::AddBrush(const char* name, const char* tex, const vector2& uvPos, const vector2& uvSize,
                         const vector4& color)
 {
-    n_assert(name);
-    n_assert(tex);
+    n_assert2(name, "a brush needs a name");
+    n_assert2(tex, "a brush needs a texture");
+    if (!name[0] || !tex[0])
+    {
+        n_log_print("nGuiSkin::AddBrush(): skin '%s' adds no brush without a name and a texture ('%s', '%s')\n",
+                    this->GetName(), name, tex);
+        return;
+    }
     if (this->FindBrush(name))
     {
         // a second definition would never be found; keep the first
@@ -85,7 +91,18 @@ void nGuiSkin::AddBrush(const char* name, const char* tex, const vector2& uvPos,
 
 void nGuiSkin::AddDynamicBrush(const char* name, int width, int height)
 {
-    n_assert(name != 0);
+    n_assert2(name != 0, "a brush needs a name");
+    if (!name[0])
+    {
+        n_log_print("nGuiSkin::AddDynamicBrush(): skin '%s' adds no brush without a name\n", this->GetName());
+        return;
+    }
+    if ((width < 1) || (height < 1))
+    {
+        n_log_print("nGuiSkin::AddDynamicBrush(): skin '%s' adds no brush '%s' of %d x %d pixels\n", this->GetName(),
+                    name, width, height);
+        return;
+    }
     if (this->FindBrush(name))
     {
         n_log_print("nGuiSkin::AddDynamicBrush(): skin '%s' has a brush '%s' already, the new one is ignored\n",
@@ -133,7 +150,7 @@ void nGuiSkin::UnloadUnusedBrushes()
 
 void nGuiSkin::SetSound(const char* name, const char* file)
 {
-    n_assert(name);
+    n_assert2(name, "a sound needs a name");
     nSound3* sound = nAudioServer3::Instance()->NewSound();
     n_assert(0 != sound);
     sound->SetAmbient(true);
@@ -180,7 +197,7 @@ nSound3* nGuiSkin::GetSound(const char* name)
     {
         if (!sound->Load())
         {
-            n_fatal_error("nGuiSkin::GetSound(): could not load sound file '%s'!", sound->GetFilename().Get());
+            n_fatal_error("nGuiSkin::GetSound(): could not load sound file '%s'!", this->soundNames[index].Get());
         }
     }
     return sound;
@@ -190,16 +207,6 @@ const char* nGuiSkin::GetSoundName(const char* name) const
 {
     const int index = this->FindSoundIndex(name);
     return (-1 == index) ? nullptr : this->soundNames[index].Get();
-}
-
-nString nGuiSkin::GetSoundFile(const char* name)
-{
-    const int index = this->FindSoundIndex(name);
-    if ((-1 == index) || !this->sounds[index].isvalid())
-    {
-        return nString();
-    }
-    return this->sounds[index]->GetFilename();
 }
 
 void nGuiSkin::SetSoundVolume(const char* name, float volume)

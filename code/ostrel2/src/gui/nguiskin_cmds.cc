@@ -65,7 +65,12 @@ void n_setsound(nObject* o, nCmd* cmd)
     Self(o)->SetSound(name, file);
 }
 
-void n_getsound(nObject* o, nCmd* cmd) { cmd->Out()->SetS(Self(o)->GetSoundFile(InString(cmd)).Get()); }
+/// the name when the skin has that sound (which loads it), else a null string
+void n_getsound(nObject* o, nCmd* cmd)
+{
+    const char* name = InString(cmd);
+    cmd->Out()->SetS(Self(o)->GetSound(name) ? Self(o)->GetSoundName(name) : nullptr);
+}
 
 void n_setsoundvolume(nObject* o, nCmd* cmd)
 {

@@ -7,6 +7,8 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
 
+#include <cmath>
+
 N_IMPLEMENT_CLASS_CMDS(nGuiWidget, "nroot")
 
 nClass* nGuiWidget::widgetClass = nullptr;
@@ -546,4 +548,41 @@ nGuiWindow* nGuiWidget::GetOwnerWindow()
         }
     }
     return nullptr;
+}
+
+bool nGuiWidget::IsBlockedByModalWindow()
+{
+    nGuiWindow* root = nGuiServer::Instance()->GetRootWindowPointer();
+    nGuiWindow* topMost = root ? root->GetTopMostWindow() : nullptr;
+    return topMost && topMost->IsModal() && (topMost != this->GetOwnerWindow());
+}
+
+bool nGuiWidget::InBlinkPhase() const
+{
+    return this->blinking && (fmod(nGuiServer::Instance()->GetTime(), this->blinkRate) > (this->blinkRate * 0.5));
+}
+
+nGuiBrush& nGuiWidget::ButtonBrush(bool down, bool lit)
+{
+    if (!this->IsEnabled())
+    {
+        return this->disabledBrush;
+    }
+    if (down)
+    {
+        return this->pressedBrush;
+    }
+    if (lit || this->InBlinkPhase())
+    {
+        return this->highlightBrush;
+    }
+    return this->defaultBrush;
+}
+
+void nGuiWidget::DrawButtonBrush(nGuiBrush& brush)
+{
+    if (brush.FindGuiResource())
+    {
+        nGuiServer::Instance()->DrawBrush(this->GetScreenSpaceRect(), brush);
+    }
 }

@@ -4,6 +4,7 @@
 #include "resource/nresource.h"
 #include "kernel/nkernelserver.h"
 #include "resource/nresourceloader.h"
+#include "resource/nresourceread.h"
 #include "resource/nresourceserver.h"
 
 N_IMPLEMENT_CLASS(nResource, "nroot")
@@ -50,9 +51,10 @@ bool nResource::Load()
     }
     if (this->asyncEnabled && this->CanLoadAsync())
     {
-        // the state stays Unloaded until the loader thread is through
+        // the state stays Unloaded until the server's per-frame step
         if (!this->IsPending())
         {
+            this->read.reset(this->CreateRead());
             this->refResourceServer->AddLoaderJob(this);
         }
         return true;
@@ -67,14 +69,10 @@ void nResource::Unload()
     {
         server->RemLoaderJob(this);
     }
-    // the loader thread holds the object lock while it loads: wait for a
-    // load in progress, or it would leave the resource loaded after Unload()
-    this->Lock();
     if (Unloaded != this->GetState())
     {
         this->UnloadResource();
     }
-    this->Unlock();
 }
 
 int nResource::GetByteSize()
@@ -89,6 +87,23 @@ bool nResource::LoadResource()
 
 void nResource::UnloadResource()
 {
+}
+
+nResourceRead* nResource::CreateRead()
+{
+    return nullptr;
+}
+
+std::unique_ptr<nResourceRead> nResource::TakeRead()
+{
+    std::unique_ptr<nResourceRead> taken(std::move(this->read));
+    // a failed read, or one of a file the resource no longer names, leaves
+    // the load to the caller
+    if (taken && (!taken->Succeeded() || taken->GetFilename() != this->GetFilename()))
+    {
+        taken.reset();
+    }
+    return taken;
 }
 
 void nResource::OnLost()

@@ -4,6 +4,7 @@
 #include "resource/nresourceserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nthread.h"
+#include "resource/nresourceread.h"
 
 #include <cstring>
 
@@ -57,7 +58,11 @@ int WithBundles(int rsrcTypeMask)
 }
 }
 
-nResourceServer::nResourceServer() : uniqueNameCounter(0), loaderThread(nullptr), resourceClass(nullptr)
+nResourceServer::nResourceServer() :
+    uniqueNameCounter(0),
+    reading(nullptr),
+    loaderThread(nullptr),
+    resourceClass(nullptr)
 {
     N_SINGLETON_CONSTRUCT(nResourceServer);
     for (const PoolDesc& desc : PoolDescs)
@@ -86,7 +91,8 @@ nResourceServer::~nResourceServer()
     {
         ref.invalidate();
     }
-    n_assert2(this->jobList.IsEmpty(), "no resource may stay queued after the loader thread stopped");
+    n_assert2(this->jobList.IsEmpty() && this->readList.IsEmpty(),
+              "no resource may keep a job after the loader thread stopped");
     N_SINGLETON_DESTRUCT(nResourceServer);
 }
 
@@ -250,16 +256,47 @@ void nResourceServer::RemLoaderJob(nResource* res)
     {
         res->jobNode.Remove();
     }
+    if (this->reading == res)
+    {
+        // the thread still works on the read: it deletes it when through
+        this->reading = nullptr;
+        this->droppedRead = std::move(res->read);
+    }
     this->jobList.Unlock();
+    // a read queued or through is no longer the thread's
+    res->read.reset();
 }
 
 bool nResourceServer::IsLoaderJob(nResource* res)
 {
     n_assert(res);
     this->jobList.Lock();
-    const bool linked = res->jobNode.IsLinked();
+    const bool job = res->jobNode.IsLinked() || (this->reading == res);
     this->jobList.Unlock();
-    return linked;
+    return job;
+}
+
+int nResourceServer::Trigger()
+{
+    int numLoaded = 0;
+    for (;;)
+    {
+        this->jobList.Lock();
+        nNode* node = this->readList.RemHead();
+        this->jobList.Unlock();
+        if (nullptr == node)
+        {
+            break;
+        }
+        // on the main thread: the device objects and the state
+        nResource* res = static_cast<nResource*>(node->GetPtr());
+        if (res->IsUnloaded() && res->LoadResource())
+        {
+            numLoaded++;
+        }
+        res->read.reset();
+    }
+    return numLoaded;
 }
 
 void nResourceServer::StartLoaderThread()
@@ -276,8 +313,12 @@ void nResourceServer::StopLoaderThread()
     this->loaderThread = nullptr;
     // nobody takes these any more: they stay Unloaded, and not pending
     this->jobList.Lock();
-    while (this->jobList.RemHead())
+    for (nList* list : {static_cast<nList*>(&this->jobList), &this->readList})
     {
+        while (nNode* node = list->RemHead())
+        {
+            static_cast<nResource*>(node->GetPtr())->read.reset();
+        }
     }
     this->jobList.Unlock();
 }
@@ -314,10 +355,24 @@ int nResourceServer::LoaderThreadFunc(nThread* thread)
                 break;
             }
             nResource* res = static_cast<nResource*>(node->GetPtr());
-            res->Lock();
+            nResourceRead* read = res->read.get();
+            self->reading = res;
             jobs.Unlock();
-            res->LoadResource();
-            res->Unlock();
+
+            // the resource itself may die meanwhile: only the read is used
+            if (read)
+            {
+                read->Run();
+            }
+
+            jobs.Lock();
+            if (self->reading == res)
+            {
+                self->readList.AddTail(&res->jobNode);
+            }
+            self->reading = nullptr;
+            std::unique_ptr<nResourceRead> dropped(std::move(self->droppedRead));
+            jobs.Unlock();
         }
     }
     thread->WaitForStopSignal();

@@ -113,6 +113,8 @@ struct Effect::Saved
     std::vector<Unit> units;
     bool hasProgram = false;
     Program* program = nullptr;
+    /// between SaveStates and RestoreStates; the lists keep their room
+    bool active = false;
 };
 
 //------------------------------------------------------------------------------
@@ -809,8 +811,17 @@ void Effect::UploadValues(Pass& p)
 
 void Effect::SaveStates(uint32_t flags)
 {
-    this->saved.reset(new Saved);
+    // kept between techniques: a frame's Begin calls allocate nothing
+    if (!this->saved)
+    {
+        this->saved.reset(new Saved);
+    }
     Saved& s = *this->saved;
+    s.states.clear();
+    s.units.clear();
+    s.hasProgram = false;
+    s.program = nullptr;
+    s.active = true;
     for (const auto& p : this->current->passes)
     {
         if (!(flags & EffectDoNotSaveState))
@@ -853,11 +864,12 @@ void Effect::SaveStates(uint32_t flags)
 
 void Effect::RestoreStates()
 {
-    if (!this->saved)
+    if (!this->saved || !this->saved->active)
     {
         return;
     }
-    const Saved& s = *this->saved;
+    Saved& s = *this->saved;
+    s.active = false;
     if (!this->lost)
     {
         for (const auto& e : s.states)
@@ -877,7 +889,6 @@ void Effect::RestoreStates()
             this->device->SetProgram(s.program);
         }
     }
-    this->saved.reset();
 }
 }
 }

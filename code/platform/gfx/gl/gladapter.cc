@@ -1,5 +1,6 @@
 #include "platform/gfx/gl/gladapter.h"
 
+#include "platform/gfx/adaptertable.h"
 #include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glformat.h"
@@ -7,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform
@@ -174,8 +176,15 @@ Result GLAdapter::CreateDevice(uint32_t behaviourFlags, const PresentParams& par
     {
         this->identifier.description = renderer;
     }
-    out->reset(new GLDevice(std::move(context), this->caps, params, behaviourFlags, s3tc, int(maxAttributes)));
+    Caps deviceCaps = this->caps;
+    deviceCaps.maxVertexAttributes = uint32_t(std::max(maxAttributes, GLint(0)));
+    out->reset(new GLDevice(std::move(context), deviceCaps, params, behaviourFlags, s3tc));
     return Result::Ok;
+}
+
+void RegisterGLAdapter()
+{
+    AdapterTable::Register("gl", [] { return std::unique_ptr<Adapter>(new GLAdapter()); }, 10);
 }
 }
 }

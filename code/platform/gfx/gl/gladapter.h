@@ -18,8 +18,6 @@ class GLAdapter : public Adapter
 public:
     GLAdapter();
 
-    /// Why the last CreateDevice failed.
-    const std::string& LastError() const { return this->lastError; }
 
     Result GetAdapterIdentifier(AdapterIdentifier* out) override;
     Result GetDeviceCaps(Caps* out) override;
@@ -30,12 +28,17 @@ public:
     Result CheckDeviceMultiSampleType(Format surfaceFormat, bool windowed, uint32_t multiSampleType) override;
     Result CreateDevice(uint32_t behaviourFlags, const PresentParams& params,
                         std::unique_ptr<Device>* out) override;
+    std::string LastError() const override { return this->lastError; }
 
 private:
     Caps caps;
     AdapterIdentifier identifier;
     std::string lastError;
 };
+
+/// Puts the GL back end into the device table as "gl", preferred to null.
+/// Programs that render link glregistration.cc, which calls it.
+void RegisterGLAdapter();
 }
 }
 #endif

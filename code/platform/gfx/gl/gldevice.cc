@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace platform
@@ -162,11 +163,6 @@ AttribFormat AttribFormatOf(DeclType t)
     }
 }
 
-bool CheckPool(Pool pool, uint32_t usage)
-{
-    return !((usage & (UsageRenderTarget | UsageDepthStencil | UsageDynamic)) && pool == Pool::Managed);
-}
-
 /// Alpha bits of X formats read back as opaque.
 void FillUnusedAlpha(Format f, uint8_t* data, size_t size)
 {
@@ -195,8 +191,8 @@ void FillUnusedAlpha(Format f, uint8_t* data, size_t size)
 }
 
 GLDevice::GLDevice(std::unique_ptr<GLContext> context, const Caps& caps, const PresentParams& params,
-                   uint32_t behaviourFlags, bool s3tc, int maxAttributes)
-    : Device(caps, params, behaviourFlags), context(std::move(context)), s3tc(s3tc), maxAttributes(maxAttributes)
+                   uint32_t behaviourFlags, bool s3tc)
+    : Device(caps, params, behaviourFlags), context(std::move(context)), s3tc(s3tc)
 {
     this->context->MakeCurrent();
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -445,154 +441,68 @@ bool GLDevice::ShowCursor(bool show)
     return Device::ShowCursor(show);
 }
 
-Result GLDevice::CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
-                                    std::unique_ptr<VertexBuffer>* out)
+std::unique_ptr<VertexBuffer> GLDevice::NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool)
 {
-    if (!out || byteSize == 0 || !CheckPool(pool, usage))
-    {
-        return Result::InvalidCall;
-    }
     this->context->MakeCurrent();
-    out->reset(new GLVertexBuffer(this, byteSize, usage, pool));
-    return Result::Ok;
+    return std::unique_ptr<VertexBuffer>(new GLVertexBuffer(this, byteSize, usage, pool));
 }
 
-Result GLDevice::CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
-                                   std::unique_ptr<IndexBuffer>* out)
+std::unique_ptr<IndexBuffer> GLDevice::NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool)
 {
-    if (!out || byteSize == 0 || (format != Format::Index16 && format != Format::Index32) ||
-        !CheckPool(pool, usage))
-    {
-        return Result::InvalidCall;
-    }
-    out->reset(new GLIndexBuffer(this, byteSize, usage, format, pool));
-    return Result::Ok;
+    this->context->MakeCurrent();
+    return std::unique_ptr<IndexBuffer>(new GLIndexBuffer(this, byteSize, usage, format, pool));
 }
 
-Result GLDevice::CreateVertexDeclaration(const std::vector<VertexElement>& elements,
-                                         std::unique_ptr<VertexDeclaration>* out)
-{
-    if (!out || elements.empty())
-    {
-        return Result::InvalidCall;
-    }
-    for (const VertexElement& e : elements)
-    {
-        int slot = AttributeSlot(e.usage, e.usageIndex);
-        if (e.stream >= MaxStreams || slot < 0 || slot >= this->maxAttributes || e.type == DeclType::Unused)
-        {
-            return Result::InvalidCall;
-        }
-    }
-    out->reset(new VertexDeclaration(this, elements));
-    return Result::Ok;
-}
-
-Result GLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-                               Pool pool, std::unique_ptr<Texture>* out)
-{
-    if (!out || width == 0 || height == 0 || width > this->caps.maxTextureWidth ||
-        height > this->caps.maxTextureHeight || !CheckPool(pool, usage))
-    {
-        return Result::InvalidCall;
-    }
-    GLFormat glFormat;
-    bool depth = IsDepthFormat(format);
-    if (!GetGLFormat(format, this->s3tc, &glFormat) || (depth && !(usage & UsageDepthStencil)) ||
-        ((usage & UsageRenderTarget) && !IsGLRenderable(format)))
-    {
-        return Result::NotAvailable;
-    }
-    if ((usage & (UsageRenderTarget | UsageDepthStencil)) && levels != 1)
-    {
-        return Result::InvalidCall;
-    }
-    out->reset(new GLTexture(this, width, height, levels, usage, format, pool, glFormat, this->s3tc));
-    return Result::Ok;
-}
-
-Result GLDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
-                                   std::unique_ptr<CubeTexture>* out)
-{
-    if (!out || edgeLength == 0 || edgeLength > this->caps.maxTextureWidth || !CheckPool(pool, usage) ||
-        (usage & UsageDepthStencil))
-    {
-        return Result::InvalidCall;
-    }
-    GLFormat glFormat;
-    if (!GetGLFormat(format, this->s3tc, &glFormat) || IsDepthFormat(format) ||
-        ((usage & UsageRenderTarget) && !IsGLRenderable(format)))
-    {
-        return Result::NotAvailable;
-    }
-    if ((usage & UsageRenderTarget) && levels != 1)
-    {
-        return Result::InvalidCall;
-    }
-    out->reset(new GLCubeTexture(this, edgeLength, levels, usage, format, pool, glFormat, this->s3tc));
-    return Result::Ok;
-}
-
-Result GLDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
-                                           uint32_t multiSampleType, bool, std::unique_ptr<Surface>* out)
+std::unique_ptr<Texture> GLDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                              Format format, Pool pool)
 {
     GLFormat glFormat;
-    if (!out || width == 0 || height == 0 || !GetGLFormat(format, this->s3tc, &glFormat) || !glFormat.depth)
-    {
-        return Result::InvalidCall;
-    }
-    if (multiSampleType != 0)
-    {
-        return Result::NotAvailable;
-    }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = UsageDepthStencil;
-    d.pool = Pool::Default;
-    d.width = width;
-    d.height = height;
-    out->reset(new GLSurface(this, d, glFormat.internalFormat, true));
-    return Result::Ok;
+    bool known = GetGLFormat(format, this->s3tc, &glFormat);
+    assert(known && "the device's format check lets only formats GL holds through");
+    (void)known;
+    this->context->MakeCurrent();
+    return std::unique_ptr<Texture>(
+        new GLTexture(this, width, height, levels, usage, format, pool, glFormat, this->s3tc));
 }
 
-Result GLDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
-                                             std::unique_ptr<Surface>* out)
+std::unique_ptr<CubeTexture> GLDevice::NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                                      Format format, Pool pool)
 {
-    if (!out || width == 0 || height == 0 || pool == Pool::Managed || IsDepthFormat(format) ||
-        BitsPerPixel(format) == 0)
-    {
-        return Result::InvalidCall;
-    }
-    SurfaceDesc d;
-    d.format = format;
-    d.pool = pool;
-    d.width = width;
-    d.height = height;
-    out->reset(new Surface(this, d, true, true));
-    return Result::Ok;
+    GLFormat glFormat;
+    bool known = GetGLFormat(format, this->s3tc, &glFormat);
+    assert(known && "the device's format check lets only formats GL holds through");
+    (void)known;
+    this->context->MakeCurrent();
+    return std::unique_ptr<CubeTexture>(
+        new GLCubeTexture(this, edgeLength, levels, usage, format, pool, glFormat, this->s3tc));
 }
 
-Result GLDevice::CreateQuery(QueryType type, std::unique_ptr<Query>* out)
+std::unique_ptr<Surface> GLDevice::NewDepthStencilSurface(const SurfaceDesc& desc)
 {
-    if (type != QueryType::Occlusion)
-    {
-        return Result::NotAvailable;
-    }
+    GLFormat glFormat;
+    bool known = GetGLFormat(desc.format, this->s3tc, &glFormat);
+    assert(known && glFormat.depth && "the device's format check lets only depth formats through");
+    (void)known;
+    this->context->MakeCurrent();
+    return std::unique_ptr<Surface>(new GLSurface(this, desc, glFormat.internalFormat, true));
+}
+
+Result GLDevice::NewQuery(QueryType, std::unique_ptr<Query>* out)
+{
     if (out)
     {
+        this->context->MakeCurrent();
         out->reset(new GLQuery(this));
     }
     return Result::Ok;
 }
 
-Result GLDevice::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
-                               std::unique_ptr<Program>* out, std::string* log)
+Result GLDevice::BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                              std::unique_ptr<Program>* out, std::string* log)
 {
-    if (!out)
-    {
-        return Result::InvalidCall;
-    }
-    std::unique_ptr<GLProgram> p = GLProgram::Build(this, vertexSource, fragmentSource, this->maxAttributes, log);
+    this->context->MakeCurrent();
+    std::unique_ptr<GLProgram> p =
+        GLProgram::Build(this, vertexSource, fragmentSource, int(this->caps.maxVertexAttributes), log);
     if (!p)
     {
         return Result::Fail;
@@ -642,16 +552,10 @@ bool GLDevice::BindForBlit(GLenum target, GLuint fb, Surface* surface)
     return glCheckFramebufferStatus(target) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-Result GLDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+Result GLDevice::ReadRenderTarget(Surface* renderTarget, Surface* destination)
 {
-    if (!renderTarget || !destination || !renderTarget->IsRenderTarget() || destination->IsRenderTarget() ||
-        renderTarget->Width() != destination->Width() || renderTarget->Height() != destination->Height() ||
-        renderTarget->GetFormat() != destination->GetFormat() || !destination->MemoryData())
-    {
-        return Result::InvalidCall;
-    }
     GLFormat glFormat;
-    if (!GetGLFormat(renderTarget->GetFormat(), this->s3tc, &glFormat) || glFormat.compressed)
+    if (!GetGLFormat(renderTarget->GetFormat(), this->s3tc, &glFormat))
     {
         return Result::InvalidCall;
     }
@@ -673,33 +577,8 @@ Result GLDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination
     return r;
 }
 
-Result GLDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
-                             TextureFilter filter)
+Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const Rect& d, TextureFilter filter)
 {
-    if (!source || !dest || !dest->IsRenderTarget() || !source->IsRenderTarget())
-    {
-        return Result::InvalidCall;
-    }
-    Rect s;
-    s.right = int32_t(source->Width());
-    s.bottom = int32_t(source->Height());
-    Rect d;
-    d.right = int32_t(dest->Width());
-    d.bottom = int32_t(dest->Height());
-    if (sourceRect)
-    {
-        s = *sourceRect;
-    }
-    if (destRect)
-    {
-        d = *destRect;
-    }
-    if (s.left < 0 || s.top < 0 || s.right > int32_t(source->Width()) || s.bottom > int32_t(source->Height()) ||
-        d.left < 0 || d.top < 0 || d.right > int32_t(dest->Width()) || d.bottom > int32_t(dest->Height()) ||
-        s.left >= s.right || s.top >= s.bottom || d.left >= d.right || d.top >= d.bottom)
-    {
-        return Result::InvalidCall;
-    }
     if (this->lost)
     {
         return Result::Ok;
@@ -982,6 +861,11 @@ void GLDevice::ApplyStreams(GLuint upVertices, uint32_t upStride, GLuint upIndic
             continue;
         }
         GLuint slot = GLuint(AttributeSlot(e.usage, e.usageIndex));
+        if (slot >= this->caps.maxVertexAttributes)
+        {
+            // no program can read it: GL has no such attribute
+            continue;
+        }
         if (!w.buffer)
         {
             glDisableVertexAttribArray(slot);
@@ -1062,17 +946,11 @@ uint32_t GLDevice::InstanceCount() const
     return s.frequency == StreamFrequency::IndexedData && s.divider > 1 ? s.divider : 1;
 }
 
-Result GLDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil)
+void GLDevice::ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil)
 {
-    Surface* ds = this->state.depthStencil;
-    if (((clearFlags & (ClearZBuffer | ClearStencil)) && !ds) ||
-        ((clearFlags & ClearStencil) && StencilBits(ds->GetFormat()) == 0))
-    {
-        return Result::InvalidCall;
-    }
     if (this->lost)
     {
-        return Result::Ok;
+        return;
     }
     if (this->state.targetsDirty)
     {
@@ -1128,21 +1006,15 @@ Result GLDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t stenc
     }
     this->state.renderStatesDirty = true;
     this->state.scissorDirty = true;
-    return Result::Ok;
 }
 
-Result GLDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
+void GLDevice::RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
-    Result r = this->CheckDraw();
-    uint32_t n = VertexCountOf(type, primitiveCount);
-    if (Failed(r) || n == 0)
-    {
-        return Failed(r) ? r : Result::InvalidCall;
-    }
     if (this->lost)
     {
-        return Result::Ok;
+        return;
     }
+    uint32_t n = VertexCountOf(type, primitiveCount);
     this->ApplyForDraw(0, 0, 0);
     uint32_t instances = this->InstanceCount();
     if (instances > 1)
@@ -1153,27 +1025,17 @@ Result GLDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_
     {
         glDrawArrays(PrimitiveMode(type), GLint(startVertex), GLsizei(n));
     }
-    return Result::Ok;
 }
 
-Result GLDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t, uint32_t,
-                                      uint32_t startIndex, uint32_t primitiveCount)
+void GLDevice::RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t, uint32_t,
+                                       uint32_t startIndex, uint32_t primitiveCount)
 {
-    Result r = this->CheckDraw();
-    uint32_t n = VertexCountOf(type, primitiveCount);
-    if (Failed(r) || n == 0 || !this->state.indices)
-    {
-        return Failed(r) ? r : Result::InvalidCall;
-    }
-    IndexBuffer* ib = this->state.indices;
-    if ((uint64_t(startIndex) + n) * ib->IndexSize() > ib->GetByteSize())
-    {
-        return Result::InvalidCall;
-    }
     if (this->lost)
     {
-        return Result::Ok;
+        return;
     }
+    uint32_t n = VertexCountOf(type, primitiveCount);
+    IndexBuffer* ib = this->state.indices;
     this->ApplyForDraw(0, 0, 0);
     GLenum indexType = ib->GetFormat() == Format::Index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     const void* offset = reinterpret_cast<const void*>(uintptr_t(startIndex) * ib->IndexSize());
@@ -1187,62 +1049,38 @@ Result GLDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexInde
     {
         glDrawElementsBaseVertex(PrimitiveMode(type), GLsizei(n), indexType, offset, baseVertexIndex);
     }
-    return Result::Ok;
 }
 
-Result GLDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
+void GLDevice::RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
 {
-    Result r = this->CheckDraw();
+    if (this->lost)
+    {
+        return;
+    }
     uint32_t n = VertexCountOf(type, primitiveCount);
-    if (Failed(r) || n == 0 || !vertices || stride == 0)
-    {
-        return Failed(r) ? r : Result::InvalidCall;
-    }
-    if (!this->lost)
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, this->upVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n) * stride, vertices, GL_STREAM_DRAW);
-        this->ApplyForDraw(this->upVertexBuffer, stride, 0);
-        glDrawArrays(PrimitiveMode(type), 0, GLsizei(n));
-    }
-    StreamSource& s0 = this->state.streams[0];
-    s0.buffer = nullptr;
-    s0.offset = 0;
-    s0.stride = 0;
-    this->state.streamsDirty = true;
-    return Result::Ok;
+    glBindBuffer(GL_ARRAY_BUFFER, this->upVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n) * stride, vertices, GL_STREAM_DRAW);
+    this->ApplyForDraw(this->upVertexBuffer, stride, 0);
+    glDrawArrays(PrimitiveMode(type), 0, GLsizei(n));
 }
 
-Result GLDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
-                                        uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                        const void* vertices, uint32_t stride)
+void GLDevice::RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                         uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                         const void* vertices, uint32_t stride)
 {
-    Result r = this->CheckDraw();
+    if (this->lost)
+    {
+        return;
+    }
     uint32_t n = VertexCountOf(type, primitiveCount);
-    if (Failed(r) || n == 0 || !vertices || !indices || stride == 0 || numVertices == 0 ||
-        (indexFormat != Format::Index16 && indexFormat != Format::Index32))
-    {
-        return Failed(r) ? r : Result::InvalidCall;
-    }
-    if (!this->lost)
-    {
-        uint32_t indexSize = indexFormat == Format::Index32 ? 4 : 2;
-        glBindBuffer(GL_ARRAY_BUFFER, this->upVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(minIndex + numVertices) * stride, vertices, GL_STREAM_DRAW);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, this->upIndexBuffer);
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(n) * indexSize, indices, GL_STREAM_DRAW);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-        this->ApplyForDraw(this->upVertexBuffer, stride, this->upIndexBuffer);
-        glDrawElements(PrimitiveMode(type), GLsizei(n), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                       nullptr);
-    }
-    StreamSource& s0 = this->state.streams[0];
-    s0.buffer = nullptr;
-    s0.offset = 0;
-    s0.stride = 0;
-    this->state.indices = nullptr;
-    this->state.streamsDirty = true;
-    return Result::Ok;
+    uint32_t indexSize = indexFormat == Format::Index32 ? 4 : 2;
+    glBindBuffer(GL_ARRAY_BUFFER, this->upVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(minIndex + numVertices) * stride, vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, this->upIndexBuffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(n) * indexSize, indices, GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    this->ApplyForDraw(this->upVertexBuffer, stride, this->upIndexBuffer);
+    glDrawElements(PrimitiveMode(type), GLsizei(n), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
 }
 
 void GLDevice::ObjectDestroyed(DeviceObject* object)

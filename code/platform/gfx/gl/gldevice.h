@@ -34,8 +34,9 @@ class GLSurface;
 class GLDevice : public Device
 {
 public:
+    /// caps.maxVertexAttributes is the driver's attribute count.
     GLDevice(std::unique_ptr<GLContext> context, const Caps& caps, const PresentParams& params,
-             uint32_t behaviourFlags, bool s3tc, int maxAttributes);
+             uint32_t behaviourFlags, bool s3tc);
     ~GLDevice() override;
 
     /// Test hook: the device answers DeviceLost for `lostChecks` calls of
@@ -57,39 +58,7 @@ public:
     void SetCursorPosition(int x, int y) override;
     bool ShowCursor(bool show) override;
 
-    Result CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
-                              std::unique_ptr<VertexBuffer>* out) override;
-    Result CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
-                             std::unique_ptr<IndexBuffer>* out) override;
-    Result CreateVertexDeclaration(const std::vector<VertexElement>& elements,
-                                   std::unique_ptr<VertexDeclaration>* out) override;
-    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
-                         std::unique_ptr<Texture>* out) override;
-    Result CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
-                             std::unique_ptr<CubeTexture>* out) override;
-    Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, uint32_t multiSampleType,
-                                     bool discard, std::unique_ptr<Surface>* out) override;
-    Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
-                                      std::unique_ptr<Surface>* out) override;
-    Result CreateQuery(QueryType type, std::unique_ptr<Query>* out) override;
-    Result CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
-                         std::unique_ptr<Program>* out, std::string* log) override;
-
     Surface* GetBackBuffer() override;
-    Result GetRenderTargetData(Surface* renderTarget, Surface* destination) override;
-    Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
-                       TextureFilter filter) override;
-
-    Result Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
-
-    Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
-    Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
-                                uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
-    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                           uint32_t stride) override;
-    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
-                                  uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                  const void* vertices, uint32_t stride) override;
 
     void ObjectDestroyed(DeviceObject* object) override;
 
@@ -98,6 +67,31 @@ public:
     void ProgramDeleted(GLuint name);
     void QueryBegun(GLQuery* query);
     void QueryEnded(GLQuery* query);
+
+protected:
+    std::unique_ptr<VertexBuffer> NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool) override;
+    std::unique_ptr<IndexBuffer> NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format,
+                                                Pool pool) override;
+    std::unique_ptr<Texture> NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        Format format, Pool pool) override;
+    std::unique_ptr<CubeTexture> NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                                Format format, Pool pool) override;
+    std::unique_ptr<Surface> NewDepthStencilSurface(const SurfaceDesc& desc) override;
+    Result NewQuery(QueryType type, std::unique_ptr<Query>* out) override;
+    Result BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                        std::unique_ptr<Program>* out, std::string* log) override;
+    Result ReadRenderTarget(Surface* renderTarget, Surface* destination) override;
+    Result BlitRect(Surface* source, const Rect& sourceRect, Surface* dest, const Rect& destRect,
+                    TextureFilter filter) override;
+    void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
+    void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
+    void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                            uint32_t stride) override;
+    void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                   uint32_t primitiveCount, const void* indices, Format indexFormat,
+                                   const void* vertices, uint32_t stride) override;
 
 private:
     struct StreamBinding
@@ -133,7 +127,6 @@ private:
 
     std::unique_ptr<GLContext> context;
     bool s3tc;
-    int maxAttributes;
     bool lost = false;
     uint32_t lostChecksLeft = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/null/nulladapter.h"
 
+#include "platform/gfx/adaptertable.h"
 #include "platform/gfx/null/nulldevice.h"
 
 #include <sstream>
@@ -179,6 +180,11 @@ Result NullAdapter::CreateDevice(uint32_t behaviourFlags, const PresentParams& p
     }
     out->reset(new NullDevice(this->config.caps, params, behaviourFlags));
     return Result::Ok;
+}
+
+void RegisterNullAdapter()
+{
+    AdapterTable::Register("null", [] { return std::unique_ptr<Adapter>(new NullAdapter()); }, 0);
 }
 }
 }

@@ -71,6 +71,9 @@ private:
     uint32_t lastBehaviourFlags = 0;
     PresentParams lastPresentParams;
 };
+
+/// Puts the null back end into the device table as "null" (the fallback).
+void RegisterNullAdapter();
 }
 }
 #endif

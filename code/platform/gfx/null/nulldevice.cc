@@ -151,15 +151,6 @@ private:
     uint32_t pollsLeft = 0;
 };
 
-bool CheckPool(Pool pool, uint32_t usage)
-{
-    // render targets and dynamic resources live in the default pool only
-    if ((usage & (UsageRenderTarget | UsageDepthStencil | UsageDynamic)) && pool == Pool::Managed)
-    {
-        return false;
-    }
-    return true;
-}
 }
 
 NullDevice::NullDevice(const Caps& caps, const PresentParams& params, uint32_t behaviourFlags)
@@ -350,77 +341,35 @@ Result NullDevice::CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool po
                                       std::unique_ptr<VertexBuffer>* out)
 {
     this->Record(CallText("CreateVertexBuffer", byteSize, usage, uint32_t(pool)));
-    if (!out || byteSize == 0 || !CheckPool(pool, usage))
-    {
-        return Result::InvalidCall;
-    }
-    out->reset(new NullVertexBuffer(this, byteSize, usage, pool));
-    return Result::Ok;
+    return Device::CreateVertexBuffer(byteSize, usage, pool, out);
 }
 
 Result NullDevice::CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
                                      std::unique_ptr<IndexBuffer>* out)
 {
     this->Record(CallText("CreateIndexBuffer", byteSize, usage, FormatName(format), uint32_t(pool)));
-    if (!out || byteSize == 0 || (format != Format::Index16 && format != Format::Index32) ||
-        !CheckPool(pool, usage))
-    {
-        return Result::InvalidCall;
-    }
-    out->reset(new NullIndexBuffer(this, byteSize, usage, format, pool));
-    return Result::Ok;
+    return Device::CreateIndexBuffer(byteSize, usage, format, pool, out);
 }
 
 Result NullDevice::CreateVertexDeclaration(const std::vector<VertexElement>& elements,
                                            std::unique_ptr<VertexDeclaration>* out)
 {
     this->Record(CallText("CreateVertexDeclaration", elements.size()));
-    if (!out || elements.empty())
-    {
-        return Result::InvalidCall;
-    }
-    for (const VertexElement& e : elements)
-    {
-        if (e.stream >= MaxStreams || AttributeSlot(e.usage, e.usageIndex) < 0)
-        {
-            return Result::InvalidCall;
-        }
-    }
-    out->reset(new VertexDeclaration(this, elements));
-    return Result::Ok;
+    return Device::CreateVertexDeclaration(elements, out);
 }
 
 Result NullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                                  Pool pool, std::unique_ptr<Texture>* out)
 {
     this->Record(CallText("CreateTexture", width, height, levels, usage, FormatName(format), uint32_t(pool)));
-    if (!out || width == 0 || height == 0 || !CheckPool(pool, usage) ||
-        width > this->caps.maxTextureWidth || height > this->caps.maxTextureHeight)
-    {
-        return Result::InvalidCall;
-    }
-    if (!IsTextureFormat(format) && !(IsDepthFormat(format) && (usage & UsageDepthStencil)))
-    {
-        return Result::NotAvailable;
-    }
-    out->reset(new NullTexture(this, width, height, levels, usage, format, pool));
-    return Result::Ok;
+    return Device::CreateTexture(width, height, levels, usage, format, pool, out);
 }
 
 Result NullDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format,
                                      Pool pool, std::unique_ptr<CubeTexture>* out)
 {
     this->Record(CallText("CreateCubeTexture", edgeLength, levels, usage, FormatName(format), uint32_t(pool)));
-    if (!out || edgeLength == 0 || !CheckPool(pool, usage) || (usage & UsageDepthStencil))
-    {
-        return Result::InvalidCall;
-    }
-    if (!IsTextureFormat(format))
-    {
-        return Result::NotAvailable;
-    }
-    out->reset(new NullCubeTexture(this, edgeLength, levels, usage, format, pool));
-    return Result::Ok;
+    return Device::CreateCubeTexture(edgeLength, levels, usage, format, pool, out);
 }
 
 Result NullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
@@ -428,63 +377,85 @@ Result NullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Fo
 {
     this->Record(CallText("CreateDepthStencilSurface", width, height, FormatName(format), multiSampleType,
                           discard ? 1 : 0));
-    if (!out || width == 0 || height == 0 || !IsDepthFormat(format))
-    {
-        return Result::InvalidCall;
-    }
-    SurfaceDesc d;
-    d.format = format;
-    d.usage = UsageDepthStencil;
-    d.pool = Pool::Default;
-    d.width = width;
-    d.height = height;
-    d.multiSampleType = multiSampleType;
-    out->reset(new Surface(this, d, false, true));
-    return Result::Ok;
+    return Device::CreateDepthStencilSurface(width, height, format, multiSampleType, discard, out);
 }
 
 Result NullDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
                                                std::unique_ptr<Surface>* out)
 {
     this->Record(CallText("CreateOffscreenPlainSurface", width, height, FormatName(format), uint32_t(pool)));
-    if (!out || width == 0 || height == 0 || pool == Pool::Managed || IsDepthFormat(format) ||
-        BitsPerPixel(format) == 0)
-    {
-        return Result::InvalidCall;
-    }
-    SurfaceDesc d;
-    d.format = format;
-    d.pool = pool;
-    d.width = width;
-    d.height = height;
-    out->reset(new Surface(this, d, true, true));
-    return Result::Ok;
+    return Device::CreateOffscreenPlainSurface(width, height, format, pool, out);
 }
 
 Result NullDevice::CreateQuery(QueryType type, std::unique_ptr<Query>* out)
 {
     this->Record(CallText("CreateQuery", uint32_t(type)));
-    if (!this->queriesAvailable)
-    {
-        return Result::NotAvailable;
-    }
-    if (!out)
-    {
-        // asking whether queries exist
-        return Result::Ok;
-    }
-    out->reset(new NullQuery(this, type));
-    return Result::Ok;
+    return Device::CreateQuery(type, out);
 }
 
 Result NullDevice::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                  std::unique_ptr<Program>* out, std::string* log)
 {
     this->Record(CallText("CreateProgram"));
-    if (!out)
+    return Device::CreateProgram(vertexSource, fragmentSource, out, log);
+}
+
+Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+{
+    this->Record(CallText("GetRenderTargetData"));
+    return Device::GetRenderTargetData(renderTarget, destination);
+}
+
+Result NullDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                               TextureFilter filter)
+{
+    this->Record(CallText("StretchRect", uint32_t(filter)));
+    return Device::StretchRect(source, sourceRect, dest, destRect, filter);
+}
+
+std::unique_ptr<VertexBuffer> NullDevice::NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool)
+{
+    return std::unique_ptr<VertexBuffer>(new NullVertexBuffer(this, byteSize, usage, pool));
+}
+
+std::unique_ptr<IndexBuffer> NullDevice::NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool)
+{
+    return std::unique_ptr<IndexBuffer>(new NullIndexBuffer(this, byteSize, usage, format, pool));
+}
+
+std::unique_ptr<Texture> NullDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                                Format format, Pool pool)
+{
+    return std::unique_ptr<Texture>(new NullTexture(this, width, height, levels, usage, format, pool));
+}
+
+std::unique_ptr<CubeTexture> NullDevice::NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                                        Format format, Pool pool)
+{
+    return std::unique_ptr<CubeTexture>(new NullCubeTexture(this, edgeLength, levels, usage, format, pool));
+}
+
+std::unique_ptr<Surface> NullDevice::NewDepthStencilSurface(const SurfaceDesc& desc)
+{
+    return std::unique_ptr<Surface>(new Surface(this, desc, false, true));
+}
+
+Result NullDevice::NewQuery(QueryType type, std::unique_ptr<Query>* out)
+{
+    if (!this->queriesAvailable)
     {
-        return Result::InvalidCall;
+        return Result::NotAvailable;
     }
+    if (out)
+    {
+        out->reset(new NullQuery(this, type));
+    }
+    return Result::Ok;
+}
+
+Result NullDevice::BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                std::unique_ptr<Program>* out, std::string* log)
+{
     for (const std::string* source : {&vertexSource, &fragmentSource})
     {
         size_t at = source->find("#error");
@@ -509,15 +480,8 @@ Result NullDevice::CreateProgram(const std::string& vertexSource, const std::str
     return Result::Ok;
 }
 
-Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+Result NullDevice::ReadRenderTarget(Surface* renderTarget, Surface* destination)
 {
-    this->Record(CallText("GetRenderTargetData"));
-    if (!renderTarget || !destination || !renderTarget->IsRenderTarget() || destination->IsRenderTarget() ||
-        renderTarget->Width() != destination->Width() || renderTarget->Height() != destination->Height() ||
-        renderTarget->GetFormat() != destination->GetFormat() || !destination->MemoryData())
-    {
-        return Result::InvalidCall;
-    }
     uint8_t* dst = destination->MemoryData();
     uint8_t* src = renderTarget->MemoryData();
     if (src)
@@ -531,13 +495,8 @@ Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* destinati
     return Result::Ok;
 }
 
-Result NullDevice::StretchRect(Surface* source, const Rect*, Surface* dest, const Rect*, TextureFilter filter)
+Result NullDevice::BlitRect(Surface*, const Rect&, Surface*, const Rect&, TextureFilter)
 {
-    this->Record(CallText("StretchRect", uint32_t(filter)));
-    if (!source || !dest || !dest->IsRenderTarget())
-    {
-        return Result::InvalidCall;
-    }
     return Result::Ok;
 }
 
@@ -556,33 +515,29 @@ Result NullDevice::EndScene()
 Result NullDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil)
 {
     this->Record(CallText("Clear", clearFlags, Hex(color), z, stencil));
-    Surface* ds = this->state.depthStencil;
-    if ((clearFlags & (ClearZBuffer | ClearStencil)) && !ds)
-    {
-        return Result::InvalidCall;
-    }
-    if ((clearFlags & ClearStencil) && StencilBits(ds->GetFormat()) == 0)
-    {
-        return Result::InvalidCall;
-    }
+    return Device::Clear(clearFlags, color, z, stencil);
+}
+
+void NullDevice::ClearTargets(uint32_t clearFlags, Color color, float, uint32_t)
+{
     Surface* target = this->state.renderTargets[0];
-    if (this->cooperativeLevel == Result::Ok && (clearFlags & ClearTarget) && target && target->MemoryData() &&
-        BitsPerPixel(target->GetFormat()) == 32 && !IsFloatFormat(target->GetFormat()))
+    if (this->cooperativeLevel != Result::Ok || !(clearFlags & ClearTarget) || !target || !target->MemoryData() ||
+        BitsPerPixel(target->GetFormat()) != 32 || IsFloatFormat(target->GetFormat()))
     {
-        const Viewport& vp = this->state.viewport;
-        uint8_t* base = target->MemoryData();
-        uint32_t right = std::min(vp.x + vp.width, target->Width());
-        uint32_t bottom = std::min(vp.y + vp.height, target->Height());
-        for (uint32_t y = vp.y; y < bottom; ++y)
+        return;
+    }
+    const Viewport& vp = this->state.viewport;
+    uint8_t* base = target->MemoryData();
+    uint32_t right = std::min(vp.x + vp.width, target->Width());
+    uint32_t bottom = std::min(vp.y + vp.height, target->Height());
+    for (uint32_t y = vp.y; y < bottom; ++y)
+    {
+        uint32_t* row = reinterpret_cast<uint32_t*>(base + y * target->Pitch());
+        for (uint32_t x = vp.x; x < right; ++x)
         {
-            uint32_t* row = reinterpret_cast<uint32_t*>(base + y * target->Pitch());
-            for (uint32_t x = vp.x; x < right; ++x)
-            {
-                row[x] = color;
-            }
+            row[x] = color;
         }
     }
-    return Result::Ok;
 }
 
 Result NullDevice::SetRenderTarget(uint32_t index, Surface* surface)
@@ -678,100 +633,79 @@ Result NullDevice::SetProgram(Program* program)
     return Device::SetProgram(program);
 }
 
-Result NullDevice::Draw(const std::string& call, PrimitiveType type, uint32_t primitiveCount)
+void NullDevice::CountDraw(uint32_t primitiveCount)
 {
-    this->Record(call);
-    Result r = this->CheckDraw();
-    if (Failed(r))
-    {
-        return r;
-    }
-    if (VertexCountOf(type, primitiveCount) == 0)
-    {
-        return Result::InvalidCall;
-    }
     ++this->numDrawCalls;
     this->numPrimitives += primitiveCount;
-    return Result::Ok;
 }
 
 Result NullDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
-    Result r = this->Draw(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount), type,
-                          primitiveCount);
-    if (Succeeded(r))
-    {
-        size_t available = 0;
-        const uint8_t* base = this->StreamZero(&available);
-        this->KeepVertices(this->state.streams[0].buffer, base, available, startVertex, VertexCountOf(type, primitiveCount),
-                           this->state.streams[0].stride);
-    }
-    return r;
+    this->Record(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount));
+    return Device::DrawPrimitive(type, startVertex, primitiveCount);
 }
 
 Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
                                         uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount)
 {
-    std::string call = CallText("DrawIndexedPrimitive", PrimitiveName(type), baseVertexIndex, minIndex, numVertices,
-                                startIndex, primitiveCount);
-    if (!this->state.indices)
-    {
-        this->Record(call);
-        return Result::InvalidCall;
-    }
-    Result r = this->Draw(call, type, primitiveCount);
-    if (Succeeded(r) && baseVertexIndex >= 0)
-    {
-        size_t available = 0;
-        const uint8_t* base = this->StreamZero(&available);
-        this->KeepVertices(this->state.streams[0].buffer, base, available, uint32_t(baseVertexIndex) + minIndex, numVertices,
-                           this->state.streams[0].stride);
-    }
-    return r;
+    this->Record(CallText("DrawIndexedPrimitive", PrimitiveName(type), baseVertexIndex, minIndex, numVertices,
+                          startIndex, primitiveCount));
+    return Device::DrawIndexedPrimitive(type, baseVertexIndex, minIndex, numVertices, startIndex, primitiveCount);
 }
 
 Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                    uint32_t stride)
 {
-    if (!vertices || stride == 0)
-    {
-        return Result::InvalidCall;
-    }
-    Result r = this->Draw(CallText("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride), type,
-                          primitiveCount);
-    if (Succeeded(r))
-    {
-        const uint32_t count = VertexCountOf(type, primitiveCount);
-        this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), size_t(count) * stride, 0, count, stride);
-    }
-    this->state.streams[0].buffer = nullptr;
-    this->state.streams[0].offset = 0;
-    this->state.streams[0].stride = 0;
-    return r;
+    this->Record(CallText("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride));
+    return Device::DrawPrimitiveUP(type, primitiveCount, vertices, stride);
 }
 
 Result NullDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
                                           uint32_t primitiveCount, const void* indices, Format indexFormat,
                                           const void* vertices, uint32_t stride)
 {
-    if (!vertices || !indices || stride == 0 || numVertices == 0 ||
-        (indexFormat != Format::Index16 && indexFormat != Format::Index32))
+    this->Record(CallText("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices, primitiveCount,
+                          FormatName(indexFormat), stride));
+    return Device::DrawIndexedPrimitiveUP(type, minIndex, numVertices, primitiveCount, indices, indexFormat,
+                                          vertices, stride);
+}
+
+void NullDevice::RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
+{
+    this->CountDraw(primitiveCount);
+    size_t available = 0;
+    const uint8_t* base = this->StreamZero(&available);
+    this->KeepVertices(this->state.streams[0].buffer, base, available, startVertex, VertexCountOf(type, primitiveCount),
+                       this->state.streams[0].stride);
+}
+
+void NullDevice::RunDrawIndexedPrimitive(PrimitiveType, int32_t baseVertexIndex, uint32_t minIndex,
+                                         uint32_t numVertices, uint32_t, uint32_t primitiveCount)
+{
+    this->CountDraw(primitiveCount);
+    if (baseVertexIndex >= 0)
     {
-        return Result::InvalidCall;
+        size_t available = 0;
+        const uint8_t* base = this->StreamZero(&available);
+        this->KeepVertices(this->state.streams[0].buffer, base, available, uint32_t(baseVertexIndex) + minIndex,
+                           numVertices, this->state.streams[0].stride);
     }
-    Result r = this->Draw(CallText("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices,
-                                   primitiveCount, FormatName(indexFormat), stride),
-                          type, primitiveCount);
-    if (Succeeded(r))
-    {
-        this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), (size_t(minIndex) + numVertices) * stride,
-                           minIndex, numVertices, stride);
-    }
-    this->state.streams[0].buffer = nullptr;
-    this->state.streams[0].offset = 0;
-    this->state.streams[0].stride = 0;
-    this->state.indices = nullptr;
-    return r;
+}
+
+void NullDevice::RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
+{
+    this->CountDraw(primitiveCount);
+    const uint32_t count = VertexCountOf(type, primitiveCount);
+    this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), size_t(count) * stride, 0, count, stride);
+}
+
+void NullDevice::RunDrawIndexedPrimitiveUP(PrimitiveType, uint32_t minIndex, uint32_t numVertices,
+                                           uint32_t primitiveCount, const void*, Format, const void* vertices,
+                                           uint32_t stride)
+{
+    this->CountDraw(primitiveCount);
+    this->KeepVertices(nullptr, static_cast<const uint8_t*>(vertices), (size_t(minIndex) + numVertices) * stride,
+                       minIndex, numVertices, stride);
 }
 }
 }

@@ -1,12 +1,12 @@
 // A sky on the GL device (llvmpipe, one thread) through the scene server,
 // its render path and "shaders:sky.fx": a dome and a sun sharing one state,
 // seen from a fixed camera, against a reference image of our own.
-#include "../gfx2/meshfiles.h"
 #include "file/nfileserver2.h"
 #include "gfx2/ncamera2.h"
 #include "gfx2/nd3d9server.h"
 #include "input/ninputserver.h"
 #include "kernel/nkernelserver.h"
+#include "ostrel2/gfx2/meshfiles.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"

@@ -1,0 +1,24 @@
+#ifndef N_GUISLIDE_H
+#define N_GUISLIDE_H
+//------------------------------------------------------------------------------
+//  nGuiSlide: a label whose brush shows a chosen part of its texture. The
+//  part is set on the skin's brush itself, so every widget drawing that
+//  brush shows it; the slide show moves it every frame.
+//------------------------------------------------------------------------------
+#include "gui/nguilabel.h"
+
+class nGuiSlide : public nGuiLabel
+{
+public:
+    nGuiSlide();
+
+    /// left, top, right, bottom in texture coordinates (v up, as the brush
+    /// gives them); false, changing nothing, without a default brush the
+    /// skins have
+    bool SetUvRect(const rectangle& uv);
+
+protected:
+    ~nGuiSlide() override;
+};
+
+#endif
