@@ -10,6 +10,7 @@
 #include "application/gamestatehandler.h"
 #include "attr/attributeid.h"
 #include "audio3/naudioserver3.h"
+#include "audio3/nsound3.h"
 #include "db/attribute.h"
 #include "file/nfileserver2.h"
 #include "foundation/factory.h"
@@ -360,8 +361,11 @@ TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
             << texture;
     }
     // the widgets' click
-    EXPECT_STREQ("sound:gui/click.wav", skin->GetSoundFile("ButtonClick").Get());
-    EXPECT_TRUE(this->Exists("sound:gui/click.wav"));
+    nSound3* click = skin->GetSound("ButtonClick");
+    ASSERT_NE(nullptr, click);
+    EXPECT_STREQ("sound:gui/click.wav", click->GetFilename().Get());
+    EXPECT_EQ(nResource::Valid, click->GetState());
+    EXPECT_FLOAT_EQ(0.5f, skin->GetSoundVolume("ButtonClick"));
     gui->Close();
     audio->Close();
 }
