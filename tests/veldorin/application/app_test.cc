@@ -141,7 +141,7 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
 {
     this->OpenDefault();
     EXPECT_EQ(nullptr, this->app->GetAudioServer()->GetWaveBank());
-    EXPECT_TRUE(this->app->GetVfxServer()->GetEffectBankFileName().IsEmpty());
+    EXPECT_EQ(nullptr, this->app->GetVfxServer()->GetEffectBank());
     this->app->Close();
     delete this->app;
     this->app = nullptr;
@@ -161,7 +161,8 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
     ASSERT_TRUE(this->app->Open());
     ASSERT_NE(nullptr, this->app->GetAudioServer()->GetWaveBank());
     EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBank()->GetFilename().Get());
-    EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBankFileName().Get());
+    ASSERT_NE(nullptr, this->app->GetVfxServer()->GetEffectBank());
+    EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBank()->GetFilename().Get());
     this->app->Close();
     delete this->app;
     this->app = nullptr;
