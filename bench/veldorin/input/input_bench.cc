@@ -31,6 +31,7 @@
 #include "support/sidebyside.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/inputtest.h"
 
 #include <vector>
 
@@ -269,17 +270,6 @@ struct World
         delete this->foundation;
     }
 
-    nInputEvent* Link(nInputEvent::Type type, int deviceId, int key)
-    {
-        nInputServer* engine = nInputServer::Instance();
-        nInputEvent* e = engine->NewEvent();
-        e->SetType(type);
-        e->SetDeviceId(deviceId);
-        e->SetKey(key);
-        engine->LinkEvent(e);
-        return e;
-    }
-
     void LinkRawEvents()
     {
         const int numKeys = int(sizeof(PressedKeys) / sizeof(PressedKeys[0]));
@@ -287,13 +277,13 @@ struct World
         {
             const int key = nKeyFromName(PressedKeys[(i / 3) % numKeys]);
             const nInputEvent::Type types[] = {nInputEvent::KeyDown, nInputEvent::Char, nInputEvent::KeyUp};
-            this->Link(types[i % 3], nInputEvent::Keyboard, (i % 3 == 1) ? 'a' + i % 26 : key);
+            inputtest::LinkRawEvent(types[i % 3], nInputEvent::Keyboard, (i % 3 == 1) ? 'a' + i % 26 : key);
         }
         for (int i = 0; i < NumRawEvents; i++)
         {
             const nInputEvent::Type types[] = {nInputEvent::MouseMove, nInputEvent::ButtonDown, nInputEvent::ButtonUp,
                                                nInputEvent::MouseMove};
-            nInputEvent* e = this->Link(types[i % 4], nInputEvent::Mouse, (i / 4) % 3);
+            nInputEvent* e = inputtest::LinkRawEvent(types[i % 4], nInputEvent::Mouse, (i / 4) % 3);
             e->SetRelPos(float(i % 100) * 0.01f, float(i % 37) / 37.0f);
             e->SetAbsPos((i % 100) * 8, (i % 37) * 16);
         }
@@ -302,15 +292,15 @@ struct World
         {
             if (i % 8 == 6)
             {
-                this->Link(nInputEvent::ButtonDown, nInputEvent::RelMouse, wheelButton);
+                inputtest::LinkRawEvent(nInputEvent::ButtonDown, nInputEvent::RelMouse, wheelButton);
             }
             else if (i % 8 == 7)
             {
-                this->Link(nInputEvent::ButtonUp, nInputEvent::RelMouse, wheelButton);
+                inputtest::LinkRawEvent(nInputEvent::ButtonUp, nInputEvent::RelMouse, wheelButton);
             }
             else
             {
-                this->Link(nInputEvent::AxisMove, nInputEvent::RelMouse, i % 4)->SetAxisValue(float(i % 5));
+                inputtest::LinkRawEvent(nInputEvent::AxisMove, nInputEvent::RelMouse, i % 4)->SetAxisValue(float(i % 5));
             }
         }
     }

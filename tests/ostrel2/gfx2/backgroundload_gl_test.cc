@@ -1,8 +1,9 @@
 // Background loading on the GL device: meshes and textures read on the
 // resource server's loader thread while the main thread draws the ones that
 // are ready and releases others, loaded, queued or in the middle of their
-// read. Run under the thread sanitizer it shows no race; anywhere it shows
-// no hang, no crash and every mesh whole.
+// read. Run under the thread sanitizer (with tests/support/tsan-mesa.supp
+// for the driver's own threads) it shows no race; anywhere it shows no
+// hang, no crash and every mesh whole.
 #include "d3d9test.h"
 #include "gfx2/nd3d9mesh.h"
 #include "gfx2/nd3d9texture.h"

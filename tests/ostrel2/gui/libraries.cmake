@@ -1,2 +1,2 @@
-# the tests start a kernel with the whole engine package
+# the tests start the engine world on the null device (the GL picture is in gl/)
 set(OSTREL_LINK testsupport_ostrel2)

@@ -115,7 +115,7 @@ Ptr<Sink> InputTest::Listen(const char* mappingName, const char* deviceChannel)
     return sink;
 }
 
-nInputEvent* InputTest::Link(nInputEvent::Type type, int deviceId, int key)
+nInputEvent* LinkRawEvent(nInputEvent::Type type, int deviceId, int key)
 {
     nInputServer* engine = nInputServer::Instance();
     nInputEvent* event = engine->NewEvent();
@@ -124,6 +124,11 @@ nInputEvent* InputTest::Link(nInputEvent::Type type, int deviceId, int key)
     event->SetKey(key);
     engine->LinkEvent(event);
     return event;
+}
+
+nInputEvent* InputTest::Link(nInputEvent::Type type, int deviceId, int key)
+{
+    return LinkRawEvent(type, deviceId, key);
 }
 
 void InputTest::KeyDown(const char* keyName)

@@ -53,6 +53,10 @@ public:
 /// an event as the sink writes it
 std::string Word(const Input::Event* event);
 
+/// a raw event linked into the engine's list, as the window handler and
+/// the devices link them
+nInputEvent* LinkRawEvent(nInputEvent::Type type, int deviceId, int key);
+
 class InputTest : public ::testing::Test
 {
 protected:

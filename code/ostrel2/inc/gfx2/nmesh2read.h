@@ -11,11 +11,16 @@
 
 #include <vector>
 
+class nMeshLoader;
+
 class nMesh2Read : public nResourceRead
 {
 public:
     /// validComponents: the mask the loader keeps, 0 for every component
     nMesh2Read(const nString& filename, int validComponents);
+    /// a new loader of the file's extension ("ovx2" binary, "o3d2" text;
+    /// case-sensitive), null for any other
+    static nMeshLoader* NewMeshLoader(const nString& filename);
 
     int numVertices;
     int numIndices;

@@ -20,10 +20,11 @@ public:
 
     /// once per frame, before the widget's own frame
     void Frame(nGuiWidget* button);
-    /// true when the press starts: inside, and the window has the focus
-    bool Press(nGuiWidget* button, const vector2& mousePos);
-    /// true when a press ends here: the action is due
-    bool Release();
+    /// the button's press: when it starts (inside, its window focused)
+    /// the click sound and the widget's press follow, and the answer is true
+    bool ButtonDown(nGuiWidget* button, const vector2& mousePos);
+    /// the release of a press: the widget's release, then the action
+    void ButtonUp(nGuiWidget* button, const vector2& mousePos);
 
     bool IsHover() const { return this->hover; }
     bool IsPressed() const { return this->pressed; }

@@ -7,6 +7,7 @@
 //  size of its own, and fades in when shown with a fade-in time. It never
 //  counts as a widget under the mouse.
 //------------------------------------------------------------------------------
+#include "gui/nguifadein.h"
 #include "gui/nguilabel.h"
 #include "mathlib/vector4.h"
 
@@ -33,16 +34,12 @@ protected:
     ~nGuiMouseCursor() override;
 
     void UpdateRect();
-    /// white with the fade-in's alpha
-    vector4 CurrentColor();
 
-    bool firstFrame;
-    bool fading;
+    nGuiFadeIn fadeIn;
     bool sizeDirty;
     bool fixedSize;
     vector2 hotSpot;
     vector2 size;
-    double fadeStart;
     double fadeInTime;
 };
 

@@ -6,6 +6,7 @@
 //  screen) and fades in over the server's tooltip fade time each time it
 //  is shown; its first frame is transparent.
 //------------------------------------------------------------------------------
+#include "gui/nguifadein.h"
 #include "gui/nguitextlabel.h"
 
 class nGuiToolTip : public nGuiTextLabel
@@ -19,18 +20,13 @@ public:
     void SetText(const char* text) override;
     void SetFont(const char* name) override;
 
-    /// the alpha it is drawn with now
-    float GetAlpha() const;
-
 protected:
     ~nGuiToolTip() override;
 
     /// the box's size (when the text or font changed) and place
     void UpdateRect();
 
-    bool firstFrame;
-    bool fading;
-    double fadeStart;
+    nGuiFadeIn fadeIn;
     vector2 boxSize;
     bool sizeDirty;
 };

@@ -4,8 +4,7 @@
 #include "gfx2/nmesh2.h"
 #include "gfx2/nmesh2read.h"
 #include "gfx2/ngfxserver2.h"
-#include "gfx2/no3d2loader.h"
-#include "gfx2/novx2loader.h"
+#include "gfx2/nmeshloader.h"
 #include "kernel/nkernelserver.h"
 #include "resource/nresourceloader.h"
 
@@ -216,16 +215,8 @@ bool nMesh2::LoadResource()
     }
 
     // a mesh file, by the loader of its extension
-    std::unique_ptr<nMeshLoader> meshLoader;
-    if (filename.CheckExtension("ovx2"))
-    {
-        meshLoader.reset(new nOvx2Loader);
-    }
-    else if (filename.CheckExtension("o3d2"))
-    {
-        meshLoader.reset(new nO3d2Loader);
-    }
-    else
+    std::unique_ptr<nMeshLoader> meshLoader(nMesh2Read::NewMeshLoader(filename));
+    if (!meshLoader)
     {
         n_fatal_error("nMesh2::LoadResource: filetype not supported!\n");
     }
@@ -257,8 +248,8 @@ nResourceRead* nMesh2::CreateRead()
     // empty meshes and meshes a loader object fills are made on the main
     // thread, as are files of no known kind (which is fatal there)
     const nString filename = this->GetFilename();
-    if (filename.IsEmpty() || this->refResourceLoader.getname() ||
-        !(filename.CheckExtension("ovx2") || filename.CheckExtension("o3d2")))
+    std::unique_ptr<nMeshLoader> known(nMesh2Read::NewMeshLoader(filename));
+    if (filename.IsEmpty() || this->refResourceLoader.getname() || !known)
     {
         return nullptr;
     }

@@ -17,19 +17,24 @@ nMesh2Read::nMesh2Read(const nString& name, int valid) :
 {
 }
 
+nMeshLoader* nMesh2Read::NewMeshLoader(const nString& filename)
+{
+    if (filename.CheckExtension("ovx2"))
+    {
+        return new nOvx2Loader;
+    }
+    if (filename.CheckExtension("o3d2"))
+    {
+        return new nO3d2Loader;
+    }
+    return nullptr;
+}
+
 bool nMesh2Read::Read()
 {
     const nString& filename = this->GetFilename();
-    std::unique_ptr<nMeshLoader> meshLoader;
-    if (filename.CheckExtension("ovx2"))
-    {
-        meshLoader.reset(new nOvx2Loader);
-    }
-    else if (filename.CheckExtension("o3d2"))
-    {
-        meshLoader.reset(new nO3d2Loader);
-    }
-    else
+    std::unique_ptr<nMeshLoader> meshLoader(NewMeshLoader(filename));
+    if (!meshLoader)
     {
         return false;
     }

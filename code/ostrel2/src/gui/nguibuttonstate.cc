@@ -30,7 +30,7 @@ void nGuiButtonState::Frame(nGuiWidget* button)
     }
 }
 
-bool nGuiButtonState::Press(nGuiWidget* button, const vector2& mousePos)
+bool nGuiButtonState::ButtonDown(nGuiWidget* button, const vector2& mousePos)
 {
     nGuiWindow* owner = button->GetOwnerWindow();
     if (!button->Inside(mousePos) || !owner || !owner->HasFocus())
@@ -39,16 +39,20 @@ bool nGuiButtonState::Press(nGuiWidget* button, const vector2& mousePos)
     }
     this->hover = true;
     this->pressed = true;
+    nGuiServer::Instance()->PlaySound("ButtonClick");
+    button->nGuiWidget::OnButtonDown(mousePos);
     return true;
 }
 
-bool nGuiButtonState::Release()
+void nGuiButtonState::ButtonUp(nGuiWidget* button, const vector2& mousePos)
 {
-    if (!this->pressed)
+    // where the button was released does not matter: Frame() let go of
+    // the press when the mouse left a button that is not sticky
+    if (this->pressed)
     {
-        return false;
+        this->hover = false;
+        this->pressed = false;
+        button->nGuiWidget::OnButtonUp(mousePos);
+        button->OnAction();
     }
-    this->hover = false;
-    this->pressed = false;
-    return true;
 }

@@ -5,15 +5,11 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
-#include "mathlib/nmath.h"
 
 N_IMPLEMENT_CLASS(nGuiMouseCursor, "nguilabel")
 
 namespace
 {
-/// fades shorter than this are not run
-const double minFadeTime = 0.01;
-
 double Now()
 {
     return nKernelServer::Instance()->GetTimeServer()->GetTime();
@@ -21,13 +17,10 @@ double Now()
 }
 
 nGuiMouseCursor::nGuiMouseCursor() :
-    firstFrame(false),
-    fading(false),
     sizeDirty(true),
     fixedSize(false),
     hotSpot(0.0f, 0.0f),
     size(0.3f, 0.4f),
-    fadeStart(0.0),
     fadeInTime(0.0)
 {
 }
@@ -63,16 +56,14 @@ void nGuiMouseCursor::SetCursor(const char* brushName)
 {
     this->SetDefaultBrush(brushName);
     this->sizeDirty = true;
-    this->firstFrame = true;
-    this->fading = true;
+    this->fadeIn.Start();
     this->UpdateRect();
 }
 
 void nGuiMouseCursor::OnShow()
 {
     this->UpdateRect();
-    this->firstFrame = true;
-    this->fading = true;
+    this->fadeIn.Start();
     nGuiLabel::OnShow();
 }
 
@@ -87,28 +78,6 @@ bool nGuiMouseCursor::Inside(const vector2& /*p*/)
     return false;
 }
 
-vector4 nGuiMouseCursor::CurrentColor()
-{
-    vector4 c(1.0f, 1.0f, 1.0f, 1.0f);
-    if (this->firstFrame && (this->fadeInTime > 0.0))
-    {
-        c.w = 0.0f;
-    }
-    else if (this->fading)
-    {
-        const double now = Now();
-        if ((this->fadeInTime > minFadeTime) && (now < (this->fadeStart + this->fadeInTime)))
-        {
-            c.w = n_clamp(float((now - this->fadeStart) / this->fadeInTime), 0.0f, 1.0f);
-        }
-        else
-        {
-            this->fading = false;
-        }
-    }
-    return c;
-}
-
 bool nGuiMouseCursor::Render()
 {
     if (!this->shown)
@@ -116,13 +85,10 @@ bool nGuiMouseCursor::Render()
         return false;
     }
     nGuiServer* guiServer = nGuiServer::Instance();
+    const double now = Now();
     const vector4 savedColor = guiServer->GetGlobalColor();
-    guiServer->SetGlobalColor(this->CurrentColor());
-    if (this->firstFrame)
-    {
-        this->fadeStart = Now();
-        this->firstFrame = false;
-    }
+    guiServer->SetGlobalColor(vector4(1.0f, 1.0f, 1.0f, this->fadeIn.Alpha(this->fadeInTime, now)));
+    this->fadeIn.FrameDrawn(now);
     nGuiBrush& brush = this->CurrentBrush();
     if (brush.FindGuiResource())
     {

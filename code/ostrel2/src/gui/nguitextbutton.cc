@@ -2,7 +2,6 @@
 //  nGuiTextButton
 //------------------------------------------------------------------------------
 #include "gui/nguitextbutton.h"
-#include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 
 N_IMPLEMENT_CLASS(nGuiTextButton, "nguitextlabel")
@@ -23,22 +22,12 @@ void nGuiTextButton::OnFrame()
 
 bool nGuiTextButton::OnButtonDown(const vector2& mousePos)
 {
-    if (!this->state.Press(this, mousePos))
-    {
-        return false;
-    }
-    nGuiServer::Instance()->PlaySound("ButtonClick");
-    nGuiWidget::OnButtonDown(mousePos);
-    return true;
+    return this->state.ButtonDown(this, mousePos);
 }
 
 bool nGuiTextButton::OnButtonUp(const vector2& mousePos)
 {
-    if (this->state.Release())
-    {
-        nGuiWidget::OnButtonUp(mousePos);
-        this->OnAction();
-    }
+    this->state.ButtonUp(this, mousePos);
     return true;
 }
 

@@ -6,14 +6,11 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
-#include "mathlib/nmath.h"
 
 N_IMPLEMENT_CLASS(nGuiToolTip, "nguitextlabel")
 
 namespace
 {
-/// fades shorter than this are not run
-const double minFadeTime = 0.01;
 /// the box is this much wider than its text
 const float extraWidth = 0.0025f;
 /// pixels between the mouse pointer and the box
@@ -26,9 +23,6 @@ double Now()
 }
 
 nGuiToolTip::nGuiToolTip() :
-    firstFrame(false),
-    fading(false),
-    fadeStart(0.0),
     boxSize(0.0f, 0.0f),
     sizeDirty(true)
 {
@@ -74,8 +68,7 @@ void nGuiToolTip::SetFont(const char* name)
 void nGuiToolTip::OnShow()
 {
     this->UpdateRect();
-    this->firstFrame = true;
-    this->fading = true;
+    this->fadeIn.Start();
     nGuiTextLabel::OnShow();
 }
 
@@ -85,43 +78,18 @@ bool nGuiToolTip::OnMouseMoved(const vector2& mousePos)
     return nGuiTextLabel::OnMouseMoved(mousePos);
 }
 
-float nGuiToolTip::GetAlpha() const
-{
-    const double fadeTime = nGuiServer::Instance()->GetToolTipFadeTime();
-    if (this->firstFrame && (fadeTime > 0.0))
-    {
-        return 0.0f;
-    }
-    if (this->fading)
-    {
-        const double now = Now();
-        if ((fadeTime > minFadeTime) && (now < (this->fadeStart + fadeTime)))
-        {
-            return n_clamp(float((now - this->fadeStart) / fadeTime), 0.0f, 1.0f);
-        }
-    }
-    return 1.0f;
-}
-
 bool nGuiToolTip::Render()
 {
     if (!this->shown)
     {
         return false;
     }
-    const float alpha = this->GetAlpha();
-    if (this->fading && !this->firstFrame && (alpha >= 1.0f))
-    {
-        this->fading = false;
-    }
     nGuiServer* guiServer = nGuiServer::Instance();
+    const double now = Now();
+    const float alpha = this->fadeIn.Alpha(guiServer->GetToolTipFadeTime(), now);
     const vector4 savedColor = guiServer->GetGlobalColor();
     guiServer->SetGlobalColor(vector4(1.0f, 1.0f, 1.0f, alpha));
-    if (this->firstFrame)
-    {
-        this->fadeStart = Now();
-        this->firstFrame = false;
-    }
+    this->fadeIn.FrameDrawn(now);
     nGuiTextLabel::Render();
     guiServer->SetGlobalColor(savedColor);
     return true;
