@@ -11,6 +11,7 @@
 //  "allocs/frame" counts the layer's heap allocations per frame once it
 //  runs, the ships' moves left out; it must be 0.
 //------------------------------------------------------------------------------
+#include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,6 @@
 #include "graphics/level.h"
 #include "graphics/server.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/nloghandler.h"
 #include "mathlib/nmath.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "support/sidebyside.h"
@@ -35,7 +35,6 @@
 #include "vfx/server.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -43,19 +42,6 @@ namespace
 const int NumGraphicsEffects = 192;
 const int NumShakeEffects = 64;
 const int FramesPerRound = 200;
-
-/// keeps ordinary output quiet; a fatal error still shows
-class SilentLog : public nLogHandler
-{
-public:
-    void Print(const char*, va_list) override {}
-    void Message(const char*, va_list) override {}
-    void OutputDebug(const char*, va_list) override {}
-    void Error(const char* msg, va_list args) override
-    {
-        vfprintf(stderr, msg, args);
-    }
-};
 
 /// a shake as a plain record
 struct RawShake
@@ -74,12 +60,7 @@ public:
     World()
     {
         testenv::EnsureHome();
-        const std::string home = datatree::MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
-                                                     "proc OnGraphicsStartup {} { " +
-                                                     datatree::UseRenderPath("home:renderpath.xml") +
-                                                     " }\nproc OnGraphicsShutdown {} {}\n")
-                                                        .c_str());
-        testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+        const std::string home = datatree::MakeGraphicsHome();
         const std::string gfxlib = testenv::MakeTempDir("gfxlib");
         testenv::WriteFile(gfxlib + "/fx/flash.o2",
                            datatree::ObjectFile("ntransformnode", ".setlocalbox 0 0 0 1 1 1\n"));
@@ -211,7 +192,7 @@ public:
         this->felt += sum;
     }
 
-    SilentLog silent;
+    enginescene::QuietLog silent;
     Foundation::Server* foundation = nullptr;
     testworld::World world;
     Ptr<Graphics::Level> level;

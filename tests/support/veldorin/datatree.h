@@ -62,6 +62,19 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
     return home;
 }
 
+/// a fresh project folder for the graphics layer: quiet start-up
+/// procedures, "OnGraphicsStartup" naming the test render path
+/// "home:renderpath.xml", which is written beside them
+inline std::string MakeGraphicsHome()
+{
+    const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
+                                       "proc OnGraphicsStartup {} { " +
+                                       UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n")
+                                          .c_str());
+    testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());
+    return home;
+}
+
 /// the bytes of an archive whose root takes the archive's own name; files
 /// are given by their path inside the archive ("scripts/startup.tcl")
 inline std::string OpkImage(const std::map<std::string, std::string>& files)

@@ -21,14 +21,7 @@ matrix44 At(const vector3& position)
 
 void VfxTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                                 "proc OnShutdown {} {}\n"
-                                                 "proc OnGraphicsStartup {} {\n    " +
-                                                 datatree::UseRenderPath("home:renderpath.xml") +
-                                                 "\n}\n"
-                                                 "proc OnGraphicsShutdown {} {}\n")
-                                                    .c_str());
-    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+    const std::string home = datatree::MakeGraphicsHome();
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "VFX Test");
     nKernelServer* ks = this->foundation->GetKernelServer();
     if (!ks->FindClass("ntestgfxserver"))
