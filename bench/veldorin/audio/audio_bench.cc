@@ -1,7 +1,8 @@
 //------------------------------------------------------------------------------
 //  Sound effects by name: PlaySoundEffect of 32 resources of the wave bank,
 //  one to four recordings each, inside the audio frame on the device audio
-//  server (a manual sound clock: no output thread), in nanoseconds per play.
+//  server (a manual sound clock: no output thread), in microseconds per
+//  play ("play_us").
 //
 //  Beside it a raw program of our own plays the same sounds straight on the
 //  engine: the same recording per play chosen up front, its transform,
@@ -126,9 +127,6 @@ static void BM_PlaySoundEffect(benchmark::State& state)
     const long before = heapcount::Allocations().load();
     world.Play(PlaysPerRound);
     const long allocations = heapcount::Allocations().load() - before;
-    const long beforeRaw = heapcount::Allocations().load();
-    world.PlayRaw(PlaysPerRound);
-    state.counters["raw_allocs/play"] = double(heapcount::Allocations().load() - beforeRaw) / PlaysPerRound;
     double ratio = 0.0;
     for (auto _ : state)
     {
@@ -137,7 +135,7 @@ static void BM_PlaySoundEffect(benchmark::State& state)
     }
     state.counters["ratio"] = ratio;
     state.counters["allocs/play"] = double(allocations) / PlaysPerRound;
-    state.counters["per_play"] = benchmark::Counter(double(state.iterations()) * PlaysPerRound * 8,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["raw_us"] = state.counters["raw_us"] / PlaysPerRound;
+    state.counters["play_us"] = state.counters["raw_us"] * ratio;
 }
 BENCHMARK(BM_PlaySoundEffect)->Unit(benchmark::kMillisecond)->Iterations(3);
