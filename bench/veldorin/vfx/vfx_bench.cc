@@ -60,7 +60,7 @@ public:
     World()
     {
         testenv::EnsureHome();
-        const std::string home = datatree::MakeGraphicsHome();
+        const std::string home = datatree::MakeRenderPathHome();
         const std::string gfxlib = testenv::MakeTempDir("gfxlib");
         testenv::WriteFile(gfxlib + "/fx/flash.o2",
                            datatree::ObjectFile("ntransformnode", ".setlocalbox 0 0 0 1 1 1\n"));

@@ -62,10 +62,10 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
     return home;
 }
 
-/// a fresh project folder for the graphics layer: quiet start-up
-/// procedures, "OnGraphicsStartup" naming the test render path
-/// "home:renderpath.xml", which is written beside them
-inline std::string MakeGraphicsHome()
+/// a fresh project folder whose start-up defines the procedures the
+/// foundation and graphics layers call, empty but for "OnGraphicsStartup",
+/// which names the test render path (written to "home:renderpath.xml")
+inline std::string MakeRenderPathHome()
 {
     const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
                                        "proc OnGraphicsStartup {} { " +

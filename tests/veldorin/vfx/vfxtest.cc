@@ -21,7 +21,7 @@ matrix44 At(const vector3& position)
 
 void VfxTest::SetUp()
 {
-    const std::string home = datatree::MakeGraphicsHome();
+    const std::string home = datatree::MakeRenderPathHome();
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "VFX Test");
     nKernelServer* ks = this->foundation->GetKernelServer();
     if (!ks->FindClass("ntestgfxserver"))
