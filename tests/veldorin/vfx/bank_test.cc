@@ -9,7 +9,6 @@
 #include "msg/playshakeeffect.h"
 #include "msg/playvisualeffect.h"
 
-using vfxtest::At;
 using vfxtest::VfxTest;
 
 namespace

@@ -9,7 +9,6 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/nenv.h"
 
-using vfxtest::At;
 using vfxtest::VfxTest;
 
 namespace

@@ -13,7 +13,6 @@
 #include "vfx/camerashake.h"
 #include "vfx/texteffect.h"
 
-using vfxtest::At;
 using vfxtest::VfxTest;
 
 TEST_F(VfxTest, AGraphicsEffectIsInTheLevelExactlyWhileItPlaysAndFollowsItsEntity)

@@ -12,13 +12,6 @@
 
 namespace vfxtest
 {
-matrix44 At(const vector3& position)
-{
-    matrix44 m;
-    m.SetTranslation(position);
-    return m;
-}
-
 void VfxTest::SetUp()
 {
     const std::string home = datatree::MakeRenderPathHome();

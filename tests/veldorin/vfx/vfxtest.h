@@ -12,6 +12,7 @@
 #include "graphics/level.h"
 #include "support/capturelog.h"
 #include "support/testenv.h"
+#include "support/veldorin/graphicstest.h"
 #include "support/veldorin/testworld.h"
 #include "support/workbook.h"
 #include "vfx/server.h"
@@ -51,8 +52,5 @@ protected:
     Ptr<Graphics::Level> level;
     std::string dataDir;
 };
-
-/// an identity transform moved to the position
-matrix44 At(const vector3& position);
 }
 #endif
