@@ -90,21 +90,21 @@ void IsolateHome()
 }
 
 /// the program's start-up script, shaders and tables, a one-pass render
-/// path, and the world database the build's data tool made
+/// path, and the export tree the build's data tool made
 std::string MakeProject()
 {
     const std::string project = std::string(getenv("HOME")) + "/project";
     fs::create_directories(project + "/data/scripts");
-    fs::create_directories(project + "/data/tables");
-    fs::create_directories(project + "/export/db");
     std::string script = ReadFile(SourceDir() + "/data/scripts/startup.tcl");
     // the program names its render path there; the bench draws with one pass
     script += "\nproc OnGraphicsStartup {} { /sys/servers/scene.setrenderpathfilename proj:renderpath.xml }\n";
     std::ofstream(project + "/data/scripts/startup.tcl") << script;
     std::error_code error;
     fs::copy(SourceDir() + "/data/shaders", project + "/data/shaders", fs::copy_options::recursive, error);
-    fs::copy_file(SourceDir() + "/data/tables/materials.xml", project + "/data/tables/materials.xml", error);
-    fs::copy_file(SourceDir() + "/export/db/world.db3", project + "/export/db/world.db3", error);
+    fs::copy(SourceDir() + "/data/tables", project + "/data/tables", fs::copy_options::recursive, error);
+    // the export tree the build's data tool made: world database, sounds, ...
+    fs::copy(SourceDir() + "/export", project + "/export",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     std::ofstream(project + "/renderpath.xml")
         << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"data:shaders\">\n  <Shaders>\n"
            "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
