@@ -4,10 +4,10 @@
 //  a one-pass render path, the layers still placeholders doing nothing.
 //  The frame renders headless on GL, as the program's does.
 //
+//  BM_GameFrameAllocations runs the same frames on the null device, which
+//  records nothing there, so that the GL driver's own allocations stay out:
 //  "allocs/frame" counts the heap allocations of the frames after a few
-//  warm-up frames, "gl_allocs/frame" those of a raw clear and flush on the
-//  same context: the GL driver's own share, so the frame's own allocations
-//  (the difference) must be 0.
+//  warm-up frames, and must be 0.
 //
 //  BM_TimeToFirstFrame opens the application and draws its first frame
 //  beside a minimal program of our own: a Tcl interpreter running the same
@@ -17,6 +17,8 @@
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
+#include "gfx2/nd3d9server.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/glinc.h"
 #include "support/heapcount.h"
@@ -147,6 +149,34 @@ static void BM_GameStateHandlerEmptyFrame(benchmark::State& state)
         state.SkipWithError("the application did not open");
         return;
     }
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(app.handler->OnFrame());
+    }
+    app.SetState("Exit");
+    app.Close();
+}
+BENCHMARK(BM_GameStateHandlerEmptyFrame);
+
+/// The same frames on the null device, which draws nothing and here
+/// records nothing: every allocation left is the frame's own.
+static void BM_GameFrameAllocations(benchmark::State& state)
+{
+    IsolateHome();
+    BenchApp app;
+    app.SetProjectDirectory(MakeProject().c_str());
+    setenv("OSTREL_GFX_DEVICE", "null", 1);
+    const bool open = app.Open();
+    unsetenv("OSTREL_GFX_DEVICE");
+    auto* gfx = open ? dynamic_cast<nD3D9Server*>(nGfxServer2::Instance()) : nullptr;
+    auto* device = gfx ? dynamic_cast<platform::gfx::NullDevice*>(gfx->GetD3DDevice()) : nullptr;
+    if (!device)
+    {
+        state.SkipWithError(open ? "no null device" : "the application did not open");
+        return;
+    }
+    device->SetRecording(false);
+    // the event pools and the render path's buckets grow in the first frames
     for (int i = 0; i < 3; i++)
     {
         app.handler->OnFrame();
@@ -158,35 +188,10 @@ static void BM_GameStateHandlerEmptyFrame(benchmark::State& state)
     }
     state.counters["allocs/frame"] =
         double(heapcount::Allocations().load() - before) / double(state.iterations());
-    const int rawFrames = 16;
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint boundBuffer = 0;
-    glGetIntegerv(GL_UNIFORM_BUFFER_BINDING, &boundBuffer);
-    GLuint block = 0;
-    glGenBuffers(1, &block);
-    glBindBuffer(GL_UNIFORM_BUFFER, block);
-    const float blockData[32] = {};
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(blockData), blockData, GL_DYNAMIC_DRAW);
-    const long rawBefore = heapcount::Allocations().load();
-    for (int i = 0; i < rawFrames; i++)
-    {
-        // the device updates its block of shared values and clears the way
-        // the render path's pass asks
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(blockData), blockData);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFlush();
-    }
-    glBindBuffer(GL_UNIFORM_BUFFER, GLuint(boundBuffer));
-    glDeleteBuffers(1, &block);
-    state.counters["gl_allocs/frame"] = double(heapcount::Allocations().load() - rawBefore) / double(rawFrames);
     app.SetState("Exit");
     app.Close();
 }
-BENCHMARK(BM_GameStateHandlerEmptyFrame);
+BENCHMARK(BM_GameFrameAllocations);
 
 namespace
 {
