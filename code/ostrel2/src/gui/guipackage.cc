@@ -22,6 +22,7 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguimousecursor", nGuiMouseCursor);
     N_ADD_CLASS(ks, "nguislide", nGuiSlide);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
+    N_ADD_CLASS(ks, "nguiclientwindow", nGuiClientWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
     N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
