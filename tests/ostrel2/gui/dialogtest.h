@@ -60,6 +60,27 @@ protected:
     {
         return static_cast<T*>(this->gui->NewWindow(className, true));
     }
+    /// a listener of every GUI event, under the GUI root
+    nGuiTestListener* Listen()
+    {
+        nGuiTestListener* listener = this->New<nGuiTestListener>("nguitestlistener", "/res/gui/listener",
+                                                                 rectangle(0.0f, 0.0f, 0.0f, 0.0f));
+        this->gui->RegisterEventListener(listener);
+        return listener;
+    }
+    /// the events a listener heard of the kind, joined by " | "
+    static std::string Heard(const nGuiTestListener* listener, const std::string& kind)
+    {
+        std::string all;
+        for (const std::string& h : listener->heard)
+        {
+            if (0 == h.compare(0, kind.size() + 1, kind + " "))
+            {
+                all += (all.empty() ? "" : " | ") + h;
+            }
+        }
+        return all;
+    }
     /// a press and a release at one point, one frame each
     void Click(float x, float y, double& guiTime, int button = 0)
     {

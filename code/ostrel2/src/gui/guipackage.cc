@@ -23,6 +23,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguislide", nGuiSlide);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
     N_ADD_CLASS(ks, "nguiclientwindow", nGuiClientWindow);
+    N_ADD_CLASS(ks, "nguicontextmenu", nGuiContextMenu);
+    N_ADD_CLASS(ks, "nguimessagebox", nGuiMessageBox);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
     N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
