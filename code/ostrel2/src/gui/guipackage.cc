@@ -15,6 +15,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
     N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguitabbedlayout", nGuiTabbedLayout);
+    N_ADD_CLASS(ks, "nguitexttable", nGuiTextTable);
     N_ADD_CLASS(ks, "nguislider2", nGuiSlider2);
     N_ADD_CLASS(ks, "nguiiconcanvas", nGuiIconCanvas);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
