@@ -81,6 +81,8 @@ protected:
         }
         return all;
     }
+    /// the log holds the text
+    bool Logged(const std::string& text) const { return std::string::npos != this->log->text.find(text); }
     /// a press and a release at one point, one frame each
     void Click(float x, float y, double& guiTime, int button = 0)
     {

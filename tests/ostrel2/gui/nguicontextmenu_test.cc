@@ -45,7 +45,8 @@ TEST_F(GuiContextMenuTest, TheMenuOpensAtThePointerAndStaysOnTheScreen)
         float x, y;
         rectangle r;
     } cases[] = {
-        {0.3f, 0.4f, rectangle(0.3f + pixel.x, 0.4f + pixel.y, 0.3f + pixel.x + width, 0.4f + pixel.y + 3 * entryHeight)},
+        {0.3f, 0.4f,
+         rectangle(0.3f + pixel.x, 0.4f + pixel.y, 0.3f + pixel.x + width, 0.4f + pixel.y + 3 * entryHeight)},
         {0.98f, 0.99f, rectangle(1.0f - width, 1.0f - 3 * entryHeight, 1.0f, 1.0f)},
     };
     for (const auto& c : cases)

@@ -81,8 +81,8 @@ TEST_F(GuiTabbedLayoutTest, OnlyTheActiveTabsFormIsShown)
     const vector2 tab = this->BrushSize("tabbutton_n");
     for (int i = 0; i < 3; i++)
     {
-        EXPECT_TRUE(RectNear(rectangle(i * tab.x, 0.0f, (i + 1) * tab.x, tab.y), this->tabs->GetTabButtonAt(i)->GetRect()))
-            << i;
+        const rectangle expected(i * tab.x, 0.0f, (i + 1) * tab.x, tab.y);
+        EXPECT_TRUE(RectNear(expected, this->tabs->GetTabButtonAt(i)->GetRect())) << i;
         EXPECT_STREQ("tabbutton_p", this->tabs->GetTabButtonAt(i)->GetPressedBrush());
     }
     EXPECT_TRUE(RectNear(rectangle(0.0f, tab.y, 0.6f, 0.5f), this->tabs->GetChildLayoutAt(2)->GetRect()));
@@ -125,9 +125,8 @@ TEST_F(GuiTabbedLayoutTest, NewTabsReplaceTheOldOnesWithTheirContent)
     EXPECT_NE(nullptr, this->tabs->Find("TabButton1"));
     EXPECT_EQ(nullptr, this->tabs->Find("TabButton2"));
     // placed at once, as the layout is shown
-    EXPECT_TRUE(RectNear(rectangle(this->BrushSize("tabbutton_n").x, 0.0f, 2 * this->BrushSize("tabbutton_n").x,
-                                   this->BrushSize("tabbutton_n").y),
-                         this->tabs->GetTabButtonAt(1)->GetRect()));
+    const vector2 tab = this->BrushSize("tabbutton_n");
+    EXPECT_TRUE(RectNear(rectangle(tab.x, 0.0f, 2 * tab.x, tab.y), this->tabs->GetTabButtonAt(1)->GetRect()));
 }
 
 TEST_F(GuiTabbedLayoutTest, BadTabNumbersAreRefusedWithAMessage)
@@ -142,15 +141,15 @@ TEST_F(GuiTabbedLayoutTest, BadTabNumbersAreRefusedWithAMessage)
     EXPECT_EQ("1S0-0-", this->States());
     EXPECT_EQ(nullptr, this->tabs->GetTabButtonAt(3));
     EXPECT_EQ(nullptr, this->tabs->GetChildLayoutAt(-1));
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTabbedLayout::SetNumTabs(): 'tabs' keeps 3 tabs, 0 is less than one"));
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTabbedLayout::SetActiveTab(): 'tabs' has no tab 3 (it has 3)"));
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTabbedLayout::GetTabButtonAt(): 'tabs' has no tab 3 (it has 3)"));
+    EXPECT_TRUE(this->Logged("nGuiTabbedLayout::SetNumTabs(): 'tabs' keeps 3 tabs, 0 is less than one"));
+    EXPECT_TRUE(this->Logged("nGuiTabbedLayout::SetActiveTab(): 'tabs' has no tab 3 (it has 3)"));
+    EXPECT_TRUE(this->Logged("nGuiTabbedLayout::GetTabButtonAt(): 'tabs' has no tab 3 (it has 3)"));
 
     // without tabs the layout shows as an empty one
-    nGuiTabbedLayout* empty = this->New<nGuiTabbedLayout>("nguitabbedlayout", this->PathOf(this->window) + "/empty",
-                                                          rectangle(0.0f, 0.0f, 0.1f, 0.1f));
+    nGuiTabbedLayout* empty = this->New<nGuiTabbedLayout>(
+        "nguitabbedlayout", this->PathOf(this->window) + "/empty", rectangle(0.0f, 0.0f, 0.1f, 0.1f));
     empty->Show();
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTabbedLayout::OnShow(): 'empty' has no tabs, 'setnumtabs' first"));
+    EXPECT_TRUE(this->Logged("nGuiTabbedLayout::OnShow(): 'empty' has no tabs, 'setnumtabs' first"));
 }
 
 class GuiTextTableTest : public GuiDialogTest
@@ -206,7 +205,7 @@ TEST_F(GuiTextTableTest, ColumnsShareTheTextAreaBetweenTheBorders)
     this->log->text.clear();
     table->SetCell(3, 0, "x");
     table->SetColumnAttrs(-1, vector4(), nGuiTextLabel::Left, 0.1f);
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTextTable::SetCell(): 'table' has no cell 3, 0 (it has 3 x 2)"));
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiTextTable::SetColumnAttrs(): 'table' has no column -1 (it has 3)"));
+    EXPECT_TRUE(this->Logged("nGuiTextTable::SetCell(): 'table' has no cell 3, 0 (it has 3 x 2)"));
+    EXPECT_TRUE(this->Logged("nGuiTextTable::SetColumnAttrs(): 'table' has no column -1 (it has 3)"));
     EXPECT_STREQ("", table->GetCell(3, 0));
 }
