@@ -42,6 +42,9 @@ public:
     /// the full path: folder path, "/", entry name
     virtual nString GetEntryName();
     virtual EntryType GetEntryType();
+    /// the folder exists but its entries could not be read (no permission):
+    /// it lists as empty
+    bool ReadFailed() const { return this->readFailed; }
 
 protected:
     /// one entry of the snapshot taken by SetToFirstEntry()
@@ -55,6 +58,7 @@ protected:
     bool HasEntry() const;
 
     bool empty;
+    bool readFailed;
     /// mangled folder path; empty while closed
     nString path;
     /// full name of the current entry

@@ -9,7 +9,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-nDirectory::nDirectory() : empty(true), entries(nullptr), curEntry(0)
+nDirectory::nDirectory() : empty(true), readFailed(false), entries(nullptr), curEntry(0)
 {
 }
 
@@ -47,6 +47,7 @@ void nDirectory::Close()
     this->path.Clear();
     this->apath.Clear();
     this->empty = true;
+    this->readFailed = false;
 }
 
 bool nDirectory::IsOpen() const
@@ -73,6 +74,7 @@ bool nDirectory::SetToFirstEntry()
     this->curEntry = 0;
 
     DIR* dir = opendir(this->path.Get());
+    this->readFailed = (nullptr == dir);
     if (!dir)
     {
         return false;
