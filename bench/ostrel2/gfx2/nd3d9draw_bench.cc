@@ -14,11 +14,13 @@
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "platform/gfx/gl/glinc.h"
+#include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -130,124 +132,6 @@ void BM_DrawCpuNullDevice(benchmark::State& state)
 }
 BENCHMARK(BM_DrawCpuNullDevice);
 
-const char* const RawVertex = R"(#version 330 core
-in vec3 POSITION;
-in vec3 NORMAL;
-uniform mat4 Model;
-uniform mat4 ModelViewProjection;
-out vec3 n;
-void main() { gl_Position = ModelViewProjection * vec4(POSITION, 1.0); n = mat3(Model) * NORMAL; }
-)";
-const char* const RawFragment = R"(#version 330 core
-in vec3 n;
-out vec4 color;
-void main() { color = vec4(vec3(0.2) + max(dot(normalize(n), vec3(0.3, 0.8, 0.5)), 0.0), 1.0); }
-)";
-
-/// the same cubes straight against GL
-struct RawScene
-{
-    RawScene()
-    {
-        auto compile = [](GLenum stage, const char* text) {
-            GLuint s = glCreateShader(stage);
-            glShaderSource(s, 1, &text, nullptr);
-            glCompileShader(s);
-            return s;
-        };
-        GLuint vs = compile(GL_VERTEX_SHADER, RawVertex);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, RawFragment);
-        this->program = glCreateProgram();
-        glAttachShader(this->program, vs);
-        glAttachShader(this->program, fs);
-        glBindAttribLocation(this->program, 0, "POSITION");
-        glBindAttribLocation(this->program, 1, "NORMAL");
-        glLinkProgram(this->program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        this->model = glGetUniformLocation(this->program, "Model");
-        this->mvp = glGetUniformLocation(this->program, "ModelViewProjection");
-        float vertices[8 * 6];
-        for (int i = 0; i < 8; i++)
-        {
-            const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
-            const float v[6] = {x, y, z, x, y, z};
-            for (int k = 0; k < 6; k++)
-            {
-                vertices[6 * i + k] = v[k];
-            }
-        }
-        static const uint16_t cube[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        glGenVertexArrays(1, &this->vao);
-        glBindVertexArray(this->vao);
-        glGenBuffers(1, &this->vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, this->vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-        glGenBuffers(1, &this->ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, this->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(cube), cube, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-        glBindVertexArray(0);
-        glGenRenderbuffers(2, this->buffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, this->buffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1024, 768);
-        glBindRenderbuffer(GL_RENDERBUFFER, this->buffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1024, 768);
-        glGenFramebuffers(1, &this->fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, this->fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, this->buffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, this->buffers[1]);
-    }
-    ~RawScene()
-    {
-        glDeleteFramebuffers(1, &this->fbo);
-        glDeleteRenderbuffers(2, this->buffers);
-        glDeleteBuffers(1, &this->vbo);
-        glDeleteBuffers(1, &this->ibo);
-        glDeleteVertexArrays(1, &this->vao);
-        glDeleteProgram(this->program);
-    }
-
-    void Frame(nD3D9Server* gfx)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, this->fbo);
-        glViewport(0, 0, 1024, 768);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(this->program);
-        glBindVertexArray(this->vao);
-        const matrix44 viewProjection = gfx->GetTransform(nGfxServer2::ViewProjection);
-        for (int i = 0; i < DrawsPerFrame; i++)
-        {
-            const matrix44 m = ModelOf(i);
-            const matrix44 mvp = m * viewProjection;
-            glUniformMatrix4fv(this->model, 1, GL_FALSE, &m.m[0][0]);
-            glUniformMatrix4fv(this->mvp, 1, GL_FALSE, &mvp.m[0][0]);
-            glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
-        }
-        glBindVertexArray(0);
-        glFinish();
-    }
-
-    GLuint program = 0;
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ibo = 0;
-    GLuint buffers[2] = {0, 0};
-    GLuint fbo = 0;
-    GLint model = -1;
-    GLint mvp = -1;
-};
-
 void BM_ThousandCubesGL(benchmark::State& state)
 {
     setenv("LP_NUM_THREADS", "2", 1);
@@ -262,15 +146,23 @@ void BM_ThousandCubesGL(benchmark::State& state)
     SetCamera(d.gfx);
     double serverSeconds = 0.0;
     double rawSeconds = 0.0;
+    std::vector<matrix44> models;
+    for (int i = 0; i < DrawsPerFrame; i++)
     {
-        RawScene raw;
+        models.push_back(ModelOf(i));
+    }
+    vector3 towardsLight(0.3f, 0.8f, 0.5f);
+    towardsLight.Norm();
+    {
+        rawcubes::Scene raw(1024, 768);
         for (auto _ : state)
         {
             auto t0 = std::chrono::steady_clock::now();
             ServerFrame(d.gfx, mesh);
             glFinish();
             auto t1 = std::chrono::steady_clock::now();
-            raw.Frame(d.gfx);
+            const matrix44& viewProjection = d.gfx->GetTransform(nGfxServer2::ViewProjection);
+            raw.Frame(models.data(), DrawsPerFrame, viewProjection, towardsLight);
             auto t2 = std::chrono::steady_clock::now();
             // the raw frame moved GL's bindings behind the device's back
             device->InvalidateGLState();

@@ -10,11 +10,13 @@
 //  Counters: the cells visited, found outside and found visible for the
 //  camera in the last frame, the boxes the camera tested in it (a cell found
 //  inside hands that down: its subtree is visited, but neither it nor its
-//  entities are tested), the shapes seen and lit, "ratio"
-//  (server / raw) and "raw_us". The allocations of a frame are counted in
-//  the GL frame's benchmark.
+//  entities are tested), the shapes seen and lit, "ratio" (server / raw),
+//  "raw_us", and "allocs/frame": the heap allocations of a turn of whole
+//  frames (visibility, attaching, the scene drawn on the null device,
+//  presenting), which must be 0.
 //------------------------------------------------------------------------------
 #include "benchlevel.h"
+#include "support/heapcount.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +149,16 @@ void BM_VisibilityOfAThousandStaticAndFiftyMoving(benchmark::State& state)
         FinishFrame(server);
         state.ResumeTiming();
     }
+    // whole frames, a whole turn: the movers pass through every cell again
+    const long allocationsBefore = heapcount::Allocations().load();
+    for (int i = 0; i < benchlevel::FramesPerTurn; i++)
+    {
+        scene.Move(frame++);
+        server->BeginRender();
+        FinishFrame(server);
+    }
+    state.counters["allocs/frame"] =
+        double(heapcount::Allocations().load() - allocationsBefore) / double(benchlevel::FramesPerTurn);
     camera->numTests = 0;
     scene.Move(frame++);
     server->BeginRender();

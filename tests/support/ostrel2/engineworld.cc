@@ -276,3 +276,26 @@ std::string World::MakeDir(const char* hint) const
     return testenv::MakeTempDir(hint);
 }
 }
+
+namespace engineworld
+{
+std::string LitShapesRenderPath()
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<RenderPath name=\"litshapes\" shaderPath=\"" +
+           testenv::SourceDir() +
+           "/data/shaders\">\n"
+           "  <Shaders>\n"
+           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
+           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
+           "  </Shaders>\n"
+           "  <Section name=\"default\">\n"
+           "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
+           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
+           "        <Sequence shader=\"static\"/>\n"
+           "      </Phase>\n"
+           "    </Pass>\n"
+           "  </Section>\n"
+           "</RenderPath>\n";
+}
+}

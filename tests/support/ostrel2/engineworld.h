@@ -133,5 +133,10 @@ private:
     nRef<nRoot> servers[nServerTable::NumSlots];
     testenv::CaptureLog log;
 };
+
+/// A render path of one pass: a clear to dark blue, then the shapes of the
+/// shader alias "static" (the program's lit mesh effect) once per light.
+/// The effects come from the source tree.
+std::string LitShapesRenderPath();
 }
 #endif

@@ -4,6 +4,7 @@
 //  A small project folder for tests that open the foundation server: the
 //  start-up script and, where a test wants them, archives.
 //------------------------------------------------------------------------------
+#include "support/ostrel2/engineworld.h"
 #include "support/testenv.h"
 
 #include <cstdint>
@@ -24,27 +25,10 @@ const char* const kStartupScript =
     "proc OnStartup {} { puts \"OnStartup ran\" }\n"
     "proc OnShutdown {} { puts \"OnShutdown ran\" }\n";
 
-/// A render path for the graphics layer: one pass that clears and draws
-/// the shapes of the render path shader "static" (the program's lit mesh
-/// effect) once per light. The shaders come from the source tree.
+/// the render path of the graphics layer's tests: one lit pass
 inline std::string RenderPathXml()
 {
-    return "<?xml version=\"1.0\"?>\n"
-           "<RenderPath name=\"test\" shaderPath=\"" +
-           testenv::SourceDir() +
-           "/data/shaders\">\n"
-           "  <Shaders>\n"
-           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
-           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
-           "  </Shaders>\n"
-           "  <Section name=\"default\">\n"
-           "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
-           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
-           "        <Sequence shader=\"static\"/>\n"
-           "      </Phase>\n"
-           "    </Pass>\n"
-           "  </Section>\n"
-           "</RenderPath>\n";
+    return engineworld::LitShapesRenderPath();
 }
 
 /// the script line that makes the scene server read a render path file

@@ -2,7 +2,7 @@
 //  Graphics::Cell, Graphics::CellTreeBuilder and Graphics::Level: the quad
 //  tree of cells, where entities are kept, and moving between cells.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 
 namespace
 {

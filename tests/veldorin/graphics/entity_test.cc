@@ -2,7 +2,7 @@
 //  Graphics::Entity: activation and resources, boxes, the clock, the render
 //  box with its shadows, and what a render hands the scene server.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nscenenode.h"
 #include "scene/nsceneserver.h"

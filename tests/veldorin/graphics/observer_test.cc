@@ -2,7 +2,7 @@
 //  Graphics::CameraEntity and Graphics::LightEntity: their matrices, light
 //  nodes and what each of them reaches.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nlightnode.h"
@@ -122,7 +122,7 @@ TEST_F(GraphicsTest, APointOrSpotLightReachesItsRangeAndADirectionalOneEverythin
     {
         EXPECT_EQ(E::Inside, light->GetBoxClipStatus(c.box)) << c.what;
     }
-    light->GetLight().SetType(nLight::Type(7));
+    light->GetLight().SetType(nLight::Type(3));
     EXPECT_OSTREL_FATAL(light->GetBoxClipStatus(cases[0].box), "LightEntity::GetBoxClipStatus\\(\\) Invalid light type!");
     light->GetLight().SetType(nLight::Point);
 }

@@ -2,7 +2,7 @@
 //  Graphics::Resource: loading object files below "/res/gfx", sharing the
 //  loaded nodes, and letting them go with the last user.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nscenenode.h"
 

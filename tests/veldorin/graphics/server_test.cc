@@ -2,7 +2,7 @@
 //  Graphics::Server: opening and closing, the frame, its counters, dialog-box
 //  mode and the pick query.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "gfx2/nd3d9server.h"
 #include "graphics/animtable.h"
 #include "platform/gfx/null/nulldevice.h"
@@ -209,4 +209,22 @@ TEST_F(GraphicsTest, AMissingRenderPathIsFatal)
     this->server->Close();
     this->server->SetRenderPath("home:missing.xml");
     EXPECT_OSTREL_FATAL(this->server->Open(), "could not open render path file 'home:missing.xml'");
+}
+
+TEST_F(GraphicsTest, DebugDrawingShowsTheBoxOfEveryShape)
+{
+    this->WriteResource("test/box", Box(vector3(-1, -1, -1), vector3(1, 1, 1)));
+    this->MakeLevel(3, Box(vector3(-100, -10, -100), vector3(100, 10, 100)));
+    this->PlaceCamera(vector3(0, 0, 50), vector3(0, 0, 0));
+    this->AddShape("test/box", vector3(0, 0, 0));
+    this->AddShape("test/box", vector3(60, 0, 60));
+    // seen or not, lit or not: every shape of the tree, no light
+    this->AddShape("test/box", vector3(0, 0, 90));
+    this->AddLight(nLight::Point, vector3(0, 0, 5), 10.0f);
+    ASSERT_TRUE(this->server->BeginRender());
+    this->server->Render();
+    const uint32_t before = NullDevice()->NumDrawCalls();
+    this->server->RenderDebug();
+    EXPECT_EQ(before + 3, NullDevice()->NumDrawCalls());
+    this->server->EndRender();
 }

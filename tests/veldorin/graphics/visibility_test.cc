@@ -3,7 +3,7 @@
 //  camera sees, which shapes they light, which shapes the camera sees, the
 //  limits of distance and size, and the counters that show the work done.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 
 namespace
 {

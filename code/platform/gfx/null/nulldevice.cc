@@ -184,6 +184,15 @@ void NullDevice::MakeSurfaces()
     }
 }
 
+template <class... Args> void NullDevice::RecordCall(const char* name, const Args&... args)
+{
+    // a benchmark switches recording off: no text is put together then
+    if (this->recording)
+    {
+        this->Record(CallText(name, args...));
+    }
+}
+
 void NullDevice::Record(const std::string& call)
 {
     if (!this->recording)
@@ -259,14 +268,14 @@ uint32_t NullDevice::NextOcclusionResult()
 
 Result NullDevice::TestCooperativeLevel()
 {
-    this->Record(CallText("TestCooperativeLevel"));
+    this->RecordCall("TestCooperativeLevel");
     return this->cooperativeLevel;
 }
 
 Result NullDevice::Reset(const PresentParams& params)
 {
-    this->Record(CallText("Reset", params.backBufferWidth, params.backBufferHeight,
-                          FormatName(params.backBufferFormat), FormatName(params.autoDepthStencilFormat)));
+    this->RecordCall("Reset", params.backBufferWidth, params.backBufferHeight,
+                          FormatName(params.backBufferFormat), FormatName(params.autoDepthStencilFormat));
     if (this->cooperativeLevel == Result::DeviceLost)
     {
         return Result::DeviceLost;
@@ -288,7 +297,7 @@ Result NullDevice::Reset(const PresentParams& params)
 
 Result NullDevice::Present()
 {
-    this->Record(CallText("Present"));
+    this->RecordCall("Present");
     if (this->state.inScene)
     {
         return Result::InvalidCall;
@@ -303,113 +312,113 @@ Result NullDevice::Present()
 
 Result NullDevice::SetDialogBoxMode(bool enable)
 {
-    this->Record(CallText("SetDialogBoxMode", enable ? 1 : 0));
+    this->RecordCall("SetDialogBoxMode", enable ? 1 : 0);
     return Device::SetDialogBoxMode(enable);
 }
 
 Result NullDevice::SetSoftwareVertexProcessing(bool software)
 {
-    this->Record(CallText("SetSoftwareVertexProcessing", software ? 1 : 0));
+    this->RecordCall("SetSoftwareVertexProcessing", software ? 1 : 0);
     return Device::SetSoftwareVertexProcessing(software);
 }
 
 Result NullDevice::SetGammaRamp(const GammaRamp& ramp, bool calibrate)
 {
-    this->Record(CallText("SetGammaRamp", calibrate ? 1 : 0));
+    this->RecordCall("SetGammaRamp", calibrate ? 1 : 0);
     return Device::SetGammaRamp(ramp, calibrate);
 }
 
 Result NullDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surface* image)
 {
-    this->Record(CallText("SetCursorProperties", hotSpotX, hotSpotY));
+    this->RecordCall("SetCursorProperties", hotSpotX, hotSpotY);
     return Device::SetCursorProperties(hotSpotX, hotSpotY, image);
 }
 
 void NullDevice::SetCursorPosition(int x, int y)
 {
-    this->Record(CallText("SetCursorPosition", x, y));
+    this->RecordCall("SetCursorPosition", x, y);
     Device::SetCursorPosition(x, y);
 }
 
 bool NullDevice::ShowCursor(bool show)
 {
-    this->Record(CallText("ShowCursor", show ? 1 : 0));
+    this->RecordCall("ShowCursor", show ? 1 : 0);
     return Device::ShowCursor(show);
 }
 
 Result NullDevice::CreateVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool,
                                       std::unique_ptr<VertexBuffer>* out)
 {
-    this->Record(CallText("CreateVertexBuffer", byteSize, usage, uint32_t(pool)));
+    this->RecordCall("CreateVertexBuffer", byteSize, usage, uint32_t(pool));
     return Device::CreateVertexBuffer(byteSize, usage, pool, out);
 }
 
 Result NullDevice::CreateIndexBuffer(uint32_t byteSize, uint32_t usage, Format format, Pool pool,
                                      std::unique_ptr<IndexBuffer>* out)
 {
-    this->Record(CallText("CreateIndexBuffer", byteSize, usage, FormatName(format), uint32_t(pool)));
+    this->RecordCall("CreateIndexBuffer", byteSize, usage, FormatName(format), uint32_t(pool));
     return Device::CreateIndexBuffer(byteSize, usage, format, pool, out);
 }
 
 Result NullDevice::CreateVertexDeclaration(const std::vector<VertexElement>& elements,
                                            std::unique_ptr<VertexDeclaration>* out)
 {
-    this->Record(CallText("CreateVertexDeclaration", elements.size()));
+    this->RecordCall("CreateVertexDeclaration", elements.size());
     return Device::CreateVertexDeclaration(elements, out);
 }
 
 Result NullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                                  Pool pool, std::unique_ptr<Texture>* out)
 {
-    this->Record(CallText("CreateTexture", width, height, levels, usage, FormatName(format), uint32_t(pool)));
+    this->RecordCall("CreateTexture", width, height, levels, usage, FormatName(format), uint32_t(pool));
     return Device::CreateTexture(width, height, levels, usage, format, pool, out);
 }
 
 Result NullDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format,
                                      Pool pool, std::unique_ptr<CubeTexture>* out)
 {
-    this->Record(CallText("CreateCubeTexture", edgeLength, levels, usage, FormatName(format), uint32_t(pool)));
+    this->RecordCall("CreateCubeTexture", edgeLength, levels, usage, FormatName(format), uint32_t(pool));
     return Device::CreateCubeTexture(edgeLength, levels, usage, format, pool, out);
 }
 
 Result NullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format,
                                              uint32_t multiSampleType, bool discard, std::unique_ptr<Surface>* out)
 {
-    this->Record(CallText("CreateDepthStencilSurface", width, height, FormatName(format), multiSampleType,
-                          discard ? 1 : 0));
+    this->RecordCall("CreateDepthStencilSurface", width, height, FormatName(format), multiSampleType,
+                          discard ? 1 : 0);
     return Device::CreateDepthStencilSurface(width, height, format, multiSampleType, discard, out);
 }
 
 Result NullDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
                                                std::unique_ptr<Surface>* out)
 {
-    this->Record(CallText("CreateOffscreenPlainSurface", width, height, FormatName(format), uint32_t(pool)));
+    this->RecordCall("CreateOffscreenPlainSurface", width, height, FormatName(format), uint32_t(pool));
     return Device::CreateOffscreenPlainSurface(width, height, format, pool, out);
 }
 
 Result NullDevice::CreateQuery(QueryType type, std::unique_ptr<Query>* out)
 {
-    this->Record(CallText("CreateQuery", uint32_t(type)));
+    this->RecordCall("CreateQuery", uint32_t(type));
     return Device::CreateQuery(type, out);
 }
 
 Result NullDevice::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                  std::unique_ptr<Program>* out, std::string* log)
 {
-    this->Record(CallText("CreateProgram"));
+    this->RecordCall("CreateProgram");
     return Device::CreateProgram(vertexSource, fragmentSource, out, log);
 }
 
 Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* destination)
 {
-    this->Record(CallText("GetRenderTargetData"));
+    this->RecordCall("GetRenderTargetData");
     return Device::GetRenderTargetData(renderTarget, destination);
 }
 
 Result NullDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
                                TextureFilter filter)
 {
-    this->Record(CallText("StretchRect", uint32_t(filter)));
+    this->RecordCall("StretchRect", uint32_t(filter));
     return Device::StretchRect(source, sourceRect, dest, destRect, filter);
 }
 
@@ -502,19 +511,19 @@ Result NullDevice::BlitRect(Surface*, const Rect&, Surface*, const Rect&, Textur
 
 Result NullDevice::BeginScene()
 {
-    this->Record(CallText("BeginScene"));
+    this->RecordCall("BeginScene");
     return Device::BeginScene();
 }
 
 Result NullDevice::EndScene()
 {
-    this->Record(CallText("EndScene"));
+    this->RecordCall("EndScene");
     return Device::EndScene();
 }
 
 Result NullDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t stencil)
 {
-    this->Record(CallText("Clear", clearFlags, Hex(color), z, stencil));
+    this->RecordCall("Clear", clearFlags, Hex(color), z, stencil);
     return Device::Clear(clearFlags, color, z, stencil);
 }
 
@@ -542,25 +551,25 @@ void NullDevice::ClearTargets(uint32_t clearFlags, Color color, float, uint32_t)
 
 Result NullDevice::SetRenderTarget(uint32_t index, Surface* surface)
 {
-    this->Record(CallText("SetRenderTarget", index, surface ? 1 : 0));
+    this->RecordCall("SetRenderTarget", index, surface ? 1 : 0);
     return Device::SetRenderTarget(index, surface);
 }
 
 Result NullDevice::SetDepthStencilSurface(Surface* surface)
 {
-    this->Record(CallText("SetDepthStencilSurface", surface ? 1 : 0));
+    this->RecordCall("SetDepthStencilSurface", surface ? 1 : 0);
     return Device::SetDepthStencilSurface(surface);
 }
 
 Result NullDevice::SetViewport(const Viewport& v)
 {
-    this->Record(CallText("SetViewport", v.x, v.y, v.width, v.height, v.minZ, v.maxZ));
+    this->RecordCall("SetViewport", v.x, v.y, v.width, v.height, v.minZ, v.maxZ);
     return Device::SetViewport(v);
 }
 
 Result NullDevice::SetScissorRect(const Rect& r)
 {
-    this->Record(CallText("SetScissorRect", r.left, r.top, r.right, r.bottom));
+    this->RecordCall("SetScissorRect", r.left, r.top, r.right, r.bottom);
     return Device::SetScissorRect(r);
 }
 
@@ -568,68 +577,68 @@ Result NullDevice::SetClipPlane(uint32_t index, const float plane[4])
 {
     if (plane)
     {
-        this->Record(CallText("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
+        this->RecordCall("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]);
     }
     return Device::SetClipPlane(index, plane);
 }
 
 Result NullDevice::SetRenderState(RenderState s, uint32_t value)
 {
-    this->Record(CallText("SetRenderState", RenderStateName(s), value));
+    this->RecordCall("SetRenderState", RenderStateName(s), value);
     return Device::SetRenderState(s, value);
 }
 
 Result NullDevice::SetSamplerState(uint32_t unit, SamplerState s, uint32_t value)
 {
-    this->Record(CallText("SetSamplerState", unit, SamplerStateName(s), value));
+    this->RecordCall("SetSamplerState", unit, SamplerStateName(s), value);
     return Device::SetSamplerState(unit, s, value);
 }
 
 Result NullDevice::SetTexture(uint32_t unit, BaseTexture* texture)
 {
-    this->Record(CallText("SetTexture", unit, texture ? 1 : 0));
+    this->RecordCall("SetTexture", unit, texture ? 1 : 0);
     return Device::SetTexture(unit, texture);
 }
 
 Result NullDevice::SetLight(uint32_t index, const Light& l)
 {
-    this->Record(CallText("SetLight", index, uint32_t(l.type)));
+    this->RecordCall("SetLight", index, uint32_t(l.type));
     return Device::SetLight(index, l);
 }
 
 Result NullDevice::LightEnable(uint32_t index, bool enable)
 {
-    this->Record(CallText("LightEnable", index, enable ? 1 : 0));
+    this->RecordCall("LightEnable", index, enable ? 1 : 0);
     return Device::LightEnable(index, enable);
 }
 
 Result NullDevice::SetVertexDeclaration(VertexDeclaration* declaration)
 {
-    this->Record(CallText("SetVertexDeclaration", declaration ? 1 : 0));
+    this->RecordCall("SetVertexDeclaration", declaration ? 1 : 0);
     return Device::SetVertexDeclaration(declaration);
 }
 
 Result NullDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride)
 {
-    this->Record(CallText("SetStreamSource", stream, buffer ? 1 : 0, offset, stride));
+    this->RecordCall("SetStreamSource", stream, buffer ? 1 : 0, offset, stride);
     return Device::SetStreamSource(stream, buffer, offset, stride);
 }
 
 Result NullDevice::SetStreamSourceFreq(uint32_t stream, StreamFrequency frequency, uint32_t divider)
 {
-    this->Record(CallText("SetStreamSourceFreq", stream, uint32_t(frequency), divider));
+    this->RecordCall("SetStreamSourceFreq", stream, uint32_t(frequency), divider);
     return Device::SetStreamSourceFreq(stream, frequency, divider);
 }
 
 Result NullDevice::SetIndices(IndexBuffer* indices)
 {
-    this->Record(CallText("SetIndices", indices ? 1 : 0));
+    this->RecordCall("SetIndices", indices ? 1 : 0);
     return Device::SetIndices(indices);
 }
 
 Result NullDevice::SetProgram(Program* program)
 {
-    this->Record(CallText("SetProgram", program ? 1 : 0));
+    this->RecordCall("SetProgram", program ? 1 : 0);
     return Device::SetProgram(program);
 }
 
@@ -641,22 +650,22 @@ void NullDevice::CountDraw(uint32_t primitiveCount)
 
 Result NullDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
-    this->Record(CallText("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount));
+    this->RecordCall("DrawPrimitive", PrimitiveName(type), startVertex, primitiveCount);
     return Device::DrawPrimitive(type, startVertex, primitiveCount);
 }
 
 Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
                                         uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount)
 {
-    this->Record(CallText("DrawIndexedPrimitive", PrimitiveName(type), baseVertexIndex, minIndex, numVertices,
-                          startIndex, primitiveCount));
+    this->RecordCall("DrawIndexedPrimitive", PrimitiveName(type), baseVertexIndex, minIndex, numVertices,
+                          startIndex, primitiveCount);
     return Device::DrawIndexedPrimitive(type, baseVertexIndex, minIndex, numVertices, startIndex, primitiveCount);
 }
 
 Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                    uint32_t stride)
 {
-    this->Record(CallText("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride));
+    this->RecordCall("DrawPrimitiveUP", PrimitiveName(type), primitiveCount, stride);
     return Device::DrawPrimitiveUP(type, primitiveCount, vertices, stride);
 }
 
@@ -664,8 +673,8 @@ Result NullDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
                                           uint32_t primitiveCount, const void* indices, Format indexFormat,
                                           const void* vertices, uint32_t stride)
 {
-    this->Record(CallText("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices, primitiveCount,
-                          FormatName(indexFormat), stride));
+    this->RecordCall("DrawIndexedPrimitiveUP", PrimitiveName(type), minIndex, numVertices, primitiveCount,
+                          FormatName(indexFormat), stride);
     return Device::DrawIndexedPrimitiveUP(type, minIndex, numVertices, primitiveCount, indices, indexFormat,
                                           vertices, stride);
 }

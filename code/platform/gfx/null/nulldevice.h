@@ -178,6 +178,8 @@ protected:
                                    const void* vertices, uint32_t stride) override;
 
 private:
+    /// Records the call's text, put together only while recording.
+    template <class... Args> void RecordCall(const char* name, const Args&... args);
     void MakeSurfaces();
     void CountDraw(uint32_t primitiveCount);
     /// keeps `count` vertices from `first` at `base`, when capturing

@@ -28,27 +28,6 @@ namespace
 {
 const int Size = 64;
 
-/// the render path: the "static" shapes lit once per light after a clear
-std::string RenderPath()
-{
-    return "<?xml version=\"1.0\"?>\n"
-           "<RenderPath name=\"scenegl\" shaderPath=\"" +
-           testenv::SourceDir() +
-           "/data/shaders\">\n"
-           "  <Shaders>\n"
-           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
-           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
-           "  </Shaders>\n"
-           "  <Section name=\"default\">\n"
-           "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
-           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
-           "        <Sequence shader=\"static\"/>\n"
-           "      </Phase>\n"
-           "    </Pass>\n"
-           "  </Section>\n"
-           "</RenderPath>\n";
-}
-
 /// a transform turned about y with a shape of the whole cube below it
 const char* const CubeScene = "# ---\n"
                               "# $parser:ntclserver$ $class:ntransformnode$\n"
@@ -75,7 +54,7 @@ protected:
         this->gfx = this->world.Gfx();
         this->scene = this->world.Scene();
         this->dir = testenv::MakeTempDir("scenegl");
-        ASSERT_TRUE(this->world.OpenScene(RenderPath())) << this->log.text;
+        ASSERT_TRUE(this->world.OpenScene(engineworld::LitShapesRenderPath())) << this->log.text;
         nCamera2 camera(60.0f, 1.0f, 0.1f, 100.0f);
         this->gfx->SetCamera(camera);
     }

@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
 //  The graphics layer's test fixture.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "file/nfileserver2.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"

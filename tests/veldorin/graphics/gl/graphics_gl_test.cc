@@ -4,7 +4,7 @@
 //  server's frame and compared with a reference picture made by our own
 //  run and checked by eye.
 //------------------------------------------------------------------------------
-#include "graphicstest.h"
+#include "support/veldorin/graphicstest.h"
 #include "gfx2/nd3d9server.h"
 #include "ostrel2/gfx2/meshfiles.h"
 #include "support/glpicture.h"
@@ -74,7 +74,7 @@ TEST_F(GraphicsGLTest, ALitCubeSeenThroughTheLevelsCameraMatchesItsReference)
     EXPECT_GT(Brightness(pixels[centre]), 3 * 0.2 * 255 * 0.5);
     const long background = std::count(pixels.begin(), pixels.end(), 0x0000003Fu);
     EXPECT_GT(background, this->displaySize * this->displaySize / 4) << "the cube does not fill the picture";
-    const std::string reference = testenv::SourceDir() + "/tests/veldorin/graphics/fixtures/litcube.png";
+    const std::string reference = testenv::SourceDir() + "/tests/veldorin/graphics/gl/fixtures/litcube.png";
     EXPECT_TRUE(testenv::MatchesReference(gfx, pixels, this->displaySize, reference));
 
     // unlit, the same cube is darker at the centre

@@ -1,5 +1,5 @@
-#ifndef TESTS_VELDORIN_GRAPHICS_GRAPHICSTEST_H
-#define TESTS_VELDORIN_GRAPHICS_GRAPHICSTEST_H
+#ifndef TESTS_SUPPORT_VELDORIN_GRAPHICSTEST_H
+#define TESTS_SUPPORT_VELDORIN_GRAPHICSTEST_H
 //------------------------------------------------------------------------------
 //  The graphics layer's tests: a foundation server opened on a small data
 //  tree (its start-up procedure "OnGraphicsStartup" names the test render
