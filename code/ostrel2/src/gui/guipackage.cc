@@ -36,4 +36,6 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguitooltip", nGuiToolTip);
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
+    N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
+    N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
 }
