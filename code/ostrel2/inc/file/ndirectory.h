@@ -15,6 +15,8 @@
 #include "util/narray.h"
 #include "util/nstring.h"
 
+#include <string>
+
 class nDirectory
 {
 public:
@@ -50,7 +52,8 @@ protected:
     /// one entry of the snapshot taken by SetToFirstEntry()
     struct Entry
     {
-        nString name;
+        /// moves cheaply while the snapshot grows and sorts
+        std::string name;
         EntryType type = FILE;
     };
 
