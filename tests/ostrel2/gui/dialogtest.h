@@ -7,7 +7,7 @@
 //    "titlebar" 64 x 24, "close_*" and "size_*" 16 x 12, "window" 64 x 64,
 //    "menu_n"/"menu_h" 64 x 12, "button_*" 64 x 24, "bgmessagebox"
 //    256 x 192, "tabbutton_*" 64 x 12, "icon" 32 x 24, and the entry and
-//    list brushes at 16 x 12.
+//    list brushes at 16 x 12; the vertical slider's brushes at 16 x 16.
 //  The window border is (0.004, 0.003, 0.006, 0.005).
 //------------------------------------------------------------------------------
 #include "guitest.h"
@@ -41,6 +41,17 @@ protected:
         {
             this->userSkin->AddBrush(b.name, "tex:gui_256x256.png", vector2(b.x, b.y), vector2(b.w, b.h), white);
         }
+        // the scroll slider of the lists
+        for (const char* base : {"arrowup", "arrowdown", "sliderknobvert"})
+        {
+            for (const char* state : {"_n", "_p", "_h"})
+            {
+                this->userSkin->AddBrush((std::string(base) + state).c_str(), "tex:gui_256x256.png",
+                                         vector2(0.0f, 128.0f), vector2(16.0f, 16.0f), white);
+            }
+        }
+        this->userSkin->AddBrush("slidervert_bg", "tex:gui_256x256.png", vector2(0.0f, 128.0f),
+                                 vector2(16.0f, 16.0f), white);
         this->userSkin->SetWindowBorder(vector4(0.004f, 0.003f, 0.006f, 0.005f));
         this->userSkin->SetTitleTextColor(vector4(0.1f, 0.2f, 0.3f, 1.0f));
         this->userSkin->SetButtonTextColor(vector4(0.4f, 0.5f, 0.6f, 1.0f));

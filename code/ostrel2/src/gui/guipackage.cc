@@ -27,6 +27,7 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiclientwindow", nGuiClientWindow);
     N_ADD_CLASS(ks, "nguicontextmenu", nGuiContextMenu);
     N_ADD_CLASS(ks, "nguimessagebox", nGuiMessageBox);
+    N_ADD_CLASS(ks, "nguifiledialog", nGuiFileDialog);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
     N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
@@ -37,5 +38,6 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
     N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
+    N_ADD_CLASS(ks, "nguidirlister", nGuiDirLister);
     N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
 }
