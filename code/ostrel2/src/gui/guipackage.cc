@@ -40,4 +40,5 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
     N_ADD_CLASS(ks, "nguidirlister", nGuiDirLister);
     N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
+    N_ADD_CLASS(ks, "nguiscrollbuttonlist", nGuiScrollButtonList);
 }
