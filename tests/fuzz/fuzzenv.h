@@ -4,11 +4,13 @@
 //  Shared pieces of the fuzz programs: a private temporary home (HOME,
 //  TMPDIR and the XDG folders point into it, so nothing touches the real
 //  user's files), input bytes written to a file there, a kernel whose log
-//  stays quiet, and the object tree put back after each input.
+//  stays quiet (or the engine test world with its servers), and the
+//  object tree put back after each input.
 //------------------------------------------------------------------------------
 #include "kernel/nkernelserver.h"
 #include "kernel/nloghandler.h"
 #include "kernel/nroot.h"
+#include "support/ostrel2/engineworld.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,17 +77,49 @@ public:
     }
 };
 
-/// a kernel with a quiet log, made once
+/// a kernel with a quiet log, made once (or the engine world's)
 inline nKernelServer* Kernel()
 {
     static nKernelServer* ks = [] {
         Home();
+        if (nKernelServer* world = nKernelServer::InstanceOrNull())
+        {
+            return world;
+        }
         nKernelServer* kernel = new nKernelServer;
         static QuietLog log;
         kernel->SetLogHandler(&log);
         return kernel;
     }();
     return ks;
+}
+
+/// The font library keeps a cache it never frees; the display's default
+/// font fills it (LeakSanitizer reads this at exit)
+extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+/// The engine test world with these servers, made once: the log quiet,
+/// the display open on the null device when there is a gfx server. A
+/// program calls it before anything else of the engine.
+inline engineworld::World& EngineWorld(std::initializer_list<nServerTable::Slot> slots)
+{
+    static engineworld::World* world = [slots] {
+        Home();
+        auto* w = new engineworld::World;
+        w->SetKeepLog(false);
+        w->Start(slots);
+        static QuietLog log;
+        w->Kernel()->SetLogHandler(&log);
+        if (w->Gfx() && !w->OpenDisplay())
+        {
+            abort();
+        }
+        return w;
+    }();
+    return *world;
 }
 
 namespace detail

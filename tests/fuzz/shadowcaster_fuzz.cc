@@ -4,16 +4,15 @@
 //  by design) becomes a static and a skinned caster of each group; each
 //  loaded caster builds its volume for a point and a directional light,
 //  with z-fail and z-pass, and the skinned one is skinned by a small
-//  skeleton when its joint indices name joints. The meshes live in process
-//  memory of exactly their sizes, so any overrun shows.
+//  skeleton when its joint indices name joints. The meshes are the real
+//  gfx server's on the null device, whose buffers are memory of exactly
+//  their sizes, so any overrun shows.
 //------------------------------------------------------------------------------
 #include "character/ncharskeleton.h"
 #include "fuzzenv.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/novx2loader.h"
-#include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "shadow2/nshadowserver2.h"
 #include "shadow2/nskinnedshadowcaster2.h"
@@ -23,72 +22,6 @@
 
 namespace
 {
-/// a mesh whose buffers are vectors of exactly the counts
-class nFuzzMesh : public nMesh2
-{
-public:
-    float* LockVertices() override { return this->vertices.empty() ? nullptr : this->vertices.data(); }
-    ushort* LockIndices() override { return this->indices.empty() ? nullptr : this->indices.data(); }
-
-protected:
-    ~nFuzzMesh() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    void CreateVertexBuffer() override { this->vertices.assign(size_t(this->vertexBufferByteSize) / 4, 0.0f); }
-    void CreateIndexBuffer() override { this->indices.assign(size_t(this->indexBufferByteSize) / 2, 0); }
-    void UnloadResource() override
-    {
-        nMesh2::UnloadResource();
-        std::vector<float>().swap(this->vertices);
-        std::vector<ushort>().swap(this->indices);
-    }
-
-private:
-    std::vector<float> vertices;
-    std::vector<ushort> indices;
-};
-
-class nFuzzGfxServer : public nGfxServer2
-{
-public:
-    nMesh2* NewMesh(const nString& name) override
-    {
-        return static_cast<nMesh2*>(nResourceServer::Instance()->NewResource("nfuzzmesh", name, nResource::Mesh));
-    }
-    bool AreVertexShadersEmulated() override { return false; }
-};
-}
-
-N_IMPLEMENT_CLASS(nFuzzMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nFuzzGfxServer, "ngfxserver2")
-
-namespace
-{
-void FuzzPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "nfuzzmesh", nFuzzMesh);
-    N_ADD_MODULE(ks, "nfuzzgfxserver", nFuzzGfxServer);
-}
-
-nKernelServer* Kernel()
-{
-    static nKernelServer* ks = [] {
-        nKernelServer* kernel = fuzzenv::Kernel();
-        kernel->AddPackage(FuzzPackage);
-        kernel->New("nresourceserver", "/sys/servers/resource");
-        kernel->New("nfuzzgfxserver", "/sys/servers/gfx");
-        kernel->New("nshadowserver2", "/sys/servers/shadow");
-        return kernel;
-    }();
-    return ks;
-}
-
 const int NumJoints = 4;
 
 const nCharSkeleton& Skeleton()
@@ -173,7 +106,7 @@ void Cast(nShadowCaster2* caster)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Kernel();
+    fuzzenv::EngineWorld({nServerTable::Shadow});
     const std::string path = fuzzenv::WriteInput("shadow.ovx2", data, size);
     int numGroups = 0;
     bool jointsInRange = false;

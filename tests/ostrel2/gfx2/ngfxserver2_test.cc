@@ -214,8 +214,9 @@ TEST_F(GfxTest, RemovingPointLightsLooksAtEveryLight)
 TEST_F(GfxTest, RenderTargetSlotsHoldTheirTextures)
 {
     ASSERT_TRUE(gfx->OpenDisplay());
-    nTexture2* a = static_cast<nTexture2*>(resourceServer->NewResource("ntexture2", "a", nResource::Texture));
-    nTexture2* b = static_cast<nTexture2*>(resourceServer->NewResource("ntexture2", "b", nResource::Texture));
+    // the device server's own textures, not loaded
+    nTexture2* a = gfx->NewTexture("a");
+    nTexture2* b = gfx->NewTexture("b");
     gfx->SetRenderTarget(1, a);
     EXPECT_EQ(2, a->GetRefCount());
     gfx->SetRenderTarget(1, a);

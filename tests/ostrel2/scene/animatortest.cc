@@ -10,12 +10,12 @@ void AnimatorTest::SetUp()
     SceneTest::SetUp();
     this->log = new testenv::CaptureLog;
     this->ks->SetLogHandler(this->log);
-    this->animServer = static_cast<nAnimationServer*>(this->ks->New("nanimationserver", "/sys/servers/anim"));
+    this->animServer = this->world.Get<nAnimationServer>(nServerTable::Anim);
 }
 
 void AnimatorTest::TearDown()
 {
-    this->ks->SetLogHandler(nullptr);
+    this->ks->SetLogHandler(&this->world.Log());
     SceneTest::TearDown();
     delete this->log;
 }

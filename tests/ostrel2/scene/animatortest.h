@@ -18,6 +18,10 @@ class AnimatorTest : public SceneTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    void StartWorld() override
+    {
+        this->world.Start({nServerTable::Script, nServerTable::Scene, nServerTable::Anim});
+    }
 
     /// sets (or adds) a float variable of the context
     static void SetFloat(nRenderContext& ctx, const char* name, float val);

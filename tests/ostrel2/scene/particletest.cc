@@ -24,8 +24,8 @@ const char* const ParticleNodeTest::MeshFile = "meshes:pointup.ovx2";
 void ParticleNodeTest::SetUp()
 {
     SceneTest::SetUp();
-    this->particleServer = static_cast<nParticleServer*>(ks->New("nparticleserver", "/sys/servers/particle"));
-    this->particleServer2 = static_cast<nParticleServer2*>(ks->New("nparticleserver2", "/sys/servers/particle2"));
+    this->particleServer = this->world.Get<nParticleServer>(nServerTable::Particle);
+    this->particleServer2 = this->world.Get<nParticleServer2>(nServerTable::Particle2);
     Reopen(RenderPathXml(DrawPath));
 
     // the resource a shape node of that file and the static usage looks for

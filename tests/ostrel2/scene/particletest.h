@@ -18,6 +18,10 @@ class ParticleNodeTest : public SceneTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    void StartWorld() override
+    {
+        this->world.Start({nServerTable::Script, nServerTable::Scene, nServerTable::Particle, nServerTable::Particle2});
+    }
 
     /// a node of the class at the path, drawn with "solid", emitting from
     /// the point-up mesh

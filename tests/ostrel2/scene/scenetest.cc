@@ -3,9 +3,7 @@
 //------------------------------------------------------------------------------
 #include "scenetest.h"
 
-#include "gfx2/direct3d9package.h"
 #include "gfx2/nmesharray.h"
-#include "kernel/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
@@ -29,8 +27,6 @@ namespace
 {
 void SceneTestPackage(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
     N_ADD_MODULE(ks, "ntestanimator", nTestAnimator);
     N_ADD_MODULE(ks, "ntestscenenode", nTestSceneNode);
     N_ADD_MODULE(ks, "ntestshapenode", nTestShapeNode);
@@ -723,14 +719,16 @@ void SceneTest::SetUp()
     SceneLog().clear();
     RenderLog().clear();
     nSceneTestOcclusionQuery::Occluder() = nullptr;
-    this->ks = new nKernelServer;
-    this->ks->AddPackage(SceneTestPackage);
-    this->ks->New("ntclserver", "/sys/servers/script");
-    this->ks->New("nresourceserver", "/sys/servers/resource");
-    this->ks->New("nvariableserver", "/sys/servers/variable");
-    this->gfx = static_cast<nSceneTestGfxServer*>(this->ks->New("nscenetestgfxserver", "/sys/servers/gfx"));
-    this->shadowServer = static_cast<nShadowServer2*>(this->ks->New("nshadowserver2", "/sys/servers/shadow"));
-    this->sceneServer = static_cast<nSceneServer*>(this->ks->New("nsceneserver", "/sys/servers/scene"));
+    this->world.AddClasses(SceneTestPackage);
+    this->world.SetServerClass(nServerTable::Gfx, "nscenetestgfxserver");
+    // no window feeds it: the plain input server costs nothing to make
+    this->world.SetServerClass(nServerTable::Input, "ninputserver");
+    this->world.SetDisplaySize(800, 600);
+    this->StartWorld();
+    this->ks = this->world.Kernel();
+    this->gfx = this->world.Get<nSceneTestGfxServer>(nServerTable::Gfx);
+    this->shadowServer = this->world.Get<nShadowServer2>(nServerTable::Shadow);
+    this->sceneServer = this->world.Scene();
     this->dir = testenv::MakeTempDir("scene") + "/";
     this->sceneServer->SetRenderPathFilename(this->WriteFile(RenderPathXml(MinimalPath)).c_str());
     ASSERT_TRUE(this->sceneServer->Open());
@@ -739,11 +737,7 @@ void SceneTest::SetUp()
 
 void SceneTest::TearDown()
 {
-    if (this->sceneServer->IsOpen())
-    {
-        this->sceneServer->Close();
-    }
-    delete this->ks;
+    EngineTest::TearDown();
     nSceneTestMesh::Files().clear();
     SceneLog().clear();
     RenderLog().clear();

@@ -1,10 +1,10 @@
 #ifndef TESTS_OSTREL2_SCENE_SCENETEST_H
 #define TESTS_OSTREL2_SCENE_SCENETEST_H
 //------------------------------------------------------------------------------
-//  A kernel with the engine's classes, a Tcl server for object files, the
-//  resource, variable and shadow servers, a recording gfx server and the
-//  scene server, opened with a render path of one clearing pass; plus
-//  recording test classes:
+//  The engine world with a Tcl server for object files and the scene server
+//  (and what it needs: resource, variable, input and shadow servers), a
+//  recording gfx server in the gfx slot, the scene opened with a render
+//  path of one clearing pass; plus recording test classes:
 //
 //  "ntestanimator" (an nanimator): its type is settable; Animate() notes
 //  "<animator>@<node>" and the working object's name in SceneLog(); as a
@@ -47,6 +47,7 @@
 #include "scene/nscenenode.h"
 #include "scene/ntransformnode.h"
 #include "shadow2/nshadowcaster2.h"
+#include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -319,11 +320,13 @@ public:
     rectangle lastTextRect;
 };
 
-class SceneTest : public ::testing::Test
+class SceneTest : public EngineTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// the world's servers (a fixture that needs more names them)
+    virtual void StartWorld() { this->world.Start({nServerTable::Script, nServerTable::Scene}); }
 
     /// saves the object to a fresh file and answers its text
     std::string SaveText(nRoot* obj, const char* fileName);

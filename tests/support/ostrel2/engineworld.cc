@@ -8,6 +8,7 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
 #include "platform/gfx/null/nulldevice.h"
+#include "resource/nresourceserver.h"
 #include "scene/nsceneserver.h"
 #include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
@@ -114,9 +115,16 @@ void World::AddNeeds(bool wanted[nServerTable::NumSlots]) const
 
 void World::SelectDevice() const
 {
-    setenv("OSTREL_GFX_DEVICE", DeviceKind::GL == this->deviceKind ? "gl" : "null", 1);
+    nD3D9Server* gfx = this->Gfx();
+    if (!gfx)
+    {
+        return;
+    }
+    const bool gl = DeviceKind::GL == this->deviceKind;
     // llvmpipe renders the same pixels for a fixed thread count
     setenv("LP_NUM_THREADS", "1", 1);
+    const bool selected = gfx->SelectDevice(gl ? "gl" : "null");
+    n_assert2(selected, "the program links the device it renders on (GL tests link platform_gfx_gl_device)");
 }
 
 void World::Start(std::initializer_list<nServerTable::Slot> slots)
@@ -129,7 +137,6 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
         wanted[slot] = true;
     }
     this->AddNeeds(wanted);
-    this->SelectDevice();
 
     this->log.text.clear();
     nTestGfxServer::Log().clear();
@@ -154,9 +161,10 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
             this->servers[i] = this->ks->New(this->classes[i], nServerTable::Path(nServerTable::Slot(i)));
         }
     }
+    this->SelectDevice();
     if (this->servers[nServerTable::Gfx].isvalid())
     {
-        this->Gfx()->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
+        this->Get<nGfxServer2>(nServerTable::Gfx)->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
                                                   ushort(this->displayWidth), ushort(this->displayHeight),
                                                   false, true, "Icon"));
     }
@@ -165,15 +173,23 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
 void World::Stop()
 {
     n_assert2(this->IsStarted(), "only a started world stops");
+    // the GUI draws through the display the scene server closes
+    nGuiServer* gui = this->Get<nGuiServer>(nServerTable::Gui);
+    if (gui && gui->IsOpen())
+    {
+        gui->Close();
+    }
     nSceneServer* scene = this->Scene();
     if (scene && scene->IsOpen())
     {
         scene->Close();
     }
-    nGuiServer* gui = this->Get<nGuiServer>(nServerTable::Gui);
-    if (gui && gui->IsOpen())
+    // what a test left loaded unloads while the servers it needs live
+    nResourceServer* resourceServer = this->Get<nResourceServer>(nServerTable::Resource);
+    if (resourceServer)
     {
-        gui->Close();
+        // every pool's bit, up to the last type
+        resourceServer->UnloadResources((nResource::Other << 1) - 1);
     }
     for (int i = 0; i < nServerTable::NumReleased(); i++)
     {
@@ -200,7 +216,7 @@ nRoot* World::Server(nServerTable::Slot slot) const
 
 nD3D9Server* World::Gfx() const
 {
-    return this->Get<nD3D9Server>(nServerTable::Gfx);
+    return dynamic_cast<nD3D9Server*>(this->Server(nServerTable::Gfx));
 }
 
 nSceneServer* World::Scene() const

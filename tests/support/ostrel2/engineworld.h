@@ -8,7 +8,9 @@
 //  creation order, and released in its release order.
 //
 //  The gfx server is the real nD3D9Server, over the null device (its call
-//  record tells what was drawn) or over GL (pixels), one switch. A server
+//  record tells what was drawn) or over GL (pixels), one switch: the world
+//  selects the device by name from the program's device table, so a GL
+//  test program links the GL back end. A server
 //  brings the servers it needs (the gfx server the resource and input
 //  servers; the scene server the gfx, variable and shadow servers; the GUI
 //  server the gfx and script servers). A test may put a subclass of a
@@ -85,6 +87,7 @@ public:
     /// the server in the slot; null when it was not made
     nRoot* Server(nServerTable::Slot slot) const;
     template <class T> T* Get(nServerTable::Slot slot) const { return static_cast<T*>(this->Server(slot)); }
+    /// the Direct3D 9 server (null for a gfx double of another kind)
     nD3D9Server* Gfx() const;
     nSceneServer* Scene() const;
     /// what the engine printed since Start (while the log is kept)

@@ -31,9 +31,15 @@ std::vector<std::string> nTestGfxServer::LogLines(const std::string& prefix)
     return lines;
 }
 
+void (*nTestGfxServer::echo)(const std::string& line) = nullptr;
+
 void nTestGfxServer::Note(const std::string& line)
 {
     Log().push_back(line);
+    if (echo)
+    {
+        echo(line);
+    }
 }
 
 std::string nTestGfxServer::Num(double f)

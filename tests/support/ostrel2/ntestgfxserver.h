@@ -67,6 +67,9 @@ public:
     /// the notes that start with the prefix
     static std::vector<std::string> LogLines(const std::string& prefix);
     static void Note(const std::string& line);
+    /// also handed every note when set (a log of another layer that wants
+    /// the double's calls in its own order)
+    static void (*echo)(const std::string& line);
     /// "%g"
     static std::string Num(double f);
 

@@ -117,7 +117,7 @@ std::string Join(const Log& log)
 
 void GameTest::SetUp()
 {
-    this->world.StartKernel();
+    this->StartEngine();
     // the factory manager builds the database's "Ship" rows from this blueprint
     const std::string data = testenv::MakeTempDir("data");
     testenv::WriteFile(data + "/tables/blueprints.xml",

@@ -128,6 +128,8 @@ protected:
     void TearDown() override;
     /// the physics server of the world: records its steps into the log
     virtual Physics::Server* NewPhysics();
+    /// the engine under the world (the resource and SQL servers)
+    virtual void StartEngine() { this->world.StartKernel(); }
 
     /// an entity named so, with one TestProperty per given name (the
     /// property is called "<entity>.<name>"), not attached

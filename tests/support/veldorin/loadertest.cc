@@ -121,6 +121,9 @@ void LoaderTest::SetUp()
                        "  <Entity type=\"Ship\" cppclass=\"Entity\"><Property type=\"GraphicsProperty\"/></Entity>\n"
                        "</BluePrints>\n");
     testenv::WriteFile(this->dataDir + "/messageoftheday.txt", "Fly safe!\nsecond line\n");
+    // the environment's collide shapes are of "Stone"
+    testenv::WriteFile(this->dataDir + "/tables/materials.xml",
+                       testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));
     testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", "");
     testenv::WriteFile(meshDir + "/env/rock_c_0.o3d2", "");
     testenv::WriteFile(meshDir + "/env/wall_c_0.ovx2", "");

@@ -6,6 +6,7 @@
 #include "audio/server.h"
 #include "foundation/server.h"
 #include "gfx2/nd3d9server.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "graphics/server.h"
 #include "gui/nguiserver.h"
 #include "input/server.h"
@@ -161,17 +162,6 @@ public:
     }
 };
 
-class nGfxServerRecorder : public nD3D9Server
-{
-public:
-    void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
-              bool immediate) override
-    {
-        recorders::CallLog::Record(std::string("nGfxServer2::Text ") + text.Get());
-        nD3D9Server::Text(text, color, rect, flags, immediate);
-    }
-};
-
 class nParticleServerRecorder : public nParticleServer
 {
 public:
@@ -203,7 +193,9 @@ public:
 };
 
 N_IMPLEMENT_CLASS(nSceneServerRecorder, "nsceneserver")
-N_IMPLEMENT_CLASS(nGfxServerRecorder, "nd3d9server")
+N_DECLARE_CLASS(nTestGfxServer)
+N_DECLARE_CLASS(nTestShader)
+N_DECLARE_CLASS(nTestTexture)
 N_IMPLEMENT_CLASS(nParticleServerRecorder, "nparticleserver")
 N_IMPLEMENT_CLASS(nParticleServer2Recorder, "nparticleserver2")
 N_IMPLEMENT_CLASS(nGuiServerRecorder, "nguiserver")
@@ -267,14 +259,23 @@ void UseEngineRecorders(Foundation::Server* foundationServer)
     if (!ks->FindClass("nsceneserverrecorder"))
     {
         N_ADD_MODULE(ks, "nsceneserverrecorder", nSceneServerRecorder);
-        N_ADD_MODULE(ks, "ngfxserverrecorder", nGfxServerRecorder);
+        N_ADD_MODULE(ks, "ntestgfxserver", nTestGfxServer);
+        N_ADD_MODULE(ks, "ntestshader", nTestShader);
+        N_ADD_MODULE(ks, "ntesttexture", nTestTexture);
         N_ADD_MODULE(ks, "nparticleserverrecorder", nParticleServerRecorder);
         N_ADD_MODULE(ks, "nparticleserver2recorder", nParticleServer2Recorder);
         N_ADD_MODULE(ks, "nguiserverrecorder", nGuiServerRecorder);
         N_ADD_MODULE(ks, "ndshowserverrecorder", nDShowServerRecorder);
     }
     foundationServer->SetServerClass("/sys/servers/scene", "nsceneserverrecorder");
-    foundationServer->SetServerClass("/sys/servers/gfx", "ngfxserverrecorder");
+    // the gfx double: its texts join the call log in their order
+    foundationServer->SetServerClass("/sys/servers/gfx", "ntestgfxserver");
+    nTestGfxServer::echo = [](const std::string& note) {
+        if (0 == note.compare(0, 5, "Text "))
+        {
+            recorders::CallLog::Record("nGfxServer2::Text " + note.substr(5, note.find('|') - 5));
+        }
+    };
     foundationServer->SetServerClass("/sys/servers/particle", "nparticleserverrecorder");
     foundationServer->SetServerClass("/sys/servers/particle2", "nparticleserver2recorder");
     foundationServer->SetServerClass("/sys/servers/gui", "nguiserverrecorder");

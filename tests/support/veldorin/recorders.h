@@ -51,8 +51,10 @@ public:
 /// every framework server slot gets its recorder
 void FillSlots(Application::Subsystems& subsystems);
 /// registers the engine recorders with the kernel and makes the foundation
-/// server create them at the scene, gfx, particle, particle2, gui and video
-/// paths
+/// server create them at the scene, particle, particle2, gui and video
+/// paths; the gfx path gets the engine test world's gfx double
+/// (support/ostrel2/ntestgfxserver.h), whose Text calls join the log as
+/// "nGfxServer2::Text <text>"
 void UseEngineRecorders(Foundation::Server* foundationServer);
 }
 #endif

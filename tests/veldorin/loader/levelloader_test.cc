@@ -8,6 +8,7 @@
 #include "graphics/level.h"
 #include "loader/levelloader.h"
 #include "loader/navmaploader.h"
+#include "physics/materialtable.h"
 #include "physics/meshshape.h"
 #include "support/veldorin/loadertest.h"
 #include "properties/environmentcollideproperty.h"
@@ -114,10 +115,13 @@ TEST_F(LevelLoaderTest, EnvironmentRowsMergeIntoOneEntityUnlessTheyMove)
     auto* collide = static_cast<Properties::EnvironmentCollideProperty*>(merged->GetPropertyAt(1));
     EXPECT_EQ(2, gfx->GetNumGraphicsEntities());
     ASSERT_EQ(2, collide->GetNumShapes());
-    // each shape is built from the collide mesh file that exists
+    // each shape is built from the collide mesh file that exists, of stone
+    const int stone = Physics::MaterialTable::StringToMaterialType("Stone");
+    ASSERT_NE(-1, stone);
     for (int i = 0; i < 2; i++)
     {
         EXPECT_EQ(Physics::Shape::Mesh, collide->GetShapeAt(i)->GetType());
+        EXPECT_EQ(stone, collide->GetShapeAt(i)->GetMaterialType());
     }
     EXPECT_STREQ("meshes:env/rock_c_0.o3d2",
                  static_cast<Physics::MeshShape*>(collide->GetShapeAt(0))->GetFilename().Get());

@@ -5,11 +5,9 @@
 #include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
-#include "gfx2/direct3d9package.h"
 #include "gfx2/ngfxserver2.h"
 #include "graphics/entity.h"
 #include "graphics/server.h"
-#include "gui/guipackage.h"
 #include "gui/nguiserver.h"
 #include "input/server.h"
 #include "managers/envquerymanager.h"
@@ -109,16 +107,17 @@ protected:
         return this->scripted;
     }
 
+    void StartEngine() override
+    {
+        // graphics entities take their render variables' handles from the
+        // variable server
+        this->world.StartEngine(
+            {nServerTable::Resource, nServerTable::Sql, nServerTable::Variable, nServerTable::Gui});
+    }
+
     void SetUp() override
     {
         GameTest::SetUp();
-
-        nKernelServer::Instance()->AddPackage(GuiPackage);
-        nKernelServer::Instance()->AddPackage(Direct3D9Package);
-        nKernelServer::Instance()->New("nguiserver", "/sys/servers/gui");
-        nKernelServer::Instance()->New("nd3d9server", "/sys/servers/gfx");
-        // graphics entities take their render variables' handles from it
-        nKernelServer::Instance()->New("nvariableserver", "/sys/servers/variable");
         this->input = new MouseInput;
         this->uiServer = UI::Server::Create();
         this->graphics = new ScriptedGraphics;

@@ -121,4 +121,11 @@ protected:
     std::string meshDir;
 };
 
+/// the physics over the engine world's gfx server (display closed)
+class PhysicsGfxTest : public PhysicsTest
+{
+protected:
+    void StartEngine() override { this->engine.Start({nServerTable::Gfx}); }
+};
+
 #endif

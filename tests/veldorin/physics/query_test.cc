@@ -2,7 +2,7 @@
 //  Collision and ray queries: shape contacts, rays with their filters, the
 //  entity queries, and contact points that name entities and bodies.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
+#include "gfx2/nd3d9server.h"
 #include "gfx2/ngfxserver2.h"
 #include "physics/filterset.h"
 #include "support/testenv.h"
@@ -99,10 +99,9 @@ TEST_F(PhysicsTest, RayPassesThroughExcludedEntities)
     EXPECT_FALSE(this->server->RayCheck(start, vec, notMe));
 }
 
-TEST_F(PhysicsTest, MouseRayPicksWhatTheCameraLooksAt)
+TEST_F(PhysicsGfxTest, MouseRayPicksWhatTheCameraLooksAt)
 {
-    this->ks->AddPackage(Direct3D9Package);
-    nGfxServer2* gfx = static_cast<nGfxServer2*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
+    nGfxServer2* gfx = this->engine.Gfx();
     // the eye 10 units up the z axis, looking down it at a sphere
     gfx->SetTransform(nGfxServer2::View, At(vector3(0.0f, 0.0f, -10.0f)));
     this->AddStaticSphere(vector3(), 1.0f);
@@ -115,7 +114,6 @@ TEST_F(PhysicsTest, MouseRayPicksWhatTheCameraLooksAt)
     // too short to reach, or beside the sphere
     EXPECT_EQ(nullptr, this->server->GetClosestContactUnderMouse(vector2(0.5f, 0.5f), 5.0f, none));
     EXPECT_EQ(nullptr, this->server->GetClosestContactUnderMouse(vector2(0.0f, 0.0f), 100.0f, none));
-    gfx->Release();
 }
 
 TEST_F(PhysicsTest, EntityQueriesListEachTouchedEntityOnce)
