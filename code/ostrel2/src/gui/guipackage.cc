@@ -48,5 +48,6 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguidiagramcanvas", nGuiDiagramCanvas);
     N_ADD_CLASS(ks, "nguitextureview", nGuiTextureView);
     N_ADD_CLASS(ks, "nguislideshow", nGuiSlideShow);
+    N_ADD_CLASS(ks, "nguicategorybrowser", nGuiCategoryBrowser);
     N_ADD_CLASS(ks, "nguiscrollbuttonlist", nGuiScrollButtonList);
 }
