@@ -50,7 +50,7 @@ TEST_F(GuiConsoleWindowTest, TheShellIsOneCommandEntryFillingTheWindow)
     EXPECT_EQ(1, this->entry->GetNumHistory());
     this->shell->Hide();
     EXPECT_EQ(nullptr, this->shell->GetCmdEntry());
-    EXPECT_EQ(nullptr, layout->GetHead());
+    EXPECT_EQ(nullptr, this->shell->GetFormLayout());
     this->shell->Show();
     this->UserRoot()->BringToFront(this->shell);
     ASSERT_NE(nullptr, this->shell->GetCmdEntry());

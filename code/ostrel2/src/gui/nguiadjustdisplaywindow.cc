@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiadjustdisplaywindow.h"
 #include "gui/nguicolorslidergroup.h"
-#include "gui/nguiformlayout.h"
 #include "gui/nguihorislidergroup.h"
 #include "gui/nguinewwidget.h"
 #include "variable/nvariableserver.h"
@@ -160,7 +159,6 @@ void nGuiAdjustDisplayWindow::OnShow()
     }
     this->SetTitle("Display Adjustments");
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
     nGuiWidget* above = nullptr;
     for (int i = 0; i < NumGroups; i++)
@@ -189,16 +187,7 @@ void nGuiAdjustDisplayWindow::OnShow()
             hori->SetFloatValues(true);
             group = hori;
         }
-        if (above)
-        {
-            layout->AttachWidget(group, nGuiFormLayout::Top, above, gap);
-        }
-        else
-        {
-            layout->AttachForm(group, nGuiFormLayout::Top, gap);
-        }
-        layout->AttachForm(group, nGuiFormLayout::Left, gap);
-        layout->AttachForm(group, nGuiFormLayout::Right, gap);
+        this->AttachBelow(group, above, gap);
         group->Show();
         this->refGroups[i] = group;
         above = group;

@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "gui/nguicoloradjustwindow.h"
 #include "gui/nguicoloradjust.h"
-#include "gui/nguiformlayout.h"
 #include "gui/nguinewwidget.h"
 #include "gui/nguiserver.h"
 
@@ -40,13 +39,9 @@ void nGuiColorAdjustWindow::OnShow()
     const float sx = referenceWidth / display.x;
     const float sy = referenceHeight / display.y;
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
     nGuiColorAdjust* adjust = nGuiNewWidget<nGuiColorAdjust>("nguicoloradjust", "ColorAdjust");
-    layout->AttachForm(adjust, nGuiFormLayout::Top, gap * sy);
-    layout->AttachForm(adjust, nGuiFormLayout::Left, gap * sx);
-    layout->AttachForm(adjust, nGuiFormLayout::Right, gap * sx);
-    layout->AttachForm(adjust, nGuiFormLayout::Bottom, gap * sy);
+    this->AttachToLayout(adjust, gap * sy, gap * sx, gap * sx, gap * sy);
     adjust->Show();
     this->refColorAdjust = adjust;
     this->EndContent();

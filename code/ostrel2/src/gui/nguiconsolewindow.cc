@@ -25,18 +25,14 @@ void nGuiConsoleWindow::OnShow()
     nGuiClientWindow::OnShow();
     this->SetTitle("Shell");
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
     nGuiCmdEntry* cmdEntry = nGuiNewWidget<nGuiCmdEntry>("nguicmdentry", "CmdEntry");
-    layout->AttachForm(cmdEntry, nGuiFormLayout::Left, 0.0f);
-    layout->AttachForm(cmdEntry, nGuiFormLayout::Right, 0.0f);
-    layout->AttachForm(cmdEntry, nGuiFormLayout::Top, 0.0f);
-    layout->AttachForm(cmdEntry, nGuiFormLayout::Bottom, 0.005f);
+    this->AttachToLayout(cmdEntry, 0.0f, 0.0f, 0.0f, 0.005f);
     this->refCmdEntry = cmdEntry;
     this->EndContent();
     // shown with the program's working object current: the entry starts
     // from it, not from the window's own layout
-    layout->Show();
+    this->refFormLayout->Show();
     this->UpdateLayout(this->rect);
 }
 

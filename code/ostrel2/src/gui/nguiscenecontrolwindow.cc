@@ -3,7 +3,6 @@
 //------------------------------------------------------------------------------
 #include "gui/nguiscenecontrolwindow.h"
 #include "gui/nguicolorslidergroup.h"
-#include "gui/nguiformlayout.h"
 #include "gui/nguihorislidergroup.h"
 #include "gui/nguinewwidget.h"
 #include "mathlib/nmath.h"
@@ -106,7 +105,6 @@ void nGuiSceneControlWindow::OnShow()
         this->lightAngles = transform->GetEuler();
     }
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
     this->refLightHori = this->NewAngleGroup("LightHori", "Light Hori", 0.0f, 360.0f, 36.0f,
                                              n_rad2deg(this->lightAngles.y));
@@ -120,16 +118,7 @@ void nGuiSceneControlWindow::OnShow()
     nGuiWidget* above = nullptr;
     for (nGuiWidget* group : groups)
     {
-        layout->AttachForm(group, nGuiFormLayout::Left, gap);
-        layout->AttachForm(group, nGuiFormLayout::Right, gap);
-        if (above)
-        {
-            layout->AttachWidget(group, nGuiFormLayout::Top, above, gap);
-        }
-        else
-        {
-            layout->AttachForm(group, nGuiFormLayout::Top, gap);
-        }
+        this->AttachBelow(group, above, gap);
         group->Show();
         above = group;
     }

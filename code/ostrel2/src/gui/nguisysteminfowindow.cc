@@ -61,15 +61,11 @@ void nGuiSystemInfoWindow::OnShow()
     nGuiClientWindow::OnShow();
     this->SetTitle("System Information");
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
     nGuiTextView* view = nGuiNewWidget<nGuiTextView>("nguitextview", "TextView");
-    layout->AttachForm(view, nGuiFormLayout::Top, gap);
-    layout->AttachForm(view, nGuiFormLayout::Left, 0.0f);
-    layout->AttachForm(view, nGuiFormLayout::Right, 0.0f);
-    layout->AttachForm(view, nGuiFormLayout::Bottom, gap);
+    this->AttachToLayout(view, gap, 0.0f, 0.0f, gap);
     this->refTextView = view;
-    layout->Show();
+    this->refFormLayout->Show();
     this->EndContent();
     this->UpdateLayout(this->rect);
 }
