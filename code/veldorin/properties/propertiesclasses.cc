@@ -4,8 +4,10 @@
 #include "properties/propertiesclasses.h"
 #include "foundation/factory.h"
 #include "properties/abstractgraphicsproperty.h"
-#include "properties/actorphysicsproperty.h"
 #include "properties/abstractphysicsproperty.h"
+#include "properties/actoranimationproperty.h"
+#include "properties/actorgraphicsproperty.h"
+#include "properties/actorphysicsproperty.h"
 #include "properties/cameraproperty.h"
 #include "properties/chasecameraproperty.h"
 #include "properties/environmentcollideproperty.h"
@@ -30,6 +32,8 @@ void PropertiesClasses(Foundation::Factory* factory)
         return;
     }
     Properties::AbstractGraphicsProperty::RegisterWithFactory(factory);
+    Properties::ActorAnimationProperty::RegisterWithFactory(factory);
+    Properties::ActorGraphicsProperty::RegisterWithFactory(factory);
     Properties::ActorPhysicsProperty::RegisterWithFactory(factory);
     Properties::AbstractPhysicsProperty::RegisterWithFactory(factory);
     Properties::CameraProperty::RegisterWithFactory(factory);

@@ -14,6 +14,7 @@
 #include "character/ncharacterset.h"
 #include "file/nfileserver2.h"
 #include "graphics/animtable.h"
+#include "mathlib/nmath.h"
 #include "graphics/charanimeventhandler.h"
 #include "graphics/charentity.h"
 #include "kernel/nkernelserver.h"
@@ -82,7 +83,7 @@ protected:
         ASSERT_TRUE(this->table->Open());
         this->MakeLevel(3, Box(vector3(-100, -10, -100), vector3(100, 10, 100)));
         this->server->SetTime(0.0);
-        srand(1);
+        n_srand(1);
         this->TakeLog();
     }
 
