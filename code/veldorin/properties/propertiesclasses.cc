@@ -15,6 +15,7 @@
 #include "properties/graphicsproperty.h"
 #include "properties/inputproperty.h"
 #include "properties/lightproperty.h"
+#include "properties/mousegripperproperty.h"
 #include "properties/pathanimproperty.h"
 #include "properties/physicsproperty.h"
 #include "properties/pointnclickinputproperty.h"
@@ -43,6 +44,7 @@ void PropertiesClasses(Foundation::Factory* factory)
     Properties::GraphicsProperty::RegisterWithFactory(factory);
     Properties::InputProperty::RegisterWithFactory(factory);
     Properties::LightProperty::RegisterWithFactory(factory);
+    Properties::MouseGripperProperty::RegisterWithFactory(factory);
     Properties::PathAnimProperty::RegisterWithFactory(factory);
     Properties::PhysicsProperty::RegisterWithFactory(factory);
     Properties::PointNClickInputProperty::RegisterWithFactory(factory);
