@@ -123,7 +123,8 @@ protected:
 TEST_F(ActorGraphicsTest, AnActorIsOneCharacterEntityThatStartsIdle)
 {
     Ptr<Game::Entity> entity = this->Actor({"ActorGraphicsProperty", "ActorAnimationProperty"});
-    Properties::ActorGraphicsProperty* graphics = Graphics(entity);
+    // held: the entity lets its properties go when it is removed
+    Ptr<Properties::ActorGraphicsProperty> graphics = Graphics(entity);
     ASSERT_EQ(1, graphics->GetGraphicsEntities().Size());
     Graphics::CharEntity* charEntity = Char(entity);
     EXPECT_EQ(entity->GetUniqueId(), charEntity->GetOwnerEntityId());
