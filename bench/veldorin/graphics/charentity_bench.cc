@@ -342,6 +342,12 @@ static void BM_TwentyCharacterEntitiesMixingAndEmittingEvents(benchmark::State& 
     const int frames = 600;
     state.counters["us_per_frame"] = 1e6 * sidebyside::Time([&] { world.Frame(); }, frames) / frames;
     RawCharacters raw(world.Animator());
+    // a second of frames, so that both sides have met events, even when
+    // the comparison itself runs only a call of each
+    for (int i = 0; i < 60; i++)
+    {
+        raw.Frame();
+    }
     sidebyside::Report(state, [&] { world.Frame(); }, [&] { raw.Frame(); }, frames);
     if (0 == raw.handlers[0]->count || 0 == world.sounds->count)
     {
