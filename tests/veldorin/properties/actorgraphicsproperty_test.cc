@@ -7,7 +7,6 @@
 #include "support/veldorin/propertytest.h"
 
 #include "attr/attributes.h"
-#include "character/ncharacter3set.h"
 #include "character/ncharacterset.h"
 #include "file/nfileserver2.h"
 #include "graphics/animtable.h"
@@ -285,13 +284,7 @@ protected:
 
     static std::vector<bool> Visible(Game::Entity* entity)
     {
-        nCharacter3Set* set = static_cast<nCharacter3Set*>(Char(entity)->GetCharacterSet());
-        std::vector<bool> visible;
-        for (int i = 0; i < set->GetNumAvailableSkins(); i++)
-        {
-            visible.push_back(set->IsSkinVisibleAt(i));
-        }
-        return visible;
+        return characters::VisibleSkins(Char(entity)->GetCharacterSet());
     }
 };
 
