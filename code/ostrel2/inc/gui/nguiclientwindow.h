@@ -78,6 +78,10 @@ protected:
     /// attaches a content widget across the layout, below the one above it
     /// (at the layout's top for the first)
     void AttachBelow(nGuiWidget* widget, nGuiWidget* above, float gap);
+    /// a text button of the working object with the dialog buttons' look:
+    /// font "GuiSmall", centred, the "button_n/_p/_h" brushes, the size of
+    /// "button_n", the current skin's button text colour
+    static nGuiTextButton* NewTextButton(const char* name, const char* text);
     /// releases a child built at show time; the reference must be empty after
     template <class T> static void ReleaseChild(nRef<T>& ref, const char* why)
     {

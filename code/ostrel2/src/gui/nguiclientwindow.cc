@@ -100,6 +100,25 @@ void nGuiClientWindow::AttachBelow(nGuiWidget* widget, nGuiWidget* above, float 
     layout->AttachForm(widget, nGuiFormLayout::Right, gap);
 }
 
+nGuiTextButton* nGuiClientWindow::NewTextButton(const char* name, const char* text)
+{
+    nGuiServer* guiServer = nGuiServer::Instance();
+    nGuiSkin* skin = guiServer->GetSkin();
+    n_assert2(skin, "a button takes its text colour from the current skin");
+    const vector2 size = guiServer->ComputeScreenSpaceBrushSize("button_n");
+    nGuiTextButton* btn = nGuiNewWidget<nGuiTextButton>("nguitextbutton", name);
+    btn->SetFont("GuiSmall");
+    btn->SetAlignment(nGuiTextLabel::Center);
+    btn->SetDefaultBrush("button_n");
+    btn->SetPressedBrush("button_p");
+    btn->SetHighlightBrush("button_h");
+    btn->SetMinSize(size);
+    btn->SetMaxSize(size);
+    btn->SetColor(skin->GetButtonTextColor());
+    btn->SetText(text);
+    return btn;
+}
+
 //------------------------------------------------------------------------------
 //  Showing and hiding
 //------------------------------------------------------------------------------

@@ -1,0 +1,886 @@
+//------------------------------------------------------------------------------
+//  nGuiSettingsManagementWindow
+//------------------------------------------------------------------------------
+#include "gui/nguisettingsmanagementwindow.h"
+#include "file/nfile.h"
+#include "file/nfileserver2.h"
+#include "gui/nguiadjustdisplaywindow.h"
+#include "gui/nguicolorslidergroup.h"
+#include "gui/nguiformlayout.h"
+#include "gui/nguihorislidergroup.h"
+#include "gui/nguinewwidget.h"
+#include "gui/nguiserver.h"
+#include "gui/nguisettingsfiledialog.h"
+#include "gui/nguitextbutton.h"
+#include "gui/nguitextentry.h"
+#include "gui/nguitextlabel.h"
+#include "gui/nguitextview.h"
+#include "misc/nprefserver.h"
+#include "xml/nstream.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+N_IMPLEMENT_CLASS(nGuiSettingsManagementWindow, "nguiclientwindow")
+
+namespace
+{
+typedef nGuiSettingsManagementWindow W;
+
+const float gap = 0.005f;
+const char* const settingsFolder = "user:options/";
+/// a settings file is a few kilobytes; anything past this is no settings file
+const int maxSettingsFileSize = 1 << 20;
+const vector4 black(0.0f, 0.0f, 0.0f, 1.0f);
+const vector4 red(0.8f, 0.0f, 0.0f, 1.0f);
+
+const char* const noSetSelected =
+    "No window/controls set has been selected!\n Please select one from the upper list.";
+const char* const noDirectory = "Default directory could not be created!";
+const char* const notAllRead = "Not all required settings could be read!";
+
+const W::Setting displaySettings[] = {
+    {"Saturate", false, "Saturate"},
+    {"Balance", true, "Balance"},
+    {"HDR_Intensity", false, "HdrBloomIntensity"},
+    {"HDR_Threshold", false, "HdrBrightPassThresholdSlider"},
+    {"HDR_Offset", false, "HdrBrightPassOffsetSlider"},
+    {"Fog_Color", true, "FogColor"},
+    {"Fog_Near", false, "FogNearSlider"},
+    {"Fog_Far", false, "FogFarSlider"},
+    {"Focus_Dist", false, "FocusDistSlider"},
+    {"Focus_Length", false, "FocusLengthSlider"},
+    {"Noise_Intensity", false, "NoiseIntensitySlider"},
+    {"Noise_Scale", false, "NoiseScaleSlider"},
+    {"Noise_Freq", false, "NoiseFreqSlider"},
+};
+
+const W::Setting sceneSettings[] = {
+    {"Ambient_Color", true, "Ambient"},
+    {"Diffuse_Color", true, "Diffuse"},
+    {"Specular_Color", true, "Specular"},
+    {"Light_Direction", false, "LightHori"},
+    {"Light_Height", false, "LightVert"},
+};
+
+const W::ControlSet displaySet = {
+    "The xml file doesn't contain the \nsub element <DisplayAdjustments>!",
+    "The sub element <Display_Adjustments> contains no childs!",
+    "The childs of the sub element <Display_Adjustments>\ncontains not the required amount of elements!",
+    "Display Adjustment",
+    "nguiadjustdisplaywindow",
+    "No 'Display Adjustments' window was found!\nMaybe no one is open?",
+    "Display_Adjustments",
+    "DisplaySetting",
+    displaySettings,
+    int(sizeof(displaySettings) / sizeof(displaySettings[0])),
+    true,
+};
+
+const W::ControlSet sceneSet = {
+    "The xml file doesn't contain the \nsub element <Scene_Control>!",
+    "The sub element <Scene_Control> contains no childs!",
+    "The childs of the sub element <Scene_Control>\ncontains not the required amount of elements!",
+    "Scene Control",
+    "nguiscenecontrolwindow",
+    "No 'Scene Control' window was found!\nMaybe no one is open?",
+    "Scene_Control",
+    "SceneControl",
+    sceneSettings,
+    int(sizeof(sceneSettings) / sizeof(sceneSettings[0])),
+    false,
+};
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+int NumFloats(const W::Setting& setting)
+{
+    return setting.isColor ? 4 : 1;
+}
+
+/// a text label of the working object with the window's label look
+nGuiTextLabel* NewLabel(const char* name, const char* text)
+{
+    nGuiTextLabel* label = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", name);
+    label->SetText(text);
+    label->SetFont("GuiSmall");
+    label->SetAlignment(nGuiTextLabel::Center);
+    label->SetColor(black);
+    return label;
+}
+
+/// the label's text height
+float TextHeight(nGuiTextLabel* label)
+{
+    return label->GetTextExtent().y;
+}
+}
+
+nGuiSettingsManagementWindow::nGuiSettingsManagementWindow() : messageIsError(false)
+{
+}
+
+nGuiSettingsManagementWindow::~nGuiSettingsManagementWindow()
+{
+}
+
+const W::ControlSet& nGuiSettingsManagementWindow::DisplaySet()
+{
+    return displaySet;
+}
+
+const W::ControlSet& nGuiSettingsManagementWindow::SceneSet()
+{
+    return sceneSet;
+}
+
+const char* nGuiSettingsManagementWindow::AttrName(const Setting& setting)
+{
+    return setting.isColor ? "ColorSlider" : "Slider";
+}
+
+nString nGuiSettingsManagementWindow::PrefKey(const ControlSet& set, const Setting& setting)
+{
+    nString key;
+    key.Format("%s.%s.%s", set.keyPrefix, setting.element, AttrName(setting));
+    return key;
+}
+
+nString nGuiSettingsManagementWindow::XmlFileName(const nString& name)
+{
+    const char* dot = strrchr(name.Get(), '.');
+    if (dot && (0 == strcmp(dot + 1, "xml")))
+    {
+        return name;
+    }
+    nString stem = name;
+    if (dot && dot[1])
+    {
+        stem = name.ExtractRange(0, int(dot - name.Get()));
+    }
+    stem.Append(".xml");
+    return stem;
+}
+
+bool nGuiSettingsManagementWindow::ParseNumbers(const char* text, float* values, int count)
+{
+    const char* p = text;
+    for (int i = 0; i < count; i++)
+    {
+        char* end = nullptr;
+        const double v = strtod_l(p, &end, CLocale());
+        if ((end == p) || !std::isfinite(v))
+        {
+            return false;
+        }
+        values[i] = float(v);
+        p = end;
+        while (' ' == *p)
+        {
+            p++;
+        }
+        if (i + 1 < count)
+        {
+            if (',' != *p)
+            {
+                return false;
+            }
+            p++;
+        }
+    }
+    return 0 == *p;
+}
+
+//------------------------------------------------------------------------------
+//  Showing and hiding
+//------------------------------------------------------------------------------
+
+void nGuiSettingsManagementWindow::OnShow()
+{
+    if (this->FrameExists())
+    {
+        return;
+    }
+    nGuiServer* guiServer = nGuiServer::Instance();
+    this->SetResizable(true);
+    nGuiClientWindow::OnShow();
+    this->SetTitle("Settings Management");
+    const vector2 btn = guiServer->ComputeScreenSpaceBrushSize("button_n");
+
+    nGuiFormLayout* layout = this->refFormLayout.get();
+    this->BeginContent();
+    nGuiTextLabel* selectionLabel = NewLabel("WindowSettingsSelcetionLabel", "Select control set");
+    const float h = TextHeight(selectionLabel);
+    const vector2 labelMin(0.0f, 1.25f * h);
+    const vector2 labelMax(1.0f, 1.25f * h);
+    selectionLabel->SetMinSize(labelMin);
+    selectionLabel->SetMaxSize(labelMax);
+    layout->AttachForm(selectionLabel, nGuiFormLayout::Left, gap);
+    layout->AttachForm(selectionLabel, nGuiFormLayout::Top, gap);
+    layout->AttachForm(selectionLabel, nGuiFormLayout::Right, gap);
+    selectionLabel->Show();
+    this->refSelectionLabel = selectionLabel;
+
+    nGuiTextView* view = nGuiNewWidget<nGuiTextView>("nguitextview", "WindowSettingsSelectionTextView");
+    view->SetSelectionEnabled(true);
+    view->SetDefaultBrush("list_background");
+    view->SetHighlightBrush("list_selection");
+    view->SetMaxSize(vector2(1.0f, 0.1f));
+    layout->AttachWidget(view, nGuiFormLayout::Top, selectionLabel, gap);
+    layout->AttachForm(view, nGuiFormLayout::Left, gap);
+    layout->AttachForm(view, nGuiFormLayout::Right, gap);
+    view->Show();
+    this->refSelectionView = view;
+
+    nGuiTextLabel* fileLabel = NewLabel("FileLabel", "Specify file for save/load");
+    fileLabel->SetMinSize(labelMin);
+    fileLabel->SetMaxSize(labelMax);
+    layout->AttachForm(fileLabel, nGuiFormLayout::Left, gap);
+    layout->AttachWidget(fileLabel, nGuiFormLayout::Top, view, gap);
+    layout->AttachForm(fileLabel, nGuiFormLayout::Right, gap);
+    fileLabel->Show();
+    this->refFileLabel = fileLabel;
+
+    nGuiTextButton* browse = NewTextButton("BrowseButton", "...");
+    browse->SetMinSize(vector2(0.03f, btn.y));
+    browse->SetMaxSize(vector2(0.03f, btn.y));
+    layout->AttachForm(browse, nGuiFormLayout::Right, gap);
+    layout->AttachWidget(browse, nGuiFormLayout::Top, fileLabel, gap);
+    browse->Show();
+    this->refBrowseButton = browse;
+
+    nGuiTextEntry* entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", "FilenameEntry");
+    entry->SetText("");
+    entry->SetFont("GuiSmall");
+    entry->SetAlignment(nGuiTextLabel::Left);
+    entry->SetDefaultBrush("textentry_n");
+    entry->SetPressedBrush("textentry_p");
+    entry->SetHighlightBrush("textentry_h");
+    entry->SetCursorBrush("textcursor");
+    entry->SetFileNameMode(true);
+    entry->SetInitialCursorPos(nGuiTextEntry::CursorPos::Right);
+    entry->SetMinSize(vector2(0.3f, btn.y));
+    entry->SetMaxSize(vector2(1.0f, btn.y));
+    layout->AttachWidget(entry, nGuiFormLayout::Top, fileLabel, gap);
+    layout->AttachForm(entry, nGuiFormLayout::Left, gap);
+    layout->AttachWidget(entry, nGuiFormLayout::Right, browse, gap);
+    entry->Show();
+    this->refFilenameEntry = entry;
+    view->BeginAppend();
+    view->AppendLine(displaySet.name);
+    view->AppendLine(sceneSet.name);
+    view->UpdateSlider();
+
+    nGuiTextButton* load = NewTextButton("LoadButton", "Load");
+    layout->AttachForm(load, nGuiFormLayout::Left, gap);
+    layout->AttachWidget(load, nGuiFormLayout::Top, entry, gap);
+    load->Show();
+    this->refLoadButton = load;
+
+    nGuiTextButton* save = NewTextButton("SaveButton", "Save as");
+    layout->AttachForm(save, nGuiFormLayout::Right, gap);
+    layout->AttachWidget(save, nGuiFormLayout::Top, entry, gap);
+    save->Show();
+    this->refSaveButton = save;
+
+    nGuiTextLabel* defaultLabel = NewLabel("DefaultLabel", "Manage default settings");
+    defaultLabel->SetMinSize(labelMin);
+    defaultLabel->SetMaxSize(labelMax);
+    layout->AttachForm(defaultLabel, nGuiFormLayout::Left, gap);
+    layout->AttachWidget(defaultLabel, nGuiFormLayout::Top, save, gap);
+    layout->AttachForm(defaultLabel, nGuiFormLayout::Right, gap);
+    defaultLabel->Show();
+    this->refDefaultLabel = defaultLabel;
+
+    nGuiTextButton* reset = NewTextButton("ResetButton", "Reset");
+    layout->AttachWidget(reset, nGuiFormLayout::Top, defaultLabel, gap);
+    layout->AttachForm(reset, nGuiFormLayout::Left, gap);
+    layout->AttachForm(reset, nGuiFormLayout::Bottom, gap);
+    reset->Show();
+    this->refResetButton = reset;
+
+    nGuiTextButton* setDefault = NewTextButton("SetDefaultButton", "Set default");
+    layout->AttachWidget(setDefault, nGuiFormLayout::Top, defaultLabel, gap);
+    layout->AttachForm(setDefault, nGuiFormLayout::Right, gap);
+    setDefault->Show();
+    this->refSetDefaultButton = setDefault;
+
+    // measured on one line of text: an empty text has no height, and the
+    // line must hold the messages to come
+    nGuiTextLabel* info = NewLabel("InfoLabel", "X");
+    const float infoHeight = TextHeight(info);
+    info->SetText("");
+    info->SetMinSize(vector2(0.0f, 1.25f * infoHeight));
+    info->SetMaxSize(vector2(1.0f, 2.0f * infoHeight));
+    layout->AttachForm(info, nGuiFormLayout::Left, gap);
+    layout->AttachForm(info, nGuiFormLayout::Right, gap);
+    layout->AttachForm(info, nGuiFormLayout::Bottom, gap);
+    info->Show();
+    this->refInfoLabel = info;
+    this->EndContent();
+
+    if (!this->EnsureSettingsDirectory())
+    {
+        this->ShowMessage(noDirectory, true);
+    }
+    const float height = 11.0f * (btn.y + gap) + (view->GetMinSize().y + gap);
+    this->SetRect(rectangle(0.0f, 0.0f, 0.38f, height));
+}
+
+void nGuiSettingsManagementWindow::OnHide()
+{
+    const char* why = "the window's widgets die with its content";
+    ReleaseChild(this->refSelectionLabel, why);
+    ReleaseChild(this->refSelectionView, why);
+    ReleaseChild(this->refFileLabel, why);
+    ReleaseChild(this->refBrowseButton, why);
+    ReleaseChild(this->refFilenameEntry, why);
+    ReleaseChild(this->refLoadButton, why);
+    ReleaseChild(this->refSaveButton, why);
+    ReleaseChild(this->refDefaultLabel, why);
+    ReleaseChild(this->refResetButton, why);
+    ReleaseChild(this->refSetDefaultButton, why);
+    ReleaseChild(this->refInfoLabel, why);
+    nGuiClientWindow::OnHide();
+}
+
+void nGuiSettingsManagementWindow::SetFilename(const char* name)
+{
+    if (this->refFilenameEntry.isvalid())
+    {
+        this->refFilenameEntry->SetText(name ? name : "");
+    }
+}
+
+void nGuiSettingsManagementWindow::ShowMessage(const char* text, bool isError)
+{
+    this->messageIsError = isError;
+    if (this->refInfoLabel.isvalid())
+    {
+        this->refInfoLabel->SetText(text);
+        this->refInfoLabel->SetColor(isError ? red : black);
+    }
+}
+
+const char* nGuiSettingsManagementWindow::GetMessage() const
+{
+    return this->refInfoLabel.isvalid() ? this->refInfoLabel->GetText() : "";
+}
+
+//------------------------------------------------------------------------------
+//  Buttons
+//------------------------------------------------------------------------------
+
+void nGuiSettingsManagementWindow::OnEvent(const nGuiEvent& event)
+{
+    const nGuiWidget* from = event.GetWidget();
+    if (from && (nGuiEvent::ButtonUp == event.GetType()) && this->refFilenameEntry.isvalid())
+    {
+        if (from == this->refResetButton.get_unsafe())
+        {
+            this->ReadDefaultSettings();
+        }
+        else if (from == this->refBrowseButton.get_unsafe())
+        {
+            this->BrowseSettingsFile();
+        }
+        else if ((from == this->refLoadButton.get_unsafe()) || (from == this->refSaveButton.get_unsafe()))
+        {
+            const nString name(this->refFilenameEntry->GetText());
+            if (name.IsEmpty())
+            {
+                this->ShowMessage("Please specify a filename", false);
+            }
+            else if (from == this->refLoadButton.get_unsafe())
+            {
+                this->LoadSettingsFile(name);
+            }
+            else
+            {
+                this->SaveSettingsFile(name);
+            }
+        }
+        else if (from == this->refSetDefaultButton.get_unsafe())
+        {
+            this->WriteDefaultSettings();
+        }
+    }
+    nGuiClientWindow::OnEvent(event);
+}
+
+const W::ControlSet* nGuiSettingsManagementWindow::SelectedSet() const
+{
+    const nGuiTextView* view = this->refSelectionView.get_unsafe();
+    if (nullptr == view)
+    {
+        return nullptr;
+    }
+    const int i = view->GetSelectionIndex();
+    if ((i < 0) || (i >= view->GetNumLines()))
+    {
+        return nullptr;
+    }
+    const char* line = view->GetLineAt(i);
+    if (0 == strcmp(line, sceneSet.name))
+    {
+        return &sceneSet;
+    }
+    if (0 == strcmp(line, displaySet.name))
+    {
+        return &displaySet;
+    }
+    return nullptr;
+}
+
+//------------------------------------------------------------------------------
+//  The controls of the other windows
+//------------------------------------------------------------------------------
+
+nGuiWidget* nGuiSettingsManagementWindow::Control(nGuiClientWindow* window, const Setting& setting)
+{
+    nGuiFormLayout* layout = window->GetFormLayout();
+    nRoot* obj = layout ? layout->Find(setting.control) : nullptr;
+    const char* className = setting.isColor ? "nguicolorslidergroup" : "nguihorislidergroup";
+    return (obj && obj->IsA(className)) ? static_cast<nGuiWidget*>(obj) : nullptr;
+}
+
+nGuiClientWindow* nGuiSettingsManagementWindow::FindSetWindow(const ControlSet& set)
+{
+    nGuiServer* guiServer = nGuiServer::Instance();
+    // a hidden or closing window of the class has no controls to offer
+    for (nGuiWindow* w = guiServer->FindWindowByClass(set.windowClass, nullptr); w;
+         w = guiServer->FindWindowByClass(set.windowClass, w))
+    {
+        nGuiClientWindow* window = static_cast<nGuiClientWindow*>(w);
+        int found = 0;
+        for (int i = 0; i < set.numSettings; i++)
+        {
+            found += Control(window, set.settings[i]) ? 1 : 0;
+        }
+        if (set.numSettings == found)
+        {
+            return window;
+        }
+    }
+    this->ShowMessage(set.missingWindow, true);
+    return nullptr;
+}
+
+void nGuiSettingsManagementWindow::GetControl(nGuiWidget* control, const Setting& setting, float* values)
+{
+    if (setting.isColor)
+    {
+        const vector4& c = static_cast<nGuiColorSliderGroup*>(control)->GetColor();
+        values[0] = c.x;
+        values[1] = c.y;
+        values[2] = c.z;
+        values[3] = c.w;
+    }
+    else
+    {
+        values[0] = static_cast<nGuiHoriSliderGroup*>(control)->GetValue();
+    }
+}
+
+void nGuiSettingsManagementWindow::SetControl(nGuiWidget* control, const Setting& setting, const float* values)
+{
+    if (setting.isColor)
+    {
+        static_cast<nGuiColorSliderGroup*>(control)->SetColor(vector4(values[0], values[1], values[2], values[3]));
+    }
+    else
+    {
+        static_cast<nGuiHoriSliderGroup*>(control)->SetValue(values[0]);
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Settings files
+//------------------------------------------------------------------------------
+
+bool nGuiSettingsManagementWindow::EnsureSettingsDirectory()
+{
+    nFileServer2* fileServer = nFileServer2::Instance();
+    return fileServer->DirectoryExists(settingsFolder) || fileServer->MakePath(settingsFolder);
+}
+
+void nGuiSettingsManagementWindow::BrowseSettingsFile()
+{
+    if (!this->EnsureSettingsDirectory())
+    {
+        this->ShowMessage(noDirectory, true);
+        return;
+    }
+    nGuiWindow* window = nGuiServer::Instance()->NewWindow("nguisettingsfiledialog", true);
+    n_assert2(window, "the settings file dialog class is registered");
+    static_cast<nGuiSettingsFileDialog*>(window)->SetSettingsWindow(this);
+}
+
+nString nGuiSettingsManagementWindow::TakeFileName(const nString& name)
+{
+    // the entry refuses separators when typed; a name set from outside
+    // must not leave the folder either
+    if (strpbrk(name.Get(), "/\\:") || (0 == strncmp(name.Get(), "..", 2)))
+    {
+        this->ShowMessage("The file name must not name a folder!", true);
+        return nString();
+    }
+    const nString xmlName = XmlFileName(name);
+    this->SetFilename(xmlName.Get());
+    return xmlName;
+}
+
+void nGuiSettingsManagementWindow::WriteSet(nStream& stream, const ControlSet& set, nGuiClientWindow* window)
+{
+    stream.BeginNode(set.element);
+    for (int i = 0; i < set.numSettings; i++)
+    {
+        const Setting& setting = set.settings[i];
+        float v[4];
+        GetControl(Control(window, setting), setting, v);
+        stream.BeginNode(setting.element);
+        if (setting.isColor)
+        {
+            stream.SetVector4(AttrName(setting), vector4(v[0], v[1], v[2], v[3]));
+        }
+        else
+        {
+            stream.SetFloat(AttrName(setting), v[0]);
+        }
+        stream.EndNode();
+    }
+    stream.EndNode();
+}
+
+void nGuiSettingsManagementWindow::SaveSettingsFile(const nString& name)
+{
+    if (!this->EnsureSettingsDirectory())
+    {
+        this->ShowMessage(noDirectory, true);
+        return;
+    }
+    nGuiClientWindow* sceneWindow = this->FindSetWindow(sceneSet);
+    if (nullptr == sceneWindow)
+    {
+        return;
+    }
+    nGuiClientWindow* displayWindow = this->FindSetWindow(displaySet);
+    if (nullptr == displayWindow)
+    {
+        return;
+    }
+    const nString fileName = this->TakeFileName(name);
+    if (fileName.IsEmpty())
+    {
+        return;
+    }
+    nString path(settingsFolder);
+    path.Append(fileName);
+    // the stream writes the whole file at its close, replacing the old one
+    // only once the new one is complete
+    nStream stream(path);
+    stream.Open(nStream::Write);
+    stream.BeginNode("Settings");
+    this->WriteSet(stream, displaySet, displayWindow);
+    this->WriteSet(stream, sceneSet, sceneWindow);
+    stream.EndNode();
+    if (!stream.Close())
+    {
+        this->ShowMessage("The file could not be opended. Check your permissions!", true);
+        return;
+    }
+    nString note("All settings written to\n'");
+    note.Append(path);
+    note.Append("'");
+    this->ShowMessage(note.Get(), false);
+}
+
+bool nGuiSettingsManagementWindow::ReadSettingsFile(const nString& path, nString& text)
+{
+    nFile* file = nFileServer2::Instance()->NewFileObject();
+    bool read = false;
+    if (file->Open(path, "rb"))
+    {
+        const int size = file->GetSize();
+        if ((size >= 0) && (size <= maxSettingsFileSize))
+        {
+            nArray<char> buffer(size + 1, 0, '\0');
+            read = (size == ((size > 0) ? file->Read(&buffer[0], size) : 0));
+            text.Set(&buffer[0], size);
+        }
+        file->Close();
+    }
+    file->Release();
+    return read;
+}
+
+W::FileResult nGuiSettingsManagementWindow::OpenSettingsText(nStream& stream, const nString& text)
+{
+    if (!stream.OpenString(text))
+    {
+        return FileResult::Malformed;
+    }
+    return stream.SetToElement("/Settings") ? FileResult::Ok : FileResult::NoRoot;
+}
+
+const char* nGuiSettingsManagementWindow::ReadSetValues(nStream& stream, const ControlSet& set, SetValues& out)
+{
+    n_assert2(set.numSettings <= MaxSettings, "a set fits the values table");
+    for (int i = 0; i < MaxSettings; i++)
+    {
+        out.read[i] = false;
+    }
+    out.numRead = 0;
+    if (!stream.SetToElement(set.element))
+    {
+        return set.missingElement;
+    }
+    if (!stream.SetToFirstChild())
+    {
+        return set.noChildren;
+    }
+    // the set's controls must be the element's first children, in any order
+    for (int pass = 0; pass < set.numSettings; pass++)
+    {
+        const nString elementName = stream.GetCurrentNodeName();
+        const nArray<nString> attrs = stream.GetAttrs();
+        for (int i = 0; i < set.numSettings; i++)
+        {
+            const Setting& setting = set.settings[i];
+            if ((elementName != setting.element) || attrs.Empty() || (attrs[0] != AttrName(setting)))
+            {
+                continue;
+            }
+            const nString text = stream.GetString(attrs[0]);
+            if (!ParseNumbers(text.Get(), out.values[i], NumFloats(setting)))
+            {
+                n_log_print("nGuiSettingsManagementWindow: <%s %s=\"%s\"> is not %d numbers\n", setting.element,
+                            attrs[0].Get(), text.Get(), NumFloats(setting));
+                break;
+            }
+            if (!out.read[i])
+            {
+                // a repeated element sets its control again but counts once
+                out.read[i] = true;
+                out.numRead++;
+            }
+            break;
+        }
+        if ((out.numRead < set.numSettings) && !stream.SetToNextChild())
+        {
+            return set.tooFewChildren;
+        }
+    }
+    return (out.numRead == set.numSettings) ? nullptr : notAllRead;
+}
+
+bool nGuiSettingsManagementWindow::ReadSet(nStream& stream, const ControlSet& set)
+{
+    nGuiClientWindow* window = this->FindSetWindow(set);
+    if (nullptr == window)
+    {
+        return false;
+    }
+    SetValues values;
+    const char* error = ReadSetValues(stream, set, values);
+    // what was read stays set, whatever failed after it
+    for (int i = 0; i < set.numSettings; i++)
+    {
+        if (values.read[i])
+        {
+            SetControl(Control(window, set.settings[i]), set.settings[i], values.values[i]);
+        }
+    }
+    if (error)
+    {
+        this->ShowMessage(error, true);
+        return false;
+    }
+    return true;
+}
+
+void nGuiSettingsManagementWindow::LoadSettingsFile(const nString& name)
+{
+    if (!this->EnsureSettingsDirectory())
+    {
+        this->ShowMessage(noDirectory, true);
+        return;
+    }
+    // a typed name cannot hold the extension's point: it gets the
+    // extension saving gives
+    const nString fileName = this->TakeFileName(name);
+    if (fileName.IsEmpty())
+    {
+        return;
+    }
+    nString path(settingsFolder);
+    path.Append(fileName);
+    if (!nFileServer2::Instance()->FileExists(path))
+    {
+        this->ShowMessage("The specified file does not exists!", true);
+        return;
+    }
+    nString text;
+    nStream stream(path);
+    const FileResult opened =
+        ReadSettingsFile(path, text) ? OpenSettingsText(stream, text) : FileResult::Malformed;
+    if (FileResult::Malformed == opened)
+    {
+        this->ShowMessage("The xml file could not be opened, or is not well-formed!", true);
+    }
+    else if (FileResult::NoRoot == opened)
+    {
+        this->ShowMessage("The xml file doesn't contain the root element <Settings>!", true);
+    }
+    else if (const ControlSet* set = this->SelectedSet())
+    {
+        if (this->ReadSet(stream, *set))
+        {
+            this->ShowMessage("All settings successfully read!", false);
+        }
+    }
+    else
+    {
+        this->ShowMessage(noSetSelected, false);
+    }
+    if (stream.IsOpen())
+    {
+        stream.Close();
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Preferences
+//------------------------------------------------------------------------------
+
+bool nGuiSettingsManagementWindow::WriteSetDefaults(nPrefServer* prefServer, const ControlSet& set,
+                                                    nGuiClientWindow* window)
+{
+    bool written = true;
+    for (int i = 0; i < set.numSettings; i++)
+    {
+        const Setting& setting = set.settings[i];
+        float v[4];
+        GetControl(Control(window, setting), setting, v);
+        const nString key = PrefKey(set, setting);
+        if (setting.isColor)
+        {
+            written &= prefServer->WriteVector4(key, vector4(v[0], v[1], v[2], v[3]));
+        }
+        else
+        {
+            written &= prefServer->WriteFloat(key, v[0]);
+        }
+    }
+    return written;
+}
+
+bool nGuiSettingsManagementWindow::ReadSetDefaults(nPrefServer* prefServer, const ControlSet& set)
+{
+    n_assert2(prefServer, "the preferences to read from");
+    nGuiClientWindow* window = this->FindSetWindow(set);
+    if (nullptr == window)
+    {
+        return false;
+    }
+    int numRead = 0;
+    for (int i = 0; i < set.numSettings; i++)
+    {
+        const Setting& setting = set.settings[i];
+        const nString key = PrefKey(set, setting);
+        if (!prefServer->KeyExists(key))
+        {
+            continue;
+        }
+        const nString text = prefServer->ReadString(key);
+        float v[4];
+        if (!ParseNumbers(text.Get(), v, NumFloats(setting)))
+        {
+            // the store can be edited outside the program
+            n_log_print("nGuiSettingsManagementWindow: the preference '%s' is not %d numbers: '%s'\n", key.Get(),
+                        NumFloats(setting), text.Get());
+            continue;
+        }
+        SetControl(Control(window, setting), setting, v);
+        numRead++;
+    }
+    if (set.isDisplay)
+    {
+        static_cast<nGuiAdjustDisplayWindow*>(window)->UpdateVariablesFromSliders();
+    }
+    if (set.numSettings != numRead)
+    {
+        this->ShowMessage("The number of read values differs the number of values in dialog!\nMaybe no default "
+                          "settings were never saved!",
+                          true);
+        return false;
+    }
+    return true;
+}
+
+void nGuiSettingsManagementWindow::WriteDefaultSettings()
+{
+    nPrefServer* prefServer = nPrefServer::InstanceOrNull();
+    const bool openedHere = prefServer && !prefServer->IsOpen();
+    if (!prefServer || (openedHere && !prefServer->Open()))
+    {
+        this->ShowMessage("Registry could not be opened!", true);
+        return;
+    }
+    const ControlSet* set = this->SelectedSet();
+    if (nullptr == set)
+    {
+        this->ShowMessage(noSetSelected, false);
+    }
+    else if (nGuiClientWindow* window = this->FindSetWindow(*set))
+    {
+        if (set->isDisplay)
+        {
+            static_cast<nGuiAdjustDisplayWindow*>(window)->UpdateSlidersFromVariables();
+        }
+        if (this->WriteSetDefaults(prefServer, *set, window))
+        {
+            this->ShowMessage("Successfully written to registry!", false);
+        }
+        else
+        {
+            this->ShowMessage("Not all values could be written to the registry!", true);
+        }
+    }
+    // a server the game holds open stays open
+    if (openedHere)
+    {
+        prefServer->Close();
+    }
+}
+
+void nGuiSettingsManagementWindow::ReadDefaultSettings()
+{
+    nPrefServer* prefServer = nPrefServer::InstanceOrNull();
+    const bool openedHere = prefServer && !prefServer->IsOpen();
+    if (!prefServer || (openedHere && !prefServer->Open()))
+    {
+        this->ShowMessage("Registry could not be opened!\nAborting!", true);
+        return;
+    }
+    const ControlSet* set = this->SelectedSet();
+    if (nullptr == set)
+    {
+        this->ShowMessage(noSetSelected, false);
+    }
+    else if (this->ReadSetDefaults(prefServer, *set))
+    {
+        this->ShowMessage("Registry successfully read!", false);
+    }
+    if (openedHere)
+    {
+        prefServer->Close();
+    }
+}
