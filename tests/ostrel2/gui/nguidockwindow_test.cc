@@ -26,7 +26,7 @@ protected:
                 const std::string name = std::string(base) + state;
                 this->Brush(name.c_str(), 32.0f, 32.0f);
                 // the dock's home is the system GUI
-                this->systemSkin->AddBrush(name.c_str(), "gui_256x256.png", vector2(0.0f, 0.0f),
+                this->systemSkin->AddBrush(name.c_str(), "tex:gui_256x256.png", vector2(0.0f, 0.0f),
                                            vector2(32.0f, 32.0f), vector4(1.0f, 1.0f, 1.0f, 1.0f));
             }
         }

@@ -27,8 +27,8 @@ std::string ObjectText(const std::string& className, const std::string& body)
 /// a skin animator child with joints of those names
 std::string Animator(const std::string& name, const std::vector<std::string>& joints)
 {
-    std::string body = "new nskinanimator " + name + "\nsel " + name + "\nbeginjoints " +
-                       std::to_string(joints.size()) + "\n";
+    std::string body =
+        "new nskinanimator " + name + "\nsel " + name + "\nbeginjoints " + std::to_string(joints.size()) + "\n";
     for (size_t i = 0; i < joints.size(); i++)
     {
         body += "setjoint " + std::to_string(i) + " " + std::to_string(int(i) - 1) + " 0 0 0 0 0 0 1 1 1 1 " +
@@ -60,11 +60,11 @@ protected:
         // "ships" holds a box and a character of two skins (3 and 2 joints,
         // the second one level down); "props" a plain box
         ASSERT_TRUE(testenv::WriteFile(lib + "ships/box.o2", ObjectText("ntransformnode", "")));
-        ASSERT_TRUE(testenv::WriteFile(
-            lib + "ships/pilot.o2",
-            ObjectText("ntransformnode", Animator("body", {"hip", "spine", "head"}) +
-                                             "new ntransformnode arm\nsel arm\n" + Animator("hand", {"wrist", "finger"}) +
-                                             "sel ..\n")));
+        ASSERT_TRUE(
+            testenv::WriteFile(lib + "ships/pilot.o2",
+                               ObjectText("ntransformnode", Animator("body", {"hip", "spine", "head"}) +
+                                                                "new ntransformnode arm\nsel arm\n" +
+                                                                Animator("hand", {"wrist", "finger"}) + "sel ..\n")));
         ASSERT_TRUE(testenv::WriteFile(lib + "props/crate.o2", ObjectText("ntransformnode", "")));
         this->nodeList = new nNodeList;
     }
@@ -211,8 +211,7 @@ TEST_F(GuiGraphicsBrowserTest, TheJointsOfTwoSkinAnimatorsAreFiveLinesAndAttachT
 TEST_F(GuiGraphicsBrowserTest, WithoutSkinnedCharactersOrANodeListNothingIsListedOrLoaded)
 {
     this->nodeList->LoadObject("proj:export/gfxlib/ships/box.o2");
-    nGuiHardpointsBrowserWindow* hardpoints =
-        this->Open<nGuiHardpointsBrowserWindow>("nguihardpointsbrowserwindow");
+    nGuiHardpointsBrowserWindow* hardpoints = this->Open<nGuiHardpointsBrowserWindow>("nguihardpointsbrowserwindow");
     this->Frame(this->t += 0.1);
     EXPECT_EQ(0, hardpoints->GetHardpointsLister()->GetNumLines());
     nSkinAnimator* animator = nullptr;

@@ -37,8 +37,7 @@ const int maxSettingsFileSize = 1 << 20;
 const vector4 black(0.0f, 0.0f, 0.0f, 1.0f);
 const vector4 red(0.8f, 0.0f, 0.0f, 1.0f);
 
-const char* const noSetSelected =
-    "No window/controls set has been selected!\n Please select one from the upper list.";
+const char* const noSetSelected = "No window/controls set has been selected!\n Please select one from the upper list.";
 const char* const noDirectory = "Default directory could not be created!";
 const char* const notAllRead = "Not all required settings could be read!";
 
@@ -59,11 +58,8 @@ const W::Setting displaySettings[] = {
 };
 
 const W::Setting sceneSettings[] = {
-    {"Ambient_Color", true, "Ambient"},
-    {"Diffuse_Color", true, "Diffuse"},
-    {"Specular_Color", true, "Specular"},
-    {"Light_Direction", false, "LightHori"},
-    {"Light_Height", false, "LightVert"},
+    {"Ambient_Color", true, "Ambient"},      {"Diffuse_Color", true, "Diffuse"},   {"Specular_Color", true, "Specular"},
+    {"Light_Direction", false, "LightHori"}, {"Light_Height", false, "LightVert"},
 };
 
 const W::ControlSet displaySet = {
@@ -729,8 +725,7 @@ void nGuiSettingsManagementWindow::LoadSettingsFile(const nString& name)
     }
     nString text;
     nStream stream(path);
-    const FileResult opened =
-        ReadSettingsFile(path, text) ? OpenSettingsText(stream, text) : FileResult::Malformed;
+    const FileResult opened = ReadSettingsFile(path, text) ? OpenSettingsText(stream, text) : FileResult::Malformed;
     if (FileResult::Malformed == opened)
     {
         this->ShowMessage("The xml file could not be opened, or is not well-formed!", true);

@@ -29,39 +29,28 @@ const float sliderRightWidth = 0.15f;
 const float minDirectionLength = 1e-7f;
 
 const char* const baseNames[E::NumBaseControls] = {
-    "refreshButton", "saveButton",     "SkyStartTimeSlider", "SkyTimeFactorSlider",
+    "refreshButton",    "saveButton",     "SkyStartTimeSlider", "SkyTimeFactorSlider",
     "SkyElementSlider", "SkyStateSlider", "SkyStateTimeSlider", "nSkyElementLabel",
 };
 
-/// how a control reads its parameter when its group loads
-enum class Load
+/// what a control shows of its parameter, how it loads and writes it
+enum class Kind
 {
-    /// the float, or one component of four: an empty range without it
+    /// the float; loaded with an empty range when missing
     Float,
-    /// one component of four, at minimum 0 and a knob of its own
-    Component,
-    /// the direction of Move x, y in degrees
-    MoveDirection,
-    /// the length of Move x, y
-    MapSpeed,
-    /// the length of Move z, w
-    StrucSpeed,
-    Color,
-};
-
-/// how a moved control writes its parameter
-enum class Write
-{
-    Float,
-    /// CloudMod x
+    /// CloudMod x, loaded as a float
     CloudAdd,
     /// CloudMod y
     CloudMul,
-    /// (1, 1, 1, value)
+    /// the w of (1, 1, 1, w)
     W,
+    /// the direction of Move x, y in degrees; written to both halves
     MoveDirection,
+    /// the length of Move x, y
     MapSpeed,
+    /// the length of Move z, w; written in the direction of x, y
     StrucSpeed,
+    /// four floats
     Color,
 };
 
@@ -72,21 +61,14 @@ struct GroupControl
     int group;
     const char* name;
     const char* leftText;
-    /// null: "%f"
-    const char* rightText;
-    bool isColor;
-    // as made: a slider's minimum, maximum, value, knob and increment, or
-    // a colour's largest intensity (minValue) and colour
-    float minValue, maxValue, value, knobSize, increment;
-    float r, g, b, a;
+    /// a slider's minimum, maximum, value, knob and increment; a colour's
+    /// largest intensity and colour
+    float made[5];
     nShaderState::Param param;
-    Load load;
-    /// 0 the float, 1 to 4 x to w
-    int component;
-    // as loaded: the range (a colour's largest intensity in loadMax) and
-    // the knob of Component and Move controls
-    float loadMin, loadMax, loadKnob;
-    Write write;
+    Kind kind;
+    /// the range when loaded (a colour's largest intensity in the second),
+    /// and the knob of a component's or Move's slider
+    float loaded[3];
 };
 
 const int Sky = 0;
@@ -95,67 +77,46 @@ const int Light = 2;
 const int Cloud = 3;
 
 using P = nShaderState::Param;
+using K = Kind;
 
 const GroupControl groupControls[E::NumGroupControls] = {
     // cloud
-    {Cloud, "CloudAddSlider", "Cloud Add", nullptr, false, -3, 3, 0, 0.5f, 0.001f, 0, 0, 0, 0, P::CloudMod, Load::Float,
-     1, -3, 3, 0, Write::CloudAdd},
-    {Cloud, "CloudMulSlider", "Cloud Mul", nullptr, false, 0, 10, 1, 0.5f, 0.001f, 0, 0, 0, 0, P::CloudMod,
-     Load::Component, 2, 0, 10, 1, Write::CloudMul},
-    {Cloud, "CloudColSlider", "Cloud Col", nullptr, true, 2, 0, 0, 0, 0, 1, 1, 1, 1, P::MatDiffuse, Load::Color, 0, 0, 2,
-     0, Write::Color},
-    {Cloud, "CloudGlowSlider", "Cloud Glow", nullptr, false, 0, 3, 0.5f, 0.5f, 0.001f, 0, 0, 0, 0, P::Glow, Load::Float,
-     0, 0, 3, 0, Write::Float},
-    {Cloud, "CloudRangeSlider", "Cloud Range", nullptr, false, 0, 10, 1, 0.5f, 0.001f, 0, 0, 0, 0, P::SunRange,
-     Load::Float, 0, 0, 10, 0, Write::Float},
-    {Cloud, "CloudDensSlider", "Cloud Dens", nullptr, false, 0, 1, 0, 0.5f, 0.001f, 0, 0, 0, 0, P::Density, Load::Float,
-     0, 0, 1, 0, Write::Float},
-    {Cloud, "CloudMapResSlider", "Cloud MapRes", nullptr, false, 0, 5, 1, 0.5f, 0.001f, 0, 0, 0, 0, P::Map0uvRes,
-     Load::Float, 0, 0, 5, 0, Write::Float},
-    {Cloud, "CloudStrucResSlider", "Cloud StrucRes", nullptr, false, 0, 5, 1, 0.5f, 0.001f, 0, 0, 0, 0, P::Map1uvRes,
-     Load::Float, 0, 0, 5, 0, Write::Float},
-    // the degree sign is the one byte of the GUI's fonts' code page
-    {Cloud, "CloudMapDirSlider", "Cloud Dir", "%f\xB0", false, 0, 360, 0, 10, 0.1f, 0, 0, 0, 0, P::Move,
-     Load::MoveDirection, 0, 0, 360, 36, Write::MoveDirection},
-    {Cloud, "CloudMapSpeedSlider", "Cloud MapSpeed", nullptr, false, 0.000001f, 10, 1, 1, 0.01f, 0, 0, 0, 0, P::Move,
-     Load::MapSpeed, 0, 0, 10, 1, Write::MapSpeed},
-    {Cloud, "CloudStrucSpeedSlider", "Cloud StrucSpeed", nullptr, false, 0.000001f, 10, 1, 1, 0.01f, 0, 0, 0, 0,
-     P::Move, Load::StrucSpeed, 0, 0, 10, 1, Write::StrucSpeed},
-    {Cloud, "CloudWeightSlider", "Cloud Bumpweight", nullptr, false, 0, 1, 0.7f, 0.1f, 0.01f, 0, 0, 0, 0, P::Weight,
-     Load::Float, 0, 0, 1, 0, Write::Float},
+    {Cloud, "CloudAddSlider", "Cloud Add", {-3, 3, 0, 0.5f, 0.001f}, P::CloudMod, K::CloudAdd, {-3, 3, 0}},
+    {Cloud, "CloudMulSlider", "Cloud Mul", {0, 10, 1, 0.5f, 0.001f}, P::CloudMod, K::CloudMul, {0, 10, 1}},
+    {Cloud, "CloudColSlider", "Cloud Col", {2, 1, 1, 1, 1}, P::MatDiffuse, K::Color, {0, 2, 0}},
+    {Cloud, "CloudGlowSlider", "Cloud Glow", {0, 3, 0.5f, 0.5f, 0.001f}, P::Glow, K::Float, {0, 3, 0}},
+    {Cloud, "CloudRangeSlider", "Cloud Range", {0, 10, 1, 0.5f, 0.001f}, P::SunRange, K::Float, {0, 10, 0}},
+    {Cloud, "CloudDensSlider", "Cloud Dens", {0, 1, 0, 0.5f, 0.001f}, P::Density, K::Float, {0, 1, 0}},
+    {Cloud, "CloudMapResSlider", "Cloud MapRes", {0, 5, 1, 0.5f, 0.001f}, P::Map0uvRes, K::Float, {0, 5, 0}},
+    {Cloud, "CloudStrucResSlider", "Cloud StrucRes", {0, 5, 1, 0.5f, 0.001f}, P::Map1uvRes, K::Float, {0, 5, 0}},
+    {Cloud, "CloudMapDirSlider", "Cloud Dir", {0, 360, 0, 10, 0.1f}, P::Move, K::MoveDirection, {0, 360, 36}},
+    {Cloud, "CloudMapSpeedSlider", "Cloud MapSpeed", {0.000001f, 10, 1, 1, 0.01f}, P::Move, K::MapSpeed, {0, 10, 1}},
+    {Cloud,
+     "CloudStrucSpeedSlider",
+     "Cloud StrucSpeed",
+     {0.000001f, 10, 1, 1, 0.01f},
+     P::Move,
+     K::StrucSpeed,
+     {0, 10, 1}},
+    {Cloud, "CloudWeightSlider", "Cloud Bumpweight", {0, 1, 0.7f, 0.1f, 0.01f}, P::Weight, K::Float, {0, 1, 0}},
     // sky
-    {Sky, "SkyTopColSlider", "Sky TopCol", nullptr, true, 1, 0, 0, 0, 0, 0.3f, 0.3f, 1, 1, P::TopColor, Load::Color, 0,
-     0, 1, 0, Write::Color},
-    {Sky, "SkyBotColSlider", "Sky BotCol", nullptr, true, 1, 0, 0, 0, 0, 0.6f, 0.6f, 1, 1, P::BottomColor, Load::Color,
-     0, 0, 1, 0, Write::Color},
-    {Sky, "SkyBottomSlider", "Sky Bottom", nullptr, false, -1, 1, 0, 0.4f, 0.01f, 0, 0, 0, 0, P::SkyBottom,
-     Load::Float, 0, -2, 1, 0, Write::Float},
-    {Sky, "SkyBrightSlider", "Sky Brightness", nullptr, false, 0, 1, 1, 0.2f, 0.01f, 0, 0, 0, 0, P::Brightness,
-     Load::Component, 4, 0, 1, 0.1f, Write::W},
-    {Sky, "SkySatSlider", "Sky Saturation", nullptr, false, 0, 1, 1, 0.2f, 0.01f, 0, 0, 0, 0, P::Saturation,
-     Load::Component, 4, 0, 1, 0.1f, Write::W},
-    {Sky, "SkySunColSlider", "Sky SunCol", nullptr, true, 1, 0, 0, 0, 0, 1, 1, 1, 1, P::SunColor, Load::Color, 0, 0, 1,
-     0, Write::Color},
-    {Sky, "SkySunRangeSlider", "Sky Sunrange", nullptr, false, 0, 2, 1, 0.4f, 0.01f, 0, 0, 0, 0, P::SunRange,
-     Load::Float, 0, 0, 2, 0, Write::Float},
-    {Sky, "SkySunIntensSlider", "Sky Sunintensity", nullptr, false, 0, 2, 1, 0.4f, 0.01f, 0, 0, 0, 0, P::Intensity0,
-     Load::Float, 0, 0, 2, 0, Write::Float},
-    {Sky, "SkySunFlatSlider", "Sky Sunflatness", nullptr, false, 0, 5, 0, 0.4f, 0.01f, 0, 0, 0, 0, P::SunFlat,
-     Load::Float, 0, 0, 8, 0, Write::Float},
+    {Sky, "SkyTopColSlider", "Sky TopCol", {1, 0.3f, 0.3f, 1, 1}, P::TopColor, K::Color, {0, 1, 0}},
+    {Sky, "SkyBotColSlider", "Sky BotCol", {1, 0.6f, 0.6f, 1, 1}, P::BottomColor, K::Color, {0, 1, 0}},
+    {Sky, "SkyBottomSlider", "Sky Bottom", {-1, 1, 0, 0.4f, 0.01f}, P::SkyBottom, K::Float, {-2, 1, 0}},
+    {Sky, "SkyBrightSlider", "Sky Brightness", {0, 1, 1, 0.2f, 0.01f}, P::Brightness, K::W, {0, 1, 0.1f}},
+    {Sky, "SkySatSlider", "Sky Saturation", {0, 1, 1, 0.2f, 0.01f}, P::Saturation, K::W, {0, 1, 0.1f}},
+    {Sky, "SkySunColSlider", "Sky SunCol", {1, 1, 1, 1, 1}, P::SunColor, K::Color, {0, 1, 0}},
+    {Sky, "SkySunRangeSlider", "Sky Sunrange", {0, 2, 1, 0.4f, 0.01f}, P::SunRange, K::Float, {0, 2, 0}},
+    {Sky, "SkySunIntensSlider", "Sky Sunintensity", {0, 2, 1, 0.4f, 0.01f}, P::Intensity0, K::Float, {0, 2, 0}},
+    {Sky, "SkySunFlatSlider", "Sky Sunflatness", {0, 5, 0, 0.4f, 0.01f}, P::SunFlat, K::Float, {0, 8, 0}},
     // sun
-    {Sun, "SunColSlider", "Sun Color", nullptr, true, 10, 0, 0, 0, 0, 1, 1, 1, 1, P::MatDiffuse, Load::Color, 0, 0, 10,
-     0, Write::Color},
-    {Sun, "SunScaleSlider", "Sun Scale", nullptr, false, 0, 5, 0, 0.05f, 0.01f, 0, 0, 0, 0, P::ScaleVector,
-     Load::Component, 4, 0, 5, 0.5f, Write::W},
+    {Sun, "SunColSlider", "Sun Color", {10, 1, 1, 1, 1}, P::MatDiffuse, K::Color, {0, 10, 0}},
+    {Sun, "SunScaleSlider", "Sun Scale", {0, 5, 0, 0.05f, 0.01f}, P::ScaleVector, K::W, {0, 5, 0.5f}},
     // the sun's light
-    {Light, "SunlightDiffColSlider", "Sunlight Diffuse", nullptr, true, 3, 0, 0, 0, 0, 1, 1, 1, 1, P::LightDiffuse,
-     Load::Color, 0, 0, 10, 0, Write::Color},
-    {Light, "SunlightDiff1ColSlider", "Sunlight Diffuse1", nullptr, true, 3, 0, 0, 0, 0, 1, 1, 1, 1, P::LightDiffuse1,
-     Load::Color, 0, 0, 10, 0, Write::Color},
-    {Light, "SunlightAmbiColSlider", "Sunlight Ambient", nullptr, true, 3, 0, 0, 0, 0, 1, 1, 1, 1, P::LightAmbient,
-     Load::Color, 0, 0, 10, 0, Write::Color},
-    {Light, "SunlightSpecColSlider", "Sunlight Specular", nullptr, true, 3, 0, 0, 0, 0, 1, 1, 1, 1, P::LightSpecular,
-     Load::Color, 0, 0, 10, 0, Write::Color},
+    {Light, "SunlightDiffColSlider", "Sunlight Diffuse", {3, 1, 1, 1, 1}, P::LightDiffuse, K::Color, {0, 10, 0}},
+    {Light, "SunlightDiff1ColSlider", "Sunlight Diffuse1", {3, 1, 1, 1, 1}, P::LightDiffuse1, K::Color, {0, 10, 0}},
+    {Light, "SunlightAmbiColSlider", "Sunlight Ambient", {3, 1, 1, 1, 1}, P::LightAmbient, K::Color, {0, 10, 0}},
+    {Light, "SunlightSpecColSlider", "Sunlight Specular", {3, 1, 1, 1, 1}, P::LightSpecular, K::Color, {0, 10, 0}},
 };
 
 // the parameters as the controls read them: a parameter of another type
@@ -185,13 +146,7 @@ bool HasArg(const nAbstractShaderNode* node, const GroupControl& c)
 {
     float f;
     vector4 v;
-    return (Load::Float == c.load) && (0 == c.component) ? FloatArg(node, c.param, f) : Float4Arg(node, c.param, v);
-}
-
-float Component(const vector4& v, int component)
-{
-    const float xyzw[4] = {v.x, v.y, v.z, v.w};
-    return xyzw[component - 1];
+    return (Kind::Float == c.kind) ? FloatArg(node, c.param, f) : Float4Arg(node, c.param, v);
 }
 
 /// scaled to length 1, unless it is too short to have a direction
@@ -475,20 +430,23 @@ void nGuiSkyEditor::CreateGroupControls()
     {
         const GroupControl& c = groupControls[i];
         nGuiWidget* widget = nullptr;
-        if (c.isColor)
+        if (Kind::Color == c.kind)
         {
             nGuiColorSliderGroup* color = nGuiNewWidget<nGuiColorSliderGroup>("nguicolorslidergroup", c.name);
             color->SetLabelText(c.leftText);
             color->SetLeftWidth(sliderLeftWidth);
-            color->SetMaxIntensity(c.minValue);
-            color->SetColor(vector4(c.r, c.g, c.b, c.a));
+            color->SetMaxIntensity(c.made[0]);
+            color->SetColor(vector4(c.made[1], c.made[2], c.made[3], c.made[4]));
             widget = color;
         }
         else
         {
-            nGuiHoriSliderGroup* slider = NewSlider(c.name, c.leftText, c.rightText ? c.rightText : "%f", true);
-            SetRange(slider, c.minValue, c.maxValue, c.knobSize, c.value);
-            slider->SetIncrement(c.increment);
+            // the direction shows in degrees: the sign is the one byte of
+            // the GUI fonts' code page
+            const char* rightText = (Kind::MoveDirection == c.kind) ? "%f\xB0" : "%f";
+            nGuiHoriSliderGroup* slider = NewSlider(c.name, c.leftText, rightText, true);
+            SetRange(slider, c.made[0], c.made[1], c.made[3], c.made[2]);
+            slider->SetIncrement(c.made[4]);
             widget = slider;
         }
         // each group hangs below the label; the groups lie on each other
@@ -575,53 +533,48 @@ void nGuiSkyEditor::LoadGroup(int type)
         }
         nGuiWidget* widget = this->refGroup[i].get();
         vector4 v(0.0f, 0.0f, 0.0f, 0.0f);
-        if (Load::Color == c.load)
+        float f = 0.0f;
+        const bool hasArg = (Kind::Float == c.kind) ? FloatArg(node, c.param, f) : Float4Arg(node, c.param, v);
+        if (Kind::Color == c.kind)
         {
             nGuiColorSliderGroup* color = static_cast<nGuiColorSliderGroup*>(widget);
-            color->SetMaxIntensity(c.loadMax);
-            color->SetColor(Float4Arg(node, c.param, v) ? v : vector4(1.0f, 1.0f, 1.0f, 0.0f));
+            color->SetMaxIntensity(c.loaded[1]);
+            color->SetColor(hasArg ? v : vector4(1.0f, 1.0f, 1.0f, 0.0f));
         }
         else
         {
             nGuiHoriSliderGroup* slider = static_cast<nGuiHoriSliderGroup*>(widget);
-            float f = 0.0f;
-            if (!HasArg(node, c))
+            if (!hasArg)
             {
                 SetRange(slider, 0.0f, 0.0f, 1.0f, 0.0f);
             }
-            else if (Load::Float == c.load)
+            else if ((Kind::Float == c.kind) || (Kind::CloudAdd == c.kind))
             {
-                float value = 0.0f;
-                if ((0 == c.component) && FloatArg(node, c.param, f))
-                {
-                    value = f;
-                }
-                else if (Float4Arg(node, c.param, v))
-                {
-                    value = Component(v, c.component);
-                }
-                SetRange(slider, c.loadMin, c.loadMax, (fabsf(c.loadMin) + c.loadMax) * 0.1f, value);
+                const float value = (Kind::Float == c.kind) ? f : v.x;
+                SetRange(slider, c.loaded[0], c.loaded[1], (fabsf(c.loaded[0]) + c.loaded[1]) * 0.1f, value);
             }
             else
             {
-                Float4Arg(node, c.param, v);
                 float value = 0.0f;
-                switch (c.load)
+                switch (c.kind)
                 {
-                case Load::Component:
-                    value = Component(v, c.component);
+                case Kind::CloudMul:
+                    value = v.y;
                     break;
-                case Load::MoveDirection:
+                case Kind::W:
+                    value = v.w;
+                    break;
+                case Kind::MoveDirection:
                     value = DirectionAngle(v.x, v.y);
                     break;
-                case Load::MapSpeed:
+                case Kind::MapSpeed:
                     value = sqrtf(v.x * v.x + v.y * v.y);
                     break;
                 default:
                     value = sqrtf(v.z * v.z + v.w * v.w);
                     break;
                 }
-                SetRange(slider, 0.0f, c.loadMax, c.loadKnob, value);
+                SetRange(slider, 0.0f, c.loaded[1], c.loaded[2], value);
             }
         }
         Reshow(widget);
@@ -631,8 +584,7 @@ void nGuiSkyEditor::LoadGroup(int type)
 void nGuiSkyEditor::ApplyGroup(int type, const nGuiEvent& event)
 {
     nAbstractShaderNode* node = this->refEditedNode.get_unsafe();
-    if (!this->elementReady || (this->currentGroup != type) || !this->GetSkyNode() || !node ||
-        !this->GroupExists(type))
+    if (!this->elementReady || (this->currentGroup != type) || !this->GetSkyNode() || !node || !this->GroupExists(type))
     {
         return;
     }
@@ -646,7 +598,7 @@ void nGuiSkyEditor::ApplyGroup(int type, const nGuiEvent& event)
             continue;
         }
         const bool hadArg = HasArg(node, c);
-        if (Write::Color == c.write)
+        if (Kind::Color == c.kind)
         {
             node->SetVector(c.param, static_cast<nGuiColorSliderGroup*>(widget)->GetColor());
         }
@@ -661,21 +613,21 @@ void nGuiSkyEditor::ApplyGroup(int type, const nGuiEvent& event)
             float nx = v.x;
             float ny = v.y;
             Normalize(nx, ny);
-            switch (c.write)
+            switch (c.kind)
             {
-            case Write::Float:
+            case Kind::Float:
                 node->SetFloat(c.param, value);
                 break;
-            case Write::CloudAdd:
+            case Kind::CloudAdd:
                 node->SetVector(c.param, hadArg ? vector4(value, v.y, v.z, v.w) : vector4(value, 1.0f, 0.0f, 0.0f));
                 break;
-            case Write::CloudMul:
+            case Kind::CloudMul:
                 node->SetVector(c.param, hadArg ? vector4(v.x, value, v.z, v.w) : vector4(0.0f, value, 0.0f, 0.0f));
                 break;
-            case Write::W:
+            case Kind::W:
                 node->SetVector(c.param, vector4(1.0f, 1.0f, 1.0f, value));
                 break;
-            case Write::MoveDirection:
+            case Kind::MoveDirection:
                 if (hadArg)
                 {
                     const float mapLen = sqrtf(v.x * v.x + v.y * v.y);
@@ -689,13 +641,13 @@ void nGuiSkyEditor::ApplyGroup(int type, const nGuiEvent& event)
                     node->SetVector(c.param, vector4(dx, dy, dx, dy));
                 }
                 break;
-            case Write::MapSpeed:
-                node->SetVector(c.param, hadArg ? vector4(nx * value, ny * value, v.z, v.w)
-                                                : vector4(0.0f, value, 0.0f, 0.1f));
+            case Kind::MapSpeed:
+                node->SetVector(c.param,
+                                hadArg ? vector4(nx * value, ny * value, v.z, v.w) : vector4(0.0f, value, 0.0f, 0.1f));
                 break;
             default:
-                node->SetVector(c.param, hadArg ? vector4(v.x, v.y, nx * value, ny * value)
-                                                : vector4(0.0f, 0.1f, 0.0f, value));
+                node->SetVector(c.param,
+                                hadArg ? vector4(v.x, v.y, nx * value, ny * value) : vector4(0.0f, 0.1f, 0.0f, value));
                 break;
             }
         }
