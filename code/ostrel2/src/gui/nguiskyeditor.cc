@@ -2,6 +2,7 @@
 //  nGuiSkyEditor
 //------------------------------------------------------------------------------
 #include "gui/nguiskyeditor.h"
+#include "file/nfileserver2.h"
 #include "gui/nguicolorslidergroup.h"
 #include "gui/nguihorislidergroup.h"
 #include "gui/nguinewwidget.h"
@@ -217,9 +218,13 @@ nGuiSkyEditor::nGuiSkyEditor() :
         this->refSkyNode = sky;
         this->skyNodePath = sky->GetFullName();
     }
-    else
+    else if (root)
     {
         n_log_print("nGuiSkyEditor: no sky node below '%s', nothing to edit\n", sceneRoot);
+    }
+    else
+    {
+        n_log_print("nGuiSkyEditor: no '%s', nothing to edit\n", sceneRoot);
     }
 }
 
@@ -855,6 +860,8 @@ void nGuiSkyEditor::SaveSky()
         n_log_print("nGuiSkyEditor: the object '%s' that held the sky is gone, nothing saved\n", holderPath.Get());
         return;
     }
+    // a project without examples gets the folder
+    nFileServer2::Instance()->MakePath(nString(SaveFile()).UpToLastSeparator());
     if (!holder->SaveAs(SaveFile()))
     {
         n_log_print("nGuiSkyEditor: '%s' could not be saved to '%s'\n", holderPath.Get(), SaveFile());
