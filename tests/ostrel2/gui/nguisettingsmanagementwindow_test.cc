@@ -521,3 +521,40 @@ TEST_F(GuiSettingsManagementWindowTest, TheButtonsAndTheFileDialog)
     EXPECT_EQ(nullptr, late->GetSettingsWindow());
     EXPECT_TRUE(late->OnOk());
 }
+
+TEST(GuiSettingsManagementWindowValues, NumbersAreCountedAndNamesEndInXml)
+{
+    const struct
+    {
+        const char* text;
+        int count;
+        bool read;
+    } numbers[] = {
+        {"1.5", 1, true},    {" 2 ", 1, true},        {"1,2,3,4", 4, true},     {"0.5, 1 ,2,3", 4, true},
+        {"1,2,3", 4, false}, {"1,2,3,4,5", 4, false}, {"1 2 3 4", 4, false},    {"1,,2,3", 4, false},
+        {"", 1, false},      {"x", 1, false},         {"1x", 1, false},         {"nan", 1, false},
+        {"inf", 1, false},   {"1e300", 1, false},     {"1,2,3,1e39", 4, false},
+    };
+    for (const auto& n : numbers)
+    {
+        float v[4] = {0, 0, 0, 0};
+        EXPECT_EQ(n.read, W::ParseNumbers(n.text, v, n.count)) << "'" << n.text << "'";
+    }
+    const struct
+    {
+        const char* typed;
+        const char* file;
+    } names[] = {{"mysettings", "mysettings.xml"},
+                 {"a.txt", "a.xml"},
+                 {"a.XML", "a.xml"},
+                 {"a.xml", "a.xml"},
+                 {"a.", "a..xml"},
+                 {"a.b.c", "a.b.xml"}};
+    for (const auto& n : names)
+    {
+        EXPECT_STREQ(n.file, W::XmlFileName(n.typed).Get()) << n.typed;
+    }
+    EXPECT_STREQ("DisplaySetting.Fog_Color.ColorSlider",
+                 W::PrefKey(W::DisplaySet(), W::DisplaySet().settings[5]).Get());
+    EXPECT_STREQ("SceneControl.Light_Height.Slider", W::PrefKey(W::SceneSet(), W::SceneSet().settings[4]).Get());
+}

@@ -8,6 +8,7 @@
 //
 //  The list is read when the lister is shown; it keeps plain pointers to
 //  the skin animators, so it must be shown again after the scenes change.
+//  A program without a node list (no previews) lists nothing.
 //------------------------------------------------------------------------------
 #include "gui/nguitextview.h"
 #include "util/narray.h"

@@ -171,12 +171,13 @@ bool nGuiSettingsManagementWindow::ParseNumbers(const char* text, float* values,
     for (int i = 0; i < count; i++)
     {
         char* end = nullptr;
-        const double v = strtod_l(p, &end, CLocale());
+        // a number past the float range is no value either
+        const float v = float(strtod_l(p, &end, CLocale()));
         if ((end == p) || !std::isfinite(v))
         {
             return false;
         }
-        values[i] = float(v);
+        values[i] = v;
         p = end;
         while (' ' == *p)
         {
