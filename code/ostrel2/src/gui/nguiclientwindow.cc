@@ -8,6 +8,7 @@
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextbutton.h"
+#include "gui/nguitextentry.h"
 #include "kernel/nkernelserver.h"
 
 N_IMPLEMENT_CLASS_CMDS(nGuiClientWindow, "nguiwindow")
@@ -98,6 +99,35 @@ void nGuiClientWindow::AttachBelow(nGuiWidget* widget, nGuiWidget* above, float 
     }
     layout->AttachForm(widget, nGuiFormLayout::Left, gap);
     layout->AttachForm(widget, nGuiFormLayout::Right, gap);
+}
+
+void nGuiClientWindow::Place(nGuiWidget* widget, std::initializer_list<Rule> rules)
+{
+    nGuiFormLayout* layout = this->refFormLayout.get();
+    for (const Rule& r : rules)
+    {
+        if (r.other)
+        {
+            layout->AttachWidget(widget, r.edge, r.other, r.offset);
+        }
+        else
+        {
+            layout->AttachForm(widget, r.edge, r.offset);
+        }
+    }
+    widget->Show();
+}
+
+nGuiTextEntry* nGuiClientWindow::NewTextEntry(const char* name)
+{
+    nGuiTextEntry* entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", name);
+    entry->SetFont("GuiSmall");
+    entry->SetAlignment(nGuiTextLabel::Left);
+    entry->SetDefaultBrush("textentry_n");
+    entry->SetPressedBrush("textentry_p");
+    entry->SetHighlightBrush("textentry_h");
+    entry->SetCursorBrush("textcursor");
+    return entry;
 }
 
 nGuiTextButton* nGuiClientWindow::NewTextButton(const char* name, const char* text)
@@ -212,8 +242,7 @@ void nGuiClientWindow::UpdateLayout(const rectangle& r)
     {
         const vector2 size = guiServer->ComputeScreenSpaceBrushSize("close_n");
         const float top = (t - size.y) * 0.5f;
-        this->refCloseButton->SetRect(
-            rectangle(w - size.x - closeButtonGap, top, w - closeButtonGap, top + size.y));
+        this->refCloseButton->SetRect(rectangle(w - size.x - closeButtonGap, top, w - closeButtonGap, top + size.y));
     }
     float layoutBottomGap = 0.0f;
     if (this->refSizeButton.isvalid())

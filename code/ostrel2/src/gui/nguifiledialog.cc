@@ -122,13 +122,7 @@ void nGuiFileDialog::OnShow()
         del->Show();
         this->refDeleteButton = del;
 
-        entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", "TextEntry");
-        entry->SetFont("GuiSmall");
-        entry->SetAlignment(nGuiTextLabel::Left);
-        entry->SetDefaultBrush("textentry_n");
-        entry->SetPressedBrush("textentry_p");
-        entry->SetHighlightBrush("textentry_h");
-        entry->SetCursorBrush("textcursor");
+        entry = NewTextEntry("TextEntry");
         entry->SetColor(this->entryTextColor);
         const float h = entryHeightFactor * entry->GetTextExtent().y;
         entry->SetMinSize(vector2(0.0f, h));

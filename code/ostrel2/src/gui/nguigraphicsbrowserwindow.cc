@@ -12,11 +12,6 @@
 
 N_IMPLEMENT_CLASS(nGuiGraphicsBrowserWindow, "nguiclientwindow")
 
-namespace
-{
-const float gap = 0.005f;
-}
-
 nGuiGraphicsBrowserWindow::nGuiGraphicsBrowserWindow()
 {
     this->title = "Graphics Object Browser";
@@ -52,35 +47,22 @@ void nGuiGraphicsBrowserWindow::OnShow()
     n_assert2(nGuiServer::Instance()->GetSkin(), "the browser takes its looks from the current skin");
     nGuiClientWindow::OnShow();
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
+    typedef nGuiFormLayout F;
     this->BeginContent();
     nGuiTextButton* load = NewTextButton("LoadButton", "Load");
-    layout->AttachForm(load, nGuiFormLayout::Right, gap);
-    layout->AttachForm(load, nGuiFormLayout::Bottom, gap);
-    load->Show();
-    this->refLoadButton = load;
-
+    this->Place(load, {{F::Right, nullptr}, {F::Bottom, nullptr}});
     nGuiTextButton* append = NewTextButton("addButton", "Append");
-    layout->AttachWidget(append, nGuiFormLayout::Right, load, gap);
-    layout->AttachForm(append, nGuiFormLayout::Bottom, gap);
-    append->Show();
-    this->refAppendButton = append;
-
+    this->Place(append, {{F::Right, load}, {F::Bottom, nullptr}});
     nGuiTextButton* time = NewTextButton("TimeButton", "Reset Time");
-    layout->AttachWidget(time, nGuiFormLayout::Right, append, gap);
-    layout->AttachForm(time, nGuiFormLayout::Bottom, gap);
-    time->Show();
-    this->refTimeButton = time;
-
+    this->Place(time, {{F::Right, append}, {F::Bottom, nullptr}});
     nGuiCategoryBrowser* browser = NewLibraryBrowser();
-    layout->AttachForm(browser, nGuiFormLayout::Top, gap);
-    layout->AttachForm(browser, nGuiFormLayout::Left, gap);
-    layout->AttachForm(browser, nGuiFormLayout::Right, gap);
-    layout->AttachWidget(browser, nGuiFormLayout::Bottom, load, gap);
-    layout->AttachWidget(browser, nGuiFormLayout::Bottom, append, gap);
-    browser->Show();
-    this->refCatBrowser = browser;
+    this->Place(browser,
+                {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, nullptr}, {F::Bottom, load}, {F::Bottom, append}});
     this->EndContent();
+    this->refLoadButton = load;
+    this->refAppendButton = append;
+    this->refTimeButton = time;
+    this->refCatBrowser = browser;
 
     this->UpdateLayout(this->rect);
 }

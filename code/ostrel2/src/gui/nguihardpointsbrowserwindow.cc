@@ -15,7 +15,6 @@ N_IMPLEMENT_CLASS(nGuiHardpointsBrowserWindow, "nguiclientwindow")
 
 namespace
 {
-const float gap = 0.005f;
 /// the joints' list takes the layout's left side up to here
 const float listerWidth = 0.15f;
 }
@@ -42,41 +41,27 @@ void nGuiHardpointsBrowserWindow::OnShow()
     n_assert2(nGuiServer::Instance()->GetSkin(), "the browser takes its looks from the current skin");
     nGuiClientWindow::OnShow();
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
+    typedef nGuiFormLayout F;
     this->BeginContent();
     nGuiTextButton* attach = NewTextButton("addButton", "Attach");
-    layout->AttachForm(attach, nGuiFormLayout::Right, gap);
-    layout->AttachForm(attach, nGuiFormLayout::Bottom, gap);
-    attach->Show();
-    this->refAttachButton = attach;
-
+    this->Place(attach, {{F::Right, nullptr}, {F::Bottom, nullptr}});
     nGuiTextButton* time = NewTextButton("TimeButton", "Reset Time");
-    layout->AttachWidget(time, nGuiFormLayout::Right, attach, gap);
-    layout->AttachForm(time, nGuiFormLayout::Bottom, gap);
-    time->Show();
-    this->refTimeButton = time;
-
+    this->Place(time, {{F::Right, attach}, {F::Bottom, nullptr}});
     nGuiCategoryBrowser* browser = nGuiGraphicsBrowserWindow::NewLibraryBrowser();
-    layout->AttachForm(browser, nGuiFormLayout::Top, gap);
-    layout->AttachForm(browser, nGuiFormLayout::Left, listerWidth);
-    layout->AttachForm(browser, nGuiFormLayout::Right, gap);
-    layout->AttachWidget(browser, nGuiFormLayout::Bottom, attach, gap);
-    browser->Show();
-    this->refCatBrowser = browser;
-
+    this->Place(browser,
+                {{F::Top, nullptr}, {F::Left, nullptr, listerWidth}, {F::Right, nullptr}, {F::Bottom, attach}});
     nGuiHardpointsLister* lister = nGuiNewWidget<nGuiHardpointsLister>("nguihardpointslister", "HardpointsLister");
     lister->SetDefaultBrush("list_background");
     lister->SetHighlightBrush("list_selection");
     lister->SetFont("GuiSmall");
     lister->SetSelectionEnabled(true);
     lister->SetLetterSearchEnabled(true);
-    layout->AttachForm(lister, nGuiFormLayout::Top, gap);
-    layout->AttachForm(lister, nGuiFormLayout::Left, gap);
-    layout->AttachWidget(lister, nGuiFormLayout::Right, browser, gap);
-    layout->AttachWidget(lister, nGuiFormLayout::Bottom, attach, gap);
-    lister->Show();
-    this->refHardpointsLister = lister;
+    this->Place(lister, {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, browser}, {F::Bottom, attach}});
     this->EndContent();
+    this->refAttachButton = attach;
+    this->refTimeButton = time;
+    this->refCatBrowser = browser;
+    this->refHardpointsLister = lister;
 
     this->UpdateLayout(this->rect);
 }

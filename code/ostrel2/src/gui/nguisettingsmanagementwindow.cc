@@ -211,7 +211,7 @@ void nGuiSettingsManagementWindow::OnShow()
     this->SetTitle("Settings Management");
     const vector2 btn = guiServer->ComputeScreenSpaceBrushSize("button_n");
 
-    nGuiFormLayout* layout = this->refFormLayout.get();
+    typedef nGuiFormLayout F;
     this->BeginContent();
     nGuiTextLabel* selectionLabel = NewLabel("WindowSettingsSelcetionLabel", "Select control set");
     const float h = TextHeight(selectionLabel);
@@ -219,95 +219,50 @@ void nGuiSettingsManagementWindow::OnShow()
     const vector2 labelMax(1.0f, 1.25f * h);
     selectionLabel->SetMinSize(labelMin);
     selectionLabel->SetMaxSize(labelMax);
-    layout->AttachForm(selectionLabel, nGuiFormLayout::Left, gap);
-    layout->AttachForm(selectionLabel, nGuiFormLayout::Top, gap);
-    layout->AttachForm(selectionLabel, nGuiFormLayout::Right, gap);
-    selectionLabel->Show();
-    this->refSelectionLabel = selectionLabel;
+    this->Place(selectionLabel, {{F::Left, nullptr}, {F::Top, nullptr}, {F::Right, nullptr}});
 
     nGuiTextView* view = nGuiNewWidget<nGuiTextView>("nguitextview", "WindowSettingsSelectionTextView");
     view->SetSelectionEnabled(true);
     view->SetDefaultBrush("list_background");
     view->SetHighlightBrush("list_selection");
     view->SetMaxSize(vector2(1.0f, 0.1f));
-    layout->AttachWidget(view, nGuiFormLayout::Top, selectionLabel, gap);
-    layout->AttachForm(view, nGuiFormLayout::Left, gap);
-    layout->AttachForm(view, nGuiFormLayout::Right, gap);
-    view->Show();
-    this->refSelectionView = view;
+    this->Place(view, {{F::Top, selectionLabel}, {F::Left, nullptr}, {F::Right, nullptr}});
 
     nGuiTextLabel* fileLabel = NewLabel("FileLabel", "Specify file for save/load");
     fileLabel->SetMinSize(labelMin);
     fileLabel->SetMaxSize(labelMax);
-    layout->AttachForm(fileLabel, nGuiFormLayout::Left, gap);
-    layout->AttachWidget(fileLabel, nGuiFormLayout::Top, view, gap);
-    layout->AttachForm(fileLabel, nGuiFormLayout::Right, gap);
-    fileLabel->Show();
-    this->refFileLabel = fileLabel;
+    this->Place(fileLabel, {{F::Left, nullptr}, {F::Top, view}, {F::Right, nullptr}});
 
     nGuiTextButton* browse = NewTextButton("BrowseButton", "...");
     browse->SetMinSize(vector2(0.03f, btn.y));
     browse->SetMaxSize(vector2(0.03f, btn.y));
-    layout->AttachForm(browse, nGuiFormLayout::Right, gap);
-    layout->AttachWidget(browse, nGuiFormLayout::Top, fileLabel, gap);
-    browse->Show();
-    this->refBrowseButton = browse;
+    this->Place(browse, {{F::Right, nullptr}, {F::Top, fileLabel}});
 
-    nGuiTextEntry* entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", "FilenameEntry");
+    nGuiTextEntry* entry = NewTextEntry("FilenameEntry");
     entry->SetText("");
-    entry->SetFont("GuiSmall");
-    entry->SetAlignment(nGuiTextLabel::Left);
-    entry->SetDefaultBrush("textentry_n");
-    entry->SetPressedBrush("textentry_p");
-    entry->SetHighlightBrush("textentry_h");
-    entry->SetCursorBrush("textcursor");
     entry->SetFileNameMode(true);
     entry->SetInitialCursorPos(nGuiTextEntry::CursorPos::Right);
     entry->SetMinSize(vector2(0.3f, btn.y));
     entry->SetMaxSize(vector2(1.0f, btn.y));
-    layout->AttachWidget(entry, nGuiFormLayout::Top, fileLabel, gap);
-    layout->AttachForm(entry, nGuiFormLayout::Left, gap);
-    layout->AttachWidget(entry, nGuiFormLayout::Right, browse, gap);
-    entry->Show();
-    this->refFilenameEntry = entry;
+    this->Place(entry, {{F::Top, fileLabel}, {F::Left, nullptr}, {F::Right, browse}});
     view->BeginAppend();
     view->AppendLine(displaySet.name);
     view->AppendLine(sceneSet.name);
     view->UpdateSlider();
 
     nGuiTextButton* load = NewTextButton("LoadButton", "Load");
-    layout->AttachForm(load, nGuiFormLayout::Left, gap);
-    layout->AttachWidget(load, nGuiFormLayout::Top, entry, gap);
-    load->Show();
-    this->refLoadButton = load;
-
+    this->Place(load, {{F::Left, nullptr}, {F::Top, entry}});
     nGuiTextButton* save = NewTextButton("SaveButton", "Save as");
-    layout->AttachForm(save, nGuiFormLayout::Right, gap);
-    layout->AttachWidget(save, nGuiFormLayout::Top, entry, gap);
-    save->Show();
-    this->refSaveButton = save;
+    this->Place(save, {{F::Right, nullptr}, {F::Top, entry}});
 
     nGuiTextLabel* defaultLabel = NewLabel("DefaultLabel", "Manage default settings");
     defaultLabel->SetMinSize(labelMin);
     defaultLabel->SetMaxSize(labelMax);
-    layout->AttachForm(defaultLabel, nGuiFormLayout::Left, gap);
-    layout->AttachWidget(defaultLabel, nGuiFormLayout::Top, save, gap);
-    layout->AttachForm(defaultLabel, nGuiFormLayout::Right, gap);
-    defaultLabel->Show();
-    this->refDefaultLabel = defaultLabel;
-
+    this->Place(defaultLabel, {{F::Left, nullptr}, {F::Top, save}, {F::Right, nullptr}});
     nGuiTextButton* reset = NewTextButton("ResetButton", "Reset");
-    layout->AttachWidget(reset, nGuiFormLayout::Top, defaultLabel, gap);
-    layout->AttachForm(reset, nGuiFormLayout::Left, gap);
-    layout->AttachForm(reset, nGuiFormLayout::Bottom, gap);
-    reset->Show();
-    this->refResetButton = reset;
-
+    this->Place(reset, {{F::Top, defaultLabel}, {F::Left, nullptr}, {F::Bottom, nullptr}});
     nGuiTextButton* setDefault = NewTextButton("SetDefaultButton", "Set default");
-    layout->AttachWidget(setDefault, nGuiFormLayout::Top, defaultLabel, gap);
-    layout->AttachForm(setDefault, nGuiFormLayout::Right, gap);
-    setDefault->Show();
-    this->refSetDefaultButton = setDefault;
+    this->Place(setDefault, {{F::Top, defaultLabel}, {F::Right, nullptr}});
 
     // measured on one line of text: an empty text has no height, and the
     // line must hold the messages to come
@@ -316,12 +271,20 @@ void nGuiSettingsManagementWindow::OnShow()
     info->SetText("");
     info->SetMinSize(vector2(0.0f, 1.25f * infoHeight));
     info->SetMaxSize(vector2(1.0f, 2.0f * infoHeight));
-    layout->AttachForm(info, nGuiFormLayout::Left, gap);
-    layout->AttachForm(info, nGuiFormLayout::Right, gap);
-    layout->AttachForm(info, nGuiFormLayout::Bottom, gap);
-    info->Show();
-    this->refInfoLabel = info;
+    this->Place(info, {{F::Left, nullptr}, {F::Right, nullptr}, {F::Bottom, nullptr}});
     this->EndContent();
+
+    this->refSelectionLabel = selectionLabel;
+    this->refSelectionView = view;
+    this->refFileLabel = fileLabel;
+    this->refBrowseButton = browse;
+    this->refFilenameEntry = entry;
+    this->refLoadButton = load;
+    this->refSaveButton = save;
+    this->refDefaultLabel = defaultLabel;
+    this->refResetButton = reset;
+    this->refSetDefaultButton = setDefault;
+    this->refInfoLabel = info;
 
     if (!this->EnsureSettingsDirectory())
     {
