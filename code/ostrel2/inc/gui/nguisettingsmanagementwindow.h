@@ -151,10 +151,15 @@ protected:
     /// the set's values from the stream at "Settings" into the set's
     /// window; false with the error shown
     bool ReadSet(nStream& stream, const ControlSet& set);
-    /// the set's values from the preferences; false with the error shown
-    bool ReadSetDefaults(nPrefServer* prefServer, const ControlSet& set);
-    /// the set's values into the preferences; false when one failed
-    bool WriteSetDefaults(nPrefServer* prefServer, const ControlSet& set, nGuiClientWindow* window);
+    /// the set's values from the preferences into its window's controls;
+    /// the result shown
+    void ReadSetDefaults(nPrefServer* prefServer, const ControlSet& set);
+    /// the set's controls into the preferences; the result shown
+    void WriteSetDefaults(nPrefServer* prefServer, const ControlSet& set);
+    /// the work on the preferences for the selected set: the server opened
+    /// for it when closed, and closed again afterwards
+    void WithPreferences(const char* openError,
+                         void (nGuiSettingsManagementWindow::*work)(nPrefServer*, const ControlSet&));
     /// the entry's name as a settings file name, shown in the entry; empty,
     /// with the error shown, for a name that leaves the settings folder
     nString TakeFileName(const nString& name);

@@ -719,9 +719,17 @@ void nGuiSettingsManagementWindow::LoadSettingsFile(const nString& name)
 //  Preferences
 //------------------------------------------------------------------------------
 
-bool nGuiSettingsManagementWindow::WriteSetDefaults(nPrefServer* prefServer, const ControlSet& set,
-                                                    nGuiClientWindow* window)
+void nGuiSettingsManagementWindow::WriteSetDefaults(nPrefServer* prefServer, const ControlSet& set)
 {
+    nGuiClientWindow* window = this->FindSetWindow(set);
+    if (nullptr == window)
+    {
+        return;
+    }
+    if (set.isDisplay)
+    {
+        static_cast<nGuiAdjustDisplayWindow*>(window)->UpdateSlidersFromVariables();
+    }
     bool written = true;
     for (int i = 0; i < set.numSettings; i++)
     {
@@ -738,16 +746,23 @@ bool nGuiSettingsManagementWindow::WriteSetDefaults(nPrefServer* prefServer, con
             written &= prefServer->WriteFloat(key, v[0]);
         }
     }
-    return written;
+    if (written)
+    {
+        this->ShowMessage("Successfully written to registry!", false);
+    }
+    else
+    {
+        this->ShowMessage("Not all values could be written to the registry!", true);
+    }
 }
 
-bool nGuiSettingsManagementWindow::ReadSetDefaults(nPrefServer* prefServer, const ControlSet& set)
+void nGuiSettingsManagementWindow::ReadSetDefaults(nPrefServer* prefServer, const ControlSet& set)
 {
     n_assert2(prefServer, "the preferences to read from");
     nGuiClientWindow* window = this->FindSetWindow(set);
     if (nullptr == window)
     {
-        return false;
+        return;
     }
     int numRead = 0;
     for (int i = 0; i < set.numSettings; i++)
@@ -779,39 +794,29 @@ bool nGuiSettingsManagementWindow::ReadSetDefaults(nPrefServer* prefServer, cons
         this->ShowMessage("The number of read values differs the number of values in dialog!\nMaybe no default "
                           "settings were never saved!",
                           true);
-        return false;
+        return;
     }
-    return true;
+    this->ShowMessage("Registry successfully read!", false);
 }
 
-void nGuiSettingsManagementWindow::WriteDefaultSettings()
+void nGuiSettingsManagementWindow::WithPreferences(const char* openError,
+                                                   void (nGuiSettingsManagementWindow::*work)(nPrefServer*,
+                                                                                              const ControlSet&))
 {
     nPrefServer* prefServer = nPrefServer::InstanceOrNull();
     const bool openedHere = prefServer && !prefServer->IsOpen();
     if (!prefServer || (openedHere && !prefServer->Open()))
     {
-        this->ShowMessage("Registry could not be opened!", true);
+        this->ShowMessage(openError, true);
         return;
     }
-    const ControlSet* set = this->SelectedSet();
-    if (nullptr == set)
+    if (const ControlSet* set = this->SelectedSet())
+    {
+        (this->*work)(prefServer, *set);
+    }
+    else
     {
         this->ShowMessage(noSetSelected, false);
-    }
-    else if (nGuiClientWindow* window = this->FindSetWindow(*set))
-    {
-        if (set->isDisplay)
-        {
-            static_cast<nGuiAdjustDisplayWindow*>(window)->UpdateSlidersFromVariables();
-        }
-        if (this->WriteSetDefaults(prefServer, *set, window))
-        {
-            this->ShowMessage("Successfully written to registry!", false);
-        }
-        else
-        {
-            this->ShowMessage("Not all values could be written to the registry!", true);
-        }
     }
     // a server the game holds open stays open
     if (openedHere)
@@ -820,26 +825,12 @@ void nGuiSettingsManagementWindow::WriteDefaultSettings()
     }
 }
 
+void nGuiSettingsManagementWindow::WriteDefaultSettings()
+{
+    this->WithPreferences("Registry could not be opened!", &nGuiSettingsManagementWindow::WriteSetDefaults);
+}
+
 void nGuiSettingsManagementWindow::ReadDefaultSettings()
 {
-    nPrefServer* prefServer = nPrefServer::InstanceOrNull();
-    const bool openedHere = prefServer && !prefServer->IsOpen();
-    if (!prefServer || (openedHere && !prefServer->Open()))
-    {
-        this->ShowMessage("Registry could not be opened!\nAborting!", true);
-        return;
-    }
-    const ControlSet* set = this->SelectedSet();
-    if (nullptr == set)
-    {
-        this->ShowMessage(noSetSelected, false);
-    }
-    else if (this->ReadSetDefaults(prefServer, *set))
-    {
-        this->ShowMessage("Registry successfully read!", false);
-    }
-    if (openedHere)
-    {
-        prefServer->Close();
-    }
+    this->WithPreferences("Registry could not be opened!\nAborting!", &nGuiSettingsManagementWindow::ReadSetDefaults);
 }
