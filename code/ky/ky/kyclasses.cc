@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
+#include "ky/ggmanager.h"
+#include "ky/levelmanager.h"
 #include "ky/spaceshipentity.h"
 
 void KyClasses(Foundation::Factory* factory)
@@ -12,5 +14,7 @@ void KyClasses(Foundation::Factory* factory)
     {
         return;
     }
+    Managers::GGManager::RegisterWithFactory(factory);
+    Managers::LevelManager::RegisterWithFactory(factory);
     Physics::SpaceshipEntity::RegisterWithFactory(factory);
 }
