@@ -3,8 +3,11 @@
 //------------------------------------------------------------------------------
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
+#include "ky/firemsg.h"
 #include "ky/ggmanager.h"
+#include "ky/healthmsg.h"
 #include "ky/levelmanager.h"
+#include "ky/respawn.h"
 #include "ky/spaceshipentity.h"
 
 void KyClasses(Foundation::Factory* factory)
@@ -14,6 +17,9 @@ void KyClasses(Foundation::Factory* factory)
     {
         return;
     }
+    Message::FireMsg::RegisterWithFactory(factory);
+    Message::HealthMsg::RegisterWithFactory(factory);
+    Message::Respawn::RegisterWithFactory(factory);
     Managers::GGManager::RegisterWithFactory(factory);
     Managers::LevelManager::RegisterWithFactory(factory);
     Physics::SpaceshipEntity::RegisterWithFactory(factory);

@@ -140,12 +140,18 @@ void Resource::LoadFromFile(nRoot* gfxRoot, const nString& category, const nStri
     nSceneNode* root = dynamic_cast<nSceneNode*>(loaded);
     if (root)
     {
-        // the counts the objects were created with stand for ours
+        // the root's creation count stands for ours on the root; the node
+        // gets its own, as when it is shared, so that unloading releases
+        // exactly what loading took even while others share the objects
         this->refRootNode = root;
         this->refNode = root;
         for (int i = 2; (i < tokens.Size()) && this->refNode.isvalid(); i++)
         {
             this->refNode = dynamic_cast<nSceneNode*>(this->refNode->Find(tokens[i].Get()));
+        }
+        if (this->refNode.isvalid())
+        {
+            this->refNode->AddRef();
         }
     }
     else if (loaded && loaded->IsA("nroot"))

@@ -2,13 +2,16 @@
 //  properties/environmentgraphicsproperty.cc
 //------------------------------------------------------------------------------
 #include "properties/environmentgraphicsproperty.h"
+
+#include "game/entity.h"
 #include "graphics/server.h"
 
 VL_IMPLEMENT_FACTORY(Properties::EnvironmentGraphicsProperty, Game::Property)
 
 namespace Properties
 {
-EnvironmentGraphicsProperty::EnvironmentGraphicsProperty()
+EnvironmentGraphicsProperty::EnvironmentGraphicsProperty() :
+    graphicsEntities(0, 16)
 {
     // a level's scenery adds thousands of entities: growth by doubling keeps
     // the copying linear
@@ -17,6 +20,12 @@ EnvironmentGraphicsProperty::EnvironmentGraphicsProperty()
 
 EnvironmentGraphicsProperty::~EnvironmentGraphicsProperty()
 {
+    n_assert(this->graphicsEntities.Size() == 0);
+}
+
+int EnvironmentGraphicsProperty::GetActiveEntityPools() const
+{
+    return Game::Entity::LivePool;
 }
 
 void EnvironmentGraphicsProperty::AddGraphicsEntities(const nArray<Ptr<Graphics::Entity>>& entities)
@@ -27,25 +36,27 @@ void EnvironmentGraphicsProperty::AddGraphicsEntities(const nArray<Ptr<Graphics:
 void EnvironmentGraphicsProperty::OnActivate()
 {
     Game::Property::OnActivate();
-    Graphics::Level* level = Graphics::Server::Instance()->GetLevel();
-    n_assert(level);
+    Graphics::Level* graphicsLevel = Graphics::Server::Instance()->GetLevel();
+    n_assert(graphicsLevel);
     for (int i = 0; i < this->graphicsEntities.Size(); i++)
     {
-        level->AttachEntity(this->graphicsEntities[i]);
+        graphicsLevel->AttachEntity(this->graphicsEntities[i]);
     }
 }
 
 void EnvironmentGraphicsProperty::OnDeactivate()
 {
-    Graphics::Level* level = Graphics::Server::Instance()->GetLevel();
+    Graphics::Level* graphicsLevel = Graphics::Server::Instance()->GetLevel();
+    n_assert(graphicsLevel);
     for (int i = 0; i < this->graphicsEntities.Size(); i++)
     {
-        // the level may be gone already when the world is torn down
-        if (level && this->graphicsEntities[i]->IsActive())
+        // an entity that never made it into a cell has nothing to leave
+        if (this->graphicsEntities[i]->GetCell())
         {
-            level->RemoveEntity(this->graphicsEntities[i]);
+            graphicsLevel->RemoveEntity(this->graphicsEntities[i]);
         }
     }
+    this->graphicsEntities.Clear();
     Game::Property::OnDeactivate();
 }
 }

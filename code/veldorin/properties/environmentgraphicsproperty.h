@@ -3,9 +3,11 @@
 //------------------------------------------------------------------------------
 //  Properties::EnvironmentGraphicsProperty
 //
-//  Placeholder until the standard properties are built: holds the graphics
-//  entities of a level's static scenery and puts them into the graphics
-//  level while its entity is active.
+//  The graphics entities of all static scenery of a level, merged into one
+//  game entity by the environment loader, which fills the property before
+//  the entity is attached. The entities are in the current graphics level
+//  while the property is active and are released when it is deactivated;
+//  the property does nothing per frame.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -20,12 +22,19 @@ class EnvironmentGraphicsProperty : public Game::Property
     VL_DECLARE_FACTORY(EnvironmentGraphicsProperty)
 public:
     EnvironmentGraphicsProperty();
+    /// the property is deactivated first
     virtual ~EnvironmentGraphicsProperty();
 
+    /// live entities only
+    int GetActiveEntityPools() const override;
+    /// every entity into the current graphics level, in order
     void OnActivate() override;
+    /// every entity out of the level; the array is emptied
     void OnDeactivate() override;
 
+    /// entities made without attaching them to a level
     void AddGraphicsEntities(const nArray<Ptr<Graphics::Entity>>& entities);
+    const nArray<Ptr<Graphics::Entity>>& GetGraphicsEntities() const { return this->graphicsEntities; }
     int GetNumGraphicsEntities() const { return this->graphicsEntities.Size(); }
 
 private:

@@ -3,13 +3,20 @@
 //------------------------------------------------------------------------------
 #include "properties/propertiesclasses.h"
 #include "foundation/factory.h"
+#include "properties/abstractgraphicsproperty.h"
+#include "properties/actorphysicsproperty.h"
+#include "properties/abstractphysicsproperty.h"
 #include "properties/cameraproperty.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"
 #include "properties/graphicsproperty.h"
 #include "properties/inputproperty.h"
+#include "properties/lightproperty.h"
 #include "properties/pathanimproperty.h"
 #include "properties/physicsproperty.h"
+#include "properties/posteffectproperty.h"
+#include "properties/timeproperty.h"
+#include "properties/transformableproperty.h"
 #include "properties/videocameraproperty.h"
 
 void PropertiesClasses(Foundation::Factory* factory)
@@ -18,12 +25,19 @@ void PropertiesClasses(Foundation::Factory* factory)
     {
         return;
     }
+    Properties::AbstractGraphicsProperty::RegisterWithFactory(factory);
+    Properties::ActorPhysicsProperty::RegisterWithFactory(factory);
+    Properties::AbstractPhysicsProperty::RegisterWithFactory(factory);
     Properties::CameraProperty::RegisterWithFactory(factory);
     Properties::EnvironmentCollideProperty::RegisterWithFactory(factory);
     Properties::EnvironmentGraphicsProperty::RegisterWithFactory(factory);
     Properties::GraphicsProperty::RegisterWithFactory(factory);
     Properties::InputProperty::RegisterWithFactory(factory);
+    Properties::LightProperty::RegisterWithFactory(factory);
     Properties::PathAnimProperty::RegisterWithFactory(factory);
     Properties::PhysicsProperty::RegisterWithFactory(factory);
+    Properties::PostEffectProperty::RegisterWithFactory(factory);
+    Properties::TimeProperty::RegisterWithFactory(factory);
+    Properties::TransformableProperty::RegisterWithFactory(factory);
     Properties::VideoCameraProperty::RegisterWithFactory(factory);
 }

@@ -9,6 +9,9 @@
 #include "application/gamestatehandler.h"
 #include "foundation/factory.h"
 #include "ky/kyclasses.h"
+#include "managers/entitymanager.h"
+#include "properties/graphicsproperty.h"
+#include "properties/lightproperty.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +115,23 @@ TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
         LevelApp app(level);
         app.SetProjectDirectory(testenv::SourceDir().c_str());
         ASSERT_TRUE(app.Open()) << level;
+        // the level's sun shines in the graphics level
+        Ptr<Game::Entity> sun = Managers::EntityManager::Instance()->GetEntityByName("Sun", false);
+        ASSERT_TRUE(sun.isvalid()) << level;
+        auto* light = static_cast<Properties::LightProperty*>(sun->FindProperty(&Properties::LightProperty::RTTI));
+        ASSERT_TRUE(light && light->GetLightEntity()) << level;
+        EXPECT_NE(nullptr, light->GetLightEntity()->GetCell()) << level;
+        EXPECT_EQ(nLight::Directional, light->GetLightEntity()->GetLight().GetType()) << level;
+        Ptr<Game::Entity> player = Managers::EntityManager::Instance()->GetEntityByName("Player", true);
+        EXPECT_EQ(std::string(level) == "test", player.isvalid()) << level;
+        if (player.isvalid())
+        {
+            // the ship's graphics are made for its body
+            auto* gfx =
+                static_cast<Properties::GraphicsProperty*>(player->FindProperty(&Properties::GraphicsProperty::RTTI));
+            ASSERT_TRUE(gfx && (1 == gfx->GetGraphicsEntities().Size())) << level;
+            EXPECT_STREQ("ships/player/model", gfx->GetGraphicsEntities()[0]->GetResourceName().Get());
+        }
         app.RequestState("Exit");
         app.Run();
         app.Close();

@@ -62,6 +62,19 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
     return home;
 }
 
+/// a fresh project folder whose start-up defines the procedures the
+/// foundation and graphics layers call, empty but for "OnGraphicsStartup",
+/// which names the test render path (written to "home:renderpath.xml")
+inline std::string MakeRenderPathHome()
+{
+    const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
+                                       "proc OnGraphicsStartup {} { " +
+                                       UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n")
+                                          .c_str());
+    testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());
+    return home;
+}
+
 /// the bytes of an archive whose root takes the archive's own name; files
 /// are given by their path inside the archive ("scripts/startup.tcl")
 inline std::string OpkImage(const std::map<std::string, std::string>& files)

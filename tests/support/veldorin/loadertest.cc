@@ -11,6 +11,7 @@
 #include "support/sqlkernel.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/navmeshes.h"
 
 #include <cstdio>
 
@@ -121,7 +122,10 @@ void LoaderTest::SetUp()
                        "  <Entity type=\"Ship\" cppclass=\"Entity\"><Property type=\"GraphicsProperty\"/></Entity>\n"
                        "</BluePrints>\n");
     testenv::WriteFile(this->dataDir + "/messageoftheday.txt", "Fly safe!\nsecond line\n");
-    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", "");
+    // the environment's collide shapes are of "Stone"
+    testenv::WriteFile(this->dataDir + "/tables/materials.xml",
+                       testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));
+    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", meshfiles::Ovx2(navmeshes::Fan(6)));
     testenv::WriteFile(meshDir + "/env/rock_c_0.o3d2", "");
     testenv::WriteFile(meshDir + "/env/wall_c_0.ovx2", "");
     testenv::WriteFile(physicsDir + "/env/wall.xml", "");

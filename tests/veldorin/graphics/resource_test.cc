@@ -36,7 +36,8 @@ TEST_F(GraphicsTest, ResourcesOfOneNameShareTheirNodeUntilTheLastUnloads)
         ASSERT_NE(nullptr, model);
         EXPECT_EQ(model, first->GetNode());
         EXPECT_EQ(ship, first->GetRootNode());
-        EXPECT_EQ(1, model->GetRefCount());
+        // the node's own count beside the one its parent holds
+        EXPECT_EQ(2, model->GetRefCount());
         EXPECT_EQ(1, ship->GetRefCount());
         // the node and what is below it loaded their resources
         EXPECT_TRUE(first->GetNode()->AreResourcesValid());
@@ -44,7 +45,7 @@ TEST_F(GraphicsTest, ResourcesOfOneNameShareTheirNodeUntilTheLastUnloads)
 
         second->Load();
         EXPECT_EQ(model, second->GetNode());
-        EXPECT_EQ(2, model->GetRefCount());
+        EXPECT_EQ(3, model->GetRefCount());
         EXPECT_EQ(2, ship->GetRefCount());
 
         (order[0][0] == 'f' ? first : second)->Unload();
@@ -53,6 +54,25 @@ TEST_F(GraphicsTest, ResourcesOfOneNameShareTheirNodeUntilTheLastUnloads)
         EXPECT_EQ(nullptr, Lookup("/res/gfx/examples/ship"));
         // the category stays
         EXPECT_NE(nullptr, Lookup("/res/gfx/examples"));
+    }
+}
+
+TEST_F(GraphicsTest, UnloadingTheLoaderOfAnObjectLeavesThePartsOthersShare)
+{
+    this->WriteResource("examples/ship", Box(vector3(-1, -1, -1), vector3(1, 1, 1)), ShipBody);
+    for (const char* whole : {"examples/ship", "examples/ship/model"})
+    {
+        Ptr<Graphics::Resource> loader = Graphics::Resource::Create();
+        Ptr<Graphics::Resource> part = Graphics::Resource::Create();
+        loader->SetName(whole);
+        part->SetName("examples/ship/model/hull");
+        loader->Load();
+        part->Load();
+        loader->Unload();
+        ASSERT_NE(nullptr, Lookup("/res/gfx/examples/ship/model/hull")) << whole;
+        EXPECT_EQ(part->GetNode(), Lookup("/res/gfx/examples/ship/model/hull")) << whole;
+        part->Unload();
+        EXPECT_EQ(nullptr, Lookup("/res/gfx/examples/ship")) << whole;
     }
 }
 
@@ -66,7 +86,8 @@ TEST_F(GraphicsTest, ATwoPartNameIsNodeAndRootInOne)
     nRoot* ship = Lookup("/res/gfx/examples/ship");
     EXPECT_EQ(ship, resource->GetNode());
     EXPECT_EQ(ship, resource->GetRootNode());
-    EXPECT_EQ(1, ship->GetRefCount());
+    // one count as the node, one as the root
+    EXPECT_EQ(2, ship->GetRefCount());
     resource->Unload();
     EXPECT_FALSE(resource->IsLoaded());
     EXPECT_EQ(nullptr, Lookup("/res/gfx/examples/ship"));
@@ -92,7 +113,7 @@ TEST_F(GraphicsTest, ASkeletonNameLoadsTheCharactersSkeletonFile)
     again->SetName("characters/hero/skeleton");
     again->Load();
     EXPECT_EQ(skeleton, again->GetNode());
-    EXPECT_EQ(3, skeleton->GetRefCount());
+    EXPECT_EQ(4, skeleton->GetRefCount());
     again->Unload();
     resource->Unload();
     EXPECT_EQ(nullptr, Lookup("/res/gfx/hero_skeleton/skeleton"));
@@ -110,7 +131,7 @@ TEST_F(GraphicsTest, EmptyNameComponentsAreDroppedForModelAndShadowAlike)
     trailing->Load();
     doubled->Load();
     EXPECT_EQ(trailing->GetNode(), doubled->GetNode());
-    EXPECT_EQ(2, trailing->GetNode()->GetRefCount());
+    EXPECT_EQ(3, trailing->GetNode()->GetRefCount());
 
     Ptr<Graphics::Entity> entity = Graphics::Entity::Create();
     entity->SetResourceName("examples/ship/");

@@ -1,0 +1,2 @@
+# the shared world set-up and data tree
+set(OSTREL_LINK testsupport_veldorin)
