@@ -113,7 +113,7 @@ bool GameApp::Open()
         return false;
     }
     nPrefServer::Instance()->Open();
-    this->SetupInputMappings();
+    AddInputMappings(this->GetInputServer());
     this->ReportUnknownArguments();
     this->ApplyOptions();
 
@@ -140,9 +140,8 @@ void GameApp::Close()
 }
 
 //------------------------------------------------------------------------------
-void GameApp::SetupInputMappings()
+void GameApp::AddInputMappings(Input::Server* input)
 {
-    Input::Server* input = this->GetInputServer();
     for (const auto& mapping : GameMappings)
     {
         input->AddMapping(mapping.mappingName, mapping.deviceChannel);

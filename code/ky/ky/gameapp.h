@@ -18,6 +18,11 @@
 #include "foundation/ptr.h"
 #include "kernel/nsingleton.h"
 
+namespace Input
+{
+class Server;
+}
+
 namespace Managers
 {
 class GGManager;
@@ -42,6 +47,9 @@ public:
     nString GetAppVersion() const override;
     nString GetVendorName() const override;
 
+    /// the game's 17 mappings, in their order
+    static void AddInputMappings(Input::Server* input);
+
 protected:
     /// the framework's classes, then the game's
     void RegisterClasses() override;
@@ -49,7 +57,6 @@ protected:
     void SetupStateHandlers() override;
 
 private:
-    void SetupInputMappings();
     /// mouse and volumes, every start
     void ApplyOptions();
     /// each argument that is no option of the program's, in the log

@@ -8,7 +8,11 @@
 #include "ky/healthmsg.h"
 #include "ky/levelmanager.h"
 #include "ky/respawn.h"
+#include "ky/sideviewinputproperty.h"
 #include "ky/spaceshipentity.h"
+#include "ky/spaceshipphysicsproperty.h"
+#include "ky/thirdpersoninputproperty.h"
+#include "ky/upsideviewinputproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
 {
@@ -23,4 +27,8 @@ void KyClasses(Foundation::Factory* factory)
     Managers::GGManager::RegisterWithFactory(factory);
     Managers::LevelManager::RegisterWithFactory(factory);
     Physics::SpaceshipEntity::RegisterWithFactory(factory);
+    Properties::SpaceshipPhysicsProperty::RegisterWithFactory(factory);
+    Properties::ThirdPersonInputProperty::RegisterWithFactory(factory);
+    Properties::SideViewInputProperty::RegisterWithFactory(factory);
+    Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
 }

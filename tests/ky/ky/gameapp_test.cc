@@ -7,6 +7,7 @@
 #include "ky/ky/gameapptest.h"
 
 #include "application/gamestatehandler.h"
+#include "attr/attributes.h"
 #include "audio3/naudioserver3.h"
 #include "game/server.h"
 #include "gfx2/ngfxserver2.h"
@@ -17,6 +18,8 @@
 #include "kernel/nstartupchecker.h"
 #include "ky/ggmanager.h"
 #include "ky/levelmanager.h"
+#include "managers/entitymanager.h"
+#include "managers/focusmanager.h"
 #include "managers/setupmanager.h"
 #include "misc/nprefserver.h"
 #include "support/testenv.h"
@@ -182,6 +185,32 @@ TEST_F(GameAppTest, ALevelOfTheCommandLineLoadsAfterTheFirstFrame)
     EXPECT_TRUE(this->app->GetStartupLevel().IsEmpty());
     EXPECT_TRUE(this->app->GetRequestedState().IsEmpty());
     EXPECT_EQ(1, this->app->GetNumStateHandlers());
+}
+
+TEST_F(GameAppTest, OnTheTestLevelThePlayerFliesForwardWhileTheKeyIsHeld)
+{
+    this->Open("-level test");
+    vector3 start;
+    this->Run([&](int frame) {
+        if (3 == frame)
+        {
+            Ptr<Game::Entity> player = Managers::EntityManager::Instance()->GetEntityByName("Player", true);
+            ASSERT_TRUE(player.isvalid());
+            EXPECT_EQ(player.get(), Managers::FocusManager::Instance()->GetInputFocusEntity());
+            start = player->GetMatrix44(Attr::Transform).Translation();
+            KeyDown("w");
+        }
+        else if (40 == frame)
+        {
+            Ptr<Game::Entity> player = Managers::EntityManager::Instance()->GetEntityByName("Player", true);
+            const vector3 now = player->GetMatrix44(Attr::Transform).Translation();
+            // forward is -z; nothing turned the ship
+            EXPECT_LT(now.z, start.z - 0.5f);
+            EXPECT_NEAR(start.x, now.x, 1e-3f);
+            EXPECT_LT(player->GetVector3(Attr::VelocityVector).z, -1.0f);
+            this->app->RequestState("Exit");
+        }
+    });
 }
 
 TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
