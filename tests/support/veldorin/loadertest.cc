@@ -83,15 +83,7 @@ using loadertest::Vector3Text;
 //------------------------------------------------------------------------------
 void LoaderTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                                 "proc OnShutdown {} {}\n"
-                                                 "proc OnGraphicsStartup {} { " +
-                                                 datatree::UseRenderPath("home:renderpath.xml") +
-                                                 " }\n"
-                                                 "proc OnGraphicsShutdown {} {}\n"
-                                                 "proc OnMapInput {} {}\n")
-                                                    .c_str());
-    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+    const std::string home = datatree::MakeRenderPathHome("proc OnMapInput {} {}\n");
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->SetAssign("home", home.c_str());
