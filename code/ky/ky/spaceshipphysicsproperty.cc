@@ -4,6 +4,7 @@
 #include "ky/spaceshipphysicsproperty.h"
 
 #include "attr/attributes.h"
+#include "audio/server.h"
 #include "game/entity.h"
 #include "game/gametimesource.h"
 #include "gfx2/ngfxserver2.h"
@@ -52,6 +53,7 @@ SpaceshipPhysicsProperty::SpaceshipPhysicsProperty() :
 SpaceshipPhysicsProperty::~SpaceshipPhysicsProperty()
 {
     this->gotoPath = nullptr;
+    this->engineSound = nullptr;
     this->physicsEntity = nullptr;
 }
 
@@ -156,6 +158,11 @@ void SpaceshipPhysicsProperty::EnablePhysics()
     physicsLevel->AttachEntity(this->physicsEntity);
     this->Stop();
     AbstractPhysicsProperty::EnablePhysics();
+
+    this->engineSound = Audio::Entity::Create();
+    this->engineSound->SetResourceName("ShipFly");
+    Audio::Server::Instance()->AttachEntity(this->engineSound);
+    this->engineSound->Start();
 }
 
 //------------------------------------------------------------------------------
@@ -172,6 +179,10 @@ void SpaceshipPhysicsProperty::DisablePhysics()
     }
     this->physicsEntity = nullptr;
     AbstractPhysicsProperty::DisablePhysics();
+
+    // the sound stays with the property until it goes
+    this->engineSound->Stop();
+    Audio::Server::Instance()->RemoveEntity(this->engineSound);
 }
 
 //------------------------------------------------------------------------------

@@ -8,11 +8,13 @@
 //  speed, a spin of the base body, a point to fly to along a navigation
 //  path, an entity to follow (its path renewed at most once a second), a
 //  stop and a teleport. After each physics step the simulated transform
-//  and velocity go back into the entity.
+//  and velocity go back into the entity. While physics is on, the engine
+//  sound "ShipFly" plays (from where it started: it is never moved).
 //
 //  An entity without Attr::Physics has no ship physics: it is reported and
 //  the messages only move its transform.
 //------------------------------------------------------------------------------
+#include "audio/entity.h"
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "ky/spaceshipentity.h"
@@ -66,6 +68,8 @@ public:
     Navigation::Path3D* GetGotoPath() const { return this->gotoPath.isvalid() ? this->gotoPath.get() : 0; }
     /// the path point being approached
     int GetPathIndex() const { return this->pathIndex; }
+    /// the engine sound, null before physics was first enabled
+    Audio::Entity* GetEngineSound() const { return this->engineSound.isvalid() ? this->engineSound.get() : 0; }
 
 private:
     void HandleMoveDirection(Message::MoveDirection* msg);
@@ -76,6 +80,7 @@ private:
     void ContinueFollow();
 
     Ptr<Physics::SpaceshipEntity> physicsEntity;
+    Ptr<Audio::Entity> engineSound;
     float gotoDistance;
     float followDistance;
     Ptr<Navigation::Path3D> gotoPath;

@@ -18,6 +18,7 @@
 #include "kernel/nstartupchecker.h"
 #include "ky/ggmanager.h"
 #include "ky/levelmanager.h"
+#include "ky/spaceshipphysicsproperty.h"
 #include "managers/entitymanager.h"
 #include "managers/focusmanager.h"
 #include "managers/setupmanager.h"
@@ -199,6 +200,12 @@ TEST_F(GameAppTest, OnTheTestLevelThePlayerFliesForwardWhileTheKeyIsHeld)
             EXPECT_EQ(player.get(), Managers::FocusManager::Instance()->GetInputFocusEntity());
             start = player->GetMatrix44(Attr::Transform).Translation();
             KeyDown("w");
+            // the engine hums
+            auto* ship = static_cast<Properties::SpaceshipPhysicsProperty*>(
+                player->FindProperty(&Properties::SpaceshipPhysicsProperty::RTTI));
+            ASSERT_NE(nullptr, ship);
+            ASSERT_NE(nullptr, ship->GetEngineSound());
+            EXPECT_TRUE(ship->GetEngineSound()->IsPlaying());
         }
         else if (40 == frame)
         {

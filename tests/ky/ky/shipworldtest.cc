@@ -88,6 +88,8 @@ void ShipWorldTest::SetUp()
     PropertyTest::SetUp();
     KyClasses(Foundation::Factory::Instance());
     this->WriteComposites();
+    this->audioServer = Audio::Server::Create();
+    this->audioServer->Open();
     this->navServer = Navigation::Server::Create();
     this->navServer->Open();
     this->focusManager = Managers::FocusManager::Create();
@@ -127,6 +129,8 @@ void ShipWorldTest::TearDown()
         this->input = nullptr;
         this->navServer->Close();
         this->navServer = nullptr;
+        this->audioServer->Close();
+        this->audioServer = nullptr;
     }
     PropertyTest::TearDown();
 }

@@ -3,7 +3,8 @@
 //------------------------------------------------------------------------------
 //  The ship property and player input tests: the standard properties' world
 //  (physics and graphics levels, time, entity and factory managers) with
-//  the game's classes, the navigation server, the focus manager and an
+//  the game's classes, the audio server (no wave bank: every sound is
+//  silent), the navigation server, the focus manager and an
 //  input server holding the mouse mappings the game reads and the game's
 //  own 17. Keys and mouse events are linked as raw engine events before a
 //  frame; a frame runs the input step, the focus manager, then the entity
@@ -15,6 +16,7 @@
 //  entity gets, as words: "dir=x,y,z", "vel=v", "rot=x,y,z", "fire=on/off,
 //  slot", "zoom=change".
 //------------------------------------------------------------------------------
+#include "audio/server.h"
 #include "foundation/ptr.h"
 #include "game/property.h"
 #include "input/ninputevent.h"
@@ -60,6 +62,7 @@ protected:
     /// one frame of dt seconds of game time
     void Frame(double dt = 1.0 / 60.0);
 
+    Ptr<Audio::Server> audioServer;
     Ptr<Navigation::Server> navServer;
     Ptr<Input::Server> input;
     Ptr<Managers::FocusManager> focusManager;

@@ -83,7 +83,7 @@ protected:
 TEST_F(ShipPropertyTest, TheShipEntersTheLevelAtRestWithTheDefaultAttributes)
 {
     Ptr<Game::Entity> ship = this->Ship(vector3(1.0f, 2.0f, 3.0f));
-    SpaceshipPhysicsProperty* prop = Prop(ship);
+    Ptr<SpaceshipPhysicsProperty> prop = Prop(ship);
     ASSERT_TRUE(prop->IsEnabled());
     Physics::SpaceshipEntity* body = Body(ship);
     EXPECT_EQ(this->physicsLevel.get(), body->GetLevel());
@@ -98,11 +98,20 @@ TEST_F(ShipPropertyTest, TheShipEntersTheLevelAtRestWithTheDefaultAttributes)
     EXPECT_FALSE(ship->GetBool(Attr::Following));
     EXPECT_EQ(vector3(), ship->GetVector3(Attr::VelocityVector));
 
+    // the engine hum is on the audio server while the ship flies (the
+    // test's server has no bank: it stays silent)
+    Audio::Entity* sound = prop->GetEngineSound();
+    ASSERT_NE(nullptr, sound);
+    EXPECT_STREQ("ShipFly", sound->GetResourceName().Get());
+    EXPECT_TRUE(sound->IsActive());
+
     Ptr<Physics::SpaceshipEntity> keep = body;
     this->entityManager->RemoveEntity(ship);
     EXPECT_FALSE(prop->IsEnabled());
     EXPECT_EQ(nullptr, keep->GetLevel());
     EXPECT_FALSE(keep->IsActive());
+    EXPECT_EQ(sound, prop->GetEngineSound());
+    EXPECT_FALSE(sound->IsActive());
 }
 
 TEST_F(ShipPropertyTest, ADirectionTimesTheSpeedIsTheServosVelocityAndTheStepWritesTheShipBack)
