@@ -4,19 +4,15 @@
 #include "ky/spaceshipentity.h"
 
 #include "physics/composite.h"
-#include "physics/level.h"
 #include "physics/rigidbody.h"
 #include "physics/server.h"
-
-#include <ode/ode.h>
 
 VL_IMPLEMENT_FACTORY(Physics::SpaceshipEntity, Physics::Entity)
 
 namespace Physics
 {
 //------------------------------------------------------------------------------
-SpaceshipEntity::SpaceshipEntity() :
-    idle(false)
+SpaceshipEntity::SpaceshipEntity()
 {
 }
 
@@ -66,29 +62,9 @@ void SpaceshipEntity::OnStepBefore()
     {
         return;
     }
-    Composite* composite = this->GetComposite().get();
-    const bool woken = this->idle && composite->IsEnabled();
-    if (!woken && !(this->desiredVelocity.Len() > 0.0f))
+    if (this->WakeToDrive(this->desiredVelocity.Len() > 0.0f))
     {
-        this->idle = true;
-        if (composite->IsEnabled())
-        {
-            composite->SetEnabled(false);
-        }
-        return;
+        this->baseBody->AddVelocityServoForce(this->desiredVelocity);
     }
-    this->idle = false;
-    if (!composite->IsEnabled())
-    {
-        composite->SetEnabled(true);
-    }
-
-    const vector3 velocity = this->baseBody->GetLinearVelocity();
-    const float mass = float(this->baseBody->GetMass().mass);
-    const vector3 impulse = (this->desiredVelocity - velocity) * mass;
-    dVector3 force;
-    dWorldImpulseToForce(Server::Instance()->GetOdeWorldId(), dReal(float(this->GetLevel()->GetStepSize())),
-                         impulse.x, impulse.y, impulse.z, force);
-    dBodyAddForce(this->baseBody->GetOdeBodyId(), force[0], force[1], force[2]);
 }
 }

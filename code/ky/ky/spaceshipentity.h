@@ -41,13 +41,10 @@ public:
     const vector3& GetDesiredVelocity() const { return this->desiredVelocity; }
     /// the composite's first body while active, else null
     RigidBody* GetBaseBody() const { return this->baseBody.isvalid() ? this->baseBody.get() : nullptr; }
-    /// the last step found nothing to do and put the bodies to sleep
-    bool IsIdle() const { return this->idle; }
 
 private:
     vector3 desiredVelocity;
     Ptr<RigidBody> baseBody;
-    bool idle;
 };
 }
 #endif

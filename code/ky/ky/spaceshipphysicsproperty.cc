@@ -7,7 +7,6 @@
 #include "audio/server.h"
 #include "game/entity.h"
 #include "game/gametimesource.h"
-#include "gfx2/ngfxserver2.h"
 #include "managers/entitymanager.h"
 #include "msg/movedirection.h"
 #include "msg/movefollow.h"
@@ -356,20 +355,9 @@ void SpaceshipPhysicsProperty::OnMoveAfter()
 //------------------------------------------------------------------------------
 void SpaceshipPhysicsProperty::OnRenderDebug()
 {
-    if (!this->gotoPath.isvalid())
+    if (this->gotoPath.isvalid())
     {
-        return;
+        this->gotoPath->RenderDebug();
     }
-    nGfxServer2* gfx = nGfxServer2::Instance();
-    const vector4 color(1.0f, 0.0f, 0.0f, 0.5f);
-    gfx->BeginShapes();
-    for (int i = 0; i < this->gotoPath->GetNumPoints(); i++)
-    {
-        matrix44 model;
-        model.Scale(vector3(0.1f, 0.1f, 0.1f));
-        model.Translate(this->gotoPath->GetPoint(i) + vector3(0.0f, 0.1f, 0.0f));
-        gfx->DrawShape(nGfxServer2::Box, model, color);
-    }
-    gfx->EndShapes();
 }
 }

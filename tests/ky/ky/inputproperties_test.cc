@@ -18,16 +18,10 @@
 #include <cmath>
 
 using propertytest::At;
+using shipworld::ExpectNear;
 
 namespace
 {
-void ExpectNear(const vector3& expected, const vector3& actual, float tol = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
 class InputPropertiesTest : public ShipWorldTest
 {
 protected:

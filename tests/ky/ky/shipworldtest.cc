@@ -16,7 +16,11 @@
 #include "msg/movedirection.h"
 #include "msg/moverotate.h"
 #include "msg/movesetvelocity.h"
+#include "physics/boxshape.h"
+#include "physics/materialtable.h"
+#include "physics/rigidbody.h"
 #include "script/nscriptserver.h"
+#include "support/testenv.h"
 #include "support/veldorin/inputtest.h"
 
 #include <cstdio>
@@ -25,6 +29,13 @@ VL_IMPLEMENT_CLASS(shipworld::MessageRecorder, Game::Property)
 
 namespace shipworld
 {
+void ExpectNear(const vector3& expected, const vector3& actual, float tol)
+{
+    EXPECT_NEAR(expected.x, actual.x, tol);
+    EXPECT_NEAR(expected.y, actual.y, tol);
+    EXPECT_NEAR(expected.z, actual.z, tol);
+}
+
 namespace
 {
 std::string Vector(const char* name, const vector3& v)
@@ -88,6 +99,7 @@ void ShipWorldTest::SetUp()
     PropertyTest::SetUp();
     KyClasses(Foundation::Factory::Instance());
     this->WriteComposites();
+    this->WriteComposite("player", testenv::ReadFile(testenv::SourceDir() + "/export/physics/player.xml"));
     this->audioServer = Audio::Server::Create();
     this->audioServer->Open();
     this->navServer = Navigation::Server::Create();
@@ -152,6 +164,20 @@ Ptr<Game::Entity> ShipWorldTest::Attach(const std::vector<std::string>& properti
     entity->SetMatrix44(Attr::Transform, transform);
     this->entityManager->AttachEntity(entity);
     return entity;
+}
+
+Ptr<Physics::Composite> ShipWorldTest::BoxComposite(const vector3& size)
+{
+    Ptr<Physics::RigidBody> body = this->physicsServer->CreateRigidBody();
+    body->BeginShapes(1);
+    body->AddShape(
+        this->physicsServer->CreateBoxShape(matrix44(), Physics::MaterialTable::StringToMaterialType("Metal"), size));
+    body->EndShapes();
+    Ptr<Physics::Composite> composite = this->physicsServer->CreateComposite();
+    composite->BeginBodies(1);
+    composite->AddBody(body);
+    composite->EndBodies();
+    return composite;
 }
 
 shipworld::MessageRecorder* ShipWorldTest::Recorder(Game::Entity* entity)

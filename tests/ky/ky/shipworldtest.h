@@ -10,7 +10,8 @@
 //  frame; a frame runs the input step, the focus manager, then the entity
 //  manager with the game clock and the physics one frame further.
 //
-//  The composite "box" (one body of a unit Metal box) is written.
+//  The composite "box" (one body of a unit Metal box) is written, and the
+//  game's own "player".
 //
 //  A recording property notes the movement, fire and camera messages its
 //  entity gets, as words: "dir=x,y,z", "vel=v", "rot=x,y,z", "fire=on/off,
@@ -23,6 +24,7 @@
 #include "input/server.h"
 #include "managers/focusmanager.h"
 #include "navigation/server.h"
+#include "physics/composite.h"
 #include "support/veldorin/propertytest.h"
 
 #include <string>
@@ -30,6 +32,9 @@
 
 namespace shipworld
 {
+/// each component within the tolerance
+void ExpectNear(const vector3& expected, const vector3& actual, float tol = 1e-4f);
+
 class MessageRecorder : public Game::Property
 {
     VL_DECLARE_CLASS(MessageRecorder)
@@ -54,6 +59,8 @@ protected:
     /// the transform, attached
     Ptr<Game::Entity> Attach(const std::vector<std::string>& properties, const matrix44& transform = matrix44());
     static shipworld::MessageRecorder* Recorder(Game::Entity* entity);
+    /// one body of one Metal box of that size at the origin
+    Ptr<Physics::Composite> BoxComposite(const vector3& size);
 
     static void KeyDown(const char* key);
     static void KeyUp(const char* key);

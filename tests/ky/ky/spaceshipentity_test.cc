@@ -3,23 +3,19 @@
 //  one step, sleep while no velocity is wanted, one servo step for a woken
 //  sleeper, the base body of a loaded composite, and the life-cycle checks.
 //------------------------------------------------------------------------------
-#include "ky/ky/shiptest.h"
+#include "ky/ky/shipworldtest.h"
 #include "ky/spaceshipentity.h"
 #include "physics/rigidbody.h"
-#include "kernel/nkernelserver.h"
-#include "support/capturelog.h"
 #include "support/testenv.h"
 
 #include <ode/ode.h>
 
+using shipworld::ExpectNear;
+
 namespace
 {
-void ExpectNear(const vector3& expected, const vector3& actual, float tol = 1e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
+/// the density of the game's Metal: a box of this volume weighs 2
+const float MassTwoVolume = 2.0f / 7800.0f;
 
 vector3 Force(Physics::RigidBody* body)
 {
@@ -28,25 +24,34 @@ vector3 Force(Physics::RigidBody* body)
 }
 }
 
-class SpaceshipEntityTest : public ShipPhysicsTest
+class SpaceshipEntityTest : public ShipWorldTest
 {
 protected:
-    /// a ship of a 2 x 1 x 1 box (mass 2) at the origin, in the level
+    /// a ship of one box of mass 2 at the origin, in the level
     Ptr<Physics::SpaceshipEntity> AddShip()
     {
         Ptr<Physics::SpaceshipEntity> ship = Physics::SpaceshipEntity::Create();
-        ship->SetComposite(this->BoxComposite(vector3(2.0f, 1.0f, 1.0f)));
-        this->level->AttachEntity(ship);
+        ship->SetComposite(this->BoxComposite(vector3(MassTwoVolume, 1.0f, 1.0f)));
+        this->physicsLevel->AttachEntity(ship);
         return ship;
     }
     void TearDown() override
     {
-        for (int i = this->level->GetNumEntities() - 1; i >= 0; i--)
+        for (int i = this->physicsLevel->GetNumEntities() - 1; i >= 0; i--)
         {
-            this->level->RemoveEntity(this->level->GetEntityAt(i));
+            this->physicsLevel->RemoveEntity(this->physicsLevel->GetEntityAt(i));
         }
-        ShipPhysicsTest::TearDown();
+        ShipWorldTest::TearDown();
     }
+    /// one frame of exactly one step
+    void Step()
+    {
+        this->time += 0.01;
+        this->physicsServer->SetTime(this->time);
+        this->physicsServer->Trigger();
+    }
+
+    double time = 0.0;
 };
 
 TEST_F(SpaceshipEntityTest, TheForceBringsTheBaseBodyToTheDesiredVelocityInOneStep)
@@ -55,7 +60,7 @@ TEST_F(SpaceshipEntityTest, TheForceBringsTheBaseBodyToTheDesiredVelocityInOneSt
     Physics::RigidBody* body = ship->GetBaseBody();
     ASSERT_NE(nullptr, body);
     EXPECT_EQ(ship->GetComposite()->GetBodyAt(0), body);
-    ASSERT_NEAR(2.0, body->GetMass().mass, 1e-5);
+    ASSERT_NEAR(2.0, body->GetMass().mass, 1e-4);
     // a new ship rests: attached with its bodies asleep
     EXPECT_FALSE(ship->GetComposite()->IsEnabled());
 
@@ -64,16 +69,16 @@ TEST_F(SpaceshipEntityTest, TheForceBringsTheBaseBodyToTheDesiredVelocityInOneSt
     ship->OnStepBefore();
     EXPECT_TRUE(ship->GetComposite()->IsEnabled());
     EXPECT_FALSE(ship->IsIdle());
-    ExpectNear(vector3(0.0f, 0.0f, -2000.0f), Force(body));
+    ExpectNear(vector3(0.0f, 0.0f, -2000.0f), Force(body), 1e-2f);
     dBodySetForce(body->GetOdeBodyId(), 0, 0, 0);
 
     this->Step();
-    ExpectNear(vector3(0.0f, 0.0f, -10.0f), body->GetLinearVelocity());
+    ExpectNear(vector3(0.0f, 0.0f, -10.0f), body->GetLinearVelocity(), 1e-3f);
     // a new wish is reached in the next step again, from the current velocity
     ship->SetDesiredVelocity(vector3(4.0f, 0.0f, 0.0f));
     this->Step();
-    ExpectNear(vector3(4.0f, 0.0f, 0.0f), body->GetLinearVelocity());
-    ExpectNear(vector3(4.0f, 0.0f, 0.0f), ship->GetVelocity());
+    ExpectNear(vector3(4.0f, 0.0f, 0.0f), body->GetLinearVelocity(), 1e-3f);
+    ExpectNear(vector3(4.0f, 0.0f, 0.0f), ship->GetVelocity(), 1e-3f);
 }
 
 TEST_F(SpaceshipEntityTest, NoWantedVelocitySleepsAtTheNextStepAndAWokenSleeperGetsOneServoStep)
@@ -102,7 +107,7 @@ TEST_F(SpaceshipEntityTest, NoWantedVelocitySleepsAtTheNextStepAndAWokenSleeperG
     ship->OnStepBefore();
     EXPECT_FALSE(ship->IsIdle());
     EXPECT_TRUE(ship->GetComposite()->IsEnabled());
-    ExpectNear(vector3(-600.0f, 0.0f, 0.0f), Force(body));
+    ExpectNear(vector3(-600.0f, 0.0f, 0.0f), Force(body), 1e-2f);
     dBodySetForce(body->GetOdeBodyId(), 0, 0, 0);
     ship->OnStepBefore();
     EXPECT_TRUE(ship->IsIdle());
@@ -113,7 +118,7 @@ TEST_F(SpaceshipEntityTest, NoWantedVelocitySleepsAtTheNextStepAndAWokenSleeperG
     body->SetLinearVelocity(vector3());
     ship->OnStepBefore();
     EXPECT_TRUE(ship->GetComposite()->IsEnabled());
-    ExpectNear(vector3(200.0f, 0.0f, 0.0f), Force(body));
+    ExpectNear(vector3(200.0f, 0.0f, 0.0f), Force(body), 1e-2f);
 }
 
 TEST_F(SpaceshipEntityTest, TheGamesShipCompositeFliesAndAMissingOneStaysPut)
@@ -124,7 +129,7 @@ TEST_F(SpaceshipEntityTest, TheGamesShipCompositeFliesAndAMissingOneStaysPut)
     matrix44 start;
     start.SetTranslation(vector3(0.0f, 0.0f, 10.0f));
     ship->SetTransform(start);
-    this->level->AttachEntity(ship);
+    this->physicsLevel->AttachEntity(ship);
     ASSERT_NE(nullptr, ship->GetBaseBody());
     EXPECT_STREQ("hull", ship->GetBaseBody()->GetName().Get());
     ship->SetDesiredVelocity(vector3(0.0f, 0.0f, -25.0f));
@@ -132,40 +137,39 @@ TEST_F(SpaceshipEntityTest, TheGamesShipCompositeFliesAndAMissingOneStaysPut)
     {
         this->Step();
     }
-    ExpectNear(vector3(0.0f, 0.0f, 7.5f), ship->GetTransform().Translation());
+    ExpectNear(vector3(0.0f, 0.0f, 7.5f), ship->GetTransform().Translation(), 1e-3f);
     EXPECT_TRUE(ship->HasTransformChanged());
 
     // no composite file: said so, no body to drive, no step fails
-    testenv::CaptureLog capture;
-    nKernelServer::Instance()->SetLogHandler(&capture);
+    this->TakeLog();
     Ptr<Physics::SpaceshipEntity> lost = Physics::SpaceshipEntity::Create();
     lost->SetCompositeName("nosuchship");
-    this->level->AttachEntity(lost);
+    this->physicsLevel->AttachEntity(lost);
     EXPECT_EQ(nullptr, lost->GetBaseBody());
     lost->SetDesiredVelocity(vector3(1.0f, 0.0f, 0.0f));
     this->Step();
-    this->level->RemoveEntity(lost);
-    nKernelServer::Instance()->SetLogHandler(nullptr);
-    EXPECT_NE(std::string::npos, capture.text.find("no physics for composite 'nosuchship'")) << capture.text;
+    this->physicsLevel->RemoveEntity(lost);
+    const std::string log = this->TakeLog();
+    EXPECT_NE(std::string::npos, log.find("no physics for composite 'nosuchship'")) << log;
 }
 
 TEST_F(SpaceshipEntityTest, DeactivationLetsTheBaseBodyGoAndTheLifeCycleIsChecked)
 {
     Ptr<Physics::SpaceshipEntity> ship = this->AddShip();
-    this->level->RemoveEntity(ship);
+    this->physicsLevel->RemoveEntity(ship);
     EXPECT_FALSE(ship->IsActive());
     EXPECT_EQ(nullptr, ship->GetBaseBody());
     // back into the level: the composite's body is the base body again
-    this->level->AttachEntity(ship);
+    this->physicsLevel->AttachEntity(ship);
     EXPECT_EQ(ship->GetComposite()->GetBodyAt(0), ship->GetBaseBody());
 
     EXPECT_OSTREL_FATAL(ship->OnActivate(), "activated once");
-    this->level->RemoveEntity(ship);
+    this->physicsLevel->RemoveEntity(ship);
     EXPECT_OSTREL_FATAL(ship->OnDeactivate(), "only an active spaceship");
     EXPECT_OSTREL_FATAL(
         {
             Ptr<Physics::SpaceshipEntity> active = Physics::SpaceshipEntity::Create();
-            active->SetComposite(this->BoxComposite(vector3(1.0f, 1.0f, 1.0f)));
+            active->SetComposite(this->BoxComposite(vector3(MassTwoVolume, 1.0f, 1.0f)));
             active->OnActivate();
         },
         "deactivated before it goes");

@@ -21,17 +21,11 @@
 #include "physics/rigidbody.h"
 
 using propertytest::At;
+using shipworld::ExpectNear;
 using Properties::SpaceshipPhysicsProperty;
 
 namespace
 {
-void ExpectNear(const vector3& expected, const vector3& actual, float tol = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
 class ShipPropertyTest : public ShipWorldTest
 {
 protected:
