@@ -3,9 +3,13 @@
 //------------------------------------------------------------------------------
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
+#include "ky/chaingunproperty.h"
+#include "ky/damagevolumeproperty.h"
 #include "ky/firemsg.h"
 #include "ky/healthmsg.h"
+#include "ky/healthproperty.h"
 #include "ky/respawn.h"
+#include "ky/respawnproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
 {
@@ -17,4 +21,8 @@ void KyClasses(Foundation::Factory* factory)
     Message::FireMsg::RegisterWithFactory(factory);
     Message::HealthMsg::RegisterWithFactory(factory);
     Message::Respawn::RegisterWithFactory(factory);
+    Properties::HealthProperty::RegisterWithFactory(factory);
+    Properties::DamageVolumeProperty::RegisterWithFactory(factory);
+    Properties::RespawnProperty::RegisterWithFactory(factory);
+    Properties::ChaingunProperty::RegisterWithFactory(factory);
 }
