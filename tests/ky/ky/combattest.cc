@@ -28,6 +28,7 @@
 #include "support/workbook.h"
 #include "vfx/server.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -61,6 +62,12 @@ std::string Wave()
         data += char((v >> 8) & 0xff);
     }
     return wavebytes::PcmMono16(data);
+}
+
+/// to a thousandth, so that a ray's rounding does not show
+double Rounded(float v)
+{
+    return std::round(double(v) * 1000.0) / 1000.0 + 0.0;
 }
 
 void InsertRow(const std::vector<std::string>& cells)
@@ -161,6 +168,7 @@ void CombatTest::WriteData(const std::string& dataDir, const std::string& gfxlib
                        datatree::ObjectFile("ntransformnode", ".setlocalbox 0 0 0 0.25 0.25 0.75\n"));
     testenv::WriteFile(physicsDir + "/ship.xml", BoxComposite("4 2 6", "hull"));
     testenv::WriteFile(physicsDir + "/rocket.xml", BoxComposite("0.5 0.5 1.5", nullptr));
+    testenv::WriteFile(physicsDir + "/lance.xml", BoxComposite("2 2 20", nullptr));
 }
 
 void CombatTest::OpenWorldDatabase()
@@ -305,7 +313,8 @@ std::string CombatTest::TakeSounds()
         {
             const vector3 at = sound->GetTransform().Translation();
             char word[128];
-            snprintf(word, sizeof(word), "%s%s@%g,%g,%g", text.empty() ? "" : " ", name, at.x, at.y, at.z);
+            snprintf(word, sizeof(word), "%s%s@%g,%g,%g", text.empty() ? "" : " ", name, Rounded(at.x), Rounded(at.y),
+                     Rounded(at.z));
             text += word;
             sound->Stop();
         }

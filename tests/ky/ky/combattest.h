@@ -11,7 +11,8 @@
 //  graphics, health) and "Rocket" (physics, graphics); a world database
 //  whose templates "EnemyChRl" and "Rocket" name the composites "ship" (one
 //  4 x 2 x 6 box body showing the node "hull" of "test/ship") and "rocket"
-//  (a 0.5 x 0.5 x 1.5 box); an effect table with the game's five effects
+//  (a 0.5 x 0.5 x 1.5 box), and the composite "lance" (a 2 x 2 x 20 box,
+//  no graphics of its own); an effect table with the game's five effects
 //  and a sound table with the game's five sounds.
 //
 //  A frame moves the game time by its length (1/64 s unless told), runs
@@ -71,8 +72,8 @@ protected:
     void Frames(int n, double dt = FrameTime);
     /// the effects of that table name the server holds (playing or waiting)
     std::vector<VFX::Effect*> Effects(const char* name) const;
-    /// the sounds playing as "Name@x,y,z", blank-separated, in table order;
-    /// they are stopped
+    /// the sounds playing as "Name@x,y,z" (to a thousandth), blank-separated,
+    /// in table order; they are stopped
     std::string TakeSounds();
     /// the world database's rows of that GUID
     int NumRows(const nString& guid) const;
