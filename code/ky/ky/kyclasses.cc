@@ -10,6 +10,7 @@
 #include "ky/healthproperty.h"
 #include "ky/respawn.h"
 #include "ky/respawnproperty.h"
+#include "ky/rlproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
 {
@@ -25,4 +26,5 @@ void KyClasses(Foundation::Factory* factory)
     Properties::DamageVolumeProperty::RegisterWithFactory(factory);
     Properties::RespawnProperty::RegisterWithFactory(factory);
     Properties::ChaingunProperty::RegisterWithFactory(factory);
+    Properties::RLProperty::RegisterWithFactory(factory);
 }
