@@ -6,6 +6,7 @@
 #include "attr/attributes.h"
 #include "audio/server.h"
 #include "game/entity.h"
+#include "managers/factorymanager.h"
 #include "vfx/graphicseffect.h"
 #include "vfx/server.h"
 
@@ -40,6 +41,21 @@ void CombatFx::Shake(Game::Entity* entity, float range, float duration, float in
 void CombatFx::PlaySound(const nString& name, const vector3& position)
 {
     Audio::Server::Instance()->PlaySoundEffect(name, position, vector3(0.0f, 0.0f, 0.0f), 1.0f);
+}
+
+Ptr<Game::Entity> CombatFx::MakeFromTemplate(const nString& category, const nString& templ, const char* makerClass,
+                                             Game::Entity* maker, bool& reported)
+{
+    Ptr<Game::Entity> entity =
+        Managers::FactoryManager::Instance()->CreateEntityByTemplate(category, templ, Game::Entity::LivePool);
+    // the factory names the template every time; the maker only once
+    if (!entity.isvalid() && !reported)
+    {
+        reported = true;
+        n_log_print("%s: '%s' makes nothing without the template '%s' of category '%s'\n", makerClass, NameOf(maker),
+                    templ.Get(), category.Get());
+    }
+    return entity;
 }
 
 const char* CombatFx::NameOf(const Game::Entity* entity)

@@ -8,6 +8,7 @@
 //  lacks (or a world without one) shows nothing, as a sound the sound
 //  table lacks plays nothing: the fight goes on without it.
 //------------------------------------------------------------------------------
+#include "foundation/ptr.h"
 #include "mathlib/matrix.h"
 #include "mathlib/vector.h"
 #include "util/nstring.h"
@@ -33,6 +34,11 @@ public:
     static void Shake(Game::Entity* entity, float range, float duration, float intensity);
     /// one sound of the table at the position, standing still, at full volume
     static void PlaySound(const nString& name, const vector3& position);
+    /// a live entity of the world database's template, not attached; null
+    /// when the database lacks the template, which the maker (a property
+    /// of that class name on that entity) reports the first time only
+    static Ptr<Game::Entity> MakeFromTemplate(const nString& category, const nString& templ, const char* makerClass,
+                                              Game::Entity* maker, bool& reported);
     /// the entity's Attr::Name; empty without one
     static const char* NameOf(const Game::Entity* entity);
     /// the entity's position; the origin without a transform

@@ -8,7 +8,6 @@
 #include "ky/combatfx.h"
 #include "ky/respawn.h"
 #include "managers/entitymanager.h"
-#include "managers/factorymanager.h"
 
 VL_IMPLEMENT_FACTORY(Properties::RespawnProperty, Game::Property)
 
@@ -46,17 +45,11 @@ Ptr<Game::Entity> RespawnProperty::Respawn()
 {
     n_assert(this->templateName.IsValid());
     n_assert(this->categoryName.IsValid());
-    Ptr<Game::Entity> entity = Managers::FactoryManager::Instance()->CreateEntityByTemplate(
-        this->categoryName, this->templateName, Game::Entity::LivePool);
+    Ptr<Game::Entity> entity = CombatFx::MakeFromTemplate(this->categoryName, this->templateName,
+                                                          "Properties::RespawnProperty", this->GetEntity(),
+                                                          this->reportedMissingTemplate);
     if (!entity.isvalid())
     {
-        // the factory names the template every time; the point only once
-        if (!this->reportedMissingTemplate)
-        {
-            this->reportedMissingTemplate = true;
-            n_log_print("Properties::RespawnProperty: the respawn point '%s' makes nothing without its template\n",
-                        CombatFx::NameOf(this->GetEntity()));
-        }
         return entity;
     }
     entity->SetMatrix44(Attr::Transform, CombatFx::TransformOf(this->GetEntity()));

@@ -8,7 +8,6 @@
 #include "ky/combatfx.h"
 #include "ky/firemsg.h"
 #include "managers/entitymanager.h"
-#include "managers/factorymanager.h"
 #include "msg/movedirection.h"
 
 #include <cstring>
@@ -96,17 +95,11 @@ Ptr<Game::Entity> RLProperty::Launch(int index)
     n_assert2((0 == index) || (1 == index), "a launcher has a left and a right launch point");
     n_assert(this->templateName.IsValid());
     n_assert(this->categoryName.IsValid());
-    Ptr<Game::Entity> rocket = Managers::FactoryManager::Instance()->CreateEntityByTemplate(
-        this->categoryName, this->templateName, Game::Entity::LivePool);
+    Ptr<Game::Entity> rocket = CombatFx::MakeFromTemplate(this->categoryName, this->templateName,
+                                                          "Properties::RLProperty", this->GetEntity(),
+                                                          this->reportedMissingTemplate);
     if (!rocket.isvalid())
     {
-        // the factory names the template every time; the launcher only once
-        if (!this->reportedMissingTemplate)
-        {
-            this->reportedMissingTemplate = true;
-            n_log_print("Properties::RLProperty: '%s' launches nothing without its rocket template\n",
-                        CombatFx::NameOf(this->GetEntity()));
-        }
         return rocket;
     }
     const matrix44 ship = CombatFx::TransformOf(this->GetEntity());

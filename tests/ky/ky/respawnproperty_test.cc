@@ -88,7 +88,8 @@ TEST_F(RespawnTest, AMissingTemplateMakesNothingAndIsReportedOncePerPoint)
     const std::string factoryLine = "Managers::FactoryManager::CreateEntityByTemplate(): no template entity with "
                                     "category='EnemyChRl' and template='Nope' in database!\n";
     EXPECT_EQ(factoryLine +
-                  "Properties::RespawnProperty: the respawn point 'RespawnAI' makes nothing without its template\n" +
+                  "Properties::RespawnProperty: 'RespawnAI' makes nothing without the template 'Nope' of category "
+                  "'EnemyChRl'\n" +
                   factoryLine + factoryLine,
               this->TakeLog());
 

@@ -146,7 +146,8 @@ TEST_F(LauncherTest, WithoutTheRocketTemplateTheLauncherLaunchesNothingAndSaysSo
     EXPECT_EQ("", Rockets());
     const std::string factoryLine = "Managers::FactoryManager::CreateEntityByTemplate(): no template entity with "
                                     "category='Rocket' and template='Missile' in database!\n";
-    EXPECT_EQ(factoryLine + "Properties::RLProperty: 'EnemyChRl' launches nothing without its rocket template\n" +
+    EXPECT_EQ(factoryLine + "Properties::RLProperty: 'EnemyChRl' makes nothing without the template 'Missile' of category "
+                  "'Rocket'\n" +
                   factoryLine + factoryLine + factoryLine,
               this->TakeLog());
     Launcher(ship)->templateName = "";
