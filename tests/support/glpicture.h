@@ -57,11 +57,11 @@ inline bool ChannelsDiffer(uint32_t a, uint32_t b, int tolerance)
     return false;
 }
 
-/// Compares a square back buffer of `size` pixels with the reference
+/// Compares a back buffer of width x height pixels with the reference
 /// picture at `reference`: at most 1% of the pixels may be off by more than
 /// 8 in a channel (llvmpipe's rounding moves edges by a pixel).
-inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::vector<uint32_t>& pixels, int size,
-                                                   const std::string& reference)
+inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::vector<uint32_t>& pixels, int width,
+                                                   int height, const std::string& reference)
 {
     const std::string bytes = ReadFile(reference);
     if (bytes.empty())
@@ -81,7 +81,7 @@ inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::
     {
         return ::testing::AssertionFailure() << reference << ": " << error;
     }
-    if ((int(image.Width()) != size) || (int(image.Height()) != size) || (pixels.size() != size_t(size) * size))
+    if ((int(image.Width()) != width) || (int(image.Height()) != height) || (pixels.size() != size_t(width) * height))
     {
         return ::testing::AssertionFailure() << reference << " is " << image.Width() << "x" << image.Height()
                                              << ", the picture " << pixels.size() << " pixels";
@@ -93,12 +93,19 @@ inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::
         memcpy(&expected, image.Level(0, 0) + i * 4, 4);
         differing += ChannelsDiffer(pixels[i], expected & 0x00FFFFFFu, 8) ? 1 : 0;
     }
-    if (differing > size * size / 100)
+    if (differing > width * height / 100)
     {
         return ::testing::AssertionFailure() << differing << " pixels off by more than 8 in a channel against "
                                              << reference;
     }
     return ::testing::AssertionSuccess();
+}
+
+/// the same for a square back buffer of `size` pixels
+inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::vector<uint32_t>& pixels, int size,
+                                                   const std::string& reference)
+{
+    return MatchesReference(gfx, pixels, size, size, reference);
 }
 } // namespace testenv
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kydata
 {
@@ -177,6 +178,90 @@ std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
+
+/// the lines of a node's user-interface attributes
+const std::set<std::string> GuiKeywords = {"gui", "guienabled", "guievent", "guitooltip"};
+/// the element types the user-interface layer makes
+const std::set<std::string> GuiTypes = {"Canvas", "Button", "Label", "TextButton", "TextLabel", "Frame",
+                                        "DynamicLabel"};
+}
+
+void AssetCatalog::WriteGuiAttributes(const std::string& file, const Line& block, SceneObject* node,
+                                      Problems& problems) const
+{
+    std::map<std::string, const Line*> lines;
+    for (const Line& line : block.children)
+    {
+        if (GuiKeywords.count(line.Keyword()))
+        {
+            if (lines.count(line.Keyword()))
+            {
+                problems.Add(file, line.number, "'" + line.Keyword() + "' is given twice");
+            }
+            lines[line.Keyword()] = &line;
+        }
+    }
+    if (lines.empty())
+    {
+        return;
+    }
+    const auto gui = lines.find("gui");
+    if (gui == lines.end())
+    {
+        problems.Add(file, lines.begin()->second->number, "'" + lines.begin()->first + "' needs a 'gui' line");
+        return;
+    }
+    const std::string type = gui->second->Arg(0);
+    if (gui->second->NumArgs() != 1 || !GuiTypes.count(type))
+    {
+        problems.Add(file, gui->second->number,
+                     "'gui' takes an element type (Canvas, Button, Label, TextButton, TextLabel, Frame, DynamicLabel)");
+        return;
+    }
+    node->AddCommand("setboolattr \"plGui\" true");
+    node->AddCommand("setstringattr \"plGuiType\" " + Quoted(type));
+
+    const bool isButton = (type == "Button" || type == "TextButton");
+    for (const char* keyword : {"guienabled", "guievent", "guitooltip"})
+    {
+        const auto it = lines.find(keyword);
+        const bool required = isButton && (it == lines.end()) && strcmp(keyword, "guitooltip") != 0;
+        if (required)
+        {
+            problems.Add(file, gui->second->number, "a '" + type + "' node needs '" + keyword + "'");
+        }
+        if (it == lines.end())
+        {
+            continue;
+        }
+        const Line& line = *it->second;
+        if (!isButton)
+        {
+            problems.Add(file, line.number, "'" + it->first + "' belongs to a Button or TextButton node");
+            continue;
+        }
+        std::string value;
+        std::string reason;
+        if (it->first == "guienabled")
+        {
+            if (line.NumArgs() != 1 || !AttributeSchema::Normalize(AttributeSchema::Bool, line.Arg(0), value, reason))
+            {
+                problems.Add(file, line.number, "'guienabled': " + (reason.empty() ? "takes one bool" : reason));
+                continue;
+            }
+            node->AddCommand("setboolattr \"plGuiEnabled\" " + value);
+        }
+        else if (line.rest.empty() || line.rest.find_first_of("\"[]${}\\") != std::string::npos)
+        {
+            // the text goes into a script line: nothing in it may be read as script
+            problems.Add(file, line.number, "'" + it->first + "' takes a text without quotes, brackets, '$' or '\\'");
+        }
+        else
+        {
+            node->AddCommand(std::string("setstringattr ") +
+                             Quoted(it->first == "guievent" ? "plGuiEvent" : "plGuiTooltip") + " " + Quoted(line.rest));
+        }
+    }
 }
 
 bool AssetCatalog::Unique(std::map<std::string, Asset>& assets, const std::string& kind, const std::string& file,
@@ -458,13 +543,15 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
         {
             node->AddCommand(line.rest);
         }
-        else
+        else if (GuiKeywords.count(kind) == 0)
         {
             problems.Add(file, line.number, "unknown node line '" + kind +
                                                 "' (node, shape, at, yaw, pitch, roll, scale, mesh, shader, "
-                                                "texture, vector, float, int, bool, segment, cmd)");
+                                                "texture, vector, float, int, bool, segment, cmd, gui, "
+                                                "guienabled, guievent, guitooltip)");
         }
     }
+    this->WriteGuiAttributes(file, block, node, problems);
     if (!placement.empty())
     {
         float m[4][4];

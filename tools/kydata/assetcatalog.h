@@ -30,6 +30,15 @@
 //
 //  Numbers follow their keyword; placements are "at x y z", "yaw",
 //  "pitch", "roll" (degrees) and "scale". A fault names file and line.
+//
+//  A node of a user-interface screen says which element it is and, for a
+//  button, whether it reacts, the event it raises and its tool tip:
+//
+//          node start
+//              gui Button                  # plGui, plGuiType
+//              guienabled true             # plGuiEnabled
+//              guievent start              # plGuiEvent
+//              guitooltip Start a new game # plGuiTooltip
 //------------------------------------------------------------------------------
 #include "kydata/description.h"
 #include "kydata/outputtree.h"
@@ -80,6 +89,8 @@ private:
     void WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteObject(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteNode(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const;
+    /// the user-interface attributes of a node's "gui..." lines
+    void WriteGuiAttributes(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const;
     void WriteComposite(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteSounds(OutputTree& tree, Problems& problems) const;
     void WriteEffects(OutputTree& tree, Problems& problems) const;

@@ -9,6 +9,7 @@
 //  opens Tcl and SQLite; "ratio" is the project's CPU time over the raw
 //  program's.
 //------------------------------------------------------------------------------
+#include "support/benchhome.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
@@ -79,13 +80,7 @@ struct BenchTree
 {
     BenchTree()
     {
-        char pattern[] = "/tmp/ostrel-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
-        {
-            fs::create_directories(root / var);
-            setenv(var, (root / var).c_str(), 1);
-        }
+        root = benchhome::Make();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         home = root / "home";

@@ -24,6 +24,7 @@
 #include "loader/entityloader.h"
 #include "loader/environmentloader.h"
 #include "loader/server.h"
+#include "support/benchhome.h"
 #include "support/sidebyside.h"
 #include "support/veldorin/datatree.h"
 #include "support/veldorin/testworld.h"
@@ -70,13 +71,7 @@ struct World
 {
     World()
     {
-        char pattern[] = "/tmp/ostrel-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        for (const char* var : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
-        {
-            fs::create_directories(root / var);
-            setenv(var, (root / var).c_str(), 1);
-        }
+        root = benchhome::Make();
         WriteFile(root / "home/data/scripts/startup.tcl",
                   "proc OnStartup {} {}\nproc OnShutdown {} {}\nproc OnGraphicsStartup {} { " +
                       datatree::UseRenderPath("home:renderpath.xml") +

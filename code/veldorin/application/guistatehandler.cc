@@ -67,8 +67,8 @@ nString GuiStateHandler::OnFrame()
     nParticleServer::Instance()->Trigger();
     nParticleServer2::Instance()->Trigger();
 
+    // the input step already ran the windows' update of this frame
     UI::Server* uiServer = UI::Server::Instance();
-    uiServer->Trigger();
     Graphics::Server* graphicsServer = Graphics::Server::Instance();
     const bool windowOpen = graphicsServer->Trigger();
     if (graphicsServer->BeginRender())

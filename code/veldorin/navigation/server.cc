@@ -2,6 +2,7 @@
 //  navigation/server.cc
 //------------------------------------------------------------------------------
 #include "navigation/server.h"
+#include "navigation/pathfinder.h"
 
 VL_IMPLEMENT_FACTORY(Navigation::Server, Foundation::RefCounted)
 
@@ -9,24 +10,30 @@ namespace Navigation
 {
 VL_IMPLEMENT_SINGLETON(Navigation::Server)
 
+//------------------------------------------------------------------------------
 Server::Server() :
     isOpen(false)
 {
     N_SINGLETON_CONSTRUCT(Navigation::Server);
 }
 
+//------------------------------------------------------------------------------
 Server::~Server()
 {
     n_assert(!this->isOpen);
     N_SINGLETON_DESTRUCT(Navigation::Server);
 }
 
+//------------------------------------------------------------------------------
 void Server::Open()
 {
     n_assert(!IsOpen());
+    // here, not at construction: the application makes its servers before the kernel
+    this->profMakePath.Initialize("profVeldoNavMakePath");
     this->isOpen = true;
 }
 
+//------------------------------------------------------------------------------
 void Server::Close()
 {
     n_assert(IsOpen());
@@ -34,16 +41,56 @@ void Server::Close()
     this->isOpen = false;
 }
 
+//------------------------------------------------------------------------------
 void Server::SetMap(Map* newMap)
 {
     this->map = newMap;
 }
 
+//------------------------------------------------------------------------------
 void Server::BeginFrame()
 {
+    if (this->isOpen)
+    {
+        this->profMakePath.ResetAccum();
+    }
 }
 
+//------------------------------------------------------------------------------
 void Server::RenderDebug()
 {
+    if (this->map.isvalid())
+    {
+        this->map->RenderDebug();
+    }
+}
+
+//------------------------------------------------------------------------------
+Ptr<Path3D> Server::MakePath(const vector3& from, const vector3& to)
+{
+    // timed while open: the profiler is bound then
+    const bool timed = this->isOpen;
+    if (timed)
+    {
+        this->profMakePath.Start();
+    }
+    Ptr<Path3D> path;
+    if (this->map.isvalid())
+    {
+        PathFinder pathFinder;
+        pathFinder.SetMap(this->map);
+        path = pathFinder.FindPath(from, to);
+    }
+    else
+    {
+        path = Path3D::Create();
+        path->AddPoint(from);
+        path->AddPoint(to);
+    }
+    if (timed)
+    {
+        this->profMakePath.StopAccum();
+    }
+    return path;
 }
 }

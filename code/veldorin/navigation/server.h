@@ -3,17 +3,20 @@
 //------------------------------------------------------------------------------
 //  Navigation::Server
 //
-//  Placeholder until the navigation layer is built: the singleton, its open
-//  state and the current navigation map; it finds no paths.
+//  The navigation layer's singleton: the current level's map and the paths
+//  through it. Without a map a path is the straight line. The time spent
+//  making paths adds up per frame in the profiler "profVeldoNavMakePath".
 //
 //  The operations a frame or an open/close test watches are virtual as a
 //  test seam: the recording doubles of tests/support/veldorin/recorders.h
-//  note them. Keep them virtual when the layer is built.
+//  note them.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
+#include "kernel/nprofiler.h"
 #include "kernel/nsingleton.h"
 #include "navigation/map.h"
+#include "navigation/path3d.h"
 
 namespace Navigation
 {
@@ -37,10 +40,13 @@ public:
     virtual void BeginFrame();
     /// draws the map when one is set
     virtual void RenderDebug();
+    /// the route from one point to another; [from, to] without a map
+    Ptr<Path3D> MakePath(const vector3& from, const vector3& to);
 
 private:
     bool isOpen;
     Ptr<Map> map;
+    nProfiler profMakePath;
 };
 }
 #endif

@@ -4,6 +4,7 @@
 #include "properties/propertiesclasses.h"
 #include "foundation/factory.h"
 #include "properties/abstractgraphicsproperty.h"
+#include "properties/actorphysicsproperty.h"
 #include "properties/abstractphysicsproperty.h"
 #include "properties/cameraproperty.h"
 #include "properties/environmentcollideproperty.h"
@@ -25,6 +26,7 @@ void PropertiesClasses(Foundation::Factory* factory)
         return;
     }
     Properties::AbstractGraphicsProperty::RegisterWithFactory(factory);
+    Properties::ActorPhysicsProperty::RegisterWithFactory(factory);
     Properties::AbstractPhysicsProperty::RegisterWithFactory(factory);
     Properties::CameraProperty::RegisterWithFactory(factory);
     Properties::EnvironmentCollideProperty::RegisterWithFactory(factory);

@@ -3,30 +3,36 @@
 //------------------------------------------------------------------------------
 //  UI::Canvas
 //
-//  Placeholder until the user-interface layer is built: the root element a
-//  window builds from its graphics resource. Without graphics it has no
-//  graphics entity.
+//  The root element of a window: it loads the window's scene resource as a
+//  graphics entity, binds itself to the node marked "Canvas" and builds the
+//  element tree below it. Without the object file, or without a canvas node
+//  in it, the canvas stays invalid: no entity, no elements, never hit.
 //------------------------------------------------------------------------------
-#include "foundation/factory.h"
-#include "graphics/entity.h"
-#include "util/nstring.h"
+#include "ui/element.h"
+#include "ui/elementresource.h"
 
 namespace UI
 {
-class Canvas : public Foundation::RefCounted
+class Canvas : public Element
 {
     VL_DECLARE_FACTORY(Canvas)
 public:
     Canvas();
     virtual ~Canvas();
 
-    void SetResourceName(const nString& name) { this->resName = name; }
-    const nString& GetResourceName() const { return this->resName; }
-    /// null: no graphics entity is made yet
-    Graphics::Entity* GetGraphicsEntity() const { return 0; }
+    /// a canvas has no parent
+    void OnCreate(Element* parent) override;
+    void OnDestroy() override;
+    /// the elements, then the entity, while visible
+    void OnRender() override;
+
+    void SetResourceName(const nString& name) { this->resource.SetName(name); }
+    const nString& GetResourceName() const { return this->resource.GetName(); }
+    /// null without one
+    Graphics::Entity* GetGraphicsEntity() const { return this->resource.GetEntity(); }
 
 private:
-    nString resName;
+    ElementResource resource;
 };
 }
 #endif

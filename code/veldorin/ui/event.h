@@ -3,15 +3,20 @@
 //------------------------------------------------------------------------------
 //  UI::Event
 //
-//  Placeholder until the user-interface layer is built: a named event that a
-//  window passes to its event handler.
+//  What an element of a user-interface window raises (a button click): the
+//  event's name, as the element's node names it, and the element itself.
+//  The server hands it to the first window, which passes it to its event
+//  handler.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
+#include "foundation/ptr.h"
 #include "message/msg.h"
 #include "util/nstring.h"
 
 namespace UI
 {
+class Element;
+
 class Event : public Message::Msg
 {
     VL_DECLARE_FACTORY(Event)
@@ -20,11 +25,15 @@ public:
     Event();
     virtual ~Event();
 
-    void SetEventName(const nString& name) { this->eventName = name; }
-    const nString& GetEventName() const { return this->eventName; }
+    void SetEventName(const nString& name) { this->name = name; }
+    const nString& GetEventName() const { return this->name; }
+    /// the element that raised the event, null when code made it
+    void SetElement(Element* elm);
+    Element* GetElement() const;
 
 private:
-    nString eventName;
+    nString name;
+    Ptr<Element> element;
 };
 }
 #endif

@@ -17,13 +17,13 @@ EventHandler::~EventHandler()
 
 bool EventHandler::Accepts(Message::Msg* msg)
 {
-    n_assert(msg);
+    n_assert2(msg, "a port is asked about a message");
     return msg->CheckId(Event::Id);
 }
 
 void EventHandler::HandleMessage(Message::Msg* msg)
 {
-    n_assert(msg->CheckId(UI::Event::Id));
+    n_assert2(msg->CheckId(UI::Event::Id), "an event handler handles user-interface events only");
     this->HandleEvent(static_cast<Event*>(msg));
 }
 

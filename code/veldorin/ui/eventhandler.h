@@ -3,9 +3,9 @@
 //------------------------------------------------------------------------------
 //  UI::EventHandler
 //
-//  Placeholder until the user-interface layer is built: a port that accepts
-//  user-interface events and hands each to HandleEvent, which subclasses
-//  override.
+//  A port that takes user-interface events and hands each to HandleEvent,
+//  which the base ignores: subclasses say what an event means (a window's
+//  handler, the GUI state's handler).
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "message/port.h"
@@ -20,6 +20,7 @@ public:
     EventHandler();
     virtual ~EventHandler();
 
+    /// exactly the UI::Event messages
     bool Accepts(Message::Msg* msg) override;
     void HandleMessage(Message::Msg* msg) override;
     /// the base ignores the event

@@ -26,10 +26,11 @@ void ProgressBarWindow::ReadMessageOfTheDay()
     nFile* file = nFileServer2::Instance()->NewFileObject();
     if (file->Open("data:messageoftheday.txt", "r"))
     {
+        // the line feed is dropped; a carriage return before it stays
         char line[1024];
         if (file->GetS(line, sizeof(line)))
         {
-            this->messageOfTheDay = nString(line).TrimRight("\r\n");
+            this->messageOfTheDay = line;
         }
         file->Close();
     }
@@ -45,6 +46,11 @@ void ProgressBarWindow::Open()
     this->cameraEntity->OnActivate();
     this->ReadMessageOfTheDay();
     Window::Open();
+    if (Graphics::Entity* entity = this->canvas->GetGraphicsEntity())
+    {
+        // the loader drives the graphics server's clock while it draws
+        entity->SetTimeSource(nullptr);
+    }
 }
 
 void ProgressBarWindow::Close()
@@ -56,7 +62,7 @@ void ProgressBarWindow::Close()
 
 void ProgressBarWindow::SetMaxProgressValue(int v)
 {
-    n_assert(v > 0);
+    n_assert2(v > 0, "the bar's maximum means done and divides the progress");
     this->maxProgress = v;
 }
 

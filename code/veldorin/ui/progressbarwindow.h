@@ -3,9 +3,13 @@
 //------------------------------------------------------------------------------
 //  UI::ProgressBarWindow
 //
-//  Placeholder until the user-interface layer is built: the loading screen's
-//  window with its bar values, progress text, message of the day and the
-//  camera that looks at it while open.
+//  The loading screen: a window with its own camera, a progress count and
+//  the first line of "data:messageoftheday.txt". The loader draws it after
+//  every progress report while a level loads; its canvas entity then runs
+//  on the graphics server's clock, which the loader sets so that the
+//  entity's time goes from 0 to 1 s as the progress goes from 0 to the
+//  maximum (the resource's animations show the progress that way). The
+//  progress text is kept for the loader, not drawn.
 //------------------------------------------------------------------------------
 #include "graphics/cameraentity.h"
 #include "ui/window.h"
@@ -42,6 +46,7 @@ public:
     }
 
 private:
+    /// the file's first line, at most 1023 characters
     void ReadMessageOfTheDay();
 
     Ptr<Graphics::CameraEntity> cameraEntity;

@@ -5,10 +5,7 @@
 //  missing file and no fault. Once in-process for each level the game's
 //  tests use, once as the program itself.
 //------------------------------------------------------------------------------
-#include "application/app.h"
-#include "application/gamestatehandler.h"
-#include "foundation/factory.h"
-#include "ky/kyclasses.h"
+#include "levelapp.h"
 #include "managers/entitymanager.h"
 #include "properties/graphicsproperty.h"
 #include "properties/lightproperty.h"
@@ -25,39 +22,6 @@
 
 namespace
 {
-const char* const AppName = "Kryvane Data Test";
-
-/// the framework's application with the game's classes, whose one state
-/// starts a new game on one level
-class LevelApp : public Application::App
-{
-public:
-    explicit LevelApp(const char* level) : level(level) {}
-    nString GetAppName() const override { return AppName; }
-    nString GetAppVersion() const override { return "1.0.0"; }
-    nString GetVendorName() const override { return "t81m6 software"; }
-
-protected:
-    void RegisterClasses() override
-    {
-        Application::App::RegisterClasses();
-        KyClasses(Foundation::Factory::Instance());
-    }
-    void SetupStateHandlers() override
-    {
-        Ptr<Application::GameStateHandler> handler = Application::GameStateHandler::Create();
-        handler->SetName(this->level);
-        handler->SetExitState("Exit");
-        handler->SetSetupMode(Application::GameStateHandler::NewGame);
-        handler->SetLevelName(this->level);
-        this->AddStateHandler(handler);
-        this->SetState(this->level);
-    }
-
-private:
-    nString level;
-};
-
 std::string LogOf(const std::string& title)
 {
     return testenv::ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/PellamLabs/Ostrel2/" + title + ".log");
@@ -112,7 +76,7 @@ TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
 {
     for (const char* level : {"stageMenu", "test"})
     {
-        LevelApp app(level);
+        levelapp::LevelApp app(level);
         app.SetProjectDirectory(testenv::SourceDir().c_str());
         ASSERT_TRUE(app.Open()) << level;
         // the level's sun shines in the graphics level
@@ -136,7 +100,7 @@ TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
         app.Run();
         app.Close();
 
-        const std::string log = LogOf(std::string(AppName) + " - 1.0.0");
+        const std::string log = LogOf(std::string(levelapp::AppName) + " - 1.0.0");
         EXPECT_NE(std::string::npos, log.find("Level Loader Done...")) << level << "\n" << log;
         EXPECT_EQ("", Complaints(log)) << level;
     }

@@ -167,6 +167,7 @@ TEST_F(KernelTest, ProfilerPublishesMillisecondsUnderSysVar)
     prof.StopAccum();
     EXPECT_FLOAT_EQ(120.0f, var->GetF());
     prof.ResetAccum();
+    EXPECT_EQ(0.0f, var->GetF()) << "a frame without intervals reads 0";
     prof.Start();
     Time()->Trigger();
     prof.StopAccum();

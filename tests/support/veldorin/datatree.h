@@ -64,12 +64,14 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
 
 /// a fresh project folder whose start-up defines the procedures the
 /// foundation and graphics layers call, empty but for "OnGraphicsStartup",
-/// which names the test render path (written to "home:renderpath.xml")
-inline std::string MakeRenderPathHome()
+/// which names the test render path (written to "home:renderpath.xml"),
+/// followed by the further procedures given
+inline std::string MakeRenderPathHome(const std::string& moreProcs = "")
 {
     const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
                                        "proc OnGraphicsStartup {} { " +
-                                       UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n")
+                                       UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n" +
+                                       moreProcs)
                                           .c_str());
     testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());
     return home;

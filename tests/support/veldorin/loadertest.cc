@@ -11,6 +11,7 @@
 #include "support/sqlkernel.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/navmeshes.h"
 
 #include <cstdio>
 
@@ -82,15 +83,7 @@ using loadertest::Vector3Text;
 //------------------------------------------------------------------------------
 void LoaderTest::SetUp()
 {
-    const std::string home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                                 "proc OnShutdown {} {}\n"
-                                                 "proc OnGraphicsStartup {} { " +
-                                                 datatree::UseRenderPath("home:renderpath.xml") +
-                                                 " }\n"
-                                                 "proc OnGraphicsShutdown {} {}\n"
-                                                 "proc OnMapInput {} {}\n")
-                                                    .c_str());
-    testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+    const std::string home = datatree::MakeRenderPathHome("proc OnMapInput {} {}\n");
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Kryvane Episode I - 1.0.0");
     nFileServer2* fileServer = nFileServer2::Instance();
     fileServer->SetAssign("home", home.c_str());
@@ -124,7 +117,7 @@ void LoaderTest::SetUp()
     // the environment's collide shapes are of "Stone"
     testenv::WriteFile(this->dataDir + "/tables/materials.xml",
                        testenv::ReadFile(testenv::SourceDir() + "/data/tables/materials.xml"));
-    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", "");
+    testenv::WriteFile(this->dataDir + "/nav/stage1.ovx2", meshfiles::Ovx2(navmeshes::Fan(6)));
     testenv::WriteFile(meshDir + "/env/rock_c_0.o3d2", "");
     testenv::WriteFile(meshDir + "/env/wall_c_0.ovx2", "");
     testenv::WriteFile(physicsDir + "/env/wall.xml", "");

@@ -19,7 +19,8 @@
 //             g7 env/door (animation path, and a composite: animated)
 //    stage2   g8 Ship "green1"          "Bob's Level"  g9 Ship "bob1"
 //    envonly  g10 Tree, g11 env/rock     broken  g12 Ship "lost1"
-//  "_Navigation" names a mesh for stage1 and broken.
+//  "_Navigation" names a mesh for stage1 (a closed fan of six triangles) and
+//  broken.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/statehandler.h"

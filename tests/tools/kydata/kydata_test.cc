@@ -139,6 +139,21 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
          "data/db/levels/bad.txt:4: 'Graphics' names no described object (or node): 'ships/none'"},
         {"db/levels/bad.txt", "level bad\n    Center 0,0,0\n    Extents 1,1,1\ninstance Dragon\n",
          "data/db/levels/bad.txt:4: category 'Dragon' has no blueprint in tables/blueprints.xml"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        gui Slider\n",
+         "data/assets/bad.txt:3: 'gui' takes an element type (Canvas, Button, Label, TextButton, TextLabel, Frame, "
+         "DynamicLabel)"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        gui Button\n        guievent go\n",
+         "data/assets/bad.txt:3: a 'Button' node needs 'guienabled'"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        guievent go\n",
+         "data/assets/bad.txt:3: 'guievent' needs a 'gui' line"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        gui Label\n        guitooltip Hi\n",
+         "data/assets/bad.txt:4: 'guitooltip' belongs to a Button or TextButton node"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        gui TextButton\n        guienabled maybe\n"
+                           "        guievent go\n",
+         "data/assets/bad.txt:4: 'guienabled': 'maybe' is no bool (true, false, yes, no, on, off)"},
+        {"assets/bad.txt", "object gui/bad\n    node n\n        gui Button\n        guienabled yes\n"
+                           "        guievent go [exit]\n",
+         "data/assets/bad.txt:5: 'guievent' takes a text without quotes, brackets, '$' or '\\'"},
     };
     for (const auto& c : cases)
     {
@@ -152,6 +167,31 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
         const std::string out = testenv::MakeTempDir("out");
         EXPECT_EQ(-1, builder.Write(out));
         EXPECT_TRUE(fs::is_empty(out)) << "a faulty run writes nothing";
+    }
+}
+
+TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/menu.txt", "object gui/menu\n"
+                                                              "    node canvas\n"
+                                                              "        gui Canvas\n"
+                                                              "        node start\n"
+                                                              "            gui Button\n"
+                                                              "            guienabled on\n"
+                                                              "            guievent start\n"
+                                                              "            guitooltip Start a new game\n"));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    const std::string out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(out), 0);
+    const std::string text = testenv::ReadFile(out + "/export/gfxlib/gui/menu.o2");
+    for (const char* line : {"\t.setboolattr \"plGui\" true\n\t.setstringattr \"plGuiType\" \"Canvas\"\n",
+                             "\t\t.setboolattr \"plGui\" true\n\t\t.setstringattr \"plGuiType\" \"Button\"\n"
+                             "\t\t.setboolattr \"plGuiEnabled\" true\n\t\t.setstringattr \"plGuiEvent\" \"start\"\n"
+                             "\t\t.setstringattr \"plGuiTooltip\" \"Start a new game\"\n"})
+    {
+        EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
     }
 }
 

@@ -304,10 +304,11 @@ TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)
     window->HandleEvent(event);
     EXPECT_EQ("start", gui->events);
 
+    // the windows' update runs once, at the end of the input step
     nString next;
     EXPECT_EQ("TimeSource::UpdateTime nDShowServer::Trigger Input::Server::Trigger nGuiServer::Trigger "
               "UI::Server::Trigger Audio::Server::BeginScene VFX::Server::HandlePendingMessages nParticleServer::Trigger nParticleServer2::Trigger "
-              "UI::Server::Trigger Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
+              "Graphics::Server::Trigger Graphics::Server::BeginRender nSceneServer::BeginScene "
               "UI::Server::Render Graphics::Server::Render nSceneServer::EndScene nSceneServer::RenderScene "
               "Graphics::Server::EndRender nSceneServer::PresentScene VFX::Server::OnFrame Audio::Server::OnFrame",
               RunFrame(gui, &next));

@@ -11,6 +11,7 @@
 #include "physics/materialtable.h"
 #include "physics/meshshape.h"
 #include "support/veldorin/loadertest.h"
+#include "support/veldorin/navmeshes.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"
 #include "properties/graphicsproperty.h"
@@ -192,9 +193,31 @@ TEST_F(LevelLoaderTest, BadLevelsAndMapsAreFatal)
             this->loaderServer->LoadLevel("stage2");
         },
         "LevelLoader::Load\\(\\): more then one level 'stage2' in world database!");
-    EXPECT_OSTREL_FATAL(this->loaderServer->LoadLevel("broken"),
-                        "NavigationMapStreamParser::Parse\\(\\): failed load load nav mesh "
-                        "'data:nav/missing.ovx2'!");
+    EXPECT_OSTREL_FATAL(this->loaderServer->LoadLevel("broken"), "Map: Failed to open file 'data:nav/missing.ovx2'!");
+    // a mesh that gives no usable graph: one quad
+    EXPECT_OSTREL_FATAL(
+        {
+            testenv::WriteFile(this->dataDir + "/nav/quad.ovx2", meshfiles::Ovx2(navmeshes::Grid(1, 1)));
+            this->Select("UPDATE _Navigation SET File='data:nav/quad.ovx2' WHERE _Level='broken'");
+            this->loaderServer->LoadLevel("broken");
+        },
+        "NavigationMapStreamParser::Parse\\(\\): failed load load nav mesh 'data:nav/quad.ovx2'!");
+}
+
+TEST_F(LevelLoaderTest, ALevelWithoutANavigationRowGetsStraightPaths)
+{
+    ASSERT_TRUE(this->loaderServer->LoadLevel("stage2"));
+    EXPECT_FALSE(this->navServer->GetMap());
+    Ptr<Navigation::Path3D> path = this->navServer->MakePath(vector3(1, 0, 2), vector3(5, 0, 6));
+    ASSERT_EQ(2, path->GetNumPoints());
+    EXPECT_EQ(vector3(1, 0, 2), path->GetPoint(0));
+    EXPECT_EQ(vector3(5, 0, 6), path->GetPoint(1));
+
+    // stage1's fan: six spokes and the hub
+    this->entityManager->RemoveAllEntities();
+    ASSERT_TRUE(this->loaderServer->LoadLevel("stage1"));
+    ASSERT_TRUE(this->navServer->GetMap());
+    EXPECT_EQ(7, this->navServer->GetMap()->GetNumNodes());
 }
 
 TEST_F(LevelLoaderTest, AWorldWithoutNavigationDataHasNoMaps)

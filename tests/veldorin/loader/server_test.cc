@@ -3,6 +3,9 @@
 //  screen's progress values and frames.
 //------------------------------------------------------------------------------
 #include "db/reader.h"
+#include "file/nfileserver2.h"
+#include "support/ostrel2/ntestgfxserver.h"
+#include "support/veldorin/datatree.h"
 #include "loader/server.h"
 #include "support/veldorin/loadertest.h"
 #include "ui/progressbarwindow.h"
@@ -114,6 +117,13 @@ TEST_F(LoaderServerTest, UpdateDrawsOneFrameWhileTheWindowIsOpen)
     recorders::CallLog::Start();
     this->loaderServer->UpdateProgressIndicator();
     EXPECT_EQ(frame, recorders::CallLog::Joined());
+    // in red, queued, centred in the band from 0.1 to 0.65 of the height
+    const nTestGfxServer::TextCall& text = static_cast<nTestGfxServer*>(nGfxServer2::Instance())->texts.back();
+    EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 1.0f), text.color);
+    EXPECT_EQ(vector2(0.0f, 0.65f), text.rect.v0);
+    EXPECT_EQ(vector2(1.0f, 0.1f), text.rect.v1);
+    EXPECT_EQ(uint(nGfxServer2::Center | nGfxServer2::VCenter | nGfxServer2::NoClip), text.flags);
+    EXPECT_FALSE(text.immediate);
     this->loaderServer->CloseProgressIndicator();
 
     // without the message of the day the frame has no text
@@ -132,4 +142,46 @@ TEST_F(LoaderServerTest, UpdateDrawsOneFrameWhileTheWindowIsOpen)
     this->loaderServer->UpdateProgressIndicator();
     EXPECT_EQ("", recorders::CallLog::Joined());
     recorders::CallLog::Stop();
+}
+
+TEST_F(LoaderServerTest, ADrawShowsTheWindowThroughItsCameraAtTheProgressTime)
+{
+    // without the resource the window shows the message only
+    this->loaderServer->OpenProgressIndicator();
+    EXPECT_EQ(nullptr, this->Window()->GetCanvas()->GetGraphicsEntity());
+    EXPECT_EQ(0, this->Window()->GetCameraEntity()->GetNumLinks(Graphics::Entity::CameraLink));
+    this->loaderServer->CloseProgressIndicator();
+
+    const std::string gfxlib = nFileServer2::Instance()->ManglePath("gfxlib:").Get();
+    ASSERT_TRUE(testenv::WriteFile(gfxlib + "/gui/progressbar.o2",
+                                   datatree::ObjectFile("ntransformnode", "new ntransformnode canvas\n"
+                                                                          "sel canvas\n"
+                                                                          ".setboolattr \"plGui\" true\n"
+                                                                          ".setstringattr \"plGuiType\" \"Canvas\"\n"
+                                                                          "sel ..\n")));
+    this->loaderServer->OpenProgressIndicator();
+    Graphics::Entity* canvas = this->Window()->GetCanvas()->GetGraphicsEntity();
+    ASSERT_NE(nullptr, canvas);
+    this->loaderServer->SetMaxProgressValue(4);
+    this->loaderServer->AdvanceProgress(1);
+    this->loaderServer->UpdateProgressIndicator();
+    EXPECT_DOUBLE_EQ(canvas->GetActivationTime() + 0.25, this->graphicsServer->GetTime());
+    EXPECT_DOUBLE_EQ(0.25, canvas->GetEntityTime());
+    // the camera sees the window and its light, and they see the camera
+    Graphics::CameraEntity* camera = this->Window()->GetCameraEntity();
+    Graphics::LightEntity* light = this->uiServer->GetLightEntity();
+    ASSERT_EQ(2, camera->GetNumLinks(Graphics::Entity::CameraLink));
+    EXPECT_EQ(canvas, camera->GetLinkAt(Graphics::Entity::CameraLink, 0));
+    EXPECT_EQ(light, camera->GetLinkAt(Graphics::Entity::CameraLink, 1));
+    EXPECT_EQ(1, canvas->GetNumLinks(Graphics::Entity::CameraLink));
+    EXPECT_EQ(1, light->GetNumLinks(Graphics::Entity::CameraLink));
+    EXPECT_EQ(light, canvas->GetLinkAt(Graphics::Entity::LightLink, 0));
+
+    // a second draw links them once, not twice
+    this->loaderServer->AdvanceProgress(5);
+    this->loaderServer->UpdateProgressIndicator();
+    EXPECT_DOUBLE_EQ(1.0, canvas->GetEntityTime()) << "the bar's time stops at 1 s";
+    EXPECT_EQ(2, camera->GetNumLinks(Graphics::Entity::CameraLink));
+    this->loaderServer->CloseProgressIndicator();
+    EXPECT_EQ(0, light->GetNumLinks(Graphics::Entity::LightLink));
 }

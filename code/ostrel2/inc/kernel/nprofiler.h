@@ -6,7 +6,8 @@
 //
 //  Stop() publishes the last interval; StopAccum() adds the interval to an
 //  accumulated time and publishes the sum, for several intervals per frame.
-//  The owner sets the sum back to 0 itself (ResetAccum), e.g. every frame.
+//  The owner sets the sum back to 0 itself (ResetAccum, which publishes the
+//  0 so a frame without intervals reads 0), e.g. every frame.
 //------------------------------------------------------------------------------
 #include "kernel/nenv.h"
 #include "kernel/nref.h"
@@ -24,7 +25,7 @@ public:
     void Stop();
     /// add the interval since Start() to the sum and publish the sum
     void StopAccum();
-    void ResetAccum() { this->accumTime = 0.0; }
+    void ResetAccum();
     bool IsStarted() const { return this->isStarted; }
     double GetAccumTime() const { return this->accumTime; }
 

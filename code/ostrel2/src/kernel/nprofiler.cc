@@ -59,6 +59,15 @@ void nProfiler::StopAccum()
     this->isStarted = false;
 }
 
+void nProfiler::ResetAccum()
+{
+    this->accumTime = 0.0;
+    if (this->refVar.isvalid())
+    {
+        this->Publish(0.0);
+    }
+}
+
 void nProfiler::Publish(double seconds)
 {
     // the variable must be Void or Float; nEnv asserts that

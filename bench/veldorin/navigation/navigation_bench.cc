@@ -1,0 +1,265 @@
+//------------------------------------------------------------------------------
+//  Navigation: building the map of a mesh of 20,000 triangles, from the
+//  file and from the mesh in memory beside a raw builder of our own (edges
+//  in a hash table, links in vectors); and FindPath across a map of 9,999
+//  nodes beside a plain A* of our own on the same graph (a binary heap, a
+//  straight-line estimate), both choosing their nodes by the same rule and
+//  ending in a point list. "ratio" is project time over raw time.
+//------------------------------------------------------------------------------
+#include "support/sidebyside.h"
+
+#include "file/nfileserver2.h"
+#include "navigation/map.h"
+#include "navigation/mapbuilder.h"
+#include "navigation/pathfinder.h"
+#include "support/ostrel2/engineworld.h"
+#include "support/testenv.h"
+#include "support/veldorin/navmeshes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+/// the kernel, a mesh file "nav:grid.ovx2" and the mesh's arrays
+class BenchMesh
+{
+public:
+    BenchMesh(int cols, int rows)
+    {
+        this->world.SetKeepLog(false);
+        this->world.Start({});
+        const std::string dir = testenv::MakeTempDir("navbench");
+        nFileServer2::Instance()->SetAssign("nav", dir.c_str());
+        const meshfiles::Mesh mesh = navmeshes::Grid(cols, rows);
+        testenv::WriteFile(dir + "/grid.ovx2", meshfiles::Ovx2(mesh));
+        this->positions = mesh.vertices;
+        this->indices.assign(mesh.indices.begin(), mesh.indices.end());
+    }
+    ~BenchMesh() { this->world.Stop(); }
+
+    int NumVertices() const { return int(this->positions.size() / 3); }
+
+    engineworld::World world;
+    std::vector<float> positions;
+    std::vector<ushort> indices;
+};
+
+/// the same graph as the map builder's, the plain way
+struct RawGraph
+{
+    std::vector<vector3> positions;
+    std::vector<std::vector<int>> links;
+
+    void Link(int a, int b)
+    {
+        if ((a != b) && (std::find(links[size_t(a)].begin(), links[size_t(a)].end(), b) == links[size_t(a)].end()))
+        {
+            links[size_t(a)].push_back(b);
+            links[size_t(b)].push_back(a);
+        }
+    }
+    int Add(const vector3& p)
+    {
+        positions.push_back(p);
+        links.emplace_back();
+        return int(positions.size()) - 1;
+    }
+};
+
+RawGraph RawBuild(const std::vector<float>& xyz, const std::vector<ushort>& indices)
+{
+    auto at = [&](int v) { return vector3(xyz[size_t(3 * v)], xyz[size_t(3 * v + 1)], xyz[size_t(3 * v + 2)]); };
+    const size_t numEdges = indices.size();
+    std::unordered_map<uint32_t, std::vector<size_t>> uses;
+    uses.reserve(numEdges);
+    for (size_t e = 0; e < numEdges; e++)
+    {
+        const uint32_t a = indices[e], b = indices[e - e % 3 + (e + 1) % 3];
+        uses[(std::min(a, b) << 16) | std::max(a, b)].push_back(e);
+    }
+    RawGraph g;
+    std::vector<int> edgeNode(numEdges, -1);
+    for (const auto& use : uses)
+    {
+        if (use.second.size() == 2)
+        {
+            const size_t e = use.second[0];
+            const int node = g.Add((at(indices[e]) + at(indices[e - e % 3 + (e + 1) % 3])) * 0.5f);
+            edgeNode[use.second[0]] = edgeNode[use.second[1]] = node;
+        }
+    }
+    for (size_t e = 0; e < numEdges; e++)
+    {
+        for (size_t k = 1; k < 3 && edgeNode[e] != -1; k++)
+        {
+            const int other = edgeNode[e - e % 3 + (e + k) % 3];
+            if (other != -1)
+            {
+                g.Link(edgeNode[e], other);
+            }
+        }
+    }
+    std::vector<std::vector<size_t>> corners(xyz.size() / 3);
+    for (size_t c = 0; c < numEdges; c++)
+    {
+        corners[indices[c]].push_back(c);
+    }
+    for (size_t v = 0; v < corners.size(); v++)
+    {
+        bool inner = !corners[v].empty();
+        for (size_t c : corners[v])
+        {
+            inner = inner && edgeNode[c] != -1;
+        }
+        if (inner)
+        {
+            const int node = g.Add(at(int(v)));
+            for (size_t c : corners[v])
+            {
+                g.Link(node, edgeNode[c]);
+            }
+        }
+    }
+    return g;
+}
+
+/// A* from the start node to the target node, then the node positions
+std::vector<vector3> RawFindPath(const RawGraph& g, const vector3& start, const vector3& target)
+{
+    const float direct = vector3::Distance(start, target);
+    int s = -1, t = -1;
+    float bestS = FLT_MAX, bestT = FLT_MAX;
+    for (size_t i = 0; i < g.positions.size(); i++)
+    {
+        const float ds = vector3::Distance(start, g.positions[i]);
+        const float dt = vector3::Distance(target, g.positions[i]);
+        const float e = ds + dt - direct;
+        if (e + ds < bestS)
+        {
+            bestS = e + ds;
+            s = int(i);
+        }
+        if (e + dt < bestT)
+        {
+            bestT = e + dt;
+            t = int(i);
+        }
+    }
+    std::vector<float> cost(g.positions.size(), FLT_MAX);
+    std::vector<int> from(g.positions.size(), -1);
+    typedef std::pair<float, int> Entry;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[size_t(s)] = 0.0f;
+    open.push({vector3::Distance(g.positions[size_t(s)], g.positions[size_t(t)]), s});
+    while (!open.empty())
+    {
+        const int a = open.top().second;
+        open.pop();
+        if (a == t)
+        {
+            break;
+        }
+        for (int n : g.links[size_t(a)])
+        {
+            const float c = cost[size_t(a)] + vector3::Distance(g.positions[size_t(a)], g.positions[size_t(n)]);
+            if (c < cost[size_t(n)])
+            {
+                cost[size_t(n)] = c;
+                from[size_t(n)] = a;
+                open.push({c + vector3::Distance(g.positions[size_t(n)], g.positions[size_t(t)]), n});
+            }
+        }
+    }
+    std::vector<vector3> points;
+    for (int b = from[size_t(t)]; b != -1 && b != s; b = from[size_t(b)])
+    {
+        points.push_back(g.positions[size_t(b)]);
+    }
+    std::reverse(points.begin(), points.end());
+    points.push_back(target);
+    return points;
+}
+
+void BM_OpenMapOf20000Triangles(benchmark::State& state)
+{
+    BenchMesh mesh(100, 100);
+    Ptr<Navigation::Map> map = Navigation::Map::Create();
+    for (auto _ : state)
+    {
+        if (!map->Open("nav:grid.ovx2"))
+        {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+    }
+    state.counters["triangles"] = double(mesh.indices.size() / 3);
+    state.counters["nodes"] = double(map->GetNumNodes());
+}
+BENCHMARK(BM_OpenMapOf20000Triangles)->Unit(benchmark::kMillisecond);
+
+void BM_BuildMapOf20000Triangles(benchmark::State& state)
+{
+    BenchMesh mesh(100, 100);
+    Ptr<Navigation::Map> map = Navigation::Map::Create();
+    Navigation::MapBuilder builder;
+    auto project = [&] {
+        builder.Build(map, mesh.positions.data(), mesh.NumVertices(), mesh.indices.data(), int(mesh.indices.size()));
+    };
+    size_t rawNodes = 0;
+    auto raw = [&] { rawNodes = RawBuild(mesh.positions, mesh.indices).positions.size(); };
+    for (auto _ : state)
+    {
+        project();
+    }
+    sidebyside::Report(state, project, raw, 3);
+    state.counters["nodes"] = double(map->GetNumNodes());
+    state.counters["rawNodes"] = double(rawNodes);
+}
+BENCHMARK(BM_BuildMapOf20000Triangles)->Unit(benchmark::kMillisecond);
+
+void BM_FindPathOn10000Nodes(benchmark::State& state)
+{
+    BenchMesh mesh(50, 51);
+    Ptr<Navigation::Map> map = Navigation::Map::Create();
+    if (!map->Open("nav:grid.ovx2"))
+    {
+        state.SkipWithError("the map did not open");
+        return;
+    }
+    RawGraph graph;
+    for (int i = 0; i < map->GetNumNodes(); i++)
+    {
+        graph.Add(map->GetNode(i).position);
+    }
+    for (int i = 0; i < map->GetNumNodes(); i++)
+    {
+        const nArray<int>& n = map->GetNode(i).neighbors;
+        graph.links[size_t(i)].assign(n.Begin(), n.End());
+    }
+    // corner to corner, so the search crosses the whole map
+    const vector3 start(0.3f, 0.0f, 0.2f);
+    const vector3 target(49.7f, 0.0f, 50.6f);
+    Navigation::PathFinder finder;
+    finder.SetMap(map);
+    int points = 0;
+    size_t rawPoints = 0;
+    auto project = [&] { points = finder.FindPath(start, target)->GetNumPoints(); };
+    auto raw = [&] { rawPoints = RawFindPath(graph, start, target).size(); };
+    for (auto _ : state)
+    {
+        project();
+    }
+    sidebyside::Report(state, project, raw, 5);
+    state.counters["nodes"] = double(map->GetNumNodes());
+    state.counters["points"] = double(points);
+    state.counters["rawPoints"] = double(rawPoints);
+}
+BENCHMARK(BM_FindPathOn10000Nodes)->Unit(benchmark::kMicrosecond);
+}

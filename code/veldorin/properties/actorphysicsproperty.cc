@@ -1,0 +1,408 @@
+//------------------------------------------------------------------------------
+//  properties/actorphysicsproperty.cc
+//------------------------------------------------------------------------------
+#include "properties/actorphysicsproperty.h"
+
+#include "attr/attributes.h"
+#include "game/entity.h"
+#include "game/gametimesource.h"
+#include "gfx2/ngfxserver2.h"
+#include "graphics/cameraentity.h"
+#include "graphics/level.h"
+#include "graphics/server.h"
+#include "managers/entitymanager.h"
+#include "mathlib/polar.h"
+#include "msg/movedirection.h"
+#include "msg/movefollow.h"
+#include "msg/movegoto.h"
+#include "msg/moverotate.h"
+#include "msg/movesetvelocity.h"
+#include "msg/movestop.h"
+#include "msg/moveturn.h"
+#include "msg/settransform.h"
+#include "msg/updatetransform.h"
+#include "navigation/server.h"
+#include "physics/level.h"
+#include "physics/server.h"
+
+VL_IMPLEMENT_FACTORY(Properties::ActorPhysicsProperty, Properties::AbstractPhysicsProperty)
+
+namespace Properties
+{
+namespace
+{
+const float LoopStep = 0.001f;
+/// a path is asked for again at most this often while following
+const double GotoRenewal = 1.0;
+}
+
+//------------------------------------------------------------------------------
+ActorPhysicsProperty::ActorPhysicsProperty() :
+    gotoDistance(0.2f),
+    followDistance(4.0f),
+    pathIndex(0),
+    lastGotoTime(0.0),
+    headingGain(-6.0f),
+    positionGain(-25.0f)
+{
+}
+
+//------------------------------------------------------------------------------
+ActorPhysicsProperty::~ActorPhysicsProperty()
+{
+}
+
+//------------------------------------------------------------------------------
+bool ActorPhysicsProperty::Accepts(Message::Msg* msg)
+{
+    n_assert(msg);
+    if (msg->CheckId(Message::MoveDirection::Id) || msg->CheckId(Message::MoveFollow::Id) ||
+        msg->CheckId(Message::MoveGoto::Id) || msg->CheckId(Message::MoveStop::Id) ||
+        msg->CheckId(Message::SetTransform::Id) || msg->CheckId(Message::MoveTurn::Id) ||
+        msg->CheckId(Message::MoveSetVelocity::Id) || msg->CheckId(Message::MoveRotate::Id))
+    {
+        return true;
+    }
+    return AbstractPhysicsProperty::Accepts(msg);
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMessage(Message::Msg* msg)
+{
+    n_assert(msg);
+    if (!this->IsEnabled())
+    {
+        // no body to steer: only the transform follows
+        TransformableProperty::HandleMessage(msg);
+    }
+    else if (msg->CheckId(Message::MoveDirection::Id))
+    {
+        this->HandleMoveDirection(static_cast<Message::MoveDirection*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveFollow::Id))
+    {
+        this->HandleMoveFollow(static_cast<Message::MoveFollow*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveGoto::Id))
+    {
+        this->HandleMoveGoto(static_cast<Message::MoveGoto*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveStop::Id))
+    {
+        this->Stop();
+    }
+    else if (msg->CheckId(Message::SetTransform::Id))
+    {
+        this->HandleSetTransform(static_cast<Message::SetTransform*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveTurn::Id))
+    {
+        this->HandleMoveTurn(static_cast<Message::MoveTurn*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveRotate::Id))
+    {
+        this->HandleMoveRotate(static_cast<Message::MoveRotate*>(msg));
+    }
+    else if (msg->CheckId(Message::MoveSetVelocity::Id))
+    {
+        this->GetEntity()->SetFloat(Attr::RelVelocity, static_cast<Message::MoveSetVelocity*>(msg)->relVelocity);
+    }
+    else
+    {
+        TransformableProperty::HandleMessage(msg);
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::SetupDefaultAttributes()
+{
+    AbstractPhysicsProperty::SetupDefaultAttributes();
+    Game::Entity* entity = this->GetEntity();
+    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+    entity->SetFloat(Attr::RelVelocity, 1.0f);
+    entity->SetFloat(Attr::MaxVelocity, 2.5f);
+    entity->SetBool(Attr::Following, false);
+    entity->SetBool(Attr::Moving, false);
+}
+
+//------------------------------------------------------------------------------
+Physics::Entity* ActorPhysicsProperty::GetPhysicsEntity() const
+{
+    return this->charPhysicsEntity;
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::EnablePhysics()
+{
+    n_assert(!this->IsEnabled());
+    Game::Entity* entity = this->GetEntity();
+    this->charPhysicsEntity = Physics::CharEntity::Create();
+    // ray and contact queries lead back to the game entity through it
+    this->charPhysicsEntity->SetUserData(entity->GetUniqueId());
+    if (entity->HasAttr(Attr::Physics))
+    {
+        this->charPhysicsEntity->SetCompositeName(entity->GetString(Attr::Physics));
+    }
+    const matrix44& transform = entity->GetMatrix44(Attr::Transform);
+    this->charPhysicsEntity->SetTransform(transform);
+    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
+    n_assert(physicsLevel);
+    physicsLevel->AttachEntity(this->charPhysicsEntity);
+    this->Stop();
+
+    const double now = GameTime();
+    this->positionLoop.Reset(now, LoopStep, this->positionGain, transform.Translation());
+    this->headingLoop.Reset(now, LoopStep, this->headingGain, Heading(transform.ZAxis()));
+    AbstractPhysicsProperty::EnablePhysics();
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::DisablePhysics()
+{
+    n_assert(this->IsEnabled());
+    this->Stop();
+    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
+    n_assert(physicsLevel);
+    // a level that went before its entities took them out already
+    if (this->charPhysicsEntity->GetLevel() == physicsLevel)
+    {
+        physicsLevel->RemoveEntity(this->charPhysicsEntity);
+    }
+    this->charPhysicsEntity = 0;
+    AbstractPhysicsProperty::DisablePhysics();
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::Stop()
+{
+    this->charPhysicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f));
+    this->gotoPath = 0;
+    Game::Entity* entity = this->GetEntity();
+    entity->SetBool(Attr::Moving, false);
+    entity->SetBool(Attr::Following, false);
+    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::SendStop()
+{
+    Ptr<Message::MoveStop> msg = Message::MoveStop::Create();
+    this->GetEntity()->SendSync(msg);
+}
+
+//------------------------------------------------------------------------------
+float ActorPhysicsProperty::Heading(const vector3& v)
+{
+    return polar2(v).rho;
+}
+
+//------------------------------------------------------------------------------
+double ActorPhysicsProperty::GameTime()
+{
+    return Game::GameTimeSource::Instance()->GetTime();
+}
+
+//------------------------------------------------------------------------------
+vector3 ActorPhysicsProperty::Horizontal(const vector3& direction, bool cameraRelative)
+{
+    vector3 d = direction;
+    if (cameraRelative)
+    {
+        Graphics::Level* level = Graphics::Server::Instance()->GetLevel();
+        Graphics::CameraEntity* camera = level ? level->GetCamera() : 0;
+        n_assert(camera);
+        d = camera->GetTransform().TransformDirection(d);
+    }
+    d.y = 0.0f;
+    d.Norm();
+    return d;
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMoveDirection(Message::MoveDirection* msg)
+{
+    Game::Entity* entity = this->GetEntity();
+    const vector3 d = Horizontal(msg->direction, msg->cameraRelative);
+    this->charPhysicsEntity->SetDesiredVelocity(d * entity->GetFloat(Attr::RelVelocity) *
+                                                entity->GetFloat(Attr::MaxVelocity));
+    if (msg->faceDirection)
+    {
+        this->charPhysicsEntity->SetDesiredLookat(d);
+    }
+    entity->SetBool(Attr::Moving, true);
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMoveTurn(Message::MoveTurn* msg)
+{
+    this->charPhysicsEntity->SetDesiredLookat(Horizontal(msg->direction, msg->cameraRelative));
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMoveRotate(Message::MoveRotate* msg)
+{
+    vector3 lookat = this->charPhysicsEntity->GetDesiredLookat();
+    lookat.Rotate(vector3(0.0f, 1.0f, 0.0f), msg->angles.y);
+    this->charPhysicsEntity->SetDesiredLookat(lookat);
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMoveGoto(Message::MoveGoto* msg)
+{
+    const vector3 from = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
+    this->gotoPath = Navigation::Server::Instance()->MakePath(from, msg->position);
+    this->pathIndex = 0;
+    this->gotoDistance = msg->distance;
+    this->lastGotoTime = GameTime();
+    this->GetEntity()->SetBool(Attr::Moving, true);
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleMoveFollow(Message::MoveFollow* msg)
+{
+    this->GetEntity()->SetInt(Attr::TargetEntityId, msg->targetEntityId);
+    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
+    if (entityManager->ExistsEntityById(msg->targetEntityId))
+    {
+        Ptr<Game::Entity> targetEntity = entityManager->GetEntityById(msg->targetEntityId);
+        n_assert(targetEntity.isvalid());
+        this->followDistance = msg->distance;
+        this->GetEntity()->SetBool(Attr::Following, true);
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::HandleSetTransform(Message::SetTransform* msg)
+{
+    // the body jumps; the entity's transform follows through the loops
+    this->charPhysicsEntity->SetTransform(msg->transform);
+    const double now = GameTime();
+    this->positionLoop.Reset(now, LoopStep, this->positionGain, msg->transform.Translation());
+    this->headingLoop.SetTime(now);
+    this->headingLoop.SetStepSize(LoopStep);
+    this->headingLoop.SetGain(this->headingGain);
+    this->headingLoop.SetState(Heading(msg->transform.ZAxis()));
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::OnMoveBefore()
+{
+    // a message may remove the entity, and with it this property
+    Ptr<ActorPhysicsProperty> keepAlive(this);
+    this->HandlePendingMessages();
+    if (this->IsEnabled() && this->gotoPath.isvalid())
+    {
+        this->ContinueGoto();
+    }
+    if (this->IsEnabled() && this->GetEntity()->GetBool(Attr::Following))
+    {
+        this->ContinueFollow();
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::ContinueGoto()
+{
+    n_assert(this->gotoPath.isvalid());
+    const vector3 p = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
+    const vector3& w = this->gotoPath->GetPoint(this->pathIndex);
+    const vector3 d(w.x - p.x, 0.0f, w.z - p.z);
+    if (d.Len() < this->gotoDistance)
+    {
+        if (this->pathIndex == this->gotoPath->GetNumPoints() - 1)
+        {
+            this->SendStop();
+        }
+        else
+        {
+            this->pathIndex++;
+        }
+    }
+    else
+    {
+        Ptr<Message::MoveDirection> msg = Message::MoveDirection::Create();
+        msg->direction = d;
+        msg->faceDirection = true;
+        msg->cameraRelative = false;
+        this->GetEntity()->SendSync(msg);
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::ContinueFollow()
+{
+    n_assert(this->GetEntity()->GetBool(Attr::Following));
+    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
+    const int targetId = this->GetEntity()->GetInt(Attr::TargetEntityId);
+    if (!entityManager->ExistsEntityById(targetId))
+    {
+        this->SendStop();
+        return;
+    }
+    const vector3 t = entityManager->GetEntityById(targetId)->GetMatrix44(Attr::Transform).Translation();
+    const vector3 p = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
+    const vector3 d(t.x - p.x, 0.0f, t.z - p.z);
+    if (d.Len() < this->followDistance)
+    {
+        this->SendStop();
+        // stopped, facing the target
+        if (this->IsEnabled())
+        {
+            this->charPhysicsEntity->SetDesiredLookat(d);
+        }
+    }
+    else if (this->lastGotoTime + GotoRenewal < GameTime())
+    {
+        Ptr<Message::MoveGoto> msg = Message::MoveGoto::Create();
+        msg->position = t;
+        this->HandleMoveGoto(msg);
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::OnMoveAfter()
+{
+    if (!this->IsEnabled() || !this->charPhysicsEntity->HasTransformChanged())
+    {
+        return;
+    }
+    Ptr<ActorPhysicsProperty> keepAlive(this);
+    const matrix44 body = this->charPhysicsEntity->GetTransform();
+    const vector3 velocity = this->charPhysicsEntity->GetVelocity();
+    this->positionLoop.SetGoal(body.Translation());
+    this->headingLoop.SetGoal(Heading(body.ZAxis()));
+    const double now = GameTime();
+    this->positionLoop.Update(now);
+    this->headingLoop.Update(now);
+
+    Ptr<Message::UpdateTransform> update = Message::UpdateTransform::Create();
+    update->transform.RotateY(this->headingLoop.GetState());
+    update->transform.SetTranslation(this->positionLoop.GetState());
+    this->GetEntity()->SendSync(update);
+    // a receiver of the update may have removed the entity
+    if (this->IsActive() && this->HasEntity())
+    {
+        this->GetEntity()->SetVector3(Attr::VelocityVector, velocity);
+    }
+}
+
+//------------------------------------------------------------------------------
+void ActorPhysicsProperty::OnRenderDebug()
+{
+    if (!this->gotoPath.isvalid())
+    {
+        return;
+    }
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    const vector4 color(1.0f, 0.0f, 0.0f, 0.5f);
+    gfx->BeginShapes();
+    for (int i = 0; i < this->gotoPath->GetNumPoints(); i++)
+    {
+        matrix44 model;
+        model.Scale(vector3(0.1f, 0.1f, 0.1f));
+        model.Translate(this->gotoPath->GetPoint(i) + vector3(0.0f, 0.1f, 0.0f));
+        gfx->DrawShape(nGfxServer2::Box, model, color);
+    }
+    gfx->EndShapes();
+}
+}
