@@ -1,8 +1,8 @@
 #ifndef TESTS_SUPPORT_VELDORIN_CHARACTERS_H
 #define TESTS_SUPPORT_VELDORIN_CHARACTERS_H
 //------------------------------------------------------------------------------
-//  Animated characters for the framework's tests and benchmarks: the
-//  animation table's workbook, and "the walker", a skinned character in one
+//  Animated characters for the framework's tests and benchmarks: "the
+//  walker", a skinned character in one
 //  object file: a skin animator (channel "time") over the joints hips,
 //  spine (one unit up) and arm (half a unit beside the spine), with the
 //  clips
@@ -25,6 +25,7 @@
 //------------------------------------------------------------------------------
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/workbook.h"
 
 #include <cstdio>
 #include <string>
@@ -32,38 +33,17 @@
 
 namespace characters
 {
-/// a workbook of one table: rows of cells, the first row the titles (a
-/// title cell always holds data, so an empty one still counts as a column;
-/// other empty cells are written bare)
-inline std::string AnimTableXml(const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text = "<?xml version=\"1.0\"?>\n"
-                       "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-                       " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-                       " <Worksheet ss:Name=\"anims\">\n  <Table>\n";
-    for (const std::vector<std::string>& row : rows)
-    {
-        const bool titles = (&row == &rows.front());
-        text += "   <Row>";
-        for (const std::string& cell : row)
-        {
-            text += (cell.empty() && !titles) ? "<Cell/>" : "<Cell><Data ss:Type=\"String\">" + cell + "</Data></Cell>";
-        }
-        text += "</Row>\n";
-    }
-    return text + "  </Table>\n </Worksheet>\n</Workbook>\n";
-}
-
 /// the walker's table
 inline std::string WalkerTable()
 {
-    return AnimTableXml({{"Animation", "walker"},
-                         {"Idle", "idle01"},
-                         {"Walk", "walk01;walk02"},
-                         {"Run", "anim=run01;hotspot=0.4"},
-                         {"Jump", "jump01"},
-                         {"Fly", "fly01"},
-                         {"Empty", ""}});
+    return workbook::Workbook({{"anims",
+                                {{"Animation", "walker"},
+                                 {"Idle", "idle01"},
+                                 {"Walk", "walk01;walk02"},
+                                 {"Run", "anim=run01;hotspot=0.4"},
+                                 {"Jump", "jump01"},
+                                 {"Fly", "fly01"},
+                                 {"Empty", ""}}}});
 }
 
 /// the clips of the walker, in group order, and their key times

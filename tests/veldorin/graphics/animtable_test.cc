@@ -7,7 +7,7 @@
 
 #include "graphics/animtable.h"
 #include "support/testenv.h"
-#include "support/veldorin/characters.h"
+#include "support/workbook.h"
 
 #include <cstdlib>
 #include <set>
@@ -28,7 +28,7 @@ protected:
     /// the table file with the rows, opened; false when Open fails
     bool Open(const std::vector<std::vector<std::string>>& rows)
     {
-        testenv::WriteFile(this->dataDir + "/tables/anims.xml", characters::AnimTableXml(rows));
+        testenv::WriteFile(this->dataDir + "/tables/anims.xml", workbook::Workbook({{"anims", rows}}));
         this->table = Graphics::AnimTable::Create();
         this->table->SetFileName("data:tables/anims.xml");
         return this->table->Open();
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(AnimTableTest, TitlesAndCellsBecomeAnimSetsNamesAndClips)
 {
-    ASSERT_TRUE(this->Open({{"ignored", "male", "female"},
+    ASSERT_TRUE(this->Open({{"Animation", "male", "female"},
                             {"Walk", "walk01;walk02", "fwalk"},
                             {"Jump", "anim=jump01;hotspot=0.4;anim=jump02", "anim = fjump ; hotspot = 1.5"},
                             {"Idle", "", "fidle"}}));
@@ -84,7 +84,7 @@ TEST_F(AnimTableTest, TitlesAndCellsBecomeAnimSetsNamesAndClips)
 
 TEST_F(AnimTableTest, AFirstLookupAlwaysGivesTheFirstClipARandomOneEither)
 {
-    ASSERT_TRUE(this->Open({{"", "walker"}, {"Walk", "walk01;walk02;walk03"}}));
+    ASSERT_TRUE(this->Open({{"Animation", "walker"}, {"Walk", "walk01;walk02;walk03"}}));
     srand(7);
     std::set<std::string> seen;
     for (int i = 0; i < 200; i++)
@@ -132,12 +132,12 @@ TEST_F(AnimTableTest, CellsReadTheirClipsInOrder)
 
 TEST_F(AnimTableTest, BadTablesEndTheProgram)
 {
-    EXPECT_OSTREL_FATAL(this->Open({{"", "walker", "runner"}, {"Walk", "walk01", "walk02"}, {"Run", "run01", "clip=run02;x"}}),
+    EXPECT_OSTREL_FATAL(this->Open({{"Animation", "walker", "runner"}, {"Walk", "walk01", "walk02"}, {"Run", "run01", "clip=run02;x"}}),
                         "Invalid keyword in 'data:tables/anims.xml' at row 1, column 1: 'clip=run02;x'\n");
-    EXPECT_OSTREL_FATAL(this->Open({{"", "walker"}, {"Jump", "anim=jump01;hotspot=-0.5"}}),
+    EXPECT_OSTREL_FATAL(this->Open({{"Animation", "walker"}, {"Jump", "anim=jump01;hotspot=-0.5"}}),
                         "info.GetHotSpotTime\\(\\) >= 0.0f");
-    EXPECT_OSTREL_FATAL(this->Open({{"", "walker"}}), "xmlTable.NumRows\\(\\) >= 2");
-    EXPECT_OSTREL_FATAL(this->Open({{""}, {"Walk"}}), "xmlTable.NumColumns\\(\\) >= 2");
+    EXPECT_OSTREL_FATAL(this->Open({{"Animation", "walker"}}), "xmlTable.NumRows\\(\\) >= 2");
+    EXPECT_OSTREL_FATAL(this->Open({{"Animation"}, {"Walk"}}), "xmlTable.NumColumns\\(\\) >= 2");
     EXPECT_OSTREL_FATAL(
         {
             testenv::WriteFile(this->dataDir + "/tables/anims.xml", "<Workbook/>");
@@ -158,7 +158,7 @@ TEST_F(AnimTableTest, BadTablesEndTheProgram)
 
 TEST_F(AnimTableTest, AnAnimSetOrNameTheTableLacksEndsTheProgram)
 {
-    ASSERT_TRUE(this->Open({{"", "walker"}, {"Walk", "walk01"}}));
+    ASSERT_TRUE(this->Open({{"Animation", "walker"}, {"Walk", "walk01"}}));
     EXPECT_OSTREL_FATAL(this->table->Lookup("flyer", "Walk", false),
                         "AnimTable::Lookup\\(\\): animation category 'flyer' not found in 'data:tables/anims.xml'!");
     EXPECT_OSTREL_FATAL(this->table->Lookup("walker", "Swim", false),
