@@ -6,6 +6,7 @@
 #include "game/inputtimesource.h"
 #include "game/systemtimesource.h"
 #include "input/ninputserver.h"
+#include "input/buttonsource.h"
 #include "input/nkey.h"
 #include "input/server.h"
 #include "vfx/server.h"
@@ -32,10 +33,10 @@ void ViewerTest::SetUp()
 
     Input::Server* input = Input::Server::Instance();
     const char* const mappings[][2] = {
-        {"mouse0:position", "mousePosition"}, {"mouse0:btn0", "mouseLMB"},     {"mouse0:btn1", "mouseRMB"},
-        {"mouse0:btn2", "mouseMMB"},          {"keyb0:ctrl", "ctrl"},          {"keyb0:pgup", "mouseWheelUp"},
-        {"keyb0:pgdown", "mouseWheelDown"},   {"keyb0:left", "mouseLeft"},     {"keyb0:right", "mouseRight"},
-        {"keyb0:up", "mouseUp"},              {"keyb0:down", "mouseDown"},
+        {"mouse0:position", "mousePosition"}, {"mouse0:btn0", "mouseLMB"},         {"mouse0:btn1", "mouseRMB"},
+        {"mouse0:btn2", "mouseMMB"},          {"relmouse0:+zbtn", "mouseWheelDown"}, {"relmouse0:-zbtn", "mouseWheelUp"},
+        {"relmouse0:-x", "mouseLeft"},        {"relmouse0:+x", "mouseRight"},       {"relmouse0:-y", "mouseUp"},
+        {"relmouse0:+y", "mouseDown"},        {"keyb0:ctrl", "ctrl"},
     };
     for (const auto& m : mappings)
     {
@@ -107,6 +108,32 @@ void ViewerTest::MouseButton(nInputEvent::Type type, int button, float x, float 
     event->SetRelPos(x, y);
     event->SetAbsPos(int(x * 800.0f), int(y * 600.0f));
     engine->LinkEvent(event);
+}
+
+void ViewerTest::MouseAxis(int axis, float value)
+{
+    nInputServer* engine = nInputServer::Instance();
+    nInputEvent* event = engine->NewEvent();
+    event->SetType(nInputEvent::AxisMove);
+    event->SetDeviceId(nInputEvent::RelMouse);
+    event->SetKey(axis);
+    event->SetAxisValue(value);
+    engine->LinkEvent(event);
+}
+
+void ViewerTest::WheelNotch(const char* mappingName)
+{
+    Input::Mapping* mapping = Input::Server::Instance()->GetMapping(mappingName);
+    const int button = static_cast<Input::ButtonSource*>(mapping->GetInputSource())->GetButton();
+    nInputServer* engine = nInputServer::Instance();
+    for (nInputEvent::Type type : {nInputEvent::ButtonDown, nInputEvent::ButtonUp})
+    {
+        nInputEvent* event = engine->NewEvent();
+        event->SetType(type);
+        event->SetDeviceId(nInputEvent::RelMouse);
+        event->SetKey(button);
+        engine->LinkEvent(event);
+    }
 }
 
 Graphics::CameraEntity* ViewerTest::Camera() const

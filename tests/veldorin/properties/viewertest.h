@@ -4,7 +4,7 @@
 //  The property world with what the camera, input and gripper properties
 //  use besides: the input, audio and visual-effects layers and the focus
 //  manager, an environment-query double whose mouse hit a test sets, and
-//  the framework's mouse and control-key mappings. The engine input states
+//  the framework's mouse mappings and "ctrl". The engine input states
 //  of the viewer cameras are mapped to keys: "vwrReset" to home (down),
 //  "lmbPressed", "mmbPressed", "rmbPressed" to a, b, c, "ctrlPressed" to
 //  ctrl and the sliders "vwrLeft", "vwrRight", "vwrUp", "vwrDown" to the
@@ -50,6 +50,10 @@ protected:
     void Key(nInputEvent::Type type, const char* keyName);
     /// a raw button event of the window's mouse at a window-relative position
     void MouseButton(nInputEvent::Type type, int button, float x = 0.5f, float y = 0.5f);
+    /// a relative mouse movement on the axis (0 -x, 1 +x, 2 -y, 3 +y)
+    void MouseAxis(int axis, float value);
+    /// a notch of the wheel of that mapping ("mouseWheelUp", "mouseWheelDown")
+    void WheelNotch(const char* mappingName);
     /// the camera entity of the current graphics level
     Graphics::CameraEntity* Camera() const;
 
