@@ -6,11 +6,18 @@
 #include "ky/chaingunproperty.h"
 #include "ky/damagevolumeproperty.h"
 #include "ky/firemsg.h"
+#include "ky/ggmanager.h"
 #include "ky/healthmsg.h"
 #include "ky/healthproperty.h"
+#include "ky/levelmanager.h"
 #include "ky/respawn.h"
 #include "ky/respawnproperty.h"
 #include "ky/rlproperty.h"
+#include "ky/sideviewinputproperty.h"
+#include "ky/spaceshipentity.h"
+#include "ky/spaceshipphysicsproperty.h"
+#include "ky/thirdpersoninputproperty.h"
+#include "ky/upsideviewinputproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
 {
@@ -27,4 +34,11 @@ void KyClasses(Foundation::Factory* factory)
     Properties::RespawnProperty::RegisterWithFactory(factory);
     Properties::ChaingunProperty::RegisterWithFactory(factory);
     Properties::RLProperty::RegisterWithFactory(factory);
+    Managers::GGManager::RegisterWithFactory(factory);
+    Managers::LevelManager::RegisterWithFactory(factory);
+    Physics::SpaceshipEntity::RegisterWithFactory(factory);
+    Properties::SpaceshipPhysicsProperty::RegisterWithFactory(factory);
+    Properties::ThirdPersonInputProperty::RegisterWithFactory(factory);
+    Properties::SideViewInputProperty::RegisterWithFactory(factory);
+    Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
 }
