@@ -7,6 +7,7 @@
 #include "game/gametimesource.h"
 #include "ky/combatfx.h"
 #include "ky/healthmsg.h"
+#include "ky/levelmanager.h"
 #include "managers/entitymanager.h"
 #include "managers/focusmanager.h"
 #include "msg/gfxsetvisible.h"
@@ -128,6 +129,7 @@ void HealthProperty::ExplodeShip(const char* effectName, double duration)
     CombatFx::PlayEffect(effectName, matrix44(), duration, entity);
     CombatFx::PlaySound("ShipExplode", CombatFx::PositionOf(entity));
     Managers::EntityManager::Instance()->DeleteEntity(entity);
+    Managers::LevelManager::Instance()->AddKill();
 }
 
 void HealthProperty::KillPlayer()
@@ -157,16 +159,34 @@ void HealthProperty::KillPlayer()
     hide->visible = false;
     entity->SendAsync(hide);
 
+    Managers::LevelManager* levels = Managers::LevelManager::Instance();
+    levels->RemoveCrosshair();
+    levels->SetStageLost(true);
     CombatFx::PlaySound("ShipExplode", wreck.Translation());
 }
 
-void HealthProperty::HandOverToWorldCamera(const matrix44& /*wreck*/)
+void HealthProperty::HandOverToWorldCamera(const matrix44& wreck)
 {
     Ptr<Game::Entity> camera = Managers::EntityManager::Instance()->GetEntityByName("WorldCamera", true);
     if (!camera.isvalid())
     {
         ReportHandOver("no entity 'WorldCamera' takes the view");
         return;
+    }
+    VideoCameraProperty* video =
+        static_cast<VideoCameraProperty*>(camera->FindProperty(&VideoCameraProperty::RTTI));
+    if (video)
+    {
+        // 30 units above the wreck in the ship's own frame, looking at it
+        nOrbitCameraControl& control = video->GetCameraControl();
+        control.SetDefaultEyePos(wreck.TransformPoint(vector3(0.0f, 30.0f, 0.0f)));
+        control.SetDefaultCenterOfInterest(wreck.Translation());
+        control.SetDefaultUpVec(wreck.TransformPoint(vector3(0.0f, 0.0f, -1.0f)));
+        control.Reset();
+    }
+    else
+    {
+        ReportHandOver("'WorldCamera' has no video camera property to look at the wreck");
     }
     Managers::FocusManager* focus = Managers::FocusManager::Instance();
     if (camera->HasProperty(&InputProperty::RTTI))

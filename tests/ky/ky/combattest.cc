@@ -115,6 +115,8 @@ void CombatTest::SetUp()
     Application::Subsystems& subsystems = this->world.Subsystems();
     this->entityManager = subsystems.GetEntityManager();
     this->focusManager = subsystems.GetFocusManager();
+    this->levelManager = Managers::LevelManager::Create();
+    subsystems.GetGameServer()->AddManager(this->levelManager);
 
     this->physicsLevel = Physics::Level::Create();
     subsystems.GetPhysicsServer()->SetLevel(this->physicsLevel);
@@ -198,6 +200,8 @@ void CombatTest::TearDown()
         this->focusManager->OnFrame();
         this->entityManager->RemoveAllEntities();
         Application::Subsystems& subsystems = this->world.Subsystems();
+        subsystems.GetGameServer()->RemoveManager(this->levelManager);
+        this->levelManager = nullptr;
         subsystems.GetPhysicsServer()->SetLevel(nullptr);
         subsystems.GetGraphicsServer()->SetLevel(nullptr);
         this->physicsLevel = nullptr;

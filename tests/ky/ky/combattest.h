@@ -4,7 +4,7 @@
 //  The fight's tests: a foundation server on the null device with the
 //  message, database, physics, graphics, audio and visual-effects layers,
 //  the game server with the time, entity, query, focus and factory
-//  managers and the game's classes, a current physics level and a current
+//  managers, the game's classes and its level manager, a current physics level and a current
 //  graphics level.
 //
 //  The test's own data: blueprints for the categories "EnemyChRl" (physics,
@@ -25,6 +25,7 @@
 #include "game/entity.h"
 #include "graphics/level.h"
 #include "managers/entitymanager.h"
+#include "ky/levelmanager.h"
 #include "managers/focusmanager.h"
 #include "mathlib/matrix.h"
 #include "physics/level.h"
@@ -88,6 +89,7 @@ protected:
 
     Ptr<Managers::EntityManager> entityManager;
     Ptr<Managers::FocusManager> focusManager;
+    Ptr<Managers::LevelManager> levelManager;
     Ptr<Physics::Level> physicsLevel;
     Ptr<Graphics::Level> graphicsLevel;
 

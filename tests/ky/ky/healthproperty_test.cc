@@ -9,6 +9,7 @@
 #include "ky/healthmsg.h"
 #include "ky/healthproperty.h"
 #include "properties/graphicsproperty.h"
+#include "properties/videocameraproperty.h"
 #include "variable/nvariableserver.h"
 #include "vfx/server.h"
 #include "vfx/shakeeffect.h"
@@ -96,6 +97,7 @@ TEST_F(HealthTest, AnEnemyShipDiesInTheFrameOfTheLethalHitExplodesAndLeavesTheWo
     EXPECT_FALSE(enemy->IsActive());
     EXPECT_FALSE(this->entityManager->GetEntityById(id).isvalid());
     EXPECT_EQ(0, this->NumRows(guid));
+    EXPECT_EQ(1, this->levelManager->GetKills());
     const std::vector<VFX::Effect*> explosions = this->Effects("examples/ShipExpl");
     ASSERT_EQ(1u, explosions.size());
     EXPECT_EQ(1.0, explosions[0]->GetDuration());
@@ -188,6 +190,7 @@ TEST_F(HealthTest, ThePlayersDeathDimsTheWorldPausesTheGameHidesTheShipAndHandsT
     Ptr<Game::Entity> camera = this->Attach("WorldCamera", {"VideoCameraProperty", "InputProperty"}, matrix44(),
                                             nullptr);
     this->focusManager->SetCameraFocusEntity(player);
+    this->levelManager->SetStageLost(false);
     this->Frame();
     ASSERT_EQ(player.get(), this->focusManager->GetCameraFocusEntity());
     Hurt(player, -150.0f);
@@ -196,8 +199,18 @@ TEST_F(HealthTest, ThePlayersDeathDimsTheWorldPausesTheGameHidesTheShipAndHandsT
     EXPECT_FALSE(Health(player)->alive);
     EXPECT_TRUE(player->IsActive());
     EXPECT_TRUE(Game::GameTimeSource::Instance()->IsPaused());
+    EXPECT_TRUE(this->levelManager->IsStageLost());
+    EXPECT_EQ(0, this->levelManager->GetKills());
     EXPECT_EQ(camera.get(), this->focusManager->GetCameraFocusEntity());
     EXPECT_EQ(camera.get(), this->focusManager->GetInputFocusEntity());
+    // the world camera looks down on the wreck from 30 units along the ship's own y axis
+    const nOrbitCameraControl& control =
+        static_cast<Properties::VideoCameraProperty*>(camera->FindProperty(&Properties::VideoCameraProperty::RTTI))
+            ->GetCameraControl();
+    EXPECT_TRUE(flight.TransformPoint(vector3(0, 30, 0)).IsEqual(control.GetDefaultEyePos(), 1e-4f));
+    EXPECT_EQ(vector3(20, 5, -30), control.GetDefaultCenterOfInterest());
+    EXPECT_EQ(vector3(20, 5, -30), control.GetCenterOfInterest());
+    EXPECT_FLOAT_EQ(30.0f, control.GetDistance());
     const std::vector<VFX::Effect*> explosions = this->Effects("examples/ShipExpl");
     ASSERT_EQ(1u, explosions.size());
     EXPECT_EQ(2.0, explosions[0]->GetDuration());
@@ -256,7 +269,9 @@ TEST_F(HealthTest, WithoutAWorldCameraThePlayerStillDiesAndTheMissingPiecesAreRe
     this->focusManager->SetFocusEntity(nullptr);
     Health(second)->health = -1;
     this->Frame();
-    EXPECT_EQ("Properties::HealthProperty: at the player's death 'WorldCamera' has no input property to take the "
+    EXPECT_EQ("Properties::HealthProperty: at the player's death 'WorldCamera' has no video camera property to look "
+              "at the wreck\n"
+              "Properties::HealthProperty: at the player's death 'WorldCamera' has no input property to take the "
               "input\n"
               "Properties::HealthProperty: at the player's death 'WorldCamera' has no camera property to take the "
               "view\n",
