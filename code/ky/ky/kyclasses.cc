@@ -13,6 +13,7 @@
 #include "ky/respawn.h"
 #include "ky/respawnproperty.h"
 #include "ky/rlproperty.h"
+#include "ky/rocketproperty.h"
 #include "ky/sideviewinputproperty.h"
 #include "ky/spaceshipentity.h"
 #include "ky/spaceshipphysicsproperty.h"
@@ -34,6 +35,7 @@ void KyClasses(Foundation::Factory* factory)
     Properties::RespawnProperty::RegisterWithFactory(factory);
     Properties::ChaingunProperty::RegisterWithFactory(factory);
     Properties::RLProperty::RegisterWithFactory(factory);
+    Properties::RocketProperty::RegisterWithFactory(factory);
     Managers::GGManager::RegisterWithFactory(factory);
     Managers::LevelManager::RegisterWithFactory(factory);
     Physics::SpaceshipEntity::RegisterWithFactory(factory);

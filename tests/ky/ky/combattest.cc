@@ -141,7 +141,7 @@ void CombatTest::WriteData(const std::string& dataDir, const std::string& gfxlib
                        "    <Property type=\"HealthProperty\"/>\n"
                        "  </Entity>\n"
                        "  <Entity type=\"Rocket\" cppclass=\"Entity\">\n"
-                       "    <Property type=\"PhysicsProperty\"/>\n"
+                       "    <Property type=\"RocketProperty\"/>\n"
                        "    <Property type=\"GraphicsProperty\"/>\n"
                        "  </Entity>\n"
                        "</BluePrints>\n");
@@ -171,6 +171,7 @@ void CombatTest::WriteData(const std::string& dataDir, const std::string& gfxlib
     testenv::WriteFile(physicsDir + "/ship.xml", BoxComposite("4 2 6", "hull"));
     testenv::WriteFile(physicsDir + "/rocket.xml", BoxComposite("0.5 0.5 1.5", nullptr));
     testenv::WriteFile(physicsDir + "/lance.xml", BoxComposite("2 2 20", nullptr));
+    testenv::WriteFile(physicsDir + "/wing.xml", BoxComposite("16 2 16", nullptr));
 }
 
 void CombatTest::OpenWorldDatabase()

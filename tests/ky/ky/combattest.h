@@ -8,11 +8,11 @@
 //  graphics level.
 //
 //  The test's own data: blueprints for the categories "EnemyChRl" (physics,
-//  graphics, health) and "Rocket" (physics, graphics); a world database
+//  graphics, health) and "Rocket" (rocket, graphics); a world database
 //  whose templates "EnemyChRl" and "Rocket" name the composites "ship" (one
 //  4 x 2 x 6 box body showing the node "hull" of "test/ship") and "rocket"
-//  (a 0.5 x 0.5 x 1.5 box), and the composite "lance" (a 2 x 2 x 20 box,
-//  no graphics of its own); an effect table with the game's five effects
+//  (a 0.5 x 0.5 x 1.5 box), and the composites "lance" (a 2 x 2 x 20 box)
+//  and "wing" (16 x 2 x 16), without graphics of their own; an effect table with the game's five effects
 //  and a sound table with the game's five sounds.
 //
 //  A frame moves the game time by its length (1/64 s unless told), runs
@@ -32,16 +32,13 @@
 #include "platform/sound/manualsoundclock.h"
 #include "support/capturelog.h"
 #include "support/veldorin/testworld.h"
+#include "vfx/effect.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace VFX
-{
-class Effect;
-}
 
 class CombatTest : public ::testing::Test
 {

@@ -131,9 +131,9 @@ TEST_F(LauncherTest, RocketsLeaveFromTheShipsLaunchPointsPointingTheWayTheShipPo
     // launched between frames, its sound starts with the next audio frame
     this->Frame();
     EXPECT_EQ("RLFire@93,10,-3", this->TakeSounds());
-    Launcher(enemy)->Launch(0);
-    this->Frame();
-    EXPECT_EQ("93,10,-3 93,10,6", Rockets());
+    Ptr<Game::Entity> left = Launcher(enemy)->Launch(0);
+    expected.SetTranslation(vector3(93, 10, 6));
+    EXPECT_TRUE(expected.IsEqual(left->GetMatrix44(Attr::Transform), 1e-5f));
 }
 
 TEST_F(LauncherTest, WithoutTheRocketTemplateTheLauncherLaunchesNothingAndSaysSoOnce)
