@@ -14,10 +14,12 @@
 #include "ky/respawnproperty.h"
 #include "ky/rlproperty.h"
 #include "ky/rocketproperty.h"
+#include "ky/sidechasecameraproperty.h"
 #include "ky/sideviewinputproperty.h"
 #include "ky/spaceshipentity.h"
 #include "ky/spaceshipphysicsproperty.h"
 #include "ky/thirdpersoninputproperty.h"
+#include "ky/upsidechasecameraproperty.h"
 #include "ky/upsideviewinputproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
@@ -36,6 +38,8 @@ void KyClasses(Foundation::Factory* factory)
     Properties::ChaingunProperty::RegisterWithFactory(factory);
     Properties::RLProperty::RegisterWithFactory(factory);
     Properties::RocketProperty::RegisterWithFactory(factory);
+    Properties::SideChaseCameraProperty::RegisterWithFactory(factory);
+    Properties::UpSideChaseCameraProperty::RegisterWithFactory(factory);
     Managers::GGManager::RegisterWithFactory(factory);
     Managers::LevelManager::RegisterWithFactory(factory);
     Physics::SpaceshipEntity::RegisterWithFactory(factory);
