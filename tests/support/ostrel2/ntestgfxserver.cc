@@ -136,6 +136,25 @@ void nTestGfxServer::DrawShape(ShapeType type, const matrix44& model, const vect
     nD3D9Server::DrawShape(type, model, color);
 }
 
+void nTestGfxServer::BeginLines()
+{
+    Note("BeginLines");
+    nD3D9Server::BeginLines();
+}
+
+void nTestGfxServer::DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color)
+{
+    Note("Lines2d " + std::to_string(numVertices));
+    this->lines2d.push_back(LinesCall{std::vector<vector2>(vertexList, vertexList + numVertices), color});
+    nD3D9Server::DrawLines2d(vertexList, numVertices, color);
+}
+
+void nTestGfxServer::EndLines()
+{
+    Note("EndLines");
+    nD3D9Server::EndLines();
+}
+
 void nTestGfxServer::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
                                                 int numVertices, int vertexWidth, void* indices, IndexType indexType,
                                                 const matrix44& model, const vector4& color)

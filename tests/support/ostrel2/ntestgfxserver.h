@@ -17,6 +17,8 @@
 //      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
 //      "BeginShapes", "Shape <type>", "ShapeMesh <type> <num primitives>",
 //      "EndShapes" (shapes and shape meshes kept in shapes and shapeMeshes),
+//      "BeginLines", "Lines2d <num vertices>", "EndLines" (2D strips kept
+//      in lines2d),
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
 //    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
@@ -51,6 +53,12 @@ public:
         int vertexWidth;
         IndexType indexType;
         matrix44 model;
+        vector4 color;
+    };
+    /// a DrawLines2d: the vertices as given (0..1 of the target)
+    struct LinesCall
+    {
+        std::vector<vector2> vertices;
         vector4 color;
     };
     struct TextCall
@@ -90,6 +98,9 @@ public:
                                     int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
                                     const vector4& color) override;
     void EndShapes() override;
+    void BeginLines() override;
+    void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void EndLines() override;
     vector2 GetTextExtent(const nString& text) override;
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override;
@@ -108,6 +119,7 @@ public:
     std::vector<TextCall> texts;
     std::vector<ShapeCall> shapes;
     std::vector<ShapeMeshCall> shapeMeshes;
+    std::vector<LinesCall> lines2d;
 
 protected:
     ~nTestGfxServer() override {}
