@@ -173,7 +173,7 @@ TEST_F(FirstSecondGL, EachPictureShowsItsSceneNotABlankScreen)
         ASSERT_EQ(size_t(Width) * Height, pixels.size()) << c.level;
         size_t colours = 0, lit = 0;
         Count(pixels, colours, lit);
-        // a sky of stars and nebula, lit shapes: many colours, much that is not black
+        // a sky of stars and gas clouds, lit shapes: many colours, much that is not black
         EXPECT_GT(colours, 200u) << c.level;
         EXPECT_GT(lit, pixels.size() / 4) << c.level;
     }
