@@ -4,8 +4,15 @@
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
 #include "ky/firemsg.h"
+#include "ky/ggmanager.h"
 #include "ky/healthmsg.h"
+#include "ky/levelmanager.h"
 #include "ky/respawn.h"
+#include "ky/sideviewinputproperty.h"
+#include "ky/spaceshipentity.h"
+#include "ky/spaceshipphysicsproperty.h"
+#include "ky/thirdpersoninputproperty.h"
+#include "ky/upsideviewinputproperty.h"
 
 void KyClasses(Foundation::Factory* factory)
 {
@@ -17,4 +24,11 @@ void KyClasses(Foundation::Factory* factory)
     Message::FireMsg::RegisterWithFactory(factory);
     Message::HealthMsg::RegisterWithFactory(factory);
     Message::Respawn::RegisterWithFactory(factory);
+    Managers::GGManager::RegisterWithFactory(factory);
+    Managers::LevelManager::RegisterWithFactory(factory);
+    Physics::SpaceshipEntity::RegisterWithFactory(factory);
+    Properties::SpaceshipPhysicsProperty::RegisterWithFactory(factory);
+    Properties::ThirdPersonInputProperty::RegisterWithFactory(factory);
+    Properties::SideViewInputProperty::RegisterWithFactory(factory);
+    Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
 }

@@ -7,6 +7,7 @@
 #include "properties/actorphysicsproperty.h"
 #include "properties/abstractphysicsproperty.h"
 #include "properties/cameraproperty.h"
+#include "properties/chasecameraproperty.h"
 #include "properties/environmentcollideproperty.h"
 #include "properties/environmentgraphicsproperty.h"
 #include "properties/graphicsproperty.h"
@@ -14,10 +15,13 @@
 #include "properties/lightproperty.h"
 #include "properties/pathanimproperty.h"
 #include "properties/physicsproperty.h"
+#include "properties/pointnclickinputproperty.h"
 #include "properties/posteffectproperty.h"
+#include "properties/simplecameraproperty.h"
 #include "properties/timeproperty.h"
 #include "properties/transformableproperty.h"
 #include "properties/videocameraproperty.h"
+#include "properties/videocameraproperty2.h"
 
 void PropertiesClasses(Foundation::Factory* factory)
 {
@@ -29,6 +33,7 @@ void PropertiesClasses(Foundation::Factory* factory)
     Properties::ActorPhysicsProperty::RegisterWithFactory(factory);
     Properties::AbstractPhysicsProperty::RegisterWithFactory(factory);
     Properties::CameraProperty::RegisterWithFactory(factory);
+    Properties::ChaseCameraProperty::RegisterWithFactory(factory);
     Properties::EnvironmentCollideProperty::RegisterWithFactory(factory);
     Properties::EnvironmentGraphicsProperty::RegisterWithFactory(factory);
     Properties::GraphicsProperty::RegisterWithFactory(factory);
@@ -36,8 +41,11 @@ void PropertiesClasses(Foundation::Factory* factory)
     Properties::LightProperty::RegisterWithFactory(factory);
     Properties::PathAnimProperty::RegisterWithFactory(factory);
     Properties::PhysicsProperty::RegisterWithFactory(factory);
+    Properties::PointNClickInputProperty::RegisterWithFactory(factory);
     Properties::PostEffectProperty::RegisterWithFactory(factory);
+    Properties::SimpleCameraProperty::RegisterWithFactory(factory);
     Properties::TimeProperty::RegisterWithFactory(factory);
     Properties::TransformableProperty::RegisterWithFactory(factory);
     Properties::VideoCameraProperty::RegisterWithFactory(factory);
+    Properties::VideoCameraProperty2::RegisterWithFactory(factory);
 }

@@ -1,0 +1,2 @@
+# the game library; the physics scene needs nothing beyond it
+set(OSTREL_LINK ky)

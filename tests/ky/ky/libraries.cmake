@@ -1,0 +1,2 @@
+# the game library over the framework's test world
+set(OSTREL_LINK ky testsupport_veldorin)
