@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
+#include "ky/aiproperty.h"
 #include "ky/firemsg.h"
 #include "ky/ggmanager.h"
 #include "ky/healthmsg.h"
@@ -31,4 +32,5 @@ void KyClasses(Foundation::Factory* factory)
     Properties::ThirdPersonInputProperty::RegisterWithFactory(factory);
     Properties::SideViewInputProperty::RegisterWithFactory(factory);
     Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
+    Properties::AIProperty::RegisterWithFactory(factory);
 }
