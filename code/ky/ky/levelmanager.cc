@@ -18,7 +18,8 @@ LevelManager::LevelManager() :
     levelName("stageMenu"),
     // the first level (the menu) loads before this manager exists: nothing
     // clears the flag until a level loads under it
-    stageLost(true)
+    stageLost(true),
+    kills(0)
 {
     N_SINGLETON_CONSTRUCT(Managers::LevelManager);
 }
@@ -76,5 +77,6 @@ void LevelManager::OnLoad()
         audio->Unmute();
     }
     this->stageLost = false;
+    this->kills = 0;
 }
 }

@@ -5,9 +5,10 @@
 //
 //  Placeholder until the stage sequence is built: the current level name,
 //  the request to load a level (one game state handler per level name, as
-//  a new game) and the stage-lost flag the application's restart reads.
-//  Audio is muted from a request until the next level has loaded. No music,
-//  aiming marker, post-effects, waves or kill count yet.
+//  a new game), the stage-lost flag the application's restart reads and
+//  the kills the health property counts. Audio is muted from a request
+//  until the next level has loaded. No music, aiming marker, post-effects
+//  or waves yet.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "game/manager.h"
@@ -34,10 +35,16 @@ public:
     /// the player died in this stage; set until the next level has loaded
     void SetStageLost(bool b) { this->stageLost = b; }
     bool IsStageLost() const { return this->stageLost; }
+    /// an enemy died in this stage; 0 again when the next level has loaded
+    void AddKill() { this->kills++; }
+    int GetKills() const { return this->kills; }
+    /// takes the aiming marker away (there is none yet)
+    void RemoveCrosshair() {}
 
 private:
     nString levelName;
     bool stageLost;
+    int kills;
 };
 }
 #endif
