@@ -32,7 +32,7 @@ class AIProperty : public AbstractPhysicsProperty
     VL_DECLARE_FACTORY(AIProperty)
 public:
     /// the drift directions in the ship's frame; the last is standing still
-    static const int NumWanderDirections = 5;
+    static constexpr int NumWanderDirections = 5;
 
     AIProperty();
     virtual ~AIProperty();
