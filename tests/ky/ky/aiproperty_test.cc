@@ -284,3 +284,19 @@ TEST_F(AIPropertyTest, AnEntityWithoutACompositeIsReportedAndStaysPut)
     this->Frame();
     EXPECT_EQ(-1, AI(enemy)->GetFireMode());
 }
+
+TEST_F(AIPropertyTest, AShipRemovedByItsOwnTransformUpdateStaysValidUntilTheHookReturns)
+{
+    Ptr<Game::Entity> player = this->Player(vector3(0.0f, 0.0f, -1000.0f));
+    Ptr<Game::Entity> enemy = this->MakeEntity({"AIProperty", "UpdateRecorder"});
+    enemy->SetString(Attr::Physics, "box");
+    this->entityManager->AttachEntity(enemy);
+    Ptr<AIProperty> ai = AI(enemy);
+    // the update the AI sends after the physics step takes the ship away
+    Find<propertytest::UpdateRecorder>(enemy)->onUpdate = [&]() { this->entityManager->RemoveEntity(enemy); };
+    this->Frame();
+    this->Frame();
+    EXPECT_FALSE(enemy->IsActive());
+    EXPECT_FALSE(ai->IsEnabled());
+    EXPECT_FALSE(ai->HasEntity());
+}

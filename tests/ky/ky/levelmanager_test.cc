@@ -12,12 +12,16 @@
 #include "attr/attributes.h"
 #include "audio/server.h"
 #include "audio3/naudioserver3.h"
+#include "db/server.h"
 #include "game/gametimesource.h"
+#include "game/server.h"
 #include "managers/entitymanager.h"
+#include "managers/factorymanager.h"
 #include "ky/respawnproperty.h"
 #include "ky/stagetable.h"
 #include "mathlib/nmath.h"
 #include "misc/nprefserver.h"
+#include "sql/nsqldatabase.h"
 #include "sql/nsqlite3query.h"
 #include "support/vectornear.h"
 #include "variable/nvariableserver.h"
@@ -669,4 +673,54 @@ TEST_F(LevelManagerTest, WhileEnemiesLiveNoFrameQueriesTheDatabase)
         }
     });
     EXPECT_EQ(60, checked);
+}
+
+TEST_F(LevelManagerTest, AMissingRespawnTemplateOrPreferenceIsReportedAndSkipped)
+{
+    this->OpenGame(Frame);
+    this->RunFrames(200, [&](int frame) {
+        if (1 == frame)
+        {
+            this->PlayOnTestLevel("stage2");
+        }
+        else if (2 == frame)
+        {
+            // the world database loses the respawn template; the stage is
+            // set up again on it
+            Db::Server::Instance()->GetSqlDatabase()->DeleteRow("_Entities",
+                                                                "_Type='TEMPLATE' AND _Category='Respawn'");
+            Game::Server* game = this->app->GetGameServer();
+            Ptr<Managers::FactoryManager> factory = Managers::FactoryManager::Instance();
+            game->RemoveManager(factory);
+            game->AddManager(factory);
+            Levels()->OnLoad();
+            EXPECT_EQ(nullptr, Levels()->GetRespawnPoint(0));
+            EXPECT_EQ(nullptr, Levels()->GetRespawnPoint(1));
+            // and the preferences go
+            nPrefServer::Instance()->Close();
+        }
+        else if (120 == frame)
+        {
+            // the title ran out: no wave without points, the stage goes on
+            EXPECT_FALSE(Hud()->IsTextShowing());
+            EXPECT_TRUE(Enemies().empty());
+            for (int i = 0; i < 20; i++)
+            {
+                Levels()->AddKill();
+            }
+        }
+        else if (130 == frame)
+        {
+            EXPECT_STREQ("Well Done!", Hud()->GetText().Get());
+            this->app->RequestState("Exit");
+        }
+    });
+    EXPECT_EQ(130, this->app->frames);
+    nPrefServer::Instance()->Open();
+    this->Finish();
+    const std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("no template entity with category='Respawn' and template='Respawn'")) << log;
+    const std::string pref = "no preferences to keep the unlocked stage 'stage3' in, skipped";
+    ASSERT_NE(std::string::npos, log.find(pref)) << log;
+    EXPECT_EQ(log.find(pref), log.rfind(pref));
 }
