@@ -20,6 +20,18 @@ using physicsscene::StepsPerReset;
 
 const vector3 Cruise(0.0f, 0.0f, -10.0f);
 
+/// every ship's mass, as the plain program keeps it (a sphere of the
+/// scene's radius at density 1)
+dReal ShipMass()
+{
+    static const dReal mass = [] {
+        dMass m;
+        dMassSetSphere(&m, 1.0, physicsscene::Description().radius);
+        return m.mass;
+    }();
+    return mass;
+}
+
 /// the servo as the plain program runs it: the same tests and calls
 void RawServo(dWorldID world, dBodyID body)
 {
@@ -33,12 +45,10 @@ void RawServo(dWorldID world, dBodyID body)
         dBodyEnable(body);
     }
     const dReal* v = dBodyGetLinearVel(body);
-    dMass mass;
-    dBodyGetMass(body, &mass);
-    const float m = float(mass.mass);
+    const dReal m = ShipMass();
     dVector3 force;
-    dWorldImpulseToForce(world, dReal(float(physicsscene::StepSize)), m * (desired.x - float(v[0])),
-                         m * (desired.y - float(v[1])), m * (desired.z - float(v[2])), force);
+    dWorldImpulseToForce(world, physicsscene::StepSize, m * (desired.x - v[0]), m * (desired.y - v[1]),
+                         m * (desired.z - v[2]), force);
     dBodyAddForce(body, force[0], force[1], force[2]);
 }
 

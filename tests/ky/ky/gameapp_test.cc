@@ -181,6 +181,14 @@ TEST_F(GameAppTest, ALevelOfTheCommandLineLoadsAfterTheFirstFrame)
     EXPECT_EQ("stageMenu test", states);
     EXPECT_STREQ("test", Managers::SetupManager::Instance()->GetCurrentLevel().Get());
 
+    // a stage's level gets a state of its own, asked for after the first frame
+    this->Open("-level stage3");
+    EXPECT_STREQ("stageMenu", this->app->GetCurrentState().Get());
+    EXPECT_STREQ("stage3", this->app->GetRequestedState().Get());
+    auto* stage = static_cast<Application::GameStateHandler*>(this->app->FindStateHandlerByName("stage3"));
+    ASSERT_NE(nullptr, stage);
+    EXPECT_STREQ("stage3", stage->GetLevelName().Get());
+
     // "-level" without a value is no level
     this->Open("-level");
     EXPECT_TRUE(this->app->GetStartupLevel().IsEmpty());

@@ -102,6 +102,8 @@ void ShipWorldTest::SetUp()
     this->WriteComposite("player", testenv::ReadFile(testenv::SourceDir() + "/export/physics/player.xml"));
     this->audioServer = Audio::Server::Create();
     this->audioServer->Open();
+    this->vfxServer = VFX::Server::Create();
+    ASSERT_TRUE(this->vfxServer->Open());
     this->navServer = Navigation::Server::Create();
     this->navServer->Open();
     this->focusManager = Managers::FocusManager::Create();
@@ -141,6 +143,8 @@ void ShipWorldTest::TearDown()
         this->input = nullptr;
         this->navServer->Close();
         this->navServer = nullptr;
+        this->vfxServer->Close();
+        this->vfxServer = nullptr;
         this->audioServer->Close();
         this->audioServer = nullptr;
     }

@@ -4,7 +4,8 @@
 //  The ship property and player input tests: the standard properties' world
 //  (physics and graphics levels, time, entity and factory managers) with
 //  the game's classes, the audio server (no wave bank: every sound is
-//  silent), the navigation server, the focus manager and an
+//  silent), the visual-effects server (the cameras shake through it), the
+//  navigation server, the focus manager and an
 //  input server holding the mouse mappings the game reads and the game's
 //  own 17. Keys and mouse events are linked as raw engine events before a
 //  frame; a frame runs the input step, the focus manager, then the entity
@@ -25,6 +26,7 @@
 #include "managers/focusmanager.h"
 #include "navigation/server.h"
 #include "physics/composite.h"
+#include "vfx/server.h"
 #include "support/veldorin/propertytest.h"
 
 #include <string>
@@ -70,6 +72,7 @@ protected:
     void Frame(double dt = 1.0 / 60.0);
 
     Ptr<Audio::Server> audioServer;
+    Ptr<VFX::Server> vfxServer;
     Ptr<Navigation::Server> navServer;
     Ptr<Input::Server> input;
     Ptr<Managers::FocusManager> focusManager;
