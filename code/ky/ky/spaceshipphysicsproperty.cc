@@ -342,9 +342,13 @@ void SpaceshipPhysicsProperty::OnMoveAfter()
     Ptr<Physics::SpaceshipEntity> ship = this->physicsEntity;
     if (ship->HasTransformChanged())
     {
-        Ptr<Message::UpdateTransform> update = Message::UpdateTransform::Create();
-        update->transform = ship->GetTransform();
-        this->GetEntity()->SendSync(update);
+        // one message serves every frame unless a receiver kept the last one
+        if (!this->updateMsg.isvalid() || (this->updateMsg->GetRefCount() > 1))
+        {
+            this->updateMsg = Message::UpdateTransform::Create();
+        }
+        this->updateMsg->transform = ship->GetTransform();
+        this->GetEntity()->SendSync(this->updateMsg);
     }
     if (this->IsActive() && this->HasEntity())
     {

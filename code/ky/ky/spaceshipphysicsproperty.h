@@ -18,6 +18,7 @@
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
 #include "ky/spaceshipentity.h"
+#include "msg/updatetransform.h"
 #include "navigation/path3d.h"
 #include "properties/abstractphysicsproperty.h"
 
@@ -80,6 +81,8 @@ private:
     void ContinueFollow();
 
     Ptr<Physics::SpaceshipEntity> physicsEntity;
+    /// the transform update of the steps the ship moved in
+    Ptr<Message::UpdateTransform> updateMsg;
     Ptr<Audio::Entity> engineSound;
     float gotoDistance;
     float followDistance;
