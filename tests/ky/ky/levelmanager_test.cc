@@ -400,8 +400,10 @@ TEST_F(WaveTest, FourPointStagesSendDiagonalPairs)
     for (const char* level : {"stage3", "stage7", "stage8"})
     {
         this->OpenGame(Frame);
-        const std::vector<Wave> waves = this->Play(level, 5);
-        ASSERT_EQ(5u, waves.size()) << level;
+        // 14 waves (28 kills, two kill messages between them): both pairs
+        // come up but for a chance of one in eight thousand
+        const std::vector<Wave> waves = this->Play(level, 14);
+        ASSERT_EQ(14u, waves.size()) << level;
         std::set<std::string> pairs;
         for (const Wave& wave : waves)
         {
