@@ -12,36 +12,13 @@
 
 #include "foundation/ptr.h"
 #include "graphics/animtable.h"
-#include "xml/nstream.h"
 #include "xml/nxmlspreadsheet.h"
 #include "xml/nxmltable.h"
-
-#include <tinyxml.h>
 
 #include <cstdlib>
 
 namespace
 {
-/// what nXmlSpreadSheet::Open() treats as fatal
-bool Readable(const std::string& path)
-{
-    TiXmlDocument doc;
-    if (!nStream::LoadDocument(&doc, path.c_str()))
-    {
-        return false;
-    }
-    TiXmlElement* workbook = doc.FirstChildElement("Workbook");
-    for (TiXmlElement* sheet = workbook ? workbook->FirstChildElement("Worksheet") : nullptr; sheet;
-         sheet = sheet->NextSiblingElement("Worksheet"))
-    {
-        if (!sheet->FirstChildElement("Table"))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// what Graphics::AnimTable::Open() treats as fatal
 bool Takeable(const std::string& path)
 {
@@ -68,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzenv::Kernel();
     const std::string path = fuzzenv::WriteInput("anims.xml", data, size);
-    if (!Readable(path) || !Takeable(path))
+    if (!fuzzenv::ReadableWorkbook(path) || !Takeable(path))
     {
         return 0;
     }

@@ -2,10 +2,9 @@
 //  graphics/animtable.cc
 //------------------------------------------------------------------------------
 #include "graphics/animtable.h"
+#include "mathlib/nmath.h"
 #include "xml/nxmlspreadsheet.h"
 #include "xml/nxmltable.h"
-
-#include <cstdlib>
 
 VL_IMPLEMENT_FACTORY(Graphics::AnimTable, Foundation::RefCounted)
 
@@ -177,7 +176,7 @@ const AnimTable::AnimInfo& AnimTable::Lookup(const nString& id, const nString& a
         static const AnimInfo none;
         return none;
     }
-    const int index = random ? (rand() % entries.Size()) : 0;
+    const int index = random ? (n_rand() % entries.Size()) : 0;
     return entries[index];
 }
 }

@@ -386,32 +386,27 @@ void CharEntity::StopOverlayAnimation(double fadeIn)
     }
 }
 
+bool CharEntity::IsPlaying(const nArray<nString>& mix, const nString& animName)
+{
+    return mix.Size() > 0 && mix[0] == animName;
+}
+
 void CharEntity::SetBaseAnimation(const nString& animName, double fadeIn, double timeOffset, bool onlyIfNew)
 {
     n_assert(animName.IsValid());
-    if (onlyIfNew && this->baseAnimNames.Size() > 0 && this->baseAnimNames[0] == animName)
+    if (!(onlyIfNew && IsPlaying(this->baseAnimNames, animName)))
     {
-        return;
+        this->SetBaseAnimationMix(nArray<nString>(1, 0, animName), nArray<float>(1, 0, 1.0f), fadeIn, timeOffset);
     }
-    nArray<nString> names(1, 0);
-    names.Append(animName);
-    nArray<float> weights(1, 0);
-    weights.Append(1.0f);
-    this->SetBaseAnimationMix(names, weights, fadeIn, timeOffset);
 }
 
 void CharEntity::SetOverlayAnimation(const nString& animName, double fadeIn, double duration, bool onlyIfNew)
 {
     n_assert(animName.IsValid());
-    if (onlyIfNew && this->overlayAnimNames.Size() > 0 && this->overlayAnimNames[0] == animName)
+    if (!(onlyIfNew && IsPlaying(this->overlayAnimNames, animName)))
     {
-        return;
+        this->SetOverlayAnimationMix(nArray<nString>(1, 0, animName), nArray<float>(1, 0, 1.0f), fadeIn, duration);
     }
-    nArray<nString> names(1, 0);
-    names.Append(animName);
-    nArray<float> weights(1, 0);
-    weights.Append(1.0f);
-    this->SetOverlayAnimationMix(names, weights, fadeIn, duration);
 }
 
 nString CharEntity::GetBaseAnimation() const

@@ -102,6 +102,8 @@ private:
     void ApplyAnimationMix(const nArray<nString>& animNames, const nArray<float>& animWeights, double fadeIn);
     /// the character-3 node of the resource, searched depth first
     static nCharacter3Node* FindCharacter3Node(nSceneNode* node, const nClass* nodeClass);
+    /// whether the mix's first name is that one
+    static bool IsPlaying(const nArray<nString>& mix, const nString& animName);
     /// a line in the log once per entity
     void ReportOnce(const nString& text);
 

@@ -4,8 +4,10 @@
 #include "properties/propertiesclasses.h"
 #include "foundation/factory.h"
 #include "properties/abstractgraphicsproperty.h"
-#include "properties/actorphysicsproperty.h"
 #include "properties/abstractphysicsproperty.h"
+#include "properties/actoranimationproperty.h"
+#include "properties/actorgraphicsproperty.h"
+#include "properties/actorphysicsproperty.h"
 #include "properties/cameraproperty.h"
 #include "properties/chasecameraproperty.h"
 #include "properties/environmentcollideproperty.h"
@@ -13,6 +15,7 @@
 #include "properties/graphicsproperty.h"
 #include "properties/inputproperty.h"
 #include "properties/lightproperty.h"
+#include "properties/mousegripperproperty.h"
 #include "properties/pathanimproperty.h"
 #include "properties/physicsproperty.h"
 #include "properties/pointnclickinputproperty.h"
@@ -30,6 +33,8 @@ void PropertiesClasses(Foundation::Factory* factory)
         return;
     }
     Properties::AbstractGraphicsProperty::RegisterWithFactory(factory);
+    Properties::ActorAnimationProperty::RegisterWithFactory(factory);
+    Properties::ActorGraphicsProperty::RegisterWithFactory(factory);
     Properties::ActorPhysicsProperty::RegisterWithFactory(factory);
     Properties::AbstractPhysicsProperty::RegisterWithFactory(factory);
     Properties::CameraProperty::RegisterWithFactory(factory);
@@ -39,6 +44,7 @@ void PropertiesClasses(Foundation::Factory* factory)
     Properties::GraphicsProperty::RegisterWithFactory(factory);
     Properties::InputProperty::RegisterWithFactory(factory);
     Properties::LightProperty::RegisterWithFactory(factory);
+    Properties::MouseGripperProperty::RegisterWithFactory(factory);
     Properties::PathAnimProperty::RegisterWithFactory(factory);
     Properties::PhysicsProperty::RegisterWithFactory(factory);
     Properties::PointNClickInputProperty::RegisterWithFactory(factory);

@@ -23,6 +23,7 @@
 //      Fly    fly01              (a clip the walker lacks)
 //      Empty                     (no clip)
 //------------------------------------------------------------------------------
+#include "character/ncharacter3set.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
 #include "support/workbook.h"
@@ -167,6 +168,18 @@ inline bool WriteHero(const std::string& gfxlibDir, const std::string& animsDir,
            testenv::WriteFile(animsDir + "/characters/hero/animations/walk01.oanim2", clip) &&
            testenv::WriteFile(projDir + "/export/gfxlib/characters/hero/skinlists/_auto_default_.xml",
                               "<?xml version=\"1.0\"?>\n<skins><body><armor><mat/></armor></body></skins>\n");
+}
+
+/// which skins of a character-3 set are visible, in the character's order
+inline std::vector<bool> VisibleSkins(nCharacterSet* set)
+{
+    nCharacter3Set* set3 = static_cast<nCharacter3Set*>(set);
+    std::vector<bool> visible;
+    for (int i = 0; i < set3->GetNumAvailableSkins(); i++)
+    {
+        visible.push_back(set3->IsSkinVisibleAt(i));
+    }
+    return visible;
 }
 }
 #endif

@@ -6,10 +6,10 @@
 #include "support/veldorin/graphicstest.h"
 
 #include "graphics/animtable.h"
+#include "mathlib/nmath.h"
 #include "support/testenv.h"
 #include "support/workbook.h"
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,7 +85,7 @@ TEST_F(AnimTableTest, TitlesAndCellsBecomeAnimSetsNamesAndClips)
 TEST_F(AnimTableTest, AFirstLookupAlwaysGivesTheFirstClipARandomOneEither)
 {
     ASSERT_TRUE(this->Open({{"Animation", "walker"}, {"Walk", "walk01;walk02;walk03"}}));
-    srand(7);
+    n_srand(7);
     std::set<std::string> seen;
     for (int i = 0; i < 200; i++)
     {

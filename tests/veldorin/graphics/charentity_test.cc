@@ -10,10 +10,10 @@
 #include "support/veldorin/graphicstest.h"
 
 #include "character/ncharacter2.h"
-#include "character/ncharacter3set.h"
 #include "character/ncharacterset.h"
 #include "file/nfileserver2.h"
 #include "graphics/animtable.h"
+#include "mathlib/nmath.h"
 #include "graphics/charanimeventhandler.h"
 #include "graphics/charentity.h"
 #include "kernel/nkernelserver.h"
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(this->table->Open());
         this->MakeLevel(3, Box(vector3(-100, -10, -100), vector3(100, 10, 100)));
         this->server->SetTime(0.0);
-        srand(1);
+        n_srand(1);
         this->TakeLog();
     }
 
@@ -393,17 +393,6 @@ protected:
         nFileServer2::Instance()->SetAssign("proj", proj.c_str());
         ASSERT_TRUE(characters::WriteHero(this->gfxlibDir, anims, proj));
     }
-
-    static std::vector<bool> Visible(nCharacterSet* set)
-    {
-        nCharacter3Set* set3 = static_cast<nCharacter3Set*>(set);
-        std::vector<bool> visible;
-        for (int i = 0; i < set3->GetNumAvailableSkins(); i++)
-        {
-            visible.push_back(set3->IsSkinVisibleAt(i));
-        }
-        return visible;
-    }
 };
 
 TEST_F(Character3EntityTest, ASkinListReplacesTheCharacterSet)
@@ -419,7 +408,7 @@ TEST_F(Character3EntityTest, ASkinListReplacesTheCharacterSet)
     nSkinAnimator* animator = static_cast<nSkinAnimator*>(hero->GetResourceNode()->Find("hero")->Find("anim"));
     EXPECT_EQ(second, animator->GetCharacterSet(&hero->GetRenderContext()));
     // skins in load order: body/armor/cloth, body/armor/mat, head/hair/short
-    EXPECT_EQ((std::vector<bool>{true, false, true}), Visible(second));
+    EXPECT_EQ((std::vector<bool>{true, false, true}), characters::VisibleSkins(second));
 
     // clips by file name; the box follows the character node's
     hero->SetBaseAnimation("Idle", 0.0, 0.0, true);

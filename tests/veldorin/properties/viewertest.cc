@@ -42,6 +42,8 @@ void ViewerTest::SetUp()
     {
         input->AddMapping(m[1], m[0]);
     }
+    // as the application does: the server keeps the mouse position
+    input->AttachInputSink("mousePosition", 0, input);
     nInputServer* engine = nInputServer::Instance();
     engine->BeginMap();
     const char* const states[][2] = {
