@@ -11,12 +11,17 @@
 #include "attr/attributes.h"
 #include "input/ninputevent.h"
 #include "input/nkey.h"
+#include "ky/aiproperty.h"
+#include "ky/damagevolumeproperty.h"
+#include "ky/healthproperty.h"
 #include "ky/stagetable.h"
+#include "managers/entitymanager.h"
 #include "mathlib/nmath.h"
 #include "misc/nprefserver.h"
 #include "support/veldorin/inputtest.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -121,6 +126,52 @@ protected:
         this->onTestLevel = false;
     }
 };
+
+/// the stage's special entities carry what the level manager gave them
+void ExpectTuned(const char* level)
+{
+    for (int i = 0; i < StageTable::NumTunings(); i++)
+    {
+        const StageTable::Tuning& t = StageTable::TuningAt(i);
+        if (0 != strcmp(t.level, level))
+        {
+            continue;
+        }
+        Ptr<Game::Entity> entity = Managers::EntityManager::Instance()->GetEntityByName(t.entity, true);
+        ASSERT_TRUE(entity.isvalid()) << level << " " << t.entity;
+        if (t.health)
+        {
+            auto* health = static_cast<Properties::HealthProperty*>(
+                entity->FindProperty(&Properties::HealthProperty::RTTI));
+            ASSERT_NE(nullptr, health) << t.entity;
+            EXPECT_EQ(t.health, health->health) << t.entity;
+        }
+        auto* volume = static_cast<Properties::DamageVolumeProperty*>(
+            entity->FindProperty(&Properties::DamageVolumeProperty::RTTI));
+        ASSERT_NE(nullptr, volume) << t.entity;
+        if (t.damageSphere)
+        {
+            EXPECT_EQ(int(Properties::DamageVolumeProperty::Sphere), volume->shape) << t.entity;
+            EXPECT_EQ(t.radius, volume->radius) << t.entity;
+            EXPECT_EQ(1, volume->falloff) << t.entity;
+            EXPECT_EQ(t.strength, volume->strength) << t.entity;
+            EXPECT_EQ(t.damage, volume->damage) << t.entity;
+        }
+        else
+        {
+            // the box keeps its defaults but its size
+            EXPECT_EQ(int(Properties::DamageVolumeProperty::Box), volume->shape) << t.entity;
+            EXPECT_EQ(-1.0f, volume->damage) << t.entity;
+            EXPECT_TRUE(t.boxSize.IsEqual(volume->boxSize, 0.0f)) << t.entity;
+        }
+        if (t.turnGains)
+        {
+            auto* ai = static_cast<Properties::AIProperty*>(entity->FindProperty(&Properties::AIProperty::RTTI));
+            ASSERT_NE(nullptr, ai) << t.entity;
+            EXPECT_TRUE(t.gains.IsEqual(ai->GetTurnGains(), 0.0f)) << t.entity;
+        }
+    }
+}
 
 /// lines of the log that tell of a fault
 std::string Faults(const std::string& log)
@@ -227,6 +278,7 @@ TEST_F(EndToEndTest, EveryStageLoadsShowsItsTitleAndSendsItsFirstWave)
             loaded = frame;
             EXPECT_STREQ(expected.title, Hud()->GetText().Get()) << expected.level;
             EXPECT_TRUE(Enemies().empty()) << expected.level;
+            ExpectTuned(expected.level);
             return;
         }
         const std::vector<Ptr<Game::Entity>> ships = Enemies();
