@@ -160,6 +160,23 @@ TEST_F(ChaingunTest, AShotIntoTheShootersOwnBodyOrIntoNothingHurtsNobody)
     EXPECT_EQ(2u, this->Effects("examples/ChaingunRicochet").size());
 }
 
+TEST_F(ChaingunTest, TheRayReaches2000UnitsFromItsStartFiveUnitsAheadOfTheShip)
+{
+    // the near faces are 3 units in front of the targets' centres
+    Ptr<Game::Entity> inReach = this->Attach("EnemyCh", {"PhysicsProperty", "HealthProperty"}, At(vector3(0, 0, -2007)));
+    Ptr<Game::Entity> beyond = this->Attach("EnemyRl", {"PhysicsProperty", "HealthProperty"}, At(vector3(50, 0, -2009)));
+    Ptr<Game::Entity> near = this->Attach("EnemyChRl", {"ChaingunProperty"}, matrix44(), nullptr);
+    Ptr<Game::Entity> far = this->Attach("EnemyChRl", {"ChaingunProperty"}, At(vector3(50, 0, 0)), nullptr);
+    Fire(near, 0, true);
+    Fire(far, 0, true);
+    this->Frames(59);
+    // one recording per sound: the later ship's shot places "MGFire"
+    EXPECT_EQ("MGFire@50,0,0 Ric@0,0,-2004", this->TakeSounds());
+    this->Frame();
+    EXPECT_EQ(95, Health(inReach)->health);
+    EXPECT_EQ(100, Health(beyond)->health);
+}
+
 TEST_F(ChaingunTest, ReleasedTheGunSpinsDownAndItsFlashesGoOutInThe59thFrame)
 {
     Ptr<Game::Entity> ship = this->Attach("EnemyChRl", {"ChaingunProperty"}, At(vector3(0, 0, 100)), nullptr);
