@@ -183,11 +183,7 @@ public:
     void Frame()
     {
         this->time += FrameTime;
-        while (this->time - this->simTime > 0.0001)
-        {
-            this->raw.Step();
-            this->simTime += physicsscene::StepSize;
-        }
+        this->raw.StepTo(this->time);
         const std::vector<dBodyID>& bodies = this->raw.GetBodies();
         for (int i = 0; i < this->numShips && i < int(bodies.size()); i++)
         {
@@ -238,24 +234,8 @@ private:
             d.boxes.push_back({vector3(200.0f * float(i % 10), 100.0f, -200.0f * float(i / 10)),
                                vector3(10.0f, 10.0f, 10.0f)});
         }
-        d.rawDrive = &Servo;
+        d.rawDrive = &physicsscene::ServoToTarget;
         return d;
-    }
-
-    static void Servo(dWorldID world, dBodyID body)
-    {
-        const vector3& target = *static_cast<const vector3*>(dBodyGetData(body));
-        if (!dBodyIsEnabled(body))
-        {
-            dBodyEnable(body);
-        }
-        const dReal* v = dBodyGetLinearVel(body);
-        dMass mass;
-        dBodyGetMass(body, &mass);
-        dVector3 force;
-        dWorldImpulseToForce(world, physicsscene::StepSize, mass.mass * (target.x - v[0]),
-                             mass.mass * (target.y - v[1]), mass.mass * (target.z - v[2]), force);
-        dBodyAddForce(body, force[0], force[1], force[2]);
     }
 
     int numShips;
@@ -264,7 +244,6 @@ private:
     vector3 turn;
     std::vector<double> shotTimers;
     double time = 0.0;
-    double simTime = 0.0;
 };
 
 /// the physics level's moving bodies and static shapes

@@ -8,11 +8,9 @@
 #include "game/gametimesource.h"
 #include "ky/firemsg.h"
 #include "ky/randomfraction.h"
+#include "ky/shipbody.h"
 #include "managers/entitymanager.h"
-#include "msg/updatetransform.h"
-#include "physics/level.h"
 #include "physics/rigidbody.h"
-#include "physics/server.h"
 
 #include <cmath>
 #include <ode/ode.h>
@@ -76,11 +74,7 @@ AIProperty::~AIProperty()
 void AIProperty::SetupDefaultAttributes()
 {
     AbstractPhysicsProperty::SetupDefaultAttributes();
-    Game::Entity* entity = this->GetEntity();
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
-    entity->SetFloat(Attr::RelVelocity, 1.0f);
-    entity->SetFloat(Attr::MaxVelocity, 8.0f);
-    entity->SetBool(Attr::Moving, false);
+    ShipBody::SetupFlyingDefaults(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
@@ -101,14 +95,7 @@ void AIProperty::EnablePhysics()
                     entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "");
         return;
     }
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert2(physicsLevel, "an AI ship flies in the current physics level");
-    this->physicsEntity = Physics::SpaceshipEntity::Create();
-    // ray and contact queries lead back to the game entity through it
-    this->physicsEntity->SetUserData(entity->GetUniqueId());
-    this->physicsEntity->SetCompositeName(entity->GetString(Attr::Physics));
-    this->physicsEntity->SetTransform(entity->GetMatrix44(Attr::Transform));
-    physicsLevel->AttachEntity(this->physicsEntity);
+    this->physicsEntity = ShipBody::Attach(entity);
     this->Stop();
     AbstractPhysicsProperty::EnablePhysics();
 }
@@ -118,13 +105,7 @@ void AIProperty::DisablePhysics()
 {
     n_assert2(this->IsEnabled(), "only enabled AI ship physics is disabled");
     this->Stop();
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert2(physicsLevel, "the AI ship leaves the current physics level");
-    // a level that went before its entities took them out already
-    if (this->physicsEntity->GetLevel() == physicsLevel)
-    {
-        physicsLevel->RemoveEntity(this->physicsEntity);
-    }
+    ShipBody::Detach(this->physicsEntity);
     this->physicsEntity = nullptr;
     AbstractPhysicsProperty::DisablePhysics();
 }
@@ -132,10 +113,7 @@ void AIProperty::DisablePhysics()
 //------------------------------------------------------------------------------
 void AIProperty::Stop()
 {
-    this->physicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f));
-    Game::Entity* entity = this->GetEntity();
-    entity->SetBool(Attr::Moving, false);
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+    ShipBody::Stop(this->GetEntity(), this->physicsEntity);
 }
 
 //------------------------------------------------------------------------------
@@ -301,15 +279,6 @@ void AIProperty::OnMoveAfter()
     // property and its ship: both stay alive until the end
     Ptr<AIProperty> keepAlive(this);
     Ptr<Physics::SpaceshipEntity> ship = this->physicsEntity;
-    if (ship->HasTransformChanged())
-    {
-        Ptr<Message::UpdateTransform> update = Message::UpdateTransform::Create();
-        update->transform = ship->GetTransform();
-        this->GetEntity()->SendSync(update);
-    }
-    if (this->IsActive() && this->HasEntity())
-    {
-        this->GetEntity()->SetVector3(Attr::VelocityVector, ship->GetVelocity());
-    }
+    ShipBody::WriteBack(this, ship, this->updateMsg);
 }
 }

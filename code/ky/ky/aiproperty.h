@@ -23,6 +23,7 @@
 #include "ky/spaceshipentity.h"
 #include "mathlib/matrix.h"
 #include "mathlib/vector.h"
+#include "msg/updatetransform.h"
 #include "properties/abstractphysicsproperty.h"
 
 namespace Properties
@@ -75,6 +76,8 @@ private:
     void SendFire(bool firing, int weaponSlot);
 
     Ptr<Physics::SpaceshipEntity> physicsEntity;
+    /// reused after every step while no receiver keeps it
+    Ptr<Message::UpdateTransform> updateMsg;
     vector3 wanderDirections[NumWanderDirections];
     double wanderMinTime;
     double wanderMaxTime;
