@@ -12,9 +12,9 @@
 
 #include <cmath>
 
-void StageTest::OpenGame(double frameTime)
+void StageTest::OpenGame(double frameTime, const char* cmdLine)
 {
-    this->Open();
+    this->Open(cmdLine);
     // on whole frames, so that every frame time is exactly the step
     nTimeServer* time = nTimeServer::Instance();
     const double now = time->GetTime();

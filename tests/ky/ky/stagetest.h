@@ -23,7 +23,7 @@ public:
 
 protected:
     /// the application open on the menu, its clock locked to the frame time
-    void OpenGame(double frameTime);
+    void OpenGame(double frameTime, const char* cmdLine = "");
     /// the stage's state asked for, loading the test level
     void PlayOnTestLevel(const char* stage);
     /// the script's frames until it asks for "Exit" or maxFrames ran; a
