@@ -344,6 +344,7 @@ void LevelManager::OnFrame()
     {
         return;
     }
+    // the last stage's planets turn
     if (!stage->next)
     {
         this->SpinPlanets();
