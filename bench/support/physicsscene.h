@@ -227,6 +227,24 @@ struct Description
     std::function<void(dWorldID, dBodyID)> rawDrive;
 };
 
+/// a plain drive for Description::rawDrive: the force that brings a body to
+/// the velocity its data points at (a vector3) within one step, waking it
+inline void ServoToTarget(dWorldID world, dBodyID body)
+{
+    const vector3& target = *static_cast<const vector3*>(dBodyGetData(body));
+    if (!dBodyIsEnabled(body))
+    {
+        dBodyEnable(body);
+    }
+    const dReal* v = dBodyGetLinearVel(body);
+    dMass mass;
+    dBodyGetMass(body, &mass);
+    dVector3 force;
+    dWorldImpulseToForce(world, StepSize, mass.mass * (target.x - v[0]), mass.mass * (target.y - v[1]),
+                         mass.mass * (target.z - v[2]), force);
+    dBodyAddForce(body, force[0], force[1], force[2]);
+}
+
 inline matrix44 At(const vector3& pos)
 {
     matrix44 m;
@@ -509,6 +527,17 @@ public:
         dJointGroupEmpty(this->contactGroup);
     }
 
+    /// steps until the simulated time reaches the time, as a level does
+    /// for a frame
+    void StepTo(double time)
+    {
+        while (time - this->simulatedTime > 0.0001)
+        {
+            this->Step();
+            this->simulatedTime += StepSize;
+        }
+    }
+
     /// the sphere bodies, in the description's order
     const std::vector<dBodyID>& GetBodies() const { return this->bodies; }
     dWorldID GetWorld() const { return this->world; }
@@ -530,6 +559,7 @@ public:
     }
 
 private:
+    double simulatedTime = 0.0;
     void AddGround()
     {
         this->groundData = MakeGround();

@@ -134,11 +134,7 @@ public:
     void Frame()
     {
         this->time += FrameTime;
-        while (this->time - this->simTime > 0.0001)
-        {
-            this->raw.Step();
-            this->simTime += physicsscene::StepSize;
-        }
+        this->raw.StepTo(this->time);
         const std::vector<dBodyID>& bodies = this->raw.GetBodies();
         for (size_t i = 0; i < bodies.size(); i++)
         {
@@ -185,25 +181,8 @@ private:
             b.velocity = RocketVelocity;
             d.bodies.push_back(b);
         }
-        d.rawDrive = &Servo;
+        d.rawDrive = &physicsscene::ServoToTarget;
         return d;
-    }
-
-    /// the force that brings the body to its target velocity in one step
-    static void Servo(dWorldID world, dBodyID body)
-    {
-        const vector3& target = *static_cast<const vector3*>(dBodyGetData(body));
-        if (!dBodyIsEnabled(body))
-        {
-            dBodyEnable(body);
-        }
-        const dReal* v = dBodyGetLinearVel(body);
-        dMass mass;
-        dBodyGetMass(body, &mass);
-        dVector3 force;
-        dWorldImpulseToForce(world, physicsscene::StepSize, mass.mass * (target.x - v[0]),
-                             mass.mass * (target.y - v[1]), mass.mass * (target.z - v[2]), force);
-        dBodyAddForce(body, force[0], force[1], force[2]);
     }
 
     physicsscene::RawSide raw;
@@ -212,7 +191,6 @@ private:
     std::vector<vector3> velocities;
     std::vector<double> shotTimers;
     double time = 0.0;
-    double simTime = 0.0;
 };
 
 void BM_FightFrame(benchmark::State& state)

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "ky/kyclasses.h"
 #include "foundation/factory.h"
+#include "ky/aiproperty.h"
 #include "ky/chaingunproperty.h"
 #include "ky/damagevolumeproperty.h"
 #include "ky/firemsg.h"
@@ -47,4 +48,5 @@ void KyClasses(Foundation::Factory* factory)
     Properties::ThirdPersonInputProperty::RegisterWithFactory(factory);
     Properties::SideViewInputProperty::RegisterWithFactory(factory);
     Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
+    Properties::AIProperty::RegisterWithFactory(factory);
 }

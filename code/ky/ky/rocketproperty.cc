@@ -2,6 +2,7 @@
 //  ky/rocketproperty.cc
 //------------------------------------------------------------------------------
 #include "ky/rocketproperty.h"
+#include "ky/shipbody.h"
 
 #include "attr/attributes.h"
 #include "game/entity.h"
@@ -10,8 +11,6 @@
 #include "ky/healthmsg.h"
 #include "managers/entitymanager.h"
 #include "msg/movedirection.h"
-#include "physics/level.h"
-#include "physics/server.h"
 #include "physics/shape.h"
 
 VL_IMPLEMENT_FACTORY(Properties::RocketProperty, Properties::AbstractPhysicsProperty)
@@ -56,11 +55,7 @@ void RocketProperty::HandleMessage(Message::Msg* msg)
 void RocketProperty::SetupDefaultAttributes()
 {
     AbstractPhysicsProperty::SetupDefaultAttributes();
-    Game::Entity* entity = this->GetEntity();
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
-    entity->SetFloat(Attr::RelVelocity, 1.0f);
-    entity->SetFloat(Attr::MaxVelocity, 8.0f);
-    entity->SetBool(Attr::Moving, false);
+    ShipBody::SetupFlyingDefaults(this->GetEntity());
 }
 
 void RocketProperty::OnMoveBefore()
@@ -85,14 +80,7 @@ void RocketProperty::EnablePhysics()
                     CombatFx::NameOf(entity));
         return;
     }
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert(physicsLevel);
-    this->physicsEntity = Physics::SpaceshipEntity::Create();
-    // contacts and rays lead back to the rocket through it
-    this->physicsEntity->SetUserData(entity->GetUniqueId());
-    this->physicsEntity->SetCompositeName(entity->GetString(Attr::Physics));
-    this->physicsEntity->SetTransform(entity->GetMatrix44(Attr::Transform));
-    physicsLevel->AttachEntity(this->physicsEntity);
+    this->physicsEntity = ShipBody::Attach(entity);
     this->Stop();
     AbstractPhysicsProperty::EnablePhysics();
 }
@@ -101,23 +89,14 @@ void RocketProperty::DisablePhysics()
 {
     n_assert(this->IsEnabled());
     this->Stop();
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert(physicsLevel);
-    // a level that went before its entities took them out already
-    if (this->physicsEntity->GetLevel() == physicsLevel)
-    {
-        physicsLevel->RemoveEntity(this->physicsEntity);
-    }
+    ShipBody::Detach(this->physicsEntity);
     this->physicsEntity = 0;
     AbstractPhysicsProperty::DisablePhysics();
 }
 
 void RocketProperty::Stop()
 {
-    this->physicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f));
-    Game::Entity* entity = this->GetEntity();
-    entity->SetBool(Attr::Moving, false);
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+    ShipBody::Stop(this->GetEntity(), this->physicsEntity);
 }
 
 void RocketProperty::OnMoveAfter()
@@ -158,20 +137,7 @@ void RocketProperty::OnMoveAfter()
 
 void RocketProperty::ReflectPhysics()
 {
-    Game::Entity* entity = this->GetEntity();
-    if (this->physicsEntity->HasTransformChanged())
-    {
-        if (!this->updateMsg.isvalid() || (this->updateMsg->GetRefCount() > 1))
-        {
-            this->updateMsg = Message::UpdateTransform::Create();
-        }
-        this->updateMsg->transform = this->physicsEntity->GetTransform();
-        entity->SendSync(this->updateMsg);
-    }
-    if (this->IsActive() && this->HasEntity())
-    {
-        entity->SetVector3(Attr::VelocityVector, this->physicsEntity->GetVelocity());
-    }
+    ShipBody::WriteBack(this, this->physicsEntity, this->updateMsg);
 }
 
 void RocketProperty::Explode()

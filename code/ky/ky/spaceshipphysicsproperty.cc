@@ -2,6 +2,7 @@
 //  ky/spaceshipphysicsproperty.cc
 //------------------------------------------------------------------------------
 #include "ky/spaceshipphysicsproperty.h"
+#include "ky/shipbody.h"
 
 #include "attr/attributes.h"
 #include "audio/server.h"
@@ -16,11 +17,8 @@
 #include "msg/movestop.h"
 #include "msg/moveturn.h"
 #include "msg/settransform.h"
-#include "msg/updatetransform.h"
 #include "navigation/server.h"
-#include "physics/level.h"
 #include "physics/rigidbody.h"
-#include "physics/server.h"
 
 #include <ode/ode.h>
 
@@ -147,14 +145,7 @@ void SpaceshipPhysicsProperty::EnablePhysics()
                     entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "");
         return;
     }
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert2(physicsLevel, "a ship flies in the current physics level");
-    this->physicsEntity = Physics::SpaceshipEntity::Create();
-    // ray and contact queries lead back to the game entity through it
-    this->physicsEntity->SetUserData(entity->GetUniqueId());
-    this->physicsEntity->SetCompositeName(entity->GetString(Attr::Physics));
-    this->physicsEntity->SetTransform(entity->GetMatrix44(Attr::Transform));
-    physicsLevel->AttachEntity(this->physicsEntity);
+    this->physicsEntity = ShipBody::Attach(entity);
     this->Stop();
     AbstractPhysicsProperty::EnablePhysics();
 
@@ -169,13 +160,7 @@ void SpaceshipPhysicsProperty::DisablePhysics()
 {
     n_assert2(this->IsEnabled(), "only enabled ship physics is disabled");
     this->Stop();
-    Physics::Level* physicsLevel = Physics::Server::Instance()->GetLevel();
-    n_assert2(physicsLevel, "the ship leaves the current physics level");
-    // a level that went before its entities took them out already
-    if (this->physicsEntity->GetLevel() == physicsLevel)
-    {
-        physicsLevel->RemoveEntity(this->physicsEntity);
-    }
+    ShipBody::Detach(this->physicsEntity);
     this->physicsEntity = nullptr;
     AbstractPhysicsProperty::DisablePhysics();
 
@@ -340,20 +325,7 @@ void SpaceshipPhysicsProperty::OnMoveAfter()
     // property and its ship: both stay alive until the end
     Ptr<SpaceshipPhysicsProperty> keepAlive(this);
     Ptr<Physics::SpaceshipEntity> ship = this->physicsEntity;
-    if (ship->HasTransformChanged())
-    {
-        // one message serves every frame unless a receiver kept the last one
-        if (!this->updateMsg.isvalid() || (this->updateMsg->GetRefCount() > 1))
-        {
-            this->updateMsg = Message::UpdateTransform::Create();
-        }
-        this->updateMsg->transform = ship->GetTransform();
-        this->GetEntity()->SendSync(this->updateMsg);
-    }
-    if (this->IsActive() && this->HasEntity())
-    {
-        this->GetEntity()->SetVector3(Attr::VelocityVector, ship->GetVelocity());
-    }
+    ShipBody::WriteBack(this, ship, this->updateMsg);
 }
 
 //------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "graphics/server.h"
 #include "kernel/ntimeserver.h"
 #include "levelapp.h"
+#include "mathlib/nmath.h"
 #include "managers/entitymanager.h"
 #include "support/glpicture.h"
 #include "support/testenv.h"
@@ -115,6 +116,8 @@ protected:
             window->Open();
         }
         nTimeServer::Instance()->LockDeltaT(0.04);
+        // the ships the AI flies draw their choices from here on
+        n_srand(1);
         app.Run();
         nTimeServer::Instance()->LockDeltaT(0.0);
         const std::vector<uint32_t> pixels = testenv::ReadBackBuffer(nD3D9Server::Instance()->GetD3DDevice());

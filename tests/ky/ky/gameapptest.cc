@@ -18,7 +18,7 @@ void ScriptedGameApp::OnFrame()
     {
         this->script(this->frames);
     }
-    if (this->frames >= 200)
+    if (this->frames >= this->maxFrames)
     {
         this->RequestState("Exit");
     }

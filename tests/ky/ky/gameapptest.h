@@ -24,6 +24,8 @@ public:
     /// called with the number of the frame that just ran, from 1
     std::function<void(int frame)> script;
     int frames = 0;
+    /// "Exit" is asked for after this many frames
+    int maxFrames = 200;
 };
 
 class GameAppTest : public ::testing::Test
@@ -35,7 +37,8 @@ protected:
     void Make(const char* cmdLine);
     /// Make, then Open, which must succeed
     void Open(const char* cmdLine = "");
-    /// runs frames until the script asks for "Exit" (or after at most 200)
+    /// runs frames until the script asks for "Exit" (or after the app's
+    /// maxFrames)
     void Run(const std::function<void(int frame)>& script);
     /// closes and destroys the application: the log is complete then
     void Finish();
