@@ -160,8 +160,9 @@ protected:
     /// for it when closed, and closed again afterwards
     void WithPreferences(const char* openError,
                          void (nGuiSettingsManagementWindow::*work)(nPrefServer*, const ControlSet&));
-    /// the entry's name as a settings file name, shown in the entry; empty,
-    /// with the error shown, for a name that leaves the settings folder
+    /// the entry's name as a settings file name, shown in the entry, and
+    /// its path in the settings folder; empty, with the error shown, for a
+    /// name that leaves the folder
     nString TakeFileName(const nString& name);
     /// the whole file, at most a settings file's size; false when it can't
     /// be read

@@ -494,7 +494,9 @@ nString nGuiSettingsManagementWindow::TakeFileName(const nString& name)
     }
     const nString xmlName = XmlFileName(name);
     this->SetFilename(xmlName.Get());
-    return xmlName;
+    nString path(settingsFolder);
+    path.Append(xmlName);
+    return path;
 }
 
 void nGuiSettingsManagementWindow::WriteSet(nStream& stream, const ControlSet& set, nGuiClientWindow* window)
@@ -536,13 +538,11 @@ void nGuiSettingsManagementWindow::SaveSettingsFile(const nString& name)
     {
         return;
     }
-    const nString fileName = this->TakeFileName(name);
-    if (fileName.IsEmpty())
+    const nString path = this->TakeFileName(name);
+    if (path.IsEmpty())
     {
         return;
     }
-    nString path(settingsFolder);
-    path.Append(fileName);
     // the stream writes the whole file at its close, replacing the old one
     // only once the new one is complete
     nStream stream(path);
@@ -675,13 +675,11 @@ void nGuiSettingsManagementWindow::LoadSettingsFile(const nString& name)
     }
     // a typed name cannot hold the extension's point: it gets the
     // extension saving gives
-    const nString fileName = this->TakeFileName(name);
-    if (fileName.IsEmpty())
+    const nString path = this->TakeFileName(name);
+    if (path.IsEmpty())
     {
         return;
     }
-    nString path(settingsFolder);
-    path.Append(fileName);
     if (!nFileServer2::Instance()->FileExists(path))
     {
         this->ShowMessage("The specified file does not exists!", true);
