@@ -351,6 +351,9 @@ TEST_F(GuiSettingsManagementWindowTest, BrokenFilesAreReportedAndKeepWhatWasRead
     thirteen.pop_back();
     std::vector<std::string> notANumber = DisplayElements();
     notANumber[1] = "Balance ColorSlider=\"1,2,x,4\"";
+    // Saturate twice, Balance missing: the repeat does not stand in for it
+    std::vector<std::string> repeated = DisplayElements();
+    repeated[1] = repeated[0];
     std::vector<std::string> threeNumbers = DisplayElements();
     threeNumbers[5] = "Fog_Color ColorSlider=\"1,2,3\"";
     const struct
@@ -373,6 +376,8 @@ TEST_F(GuiSettingsManagementWindowTest, BrokenFilesAreReportedAndKeepWhatWasRead
         {"thirteen", SettingsText(thirteen, 5), 0,
          "The childs of the sub element <Display_Adjustments>\ncontains not the required amount of elements!", 12},
         {"nan", SettingsText(notANumber, 5), 0,
+         "The childs of the sub element <Display_Adjustments>\ncontains not the required amount of elements!", 12},
+        {"repeated", SettingsText(repeated, 5), 0,
          "The childs of the sub element <Display_Adjustments>\ncontains not the required amount of elements!", 12},
         {"three", SettingsText(threeNumbers, 5), 0,
          "The childs of the sub element <Display_Adjustments>\ncontains not the required amount of elements!", 12},
