@@ -281,7 +281,7 @@ TEST_F(ClassicNodeTest, ContextsWithoutTimeOrWindAreFatal)
 TEST_F(ClassicNodeTest, ANodeWhoseMeshDidNotLoadEmitsNothing)
 {
     nParticleShapeNode* node = NewNode();
-    node->SetMesh("meshes:missing.ovx2");
+    node->SetMesh(WriteMesh("broken.ovx2", Broken()).c_str());
     node->SetCurve(nParticleEmitter::EmissionFrequency, nEnvelopeCurve(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0));
     node->SetCurve(nParticleEmitter::ParticleLifeTime, nEnvelopeCurve(5, 5, 5, 5, 0.2f, 0.8f, 0, 0, 0));
     nRenderContext* ctx = NewContext(node);
