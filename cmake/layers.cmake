@@ -161,6 +161,12 @@ function(ostrel_module_programs kind root prefix modkind)
     if(kind STREQUAL "BENCH")
       # benchmarks that open a display read the base effects from the sources
       target_compile_definitions(${exe} PRIVATE OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      # every benchmark runs once, as briefly as it can, so one that stops
+      # fails the tests; the timings of such a run mean nothing
+      add_test(NAME ${exe} COMMAND ${exe} --benchmark_min_time=0.0001)
+      set_tests_properties(${exe} PROPERTIES LABELS bench TIMEOUT 120
+        FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+        ENVIRONMENT "OSTREL_BENCH_SMOKE=1;OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endif()
     if(kind STREQUAL "TEST")
       gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60

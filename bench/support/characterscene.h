@@ -10,6 +10,7 @@
 #include "mathlib/nmath.h"
 #include "mathlib/quaternion.h"
 #include "mathlib/vector.h"
+#include "mathlib/vector4.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,26 @@ void DefineJoints(Target& target)
         q.SetAxisAngle(vector3(0, 0, 1), n_deg2rad(float(j % 7)));
         target.SetJoint(j, j == 0 ? -1 : j / 2, vector3(0, 1, 0), q, vector3(1, 1, 1), "joint");
     }
+}
+
+/// two rotation keys along the short arc, written out as a plain program
+/// of ours would (the side-by-side loops use it)
+inline vector4 PlainSlerp(const vector4& a, const vector4& b, float t)
+{
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float sign = d < 0.0f ? -1.0f : 1.0f;
+    d *= sign;
+    float w0 = 1.0f - t;
+    float w1 = t;
+    if (1.0f - d >= 0.05f)
+    {
+        const float theta = std::acos(d > 1.0f ? 1.0f : d);
+        const float st = std::sin(theta);
+        w0 = std::sin((1.0f - t) * theta) / st;
+        w1 = std::sin(t * theta) / st;
+    }
+    w0 *= sign;
+    return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
 }
 
 /// animation text ("oanim2") of numClips repeating clips, keys interleaved

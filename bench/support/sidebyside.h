@@ -6,15 +6,26 @@
 //  busy machine weighs on both alike. The ratio of the fastest round of
 //  each is reported as the counter "ratio" (project / raw), the raw time
 //  per call as "raw_us".
+//
+//  With OSTREL_BENCH_SMOKE set (the "bench" tests) each side runs one call
+//  once: the run only shows that both still work.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
 namespace sidebyside
 {
+/// the run only checks that the benchmarks work
+inline bool Smoke()
+{
+    const char* value = getenv("OSTREL_BENCH_SMOKE");
+    return value && value[0];
+}
+
 /// CPU seconds of the process (helper threads a library starts count too)
 inline double ThreadSeconds()
 {
@@ -53,6 +64,11 @@ inline double Report(benchmark::State& state, const std::function<void()>& proje
                      const std::function<void()>& raw, int callsPerRound, int rounds = 7,
                      const std::function<void()>& undo = nullptr)
 {
+    if (Smoke())
+    {
+        callsPerRound = 1;
+        rounds = 1;
+    }
     // warm both: caches, lazily built tables, prepared statements
     project();
     if (undo)

@@ -119,11 +119,10 @@ proc OnGuiServerOpen {} {
     $skin.addbrush "enemyHealth"       enemyhealth 0 0 64 32  1 1 1 1
     $skin.endbrushes
 
-    # the widgets' click (export/audio/gui/click.wav) joins the skin once
-    # the audio layer opens the engine's audio server before the GUI:
-    # making a sound on a closed audio server ends the program
-    # $skin.setsound "ButtonClick" "sound:gui/click.wav"
-    # $skin.setsoundvolume "ButtonClick" 0.5
+    # the widgets' click (export/audio/gui/click.wav); the audio layer has
+    # opened the engine's audio server before the GUI
+    $skin.setsound "ButtonClick" "sound:gui/click.wav"
+    $skin.setsoundvolume "ButtonClick" 0.5
 
     $gui.setskin $skin
     $gui.setsystemskin $skin

@@ -11,6 +11,9 @@
 #include "kernel/nloghandler.h"
 #include "kernel/nroot.h"
 #include "support/ostrel2/engineworld.h"
+#include "xml/nstream.h"
+
+#include <tinyxml.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +95,27 @@ inline nKernelServer* Kernel()
         return kernel;
     }();
     return ks;
+}
+
+/// what nXmlSpreadSheet::Open() treats as fatal on purpose (data files are
+/// trusted): a file that is no XML, or a worksheet without a table
+inline bool ReadableWorkbook(const std::string& path)
+{
+    TiXmlDocument doc;
+    if (!nStream::LoadDocument(&doc, path.c_str()))
+    {
+        return false;
+    }
+    TiXmlElement* workbook = doc.FirstChildElement("Workbook");
+    for (TiXmlElement* sheet = workbook ? workbook->FirstChildElement("Worksheet") : nullptr; sheet;
+         sheet = sheet->NextSiblingElement("Worksheet"))
+    {
+        if (!sheet->FirstChildElement("Table"))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// The font library keeps a cache it never frees; the display's default

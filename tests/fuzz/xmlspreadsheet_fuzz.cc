@@ -8,40 +8,14 @@
 #include "fuzzenv.h"
 
 #include "file/nfileserver2.h"
-#include "xml/nstream.h"
 #include "xml/nxmlspreadsheet.h"
 #include "xml/nxmltable.h"
-
-#include <tinyxml.h>
-
-namespace
-{
-/// what nXmlSpreadSheet::Open() treats as fatal
-bool Readable(const std::string& path)
-{
-    TiXmlDocument doc;
-    if (!nStream::LoadDocument(&doc, path.c_str()))
-    {
-        return false;
-    }
-    TiXmlElement* workbook = doc.FirstChildElement("Workbook");
-    for (TiXmlElement* sheet = workbook ? workbook->FirstChildElement("Worksheet") : nullptr; sheet;
-         sheet = sheet->NextSiblingElement("Worksheet"))
-    {
-        if (!sheet->FirstChildElement("Table"))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzenv::Kernel();
     const std::string path = fuzzenv::WriteInput("book.xml", data, size);
-    if (!Readable(path))
+    if (!fuzzenv::ReadableWorkbook(path))
     {
         return 0;
     }

@@ -5,8 +5,9 @@
 //  - 1000 small lit cubes per 1024 x 768 frame on the GL device (llvmpipe,
 //    2 threads), beside a raw GL program drawing the same cubes with the
 //    same two matrices per draw into a framebuffer of the same size;
-//    "ratio" is the server's frame time over the raw one, "fps" the
-//    server's frames per second.
+//    "ratio" is the server's frame time over the raw one, "cpu_ratio" the
+//    same for the main thread's CPU time alone (llvmpipe's threads do the
+//    drawing), "fps" the server's frames per second.
 //------------------------------------------------------------------------------
 #include "benchdisplay.h"
 #include "gfx2/nmesh2.h"
@@ -19,12 +20,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace
 {
 const int DrawsPerFrame = 1000;
+
+/// CPU seconds of the calling thread
+double ThreadSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 /// a cube of 8 corners (position and normal) and 36 indices
 nMesh2* MakeCube(nGfxServer2* gfx)
@@ -146,6 +156,8 @@ void BM_ThousandCubesGL(benchmark::State& state)
     SetCamera(d.gfx);
     double serverSeconds = 0.0;
     double rawSeconds = 0.0;
+    double serverCpu = 0.0;
+    double rawCpu = 0.0;
     std::vector<matrix44> models;
     for (int i = 0; i < DrawsPerFrame; i++)
     {
@@ -158,22 +170,28 @@ void BM_ThousandCubesGL(benchmark::State& state)
         for (auto _ : state)
         {
             auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadSeconds();
             ServerFrame(d.gfx, mesh);
             glFinish();
+            const double c1 = ThreadSeconds();
             auto t1 = std::chrono::steady_clock::now();
             const matrix44& viewProjection = d.gfx->GetTransform(nGfxServer2::ViewProjection);
             raw.Frame(models.data(), DrawsPerFrame, viewProjection, towardsLight);
+            const double c2 = ThreadSeconds();
             auto t2 = std::chrono::steady_clock::now();
             // the raw frame moved GL's bindings behind the device's back
             device->InvalidateGLState();
             serverSeconds += std::chrono::duration<double>(t1 - t0).count();
             rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+            serverCpu += c1 - c0;
+            rawCpu += c2 - c1;
         }
     }
     const double frames = double(state.iterations());
     state.counters["fps"] = serverSeconds > 0.0 ? frames / serverSeconds : 0.0;
     state.counters["draws/s"] = serverSeconds > 0.0 ? frames * DrawsPerFrame / serverSeconds : 0.0;
     state.counters["ratio"] = rawSeconds > 0.0 ? serverSeconds / rawSeconds : 0.0;
+    state.counters["cpu_ratio"] = rawCpu > 0.0 ? serverCpu / rawCpu : 0.0;
     mesh->Release();
 }
 BENCHMARK(BM_ThousandCubesGL)->Unit(benchmark::kMillisecond)->UseRealTime();

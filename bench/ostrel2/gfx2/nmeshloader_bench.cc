@@ -1,12 +1,18 @@
 //------------------------------------------------------------------------------
-//  Mesh file loading: a 100k-vertex mesh (coord, normal, uv0, tangent,
-//  binormal; 200k triangles) read through the binary and the text loader,
-//  whole and with two components filtered out. Reports bytes and vertices
-//  per second.
+//  Mesh file loading: a 65536-vertex mesh (coord, normal, uv0, tangent,
+//  binormal; 130k triangles; every index fits 16 bits) read through the
+//  binary and the text loader, whole and with two components filtered out.
+//  Reports bytes and vertices per second.
+//
+//  Beside the binary loader runs a plain read of our own: the file's
+//  sections read with stdio into the same buffers, the kept floats of each
+//  vertex copied out when components are filtered. "ratio" is the loader's
+//  CPU time over the plain read's.
 //------------------------------------------------------------------------------
 #include "gfx2/no3d2loader.h"
 #include "gfx2/novx2loader.h"
 #include "kernel/nkernelserver.h"
+#include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +28,7 @@
 
 namespace
 {
-const int GridSide = 317;
+const int GridSide = 256;
 const int NumVertices = GridSide * GridSide;
 const int Width = 14;
 const int Components = nMesh2::Coord | nMesh2::Normal | nMesh2::Uv0 | nMesh2::Tangent | nMesh2::Binormal;
@@ -129,6 +135,59 @@ const std::string& MeshFile(bool binary)
     return path;
 }
 
+/// one load through the loader into the buffers; false when it fails
+bool LoadOnce(const std::string& path, bool binary, int valid, std::vector<float>& vertices,
+              std::vector<ushort>& indices)
+{
+    std::unique_ptr<nMeshLoader> loader(binary ? static_cast<nMeshLoader*>(new nOvx2Loader)
+                                               : static_cast<nMeshLoader*>(new nO3d2Loader));
+    loader->SetFilename(path.c_str());
+    loader->SetValidVertexComponents(valid);
+    if (!loader->Open())
+    {
+        return false;
+    }
+    vertices.resize(size_t(loader->GetNumVertices() * loader->GetVertexWidth()));
+    indices.resize(size_t(loader->GetNumIndices()));
+    const bool ok = loader->ReadVertices(vertices.data(), int(vertices.size() * 4)) &&
+                    loader->ReadIndices(indices.data(), int(indices.size() * 2));
+    loader->Close();
+    benchmark::DoNotOptimize(vertices.data());
+    return ok;
+}
+
+/// the plain read: header, vertices (the first `keep` floats of each when
+/// fewer than all are kept) and indices, with stdio
+void PlainRead(const std::string& path, int keep, std::vector<float>& scratch, std::vector<float>& vertices,
+               std::vector<ushort>& indices)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    unsigned char header[28 + 24];
+    if (fread(header, 1, sizeof(header), f) == sizeof(header))
+    {
+        const size_t numFloats = size_t(NumVertices) * Width;
+        if (keep == Width)
+        {
+            vertices.resize(numFloats);
+            benchmark::DoNotOptimize(fread(vertices.data(), 4, numFloats, f));
+        }
+        else
+        {
+            scratch.resize(numFloats);
+            vertices.resize(size_t(NumVertices) * size_t(keep));
+            benchmark::DoNotOptimize(fread(scratch.data(), 4, numFloats, f));
+            for (int v = 0; v < NumVertices; v++)
+            {
+                memcpy(&vertices[size_t(v) * size_t(keep)], &scratch[size_t(v) * Width], size_t(keep) * 4);
+            }
+        }
+        indices.resize(size_t(GridSide - 1) * size_t(GridSide - 1) * 6);
+        benchmark::DoNotOptimize(fread(indices.data(), 2, indices.size(), f));
+    }
+    fclose(f);
+    benchmark::DoNotOptimize(vertices.data());
+}
+
 /// arg 0: binary, arg 1: components the reader keeps (0 = all)
 void LoadMesh(benchmark::State& state, bool binary)
 {
@@ -140,21 +199,22 @@ void LoadMesh(benchmark::State& state, bool binary)
     int64_t fileBytes = 0;
     for (auto _ : state)
     {
-        std::unique_ptr<nMeshLoader> loader(binary ? static_cast<nMeshLoader*>(new nOvx2Loader)
-                                                   : static_cast<nMeshLoader*>(new nO3d2Loader));
-        loader->SetFilename(path.c_str());
-        loader->SetValidVertexComponents(valid);
-        if (!loader->Open())
+        if (!LoadOnce(path, binary, valid, vertices, indices))
         {
             state.SkipWithError("the mesh does not open");
-            break;
+            return;
         }
-        vertices.resize(size_t(loader->GetNumVertices() * loader->GetVertexWidth()));
-        indices.resize(size_t(loader->GetNumIndices()));
-        loader->ReadVertices(vertices.data(), int(vertices.size() * 4));
-        loader->ReadIndices(indices.data(), int(indices.size() * 2));
-        loader->Close();
-        benchmark::DoNotOptimize(vertices.data());
+    }
+    if (binary)
+    {
+        // coord, normal and uv0 are the first 8 floats of a vertex
+        const int keep = state.range(0) ? 8 : Width;
+        std::vector<float> scratch;
+        std::vector<float> plainVertices;
+        std::vector<ushort> plainIndices;
+        sidebyside::Report(
+            state, [&] { LoadOnce(path, binary, valid, vertices, indices); },
+            [&] { PlainRead(path, keep, scratch, plainVertices, plainIndices); }, 3);
     }
     FILE* f = fopen(path.c_str(), "rb");
     fseek(f, 0, SEEK_END);

@@ -2,15 +2,25 @@
 //  The GL device on llvmpipe: presenting a 1024x768 frame, and many small
 //  draws per frame through the device beside a raw GL loop doing the same
 //  work (their ratio is the device's overhead).
+//
+//  BM_PresentToWindowRatio shows cleared frames on a window of SDL's video
+//  driver (X11 when DISPLAY names a display, else the offscreen one) beside
+//  a raw SDL and GL program clearing and swapping a window of its own of
+//  the same size beside it (a display of 2100 x 800 pixels shows both
+//  whole); "ratio" is the device's frame time over the raw one's (1 / ratio
+//  is its share of the raw frames per second).
 //------------------------------------------------------------------------------
 #include "platform/gfx/gl/gladapter.h"
+#include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -318,3 +328,140 @@ static void BM_SmallDrawsRatio(benchmark::State& state)
     state.counters["ratio"] = rawSeconds > 0.0 ? deviceSeconds / rawSeconds : 0.0;
 }
 BENCHMARK(BM_SmallDrawsRatio)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+/// a shown window of the size at x, with the framebuffer a frame needs
+/// (side by side, neither window hides the other)
+SDL_Window* OpenWindow(const char* title, int x)
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    return SDL_CreateWindow(title, x, 0, int(Width), int(Height), SDL_WINDOW_OPENGL);
+}
+
+/// the raw program: its own window and context, cleared and swapped
+struct RawPresenter
+{
+    RawPresenter()
+    {
+        this->window = OpenWindow("raw", int(Width) + 16);
+        if (this->window)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            this->context = SDL_GL_CreateContext(this->window);
+        }
+        if (this->context)
+        {
+            SDL_GL_SetSwapInterval(0);
+        }
+    }
+
+    ~RawPresenter()
+    {
+        if (this->context)
+        {
+            SDL_GL_DeleteContext(this->context);
+        }
+        if (this->window)
+        {
+            SDL_DestroyWindow(this->window);
+        }
+    }
+
+    void Frame()
+    {
+        glClearColor(0.125f, 0.25f, 0.375f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(this->window);
+        glFinish();
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+double SecondsOf(const std::function<void()>& frame, int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+    {
+        frame();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}
+
+static void BM_PresentToWindowRatio(benchmark::State& state)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    {
+        SDL_Window* window = OpenWindow("device", 0);
+        GLAdapter adapter;
+        PresentParams pp;
+        pp.backBufferWidth = Width;
+        pp.backBufferHeight = Height;
+        pp.enableAutoDepthStencil = true;
+        pp.autoDepthStencilFormat = Format::D24S8;
+        pp.presentationInterval = PresentInterval::Immediate;
+        pp.deviceWindow = window;
+        std::unique_ptr<Device> d;
+        RawPresenter raw;
+        if (!window || !raw.context || adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d) != Result::Ok)
+        {
+            state.SkipWithError("no GL window");
+        }
+        else
+        {
+            auto* device = static_cast<GLDevice*>(d.get());
+            auto deviceFrame = [device] {
+                device->BeginScene();
+                device->Clear(ClearTarget | ClearZBuffer, 0xff204060, 1.0f, 0);
+                device->EndScene();
+                device->Present();
+                glFinish();
+            };
+            auto rawFrame = [&raw] { raw.Frame(); };
+            const bool smoke = getenv("OSTREL_BENCH_SMOKE") != nullptr;
+            const int frames = smoke ? 1 : 20;
+            double bestDevice = 1e30;
+            double bestRaw = 1e30;
+            for (auto _ : state)
+            {
+                // whole batches of each, so that neither pays for the other's
+                // context switch
+                device->Context()->MakeCurrent();
+                bestDevice = std::min(bestDevice, SecondsOf(deviceFrame, frames));
+                SDL_GL_MakeCurrent(raw.window, raw.context);
+                bestRaw = std::min(bestRaw, SecondsOf(rawFrame, frames));
+            }
+            device->Context()->MakeCurrent();
+            state.counters["ratio"] = bestDevice / bestRaw;
+            state.counters["fps"] = frames / bestDevice;
+            state.counters["raw_fps"] = frames / bestRaw;
+            state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) +
+                           (device->RendersToWindow() ? ", into the window" : ", through a framebuffer"));
+        }
+        d.reset();
+        if (window)
+        {
+            SDL_DestroyWindow(window);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_PresentToWindowRatio)->Unit(benchmark::kMillisecond);

@@ -2,15 +2,36 @@
 //  One frame of the game state handler on an empty world: the cost of the
 //  frame function itself, the graphics layer drawing an empty level through
 //  a one-pass render path, the layers still placeholders doing nothing.
+//  The frame renders headless on GL, as the program's does.
+//
+//  BM_GameFrameAllocations runs the same frames on the null device, which
+//  records nothing there, so that the GL driver's own allocations stay out:
+//  "allocs/frame" counts the heap allocations of the frames after a few
+//  warm-up frames, and must be 0.
+//
+//  BM_TimeToFirstFrame opens the application and draws its first frame
+//  beside a minimal program of our own: a Tcl interpreter running the same
+//  start-up script, the world database opened and its entities read with
+//  SQLite, a headless GL context cleared. "ratio" is the best wall time of
+//  the first over the best of the second.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
+#include "gfx2/nd3d9server.h"
+#include "platform/gfx/null/nulldevice.h"
+#include "platform/gfx/gl/glcontext.h"
+#include "platform/gfx/gl/glinc.h"
+#include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <tcl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,10 +40,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/// the repository, found from this file's place in it
+/// the repository (the build names it: this file's own path may be relative)
 std::string SourceDir()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+    const char* dir = getenv("OSTREL_SOURCE_DIR");
+    return dir ? dir : OSTREL_SOURCE_DIR;
 }
 
 std::string ReadFile(const std::string& path)
@@ -69,34 +91,29 @@ void IsolateHome()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-/// the program's data tree without its "exit", and its world database
+/// the program's start-up script, shaders and tables, a one-pass render
+/// path, and the export tree the build's data tool made
 std::string MakeProject()
 {
     const std::string project = std::string(getenv("HOME")) + "/project";
     fs::create_directories(project + "/data/scripts");
-    fs::create_directories(project + "/export/db");
     std::string script = ReadFile(SourceDir() + "/data/scripts/startup.tcl");
-    const size_t exitAt = script.find("\n    exit\n");
-    if (exitAt != std::string::npos)
-    {
-        script.erase(exitAt + 1, 9);
-    }
     // the program names its render path there; the bench draws with one pass
     script += "\nproc OnGraphicsStartup {} { /sys/servers/scene.setrenderpathfilename proj:renderpath.xml }\n";
     std::ofstream(project + "/data/scripts/startup.tcl") << script;
+    std::error_code error;
+    fs::copy(SourceDir() + "/data/shaders", project + "/data/shaders", fs::copy_options::recursive, error);
+    fs::copy(SourceDir() + "/data/tables", project + "/data/tables", fs::copy_options::recursive, error);
+    // the export tree the build's data tool made: world database, sounds, ...
+    fs::copy(SourceDir() + "/export", project + "/export",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     std::ofstream(project + "/renderpath.xml")
-        << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"" << SourceDir()
-        << "/data/shaders\">\n  <Shaders>\n    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
+        << "<?xml version=\"1.0\"?>\n<RenderPath name=\"bench\" shaderPath=\"data:shaders\">\n  <Shaders>\n"
+           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
            "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n  </Shaders>\n"
            "  <Section name=\"default\">\n    <Pass name=\"scene\" clearColor=\"0 0 0 1\" clearDepth=\"1\">\n"
            "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
            "        <Sequence shader=\"static\"/>\n      </Phase>\n    </Pass>\n  </Section>\n</RenderPath>\n";
-    const std::string dbPath = project + "/export/db/world.db3";
-    fs::remove(dbPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(dbPath.c_str(), &db);
-    sqlite3_exec(db, ReadFile(SourceDir() + "/data/db/world.sql").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     return project;
 }
 
@@ -140,3 +157,110 @@ static void BM_GameStateHandlerEmptyFrame(benchmark::State& state)
     app.Close();
 }
 BENCHMARK(BM_GameStateHandlerEmptyFrame);
+
+/// The same frames on the null device, which draws nothing and here
+/// records nothing: every allocation left is the frame's own.
+static void BM_GameFrameAllocations(benchmark::State& state)
+{
+    IsolateHome();
+    BenchApp app;
+    app.SetProjectDirectory(MakeProject().c_str());
+    setenv("OSTREL_GFX_DEVICE", "null", 1);
+    const bool open = app.Open();
+    unsetenv("OSTREL_GFX_DEVICE");
+    auto* gfx = open ? dynamic_cast<nD3D9Server*>(nGfxServer2::Instance()) : nullptr;
+    auto* device = gfx ? dynamic_cast<platform::gfx::NullDevice*>(gfx->GetD3DDevice()) : nullptr;
+    if (!device)
+    {
+        state.SkipWithError(open ? "no null device" : "the application did not open");
+        return;
+    }
+    device->SetRecording(false);
+    // the event pools and the render path's buckets grow in the first frames
+    for (int i = 0; i < 3; i++)
+    {
+        app.handler->OnFrame();
+    }
+    const long before = heapcount::Allocations().load();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(app.handler->OnFrame());
+    }
+    state.counters["allocs/frame"] =
+        double(heapcount::Allocations().load() - before) / double(state.iterations());
+    app.SetState("Exit");
+    app.Close();
+}
+BENCHMARK(BM_GameFrameAllocations);
+
+namespace
+{
+/// the minimal program: script, database and a cleared GL frame
+void MinimalFirstFrame(const std::string& project)
+{
+    Tcl_Interp* tcl = Tcl_CreateInterp();
+    Tcl_Eval(tcl, ReadFile(project + "/data/scripts/startup.tcl").c_str());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((project + "/export/db/world.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM _Entities", -1, &select, nullptr);
+    while (select && SQLITE_ROW == sqlite3_step(select))
+    {
+        benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    std::string error;
+    std::unique_ptr<platform::gfx::GLContext> context = platform::gfx::GLContext::Create(nullptr, &error);
+    if (context)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    }
+    context.reset();
+    Tcl_DeleteInterp(tcl);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}
+
+static void BM_TimeToFirstFrame(benchmark::State& state)
+{
+    IsolateHome();
+    const std::string project = MakeProject();
+    const int rounds = getenv("OSTREL_BENCH_SMOKE") ? 1 : 5;
+    double bestApp = 1e30;
+    double bestMinimal = 1e30;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < rounds; round++)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            {
+                auto app = std::make_unique<BenchApp>();
+                app->SetProjectDirectory(project.c_str());
+                if (!app->Open())
+                {
+                    state.SkipWithError("the application did not open");
+                    return;
+                }
+                app->handler->OnFrame();
+                glFinish();
+                bestApp = std::min(bestApp, SecondsSince(start));
+                app->SetState("Exit");
+                app->Close();
+            }
+            const auto minimalStart = std::chrono::steady_clock::now();
+            MinimalFirstFrame(project);
+            bestMinimal = std::min(bestMinimal, SecondsSince(minimalStart));
+        }
+    }
+    state.counters["ratio"] = bestApp / bestMinimal;
+    state.counters["first_frame_ms"] = 1e3 * bestApp;
+    state.counters["minimal_ms"] = 1e3 * bestMinimal;
+}
+BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);

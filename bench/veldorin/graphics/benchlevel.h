@@ -44,12 +44,7 @@ public:
     {
         testenv::EnsureHome();
         setenv("OSTREL_GFX_DEVICE", device, 1);
-        const std::string home = datatree::MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
-                                                     "proc OnGraphicsStartup {} { " +
-                                                     datatree::UseRenderPath("home:renderpath.xml") +
-                                                     " }\nproc OnGraphicsShutdown {} {}\n")
-                                                        .c_str());
-        testenv::WriteFile(home + "/renderpath.xml", datatree::RenderPathXml());
+        const std::string home = datatree::MakeRenderPathHome();
         const std::string gfxlib = testenv::MakeTempDir("gfxlib");
         meshfiles::Mesh cube = meshfiles::Cube();
         cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};

@@ -71,15 +71,15 @@ nString JoinCommandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // With a display the window opens on it. Without one, SDL's offscreen
-    // driver serves the start-up checks and the game renders headless (the
-    // log says so once). No sound layer plays yet: the start-up checks probe
-    // the dummy sound driver unless the caller chose another.
+    // With a display the window opens on it and the game plays through the
+    // system's sound output. Without one, SDL's offscreen driver serves the
+    // start-up checks and the game renders headless (the log says so once),
+    // and its sound goes to the dummy driver, unless the caller chose one.
     if (!platform::window::DisplayAvailable())
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     nCommandLineArgs args(JoinCommandLine(argc, argv));
     KryvaneApp app;

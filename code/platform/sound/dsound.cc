@@ -90,13 +90,16 @@ DirectSoundBuffer::DirectSoundBuffer(const std::shared_ptr<SoundMixer>& m, uint3
     locked(false),
     lockOffset(0),
     lockBytes1(0),
-    lockBytes2(0)
+    lockBytes2(0),
+    controls3D(nullptr)
 {
     memset(&this->format, 0, sizeof(this->format));
 }
 
 DirectSoundBuffer::~DirectSoundBuffer()
 {
+    // no reference to the 3D controls is left: each would hold the buffer
+    delete this->controls3D;
     std::lock_guard<std::mutex> lock(this->mixer->Mutex());
     this->mixer->RemoveBuffer(this);
 }
@@ -500,12 +503,16 @@ HRESULT DirectSoundBuffer::Get3DBuffer(DirectSound3DBuffer** buffer3D)
     {
         return DSERR_NOINTERFACE;
     }
-    DirectSound3DBuffer* b = new (std::nothrow) DirectSound3DBuffer(this);
-    if (!b)
+    if (!this->controls3D)
     {
-        return DSERR_OUTOFMEMORY;
+        this->controls3D = new (std::nothrow) DirectSound3DBuffer(this);
+        if (!this->controls3D)
+        {
+            return DSERR_OUTOFMEMORY;
+        }
     }
-    *buffer3D = b;
+    this->controls3D->AddRef();
+    *buffer3D = this->controls3D;
     return DS_OK;
 }
 
@@ -531,28 +538,23 @@ HRESULT DirectSoundBuffer::Get3DListener(DirectSound3DListener** listener)
 
 //--- DirectSound3DBuffer -------------------------------------------------------
 
-DirectSound3DBuffer::DirectSound3DBuffer(DirectSoundBuffer* b) : refCount(1), buffer(b)
+DirectSound3DBuffer::DirectSound3DBuffer(DirectSoundBuffer* b) : refCount(0), buffer(b)
 {
-    this->buffer->AddRef();
 }
 
-DirectSound3DBuffer::~DirectSound3DBuffer()
-{
-    this->buffer->Release();
-}
+DirectSound3DBuffer::~DirectSound3DBuffer() = default;
 
 unsigned long DirectSound3DBuffer::AddRef()
 {
+    this->buffer->AddRef();
     return ++this->refCount;
 }
 
 unsigned long DirectSound3DBuffer::Release()
 {
     const uint32_t left = platform::Release(this->refCount);
-    if (0 == left)
-    {
-        delete this;
-    }
+    // the buffer's last reference deletes these controls too
+    this->buffer->Release();
     return left;
 }
 

@@ -323,9 +323,13 @@ private:
     uint32_t lockBytes1;
     uint32_t lockBytes2;
     std::vector<uint8_t> lockStage;
+    /// made at the first Get3DBuffer() and kept, so a sound's start does
+    /// not allocate
+    DirectSound3DBuffer* controls3D;
 };
 
-/// The 3D controls of a secondary buffer; holds a reference to it.
+/// The 3D controls of a secondary buffer, one object per buffer; every
+/// reference to them holds one to the buffer.
 class DirectSound3DBuffer
 {
 public:

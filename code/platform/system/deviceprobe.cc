@@ -60,20 +60,11 @@ bool CanOpenAudioDevice()
     {
         return false;
     }
-    SDL_AudioSpec wanted;
-    SDL_zero(wanted);
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    SDL_AudioSpec obtained;
-    // any format the device prefers will do: only opening matters here
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    const bool ok = (device != 0);
-    if (ok)
-    {
-        SDL_CloseAudioDevice(device);
-    }
+    // Asking beats opening: closing a device joins SDL's mixing thread,
+    // which costs start-up tens of milliseconds. A driver that started and
+    // lists no output device has none; one that cannot list (answers -1)
+    // still plays on its default device.
+    const bool ok = (0 != SDL_GetNumAudioDevices(0));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return ok;
 }

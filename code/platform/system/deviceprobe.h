@@ -18,7 +18,7 @@ void ChooseVideoDriver();
 /// True when the video driver loads its OpenGL library and display; makes
 /// neither a window nor a context.
 bool CanOpenGraphicsContext();
-/// True when the default audio output device can be opened.
+/// True when the audio driver starts and has an output device; opens none.
 bool CanOpenAudioDevice();
 }
 #endif

@@ -285,14 +285,6 @@ bool TheoraSource::CurrentImage(uint8_t* dst, int pitch)
     planes.u = buffer[1].data + chroma;
     planes.v = buffer[2].data + chroma;
     planes.uvStride = buffer[1].stride;
-    for (int row = 0; row < this->height; row++)
-    {
-        uint8_t* out = dst + row * pitch;
-        for (int col = 0; col < this->width; col++)
-        {
-            out[col * 4 + 3] = 255;
-        }
-    }
     ConvertYuvToBgra(planes, this->width, this->height, dst, pitch);
     return true;
 }

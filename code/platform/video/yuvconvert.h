@@ -35,7 +35,7 @@ struct YuvPlanes
 void YuvToBgr(int y, int u, int v, uint8_t out[3]);
 
 /// width x height pixels into rows dstPitch bytes apart, 4 bytes per pixel
-/// (blue, green, red, then the fourth byte left as it is)
+/// (blue, green, red, alpha 255); dst may be a locked texture
 void ConvertYuvToBgra(const YuvPlanes& src, int width, int height, uint8_t* dst, int dstPitch);
 }
 }

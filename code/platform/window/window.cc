@@ -136,6 +136,13 @@ std::unique_ptr<Window> Window::Create(const std::string& className, const std::
     w->minimized = (style & StyleMinimize) != 0;
     if (StartVideo())
     {
+        // a framebuffer the GL device can render the frame into directly:
+        // 8-bit colour, 24-bit depth and 8-bit stencil
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_Window* sw = SDL_CreateWindow(title.c_str(), 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!sw)
         {

@@ -2,8 +2,13 @@
 //  AudioClasses
 //------------------------------------------------------------------------------
 #include "audio/audioclasses.h"
-#include "foundation/factory.h"
+#include "audio/entity.h"
+#include "audio/listener.h"
 #include "audio/server.h"
+#include "audio/soundfxhandler.h"
+#include "audio/wavebank.h"
+#include "audio/waveresource.h"
+#include "foundation/factory.h"
 
 void AudioClasses(Foundation::Factory* factory)
 {
@@ -12,4 +17,9 @@ void AudioClasses(Foundation::Factory* factory)
         return;
     }
     Audio::Server::RegisterWithFactory(factory);
+    Audio::WaveBank::RegisterWithFactory(factory);
+    Audio::WaveResource::RegisterWithFactory(factory);
+    Audio::Entity::RegisterWithFactory(factory);
+    Audio::Listener::RegisterWithFactory(factory);
+    Audio::SoundFxHandler::RegisterWithFactory(factory);
 }

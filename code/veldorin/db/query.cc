@@ -27,6 +27,8 @@ const Attribute& EmptyAttribute()
 Query::Query() :
     resultColumns(0, 16),
     whereAttrs(32, 32),
+    numColumns(0),
+    numRows(0),
     distinctColumns(false),
     texts(nullptr),
     textColumns(0, 16),
@@ -36,7 +38,26 @@ Query::Query() :
 
 Query::~Query()
 {
+    this->ReleaseResult();
     this->ReleaseTexts();
+}
+
+Attribute& Query::At(int columnIndex, int rowIndex) const
+{
+    n_assert2(columnIndex >= 0 && columnIndex < this->numColumns && rowIndex >= 0 && rowIndex < this->numRows,
+              "a cell of the result");
+    return this->result[size_t(columnIndex) + size_t(rowIndex) * size_t(this->numColumns)];
+}
+
+void Query::ReleaseResult()
+{
+    this->result.clear();
+    this->numColumns = 0;
+    this->numRows = 0;
+    if (Server::HasInstance())
+    {
+        Server::Instance()->ReturnSpareGrid(this->result);
+    }
 }
 
 void Query::ReleaseTexts()
@@ -185,7 +206,7 @@ bool Query::Execute(bool failOnError)
     nSqlQuery* sqlQuery = sqlDatabase->CreateQuery(this->sqlStatement);
     const bool success = sqlQuery->Execute(failOnError);
 
-    this->result.Delete();
+    this->ReleaseResult();
     this->ReleaseTexts();
     this->textColumns.Clear();
     this->distinctColumns = false;
@@ -194,7 +215,11 @@ bool Query::Execute(bool failOnError)
     const int numRows = sqlQuery->GetNumRows();
     if ((numColumns > 0) && (numRows > 0))
     {
-        this->result.SetSize(uint(numColumns), uint(numRows));
+        const size_t numCells = size_t(numColumns) * size_t(numRows);
+        Server::Instance()->TakeSpareGrid(this->result);
+        this->result.resize(numCells);
+        this->numColumns = numColumns;
+        this->numRows = numRows;
 
         // one name lookup per column, not per cell
         nArray<Attr::AttributeID> columnIds(numColumns, 16);
@@ -225,7 +250,7 @@ bool Query::Execute(bool failOnError)
                 {
                     if (sqlQuery->GetResultCell(r, this->textColumns[c]))
                     {
-                        this->result.At(uint(c), uint(r)) = Attribute(columnIds[c]);
+                        this->At(c, r) = Attribute(columnIds[c]);
                     }
                 }
             }
@@ -254,7 +279,7 @@ bool Query::Execute(bool failOnError)
                 }
                 if (-1 != valueIndex)
                 {
-                    Attribute& cell = this->result.At(uint(c), uint(r));
+                    Attribute& cell = this->At(c, r);
                     cell = Attribute(columnIds[c]);
                     cell.SetFromString(rowValues[valueIndex]);
                 }
@@ -279,7 +304,7 @@ const char* Query::TextOf(int columnIndex, int rowIndex) const
 
 const Attribute& Query::ValueCell(int columnIndex, int rowIndex) const
 {
-    Attribute& cell = this->result.At(uint(columnIndex), uint(rowIndex));
+    Attribute& cell = this->At(columnIndex, rowIndex);
     if (IsUnread(cell))
     {
         cell.SetFromString(this->TextOf(columnIndex, rowIndex));
@@ -300,10 +325,10 @@ void Query::ReadRowInto(int rowIndex, AttributeContainer& attrs) const
     this->rowTexts.Clear();
     for (int c = 0; c < numColumns; c++)
     {
-        const Attribute& cell = this->result.At(uint(c), uint(rowIndex));
+        const Attribute& cell = this->At(c, rowIndex);
         this->rowTexts.Append(IsUnread(cell) ? this->TextOf(c, rowIndex) : nullptr);
     }
-    attrs.SetRowAttrs(&this->result.At(0, uint(rowIndex)), &this->rowTexts[0], numColumns);
+    attrs.SetRowAttrs(&this->At(0, rowIndex), &this->rowTexts[0], numColumns);
 }
 
 int Query::FindColumn(const Attr::AttributeID& attrId, int rowIndex) const
@@ -311,7 +336,7 @@ int Query::FindColumn(const Attr::AttributeID& attrId, int rowIndex) const
     const int numColumns = this->GetNumColumns();
     for (int c = 0; c < numColumns; c++)
     {
-        const Attribute& cell = this->result.At(uint(c), uint(rowIndex));
+        const Attribute& cell = this->At(c, rowIndex);
         if (cell.IsValid() && (cell.GetAttributeID() == attrId))
         {
             return c;
@@ -373,7 +398,7 @@ nString Query::GetString(const Attr::AttributeID& attrId, int rowIndex) const
 {
     const int c = this->FindColumn(attrId, rowIndex);
     if ((-1 != c) && (Attribute::String == attrId.GetType()) &&
-        IsUnread(this->result.At(uint(c), uint(rowIndex))))
+        IsUnread(this->At(c, rowIndex)))
     {
         // the text as it is stored: the cell stays unread
         return nString(this->TextOf(c, rowIndex));

@@ -23,8 +23,9 @@
 #include "db/attributecontainer.h"
 #include "foundation/factory.h"
 #include "util/narray.h"
-#include "util/narray2.h"
 #include "util/nstring.h"
+
+#include <vector>
 
 class nSqlQuery;
 
@@ -53,8 +54,8 @@ public:
     /// the result; SQL errors are fatal with failOnError
     bool Execute(bool failOnError);
 
-    int GetNumRows() const { return int(this->result.GetHeight()); }
-    int GetNumColumns() const { return int(this->result.GetWidth()); }
+    int GetNumRows() const { return this->numRows; }
+    int GetNumColumns() const { return this->numColumns; }
     /// row 0 has a value for the id (only row 0 is looked at)
     bool HasColumn(const Attr::AttributeID& attrId) const;
     bool HasAttrValue(const Attr::AttributeID& attrId, int rowIndex) const;
@@ -101,14 +102,22 @@ private:
     const char* TextOf(int columnIndex, int rowIndex) const;
     /// drops the kept texts
     void ReleaseTexts();
+    /// the result cell (column, row)
+    Attribute& At(int columnIndex, int rowIndex) const;
+    /// empties the result; its storage goes back to the database server
+    void ReleaseResult();
 
     nString tableName;
     nArray<nString> resultColumns;
     nArray<WhereAttr> whereAttrs;
     nString sqlStatement;
-    /// cells of unread values hold only their id (see IsUnread); reads
-    /// convert them in place, so const reads may change a cell
-    nArray2<Attribute> result;
+    /// numColumns x numRows cells, row after row; cells of unread values
+    /// hold only their id (see IsUnread); reads convert them in place, so
+    /// const reads may change a cell. The storage is shared with later
+    /// queries through the database server.
+    mutable std::vector<Attribute> result;
+    int numColumns;
+    int numRows;
     /// the result's column names were distinct, so are its ids
     bool distinctColumns;
     /// the result's texts while cells may be unread; owned (one reference)

@@ -265,4 +265,21 @@ Ptr<Query> Server::CreateInstanceQuery(const nString& guid)
     sql.Format("SELECT * FROM '_Entities' WHERE _Type='INSTANCE' AND GUID='%s'", Query::EscapeValue(guid).Get());
     return this->CreateQuery(sql);
 }
+
+void Server::TakeSpareGrid(std::vector<Attribute>& grid)
+{
+    if (this->spareGrid.capacity() > grid.capacity())
+    {
+        grid.swap(this->spareGrid);
+    }
+}
+
+void Server::ReturnSpareGrid(std::vector<Attribute>& grid)
+{
+    n_assert2(grid.empty(), "a grid comes back without its cells, which hold the ended query's values");
+    if (grid.capacity() > this->spareGrid.capacity())
+    {
+        grid.swap(this->spareGrid);
+    }
+}
 }

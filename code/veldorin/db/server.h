@@ -20,6 +20,8 @@
 #include "kernel/nsingleton.h"
 #include "util/nstring.h"
 
+#include <vector>
+
 class nSqlDatabase;
 
 namespace Db
@@ -71,6 +73,13 @@ public:
     virtual Ptr<Query> CreateTemplateQuery(const nString& categoryName, const nString& templateId);
     virtual Ptr<Query> CreateInstanceQuery(const nString& guid);
 
+    /// The result grid of an ended query, kept for the next one: a level's
+    /// queries then fill one grid instead of allocating their own. Swaps
+    /// the spare grid in when it holds more than `grid`.
+    void TakeSpareGrid(std::vector<Attribute>& grid);
+    /// an emptied grid back; the larger of it and the spare is kept
+    void ReturnSpareGrid(std::vector<Attribute>& grid);
+
 private:
     void LoadGlobalAttributes();
 
@@ -80,6 +89,7 @@ private:
     bool isOpen;
     int transactionDepth;
     AttributeContainer globalAttrs;
+    std::vector<Attribute> spareGrid;
 };
 }
 #endif

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "vfx/vfxclasses.h"
 #include "foundation/factory.h"
+#include "vfx/bank.h"
+#include "vfx/effecthandler.h"
 #include "vfx/server.h"
 
 void VfxClasses(Foundation::Factory* factory)
@@ -12,4 +14,6 @@ void VfxClasses(Foundation::Factory* factory)
         return;
     }
     VFX::Server::RegisterWithFactory(factory);
+    VFX::Bank::RegisterWithFactory(factory);
+    VFX::EffectHandler::RegisterWithFactory(factory);
 }

@@ -9,6 +9,8 @@
 #include "application/frameworkclasses.h"
 #include "application/gamestatehandler.h"
 #include "attr/attributeid.h"
+#include "audio3/naudioserver3.h"
+#include "audio3/nsound3.h"
 #include "db/attribute.h"
 #include "file/nfileserver2.h"
 #include "foundation/factory.h"
@@ -320,8 +322,11 @@ TEST_F(GameDataTest, DatabaseColumnsAreAttributesOfTheirTypes)
 
 TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
 {
-    this->Start({nServerTable::Script, nServerTable::Gui});
+    // the audio layer opens the engine's audio server before the GUI
+    this->Start({nServerTable::Script, nServerTable::Gui, nServerTable::Resource, nServerTable::Audio});
     ASSERT_TRUE(this->world.OpenDisplay());
+    nAudioServer3* audio = this->world.Get<nAudioServer3>(nServerTable::Audio);
+    ASSERT_TRUE(audio->Open());
     nGuiServer* gui = this->world.Get<nGuiServer>(nServerTable::Gui);
     gui->SetRootPath("/res/gui");
     gui->SetDisplaySize(1024, 768);
@@ -355,5 +360,12 @@ TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
         EXPECT_TRUE(this->Exists(std::string(skin->GetTexturePrefix()) + texture + skin->GetTexturePostfix()))
             << texture;
     }
+    // the widgets' click
+    nSound3* click = skin->GetSound("ButtonClick");
+    ASSERT_NE(nullptr, click);
+    EXPECT_STREQ("sound:gui/click.wav", click->GetFilename().Get());
+    EXPECT_EQ(nResource::Valid, click->GetState());
+    EXPECT_FLOAT_EQ(0.5f, skin->GetSoundVolume("ButtonClick"));
     gui->Close();
+    audio->Close();
 }

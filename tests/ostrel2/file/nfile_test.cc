@@ -3,6 +3,7 @@
 #include "file/nbuffer.h"
 #include "file/ndirectory.h"
 #include "file/nfile.h"
+#include "support/fdlimit.h"
 
 #include <cstring>
 #include <vector>
@@ -172,7 +173,18 @@ TEST_F(FileTest, DirectoryEnumeratesSortedEntries)
     ASSERT_TRUE(d->Open(At("empty").c_str()));
     EXPECT_TRUE(d->IsEmpty());
     EXPECT_FALSE(d->SetToFirstEntry());
+    EXPECT_FALSE(d->ReadFailed()) << "empty, and read";
     d->Close();
+
+    {
+        // a folder whose entries cannot be read lists as empty, and says so
+        testenv::NoFreeDescriptors noFiles;
+        ASSERT_TRUE(d->Open(At("full").c_str()));
+        EXPECT_TRUE(d->IsEmpty());
+        EXPECT_TRUE(d->ReadFailed());
+    }
+    d->Close();
+    EXPECT_FALSE(d->ReadFailed());
 
     ASSERT_TRUE(d->Open((At("full") + "/").c_str()));
     EXPECT_FALSE(d->IsEmpty());

@@ -535,3 +535,27 @@ TEST_F(InputServerTest, MappedCommandMayReleaseTheServer)
     EXPECT_EQ(nullptr, this->ks->Lookup("/sys/servers/input"));
 }
 }
+
+// flushed events come back from NewEvent as new ones: nothing of the last
+// frame's values leaks into the next frame's events
+TEST_F(InputServerTest, ReusedEventsStartEmpty)
+{
+    this->input->FlushEvents();
+    nInputEvent* e = this->input->NewEvent();
+    e->SetType(nInputEvent::AxisMove);
+    e->SetDeviceId(7);
+    e->SetAxis(3);
+    e->SetAxisValue(0.5f);
+    this->input->LinkEvent(e);
+    this->input->FlushEvents();
+    EXPECT_EQ(nullptr, this->input->FirstEvent());
+
+    nInputEvent* again = this->input->NewEvent();
+    EXPECT_EQ(e, again) << "the flushed event is reused";
+    EXPECT_EQ(nInputEvent::NoType, again->GetType());
+    EXPECT_EQ(0, again->GetDeviceId());
+    EXPECT_EQ(0, again->GetAxis());
+    EXPECT_EQ(0.0f, again->GetAxisValue());
+    EXPECT_FALSE(again->IsLinked());
+    this->input->LinkEvent(again);
+}

@@ -23,7 +23,7 @@ int CountColor(const std::vector<uint32_t>& pixels, uint32_t color)
 }
 }
 
-TEST_F(GLDeviceTest, FirstFrameIsBlackAndAClearReadsBackTruncated)
+TEST_P(GLDeviceOnWindowOrNot, FirstFrameIsBlackAndAClearReadsBackTruncated)
 {
     for (uint32_t p : this->ReadBackBuffer())
     {
@@ -43,7 +43,7 @@ TEST_F(GLDeviceTest, FirstFrameIsBlackAndAClearReadsBackTruncated)
     }
 }
 
-TEST_F(GLDeviceTest, ClearsOnlyTheViewportCutByAnEnabledScissor)
+TEST_P(GLDeviceOnWindowOrNot, ClearsOnlyTheViewportCutByAnEnabledScissor)
 {
     this->device->Clear(ClearTarget, 0xff000000, 1.0f, 0);
     Viewport vp;
@@ -73,7 +73,7 @@ TEST_F(GLDeviceTest, ClearsOnlyTheViewportCutByAnEnabledScissor)
     }
 }
 
-TEST_F(GLDeviceTest, QuadCoversThePixelsWhoseCentresItContains)
+TEST_P(GLDeviceOnWindowOrNot, QuadCoversThePixelsWhoseCentresItContains)
 {
     // Direct3D's pixel centres sit on integer coordinates: edges at .5 take
     // exactly the pixels 10..19 and 5..12, and no row or column more
@@ -95,7 +95,7 @@ TEST_F(GLDeviceTest, QuadCoversThePixelsWhoseCentresItContains)
     }
 }
 
-TEST_F(GLDeviceTest, CullModesFollowDirect3DWinding)
+TEST_P(GLDeviceOnWindowOrNot, CullModesFollowDirect3DWinding)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -123,7 +123,7 @@ TEST_F(GLDeviceTest, CullModesFollowDirect3DWinding)
     }
 }
 
-TEST_F(GLDeviceTest, MatricesUploadRowMajorForRowVectors)
+TEST_P(GLDeviceOnWindowOrNot, MatricesUploadRowMajorForRowVectors)
 {
     // The engine's translation sits in row 3; in GLSL M * v must apply it.
     std::vector<VertexElement> elements(1);
@@ -151,7 +151,7 @@ TEST_F(GLDeviceTest, MatricesUploadRowMajorForRowVectors)
     EXPECT_EQ(CountColor(pixels, 0xffffff), 32 * 32);
 }
 
-TEST_F(GLDeviceTest, AlphaTestDiscardsOnTheEightBitAlpha)
+TEST_P(GLDeviceOnWindowOrNot, AlphaTestDiscardsOnTheEightBitAlpha)
 {
     this->UseScreenProgram(false);
     struct Case
@@ -177,7 +177,7 @@ TEST_F(GLDeviceTest, AlphaTestDiscardsOnTheEightBitAlpha)
     }
 }
 
-TEST_F(GLDeviceTest, ClipPlanesAndColourWriteMasks)
+TEST_P(GLDeviceOnWindowOrNot, ClipPlanesAndColourWriteMasks)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -195,7 +195,7 @@ TEST_F(GLDeviceTest, ClipPlanesAndColourWriteMasks)
     EXPECT_EQ(CountColor(pixels, 0xff00ff), 32 * 64);
 }
 
-TEST_F(GLDeviceTest, TwoSidedStencilWrapsAroundAndMasksLaterDraws)
+TEST_P(GLDeviceOnWindowOrNot, TwoSidedStencilWrapsAroundAndMasksLaterDraws)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -226,7 +226,7 @@ TEST_F(GLDeviceTest, TwoSidedStencilWrapsAroundAndMasksLaterDraws)
     EXPECT_EQ(pixels[size_t(10) * 64 + 50], 0xff000000u);
 }
 
-TEST_F(GLDeviceTest, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTheBackBuffer)
+TEST_P(GLDeviceOnWindowOrNot, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTheBackBuffer)
 {
     this->UseScreenProgram(false);
     std::unique_ptr<Texture> target;
@@ -264,7 +264,78 @@ TEST_F(GLDeviceTest, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTheBackBuff
     }
 }
 
-TEST_F(GLDeviceTest, OcclusionQueryCountsOnlyWhatPassesTheDepthTest)
+// On a window the automatic depth-stencil surface has two homes, the
+// window's depth buffer and a renderbuffer for other targets: the depths one
+// target wrote hold under the next
+TEST_P(GLDeviceOnWindowOrNot, TheAutomaticDepthsHoldAcrossTargets)
+{
+    this->UseScreenProgram(false);
+    Surface* back = this->device->GetBackBuffer();
+    Surface* autoDepth = this->device->GetDepthStencilSurface();
+    this->device->BeginScene();
+    this->device->Clear(ClearTarget | ClearZBuffer, 0xff000000, 1.0f, 0);
+    this->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 8, 0.25f));   // a red band along the top, near
+
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(this->device->CreateTexture(64, 64, 1, UsageRenderTarget, Format::X8R8G8B8, Pool::Default, &target),
+              Result::Ok);
+    ASSERT_EQ(this->device->SetRenderTarget(0, target->GetSurfaceLevel(0)), Result::Ok);
+    ASSERT_EQ(this->device->SetDepthStencilSurface(autoDepth), Result::Ok);
+    this->device->Clear(ClearTarget, 0xff0000ff, 1.0f, 0);
+    this->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 16, 0.5f));   // behind the band, in front of the rest
+
+    ASSERT_EQ(this->device->SetRenderTarget(0, back), Result::Ok);
+    this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 24, 0.6f));   // behind both, it shows below them only
+    this->device->EndScene();
+    EXPECT_EQ(this->GetParam(), this->device->RendersToWindow());
+
+    const std::vector<uint32_t> texture = this->ReadBack(target->GetSurfaceLevel(0));
+    EXPECT_EQ(texture[0], 0xff0000ffu) << "the band's depths held the green off";
+    EXPECT_EQ(texture[8 * 64], 0xff00ff00u);
+    const std::vector<uint32_t> pixels = this->ReadBackBuffer();
+    EXPECT_EQ(pixels[0], 0xffff0000u);
+    EXPECT_EQ(pixels[8 * 64], 0xff000000u) << "the green's depths held the white off";
+    EXPECT_EQ(pixels[16 * 64], 0xffffffffu);
+}
+
+// The back buffer beside a depth surface of its own is more than the
+// window's framebuffer can serve: it moves off the window mid-frame,
+// keeping what the frame drew
+TEST_P(GLDeviceOnWindowOrNot, TheBackBufferMovesOffTheWindowWithItsContents)
+{
+    this->UseScreenProgram(false);
+    Surface* autoDepth = this->device->GetDepthStencilSurface();
+    this->device->BeginScene();
+    this->device->Clear(ClearTarget | ClearZBuffer, 0xff000000, 1.0f, 0);
+    this->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 8, 0.25f));   // a red band along the top, near
+
+    std::unique_ptr<Surface> depth;
+    ASSERT_EQ(this->device->CreateDepthStencilSurface(64, 64, Format::D24S8, 0, true, &depth), Result::Ok);
+    ASSERT_EQ(this->device->SetDepthStencilSurface(depth.get()), Result::Ok);
+    this->device->Clear(ClearZBuffer, 0, 1.0f, 0);
+    this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 56, 64, 64, 0.5f));   // a white band along the bottom
+    EXPECT_FALSE(this->device->RendersToWindow());
+
+    ASSERT_EQ(this->device->SetDepthStencilSurface(autoDepth), Result::Ok);
+    this->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+    this->DrawTriangles(Quad(0, 0, 64, 16, 0.5f));   // behind the band: rows 8 and down
+    this->device->EndScene();
+    EXPECT_EQ(this->device->Present(), Result::Ok);
+
+    const std::vector<uint32_t> pixels = this->ReadBackBuffer();
+    EXPECT_EQ(pixels[0], 0xffff0000u) << "row 0 is still the top";
+    EXPECT_EQ(pixels[7 * 64 + 63], 0xffff0000u);
+    EXPECT_EQ(pixels[8 * 64], 0xff00ff00u);
+    EXPECT_EQ(pixels[16 * 64], 0xff000000u);
+    EXPECT_EQ(pixels[63 * 64], 0xffffffffu);
+}
+
+TEST_P(GLDeviceOnWindowOrNot, OcclusionQueryCountsOnlyWhatPassesTheDepthTest)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -297,7 +368,7 @@ TEST_F(GLDeviceTest, OcclusionQueryCountsOnlyWhatPassesTheDepthTest)
     EXPECT_EQ(pixels, 20u * 20u);
 }
 
-TEST_F(GLDeviceTest, LossNeedsAResetWithNoDefaultPoolResourceAlive)
+TEST_P(GLDeviceOnWindowOrNot, LossNeedsAResetWithNoDefaultPoolResourceAlive)
 {
     std::unique_ptr<Texture> target;
     ASSERT_EQ(this->device->CreateTexture(8, 8, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, &target),
@@ -327,3 +398,6 @@ TEST_F(GLDeviceTest, LossNeedsAResetWithNoDefaultPoolResourceAlive)
     EXPECT_EQ(pixels.size(), 32u * 64u);
     EXPECT_EQ(pixels[0], 0xff000000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, GLDeviceOnWindowOrNot, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnWindow" : "Headless"; });

@@ -34,7 +34,7 @@ std::unique_ptr<VertexBuffer> MakeVertices(Device* device, const std::vector<T>&
 }
 }
 
-TEST_F(GLDeviceTest, IndexedDrawsFromBuffersHonourBaseVertexAndStartIndex)
+TEST_P(GLDeviceOnWindowOrNot, IndexedDrawsFromBuffersHonourBaseVertexAndStartIndex)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -61,7 +61,7 @@ TEST_F(GLDeviceTest, IndexedDrawsFromBuffersHonourBaseVertexAndStartIndex)
     EXPECT_EQ(pixels[size_t(40) * 64 + 40], 0xffffffffu);
 }
 
-TEST_F(GLDeviceTest, InstanceStreamsAdvanceOncePerInstance)
+TEST_P(GLDeviceOnWindowOrNot, InstanceStreamsAdvanceOncePerInstance)
 {
     std::vector<VertexElement> elements(2);
     elements[0].type = DeclType::Float2;
@@ -105,7 +105,7 @@ TEST_F(GLDeviceTest, InstanceStreamsAdvanceOncePerInstance)
     EXPECT_EQ(CountWhite(this->ReadBackBuffer()), 3 * 4 * 4);
 }
 
-TEST_F(GLDeviceTest, ProgramsReadTheLightBlock)
+TEST_P(GLDeviceOnWindowOrNot, ProgramsReadTheLightBlock)
 {
     std::vector<VertexElement> elements(1);
     ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
@@ -132,7 +132,7 @@ TEST_F(GLDeviceTest, ProgramsReadTheLightBlock)
     EXPECT_EQ(this->ReadBackBuffer()[100], 0xff80ffffu);
 }
 
-TEST_F(GLDeviceTest, CompileErrorsComeBackAsText)
+TEST_P(GLDeviceOnWindowOrNot, CompileErrorsComeBackAsText)
 {
     std::string log;
     EXPECT_EQ(this->device->CreateProgram("void main() { gl_Position = undefinedThing; }\n",

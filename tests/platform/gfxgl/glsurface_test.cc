@@ -4,7 +4,7 @@
 
 using namespace gltest;
 
-TEST_F(GLDeviceTest, StretchRectScalesBetweenTargetsWithoutFlipping)
+TEST_P(GLDeviceOnWindowOrNot, StretchRectScalesBetweenTargetsWithoutFlipping)
 {
     // top half red, bottom half green, then the back buffer shrunk to 8x8
     Viewport top;
@@ -34,7 +34,7 @@ TEST_F(GLDeviceTest, StretchRectScalesBetweenTargetsWithoutFlipping)
     EXPECT_EQ(pixels[63], 0xff00ff00u);
 }
 
-TEST_F(GLDeviceTest, CubeFacesSampleWithRowZeroAtTheTop)
+TEST_P(GLDeviceOnWindowOrNot, CubeFacesSampleWithRowZeroAtTheTop)
 {
     std::unique_ptr<CubeTexture> cube;
     ASSERT_EQ(this->device->CreateCubeTexture(4, 1, 0, Format::A8R8G8B8, Pool::Managed, &cube), Result::Ok);
@@ -76,7 +76,7 @@ TEST_F(GLDeviceTest, CubeFacesSampleWithRowZeroAtTheTop)
     EXPECT_EQ(pixels[size_t(56) * 64 + 8], 0xff00ff00u);
 }
 
-TEST_F(GLDeviceTest, DynamicBuffersRedrawWhatEachLockWrote)
+TEST_P(GLDeviceOnWindowOrNot, DynamicBuffersRedrawWhatEachLockWrote)
 {
     this->UseScreenProgram(false);
     this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -2,11 +2,15 @@
 #define TESTS_PLATFORM_GFXGL_GLTESTDEVICE_H
 //------------------------------------------------------------------------------
 //  A headless GL device of a small size, with helpers to draw screen-space
-//  quads and read the back buffer or a render target back.
+//  quads and read the back buffer or a render target back. The fixture
+//  GLDeviceOnWindowOrNot runs a test twice: headless, and on a window of
+//  SDL's offscreen driver, where the back buffer is the window's own
+//  framebuffer.
 //------------------------------------------------------------------------------
 #include "platform/gfx/gl/gladapter.h"
 #include "platform/gfx/gl/gldevice.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,16 +43,42 @@ protected:
     void Open(uint32_t width, uint32_t height)
     {
         this->device.reset();
+        this->CloseWindow();
         PresentParams pp;
         pp.backBufferWidth = width;
         pp.backBufferHeight = height;
         pp.backBufferFormat = Format::X8R8G8B8;
         pp.enableAutoDepthStencil = true;
         pp.autoDepthStencilFormat = Format::D24S8;
+        if (this->onWindow)
+        {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            this->window = SDL_CreateWindow("gl test", 0, 0, int(width), int(height),
+                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            ASSERT_NE(this->window, nullptr) << SDL_GetError();
+            pp.deviceWindow = this->window;
+        }
         std::unique_ptr<Device> d;
         ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d), Result::Ok)
             << this->adapter.LastError();
         this->device.reset(static_cast<GLDevice*>(d.release()));
+        ASSERT_EQ(this->onWindow, this->device->RendersToWindow());
+    }
+
+    void CloseWindow()
+    {
+        if (this->window)
+        {
+            SDL_DestroyWindow(this->window);
+            this->window = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
 
     void TearDown() override
@@ -56,6 +86,7 @@ protected:
         this->program.reset();
         this->declaration.reset();
         this->device.reset();
+        this->CloseWindow();
     }
 
     /// Position-and-uv declaration plus a program that maps pixel positions
@@ -136,10 +167,24 @@ protected:
 
     std::vector<uint32_t> ReadBackBuffer() { return this->ReadBack(this->device->GetBackBuffer()); }
 
+    /// open the device on a window of SDL's offscreen driver
+    bool onWindow = false;
+    SDL_Window* window = nullptr;
     GLAdapter adapter;
     std::unique_ptr<GLDevice> device;
     std::unique_ptr<VertexDeclaration> declaration;
     std::unique_ptr<Program> program;
+};
+
+/// the test headless (false) and on a window (true)
+class GLDeviceOnWindowOrNot : public GLDeviceTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        this->onWindow = this->GetParam();
+        GLDeviceTest::SetUp();
+    }
 };
 }
 #endif

@@ -285,6 +285,28 @@ TEST_F(BufferTest, TheDeviceRefusesWhatItCannotPlay)
     EXPECT_EQ(DSERR_INVALIDPARAM, ds->SetCooperativeLevel(0, 9));
 }
 
+// a sound starts through its buffer's 3D controls: asking for them again
+// makes nothing new, and each reference keeps the buffer alive
+TEST_F(BufferTest, ABuffersThreeDControlsAreOneObjectThatHoldsTheBuffer)
+{
+    DirectSoundBuffer* b = NewMono(std::vector<int16_t>(10, 0), DSBCAPS_CTRL3D);
+    DirectSound3DBuffer* first = nullptr;
+    DirectSound3DBuffer* second = nullptr;
+    ASSERT_EQ(DS_OK, b->Get3DBuffer(&first));
+    ASSERT_EQ(DS_OK, b->Get3DBuffer(&second));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(4u, b->AddRef());
+    EXPECT_EQ(3u, b->Release());
+    EXPECT_EQ(1u, second->Release());
+    // the test's own reference goes first: the controls still reach the buffer
+    EXPECT_EQ(1u, b->Release());
+    this->buffers.pop_back();
+    DS3DBUFFER p;
+    p.dwSize = sizeof(p);
+    EXPECT_EQ(DS_OK, first->GetAllParameters(&p));
+    EXPECT_EQ(0u, first->Release());
+}
+
 TEST_F(BufferTest, OneDevicePlaysThroughAClockAndAFailingClockOpensNone)
 {
     DirectSound* second = nullptr;

@@ -62,7 +62,7 @@ TEST(YuvConvert, PlanesAreConvertedRowByRowWithTheirChromaSamples)
         EXPECT_EQ(bgr[0], px[0]) << x << "," << yy;
         EXPECT_EQ(bgr[1], px[1]) << x << "," << yy;
         EXPECT_EQ(bgr[2], px[2]) << x << "," << yy;
-        EXPECT_EQ(0x77, px[3]) << "the fourth byte is left alone";
+        EXPECT_EQ(255, px[3]) << "every pixel is opaque";
     };
     expect(0, 0, 54, 34);
     expect(1, 1, 54, 34);

@@ -51,9 +51,8 @@ N_DECLARE_CLASS(nTestGfxServer)
 N_DECLARE_CLASS(nTestShader)
 N_DECLARE_CLASS(nTestTexture)
 
-namespace
+namespace engineworld
 {
-
 void SupportPackage(nKernelServer* ks)
 {
     N_ADD_MODULE(ks, "ntestgfxserver", nTestGfxServer);

@@ -44,6 +44,10 @@ class NullDevice;
 
 namespace engineworld
 {
+/// the doubles' classes (the gfx double, its shaders and textures), for a
+/// kernel the world did not make
+void SupportPackage(nKernelServer* ks);
+
 enum class DeviceKind
 {
     /// records the calls, draws nothing

@@ -22,6 +22,7 @@
 #include "managers/setupmanager.h"
 #include "navigation/server.h"
 #include "script/server.h"
+#include "support/workbook.h"
 #include "ui/server.h"
 #include "vfx/server.h"
 #include "veldorin/application/openapp.h"
@@ -139,8 +140,8 @@ TEST_F(OpenApp, TheDefaultInputMappingsComeInOrderWithTheServersAsMouseSinks)
 TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
 {
     this->OpenDefault();
-    EXPECT_TRUE(this->app->GetAudioServer()->GetWaveBankFileName().IsEmpty());
-    EXPECT_TRUE(this->app->GetVfxServer()->GetEffectBankFileName().IsEmpty());
+    EXPECT_EQ(nullptr, this->app->GetAudioServer()->GetWaveBank());
+    EXPECT_EQ(nullptr, this->app->GetVfxServer()->GetEffectBank());
     this->app->Close();
     delete this->app;
     this->app = nullptr;
@@ -149,13 +150,19 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
     EXPECT_NE(std::string::npos, log.find("Warning: data:tables/effects.xml doesn't exist!\n"));
     EXPECT_NE(std::string::npos, log.find("Graphics::Server::Open(): Warning, data:tables/anims.xml doesn't exist!\n"));
 
+    // tables of their titles only: empty banks
+    const std::string sounds = workbook::Workbook({{"sound", {{"Name", "File", "Volume", "Ambient", "Stream", "Loop",
+                                                               "Pri", "Category", "Tracks", "MinDist", "MaxDist"}}}});
+    const std::string effects = workbook::Workbook({{"effects", {{"Name", "File", "Timeout", "Hotspot"}}}});
     this->MakeApp("", false,
-                  {{"data/tables/sound.xml", "<Workbook/>"},
-                   {"data/tables/effects.xml", "<Workbook/>"},
+                  {{"data/tables/sound.xml", sounds},
+                   {"data/tables/effects.xml", effects},
                    {"data/tables/anims.xml", "<Workbook/>"}});
     ASSERT_TRUE(this->app->Open());
-    EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBankFileName().Get());
-    EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBankFileName().Get());
+    ASSERT_NE(nullptr, this->app->GetAudioServer()->GetWaveBank());
+    EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBank()->GetFilename().Get());
+    ASSERT_NE(nullptr, this->app->GetVfxServer()->GetEffectBank());
+    EXPECT_STREQ("data:tables/effects.xml", this->app->GetVfxServer()->GetEffectBank()->GetFilename().Get());
     this->app->Close();
     delete this->app;
     this->app = nullptr;

@@ -51,11 +51,14 @@ std::string MakeProject(bool keepExit, const std::initializer_list<std::pair<std
                           std::filesystem::copy_options::recursive, error);
     testenv::WriteFile(dir + "/data/paths/test.xml", datatree::RenderPathXml());
     testenv::WriteFile(dir + "/data/paths/custom.xml", datatree::RenderPathXml());
-    // the world database the build's data tool made
-    const std::string world = testenv::ReadFile(testenv::SourceDir() + "/export/db/world.db3");
-    if (world.empty() || !testenv::WriteFile(dir + "/export/db/world.db3", world))
+    // the world database and the widgets' click the build's data tool made
+    for (const char* made : {"export/db/world.db3", "export/audio/gui/click.wav"})
     {
-        return std::string();
+        const std::string bytes = testenv::ReadFile(testenv::SourceDir() + "/" + made);
+        if (bytes.empty() || !testenv::WriteFile(dir + "/" + made, bytes))
+        {
+            return std::string();
+        }
     }
     for (const auto& file : files)
     {

@@ -137,6 +137,29 @@ TEST_F(DbTest, ResultColumnsFollowTheSelectAndEveryExecuteRebuilds)
     EXPECT_STREQ("Green", twice->GetCell(2, 0).GetString().Get());
 }
 
+// a query that ended leaves its grid to the next: the next one's NULL cells
+// must still be empty, not what the last one read there
+TEST_F(DbTest, GridsPassedOnBetweenQueriesHoldNothingOld)
+{
+    this->OpenServer();
+    this->MakeTable("T", {"GUID", "Name", "AnimIndex"}, {{"a", "Red", "1"}, {"b", "Blue", "2"}, {"c", "Gray", "3"}});
+    this->MakeTable("U", {"GUID", "Name"}, {{"x", ""}, {"y", "Green"}});
+    {
+        Ptr<Db::Query> first = this->server->CreateQuery("SELECT * FROM T");
+        ASSERT_TRUE(first->Execute(true));
+        EXPECT_STREQ("Blue", first->GetString(Attr::Name, 1).Get());
+        EXPECT_EQ(3, first->GetInt(Attr::AnimIndex, 2));
+    }
+    Ptr<Db::Query> second = this->server->CreateQuery("SELECT * FROM U");
+    ASSERT_TRUE(second->Execute(true));
+    ASSERT_EQ(2, second->GetNumRows());
+    ASSERT_EQ(2, second->GetNumColumns());
+    EXPECT_FALSE(second->HasAttrValue(Attr::Name, 0));
+    EXPECT_FALSE(second->GetCell(1, 0).IsValid());
+    EXPECT_STREQ("Green", second->GetString(Attr::Name, 1).Get());
+    EXPECT_FALSE(second->HasAttrValue(Attr::AnimIndex, 1));
+}
+
 TEST_F(DbTest, NoRowsAndFailedStatementsGiveAnEmptyResult)
 {
     this->OpenServer();

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
 #include "support/testenv.h"
+#include "support/workbook.h"
 #include "veldorin/physics/physicstest.h"
 
 #include <utility>
@@ -12,28 +13,8 @@ using Physics::MaterialTable;
 
 namespace
 {
-typedef std::vector<std::vector<std::string>> Sheet;
-
-/// a spreadsheet file of the named sheets; an empty text is an empty cell
-std::string Workbook(const std::vector<std::pair<std::string, Sheet>>& sheets)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n";
-    for (const auto& sheet : sheets)
-    {
-        xml += "<Worksheet ss:Name=\"" + sheet.first + "\"><Table>\n";
-        for (const auto& row : sheet.second)
-        {
-            xml += "<Row>";
-            for (const std::string& cell : row)
-            {
-                xml += cell.empty() ? "<Cell/>" : "<Cell><Data ss:Type=\"String\">" + cell + "</Data></Cell>";
-            }
-            xml += "</Row>\n";
-        }
-        xml += "</Table></Worksheet>\n";
-    }
-    return xml + "</Workbook>\n";
-}
+using workbook::Sheet;
+using workbook::Workbook;
 
 const Sheet TwoMaterials = {{"Name", "Density"}, {"note"}, {"Metal", "3"}, {"Wood", "1"}};
 const Sheet TwoByTwo = {{"pair", "Metal", "Wood"}, {"note"}, {"Metal", "0.25", "0.5"}, {"Wood", "", "0.75"}};

@@ -14,9 +14,37 @@
 //  of a curve is at curve.firstKeyIndex + k * group.keyStride of the key
 //  pool. One frame's keys of all curves then lie next to each other.
 //------------------------------------------------------------------------------
+#include "mathlib/nmath.h"
 #include "mathlib/vector4.h"
 #include "resource/nresource.h"
 #include "util/nfixedarray.h"
+
+#include <cmath>
+
+/// Two rotation keys (quaternions as x, y, z, w) interpolated along the
+/// short arc: quaternion::slerp's math on the keys as they are, inline, as
+/// sampling and blending run it for every rotation every frame.
+inline vector4 SlerpKeys(const vector4& a, const vector4& b, float t)
+{
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float sign = d < 0.0f ? -1.0f : 1.0f;
+    d *= sign;
+    float w0, w1;
+    if ((1.0f - d) < 0.05f)
+    {
+        w0 = 1.0f - t;
+        w1 = t;
+    }
+    else
+    {
+        const float theta = ClampedAcos(d);
+        const float st = std::sin(theta);
+        w0 = std::sin((1.0f - t) * theta) / st;
+        w1 = std::sin(t * theta) / st;
+    }
+    w0 *= sign;
+    return vector4(w0 * a.x + w1 * b.x, w0 * a.y + w1 * b.y, w0 * a.z + w1 * b.z, w0 * a.w + w1 * b.w);
+}
 
 class nAnimation : public nResource
 {

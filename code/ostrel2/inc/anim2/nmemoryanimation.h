@@ -72,6 +72,8 @@ protected:
     void SetNumKeys(int n);
     /// the key pool for writing
     vector4& KeyAt(int i) { return this->keyArray[i]; }
+    /// every curve's value at time 0; once the groups and keys are in
+    void SetStartValues();
 
 private:
     class Oanim2Reader;

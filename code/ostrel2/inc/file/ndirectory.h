@@ -15,6 +15,8 @@
 #include "util/narray.h"
 #include "util/nstring.h"
 
+#include <string>
+
 class nDirectory
 {
 public:
@@ -42,12 +44,16 @@ public:
     /// the full path: folder path, "/", entry name
     virtual nString GetEntryName();
     virtual EntryType GetEntryType();
+    /// the folder exists but its entries could not be read (no permission):
+    /// it lists as empty
+    bool ReadFailed() const { return this->readFailed; }
 
 protected:
     /// one entry of the snapshot taken by SetToFirstEntry()
     struct Entry
     {
-        nString name;
+        /// moves cheaply while the snapshot grows and sorts
+        std::string name;
         EntryType type = FILE;
     };
 
@@ -55,6 +61,7 @@ protected:
     bool HasEntry() const;
 
     bool empty;
+    bool readFailed;
     /// mangled folder path; empty while closed
     nString path;
     /// full name of the current entry

@@ -39,6 +39,7 @@ public:
     const char* GetTechnique() const override;
     int UpdateInstanceStreamDecl(nInstanceStream::Declaration& decl) override;
     bool IsParameterUsed(nShaderState::Param p) override;
+    bool IsParameterRead(nShaderState::Param p) override;
     void SetBool(nShaderState::Param p, bool val) override;
     void SetInt(nShaderState::Param p, int val) override;
     void SetFloat(nShaderState::Param p, float val) override;

@@ -345,6 +345,11 @@ public:
 protected:
     ~nGfxServer2() override;
 
+    /// a transform's bit in staleTransforms
+    static uint Bit(TransformType type) { return 1u << uint(type); }
+    /// works out a derived transform from the ones it is made of
+    void RefreshTransform(TransformType type) const;
+
     bool displayOpen;
     bool inBeginFrame;
     bool inBeginScene;
@@ -369,7 +374,11 @@ protected:
     int indexRangeFirst;
     int indexRangeNum;
     FeatureSet featureSetOverride;
-    matrix44 transforms[NumTransformTypes];
+    /// the derived ones (inverses, products) are brought up to date when
+    /// read: through GetTransform only
+    mutable matrix44 transforms[NumTransformTypes];
+    /// one bit per derived transform that waits to be worked out
+    mutable uint staleTransforms = 0;
     int transformTopOfStack[NumTransformTypes];
     matrix44 transformStacks[NumTransformTypes][MaxTransformStackDepth];
     nArray<nLight> lights;

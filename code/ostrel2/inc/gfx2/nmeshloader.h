@@ -78,9 +78,11 @@ protected:
     /// a group record as read (first vertex, vertex count, first triangle,
     /// triangle count, first edge, edge count); refuses impossible values
     bool AddGroup(const long long values[6]);
-    /// copies the kept components of one file vertex to dst; answers the
-    /// floats written
+    /// copies the kept components of one file vertex to dst (after Open);
+    /// answers the floats written
     int FilterVertex(const float* src, float* dst) const;
+    /// the same for num file vertices one after the other (after Open)
+    void FilterVertices(const float* src, int num, float* dst) const;
     /// an index value as the header allows it; refuses (false) otherwise
     bool CheckIndex(long long value);
     /// an edge's faces and vertices as the header allows them
@@ -102,6 +104,19 @@ protected:
     int vertexComponents;
     int vertexWidth;
     nArray<nMesh2::Group> groupArray;
+
+private:
+    /// adjacent kept floats of a file vertex
+    struct FilterRun
+    {
+        int first;
+        int count;
+    };
+    /// the runs the kept components make, from Open on
+    void PlanFilter();
+
+    FilterRun filterRuns[nMesh2::NumVertexComponents];
+    int numFilterRuns = 0;
 };
 
 #endif

@@ -34,6 +34,9 @@ public:
     virtual int UpdateInstanceStreamDecl(nInstanceStream::Declaration& decl);
     /// the effect has a variable of that parameter's name
     virtual bool IsParameterUsed(nShaderState::Param p);
+    /// a program reads the parameter (for a shared one: a program of any
+    /// effect sharing it), so a value set there matters
+    virtual bool IsParameterRead(nShaderState::Param p);
     virtual void SetBool(nShaderState::Param p, bool val);
     virtual void SetInt(nShaderState::Param p, int val);
     virtual void SetFloat(nShaderState::Param p, float val);

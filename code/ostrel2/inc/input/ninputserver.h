@@ -57,7 +57,7 @@ public:
     void UnlinkEvent(nInputEvent* e);
     nInputEvent* FirstEvent() const;
     nInputEvent* NextEvent(const nInputEvent* e) const;
-    /// deletes every queued event
+    /// empties the queue (its events are kept for NewEvent to reuse)
     void FlushEvents();
 
     /// the window gained the focus: mappings still held go up
@@ -131,6 +131,8 @@ private:
     nRef<nRoot> refInput;
 
     nList events;
+    /// flushed events, reused by NewEvent
+    nList freeEvents;
     bool isLogging = false;
     bool in_begin_map = false;
     nHashList mappings;

@@ -8,8 +8,8 @@
 //  go into the Theora stream, whose packets are decoded one frame at a
 //  time. Decode() follows the video clock: it decodes as many frames as the
 //  accumulated time asks for and writes only the last one to the texture.
-//  A frame is converted into rgbBuffer (BGRA, alpha 255) and copied into
-//  level 0 of the texture, cropped to the smaller of the two sizes.
+//  A frame is converted straight into the locked level 0 of the texture
+//  (BGRA, alpha 255), cropped to the smaller of the two sizes.
 //
 //  Files the player cannot play (no Theora stream, broken or cut headers,
 //  pictures above MaxPictureSize) fail Open() with a message.
@@ -83,8 +83,6 @@ private:
     ogg_int64_t granulePos;
     double frameTime;
     int frameIndex;
-    /// width x height x 4 bytes
-    std::vector<uchar> rgbBuffer;
     /// the sync layer, info and comment are initialised
     bool theoraLoaded;
     bool hasMoreFrames;

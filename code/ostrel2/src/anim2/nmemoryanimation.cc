@@ -85,15 +85,8 @@ bool ReadWholeFile(const nString& filename, std::vector<char>& contents, bool& c
     return true;
 }
 
-/// one quaternion key pair interpolated along the short arc
-vector4 Slerp(const vector4& k0, const vector4& k1, float t)
-{
-    quaternion q;
-    q.slerp(quaternion(k0.x, k0.y, k0.z, k0.w), quaternion(k1.x, k1.y, k1.z, k1.w), t);
-    return vector4(q.x, q.y, q.z, q.w);
-}
 
-vector4 Lerp(const vector4& k0, const vector4& k1, float t)
+inline vector4 Lerp(const vector4& k0, const vector4& k1, float t)
 {
     return k0 + (k1 - k0) * t;
 }
@@ -381,37 +374,79 @@ void nMemoryAnimation::Clear()
 void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, int numCurves, vector4* out)
 {
     const nAnimation::Group& group = this->GetGroupAt(groupIndex);
-    int startKey0, startKey1, key0, key1;
-    float startInbetween, inbetween;
-    group.TimeToIndex(0.0f, startKey0, startKey1, startInbetween);
+    int key0, key1;
+    float inbetween;
     group.TimeToIndex(time, key0, key1, inbetween);
+    if (numCurves <= 0)
+    {
+        return;
+    }
+    n_assert2(firstCurve >= 0 && firstCurve + numCurves <= group.GetNumCurves(), "the curves lie in the group");
+    // checked once here, not per curve and key: the loop runs for every
+    // joint of every visible character every frame
+    const nAnimation::Curve* curves = &group.GetCurveAt(firstCurve);
     const vector4* keys = this->keyArray.Size() > 0 ? &this->keyArray[0] : nullptr;
     for (int i = 0; i < numCurves; i++)
     {
-        nAnimation::Curve& curve = group.GetCurveAt(firstCurve + i);
+        const nAnimation::Curve& curve = curves[i];
         const int f = curve.GetFirstKeyIndex();
         if (-1 == f)
         {
             out[i] = curve.GetConstValue();
-            curve.SetStartValue(out[i]);
             continue;
         }
         switch (curve.GetIpolType())
         {
         case nAnimation::Curve::Step:
             out[i] = keys[f + key0];
-            curve.SetStartValue(keys[f]);
             break;
         case nAnimation::Curve::Quat:
-            out[i] = Slerp(keys[f + key0], keys[f + key1], inbetween);
-            curve.SetStartValue(Slerp(keys[f + startKey0], keys[f + startKey1], startInbetween));
+            out[i] = SlerpKeys(keys[f + key0], keys[f + key1], inbetween);
             break;
         case nAnimation::Curve::Linear:
             out[i] = Lerp(keys[f + key0], keys[f + key1], inbetween);
-            curve.SetStartValue(Lerp(keys[f + startKey0], keys[f + startKey1], startInbetween));
             break;
         default:
             n_fatal_error("nMemoryAnimation::SampleCurves(): invalid curveIpolType %d!", int(curve.GetIpolType()));
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+//  Each curve's value at time 0 (a step curve's first key), which blending
+//  falls back to; it depends on the keys alone, so it is set once they are
+//  in.
+//------------------------------------------------------------------------------
+void nMemoryAnimation::SetStartValues()
+{
+    const vector4* keys = this->keyArray.Size() > 0 ? &this->keyArray[0] : nullptr;
+    for (int g = 0; g < this->GetNumGroups(); g++)
+    {
+        nAnimation::Group& group = this->GetGroupAt(g);
+        int key0, key1;
+        float inbetween;
+        group.TimeToIndex(0.0f, key0, key1, inbetween);
+        for (int c = 0; c < group.GetNumCurves(); c++)
+        {
+            nAnimation::Curve& curve = group.GetCurveAt(c);
+            const int f = curve.GetFirstKeyIndex();
+            if (-1 == f)
+            {
+                curve.SetStartValue(curve.GetConstValue());
+                continue;
+            }
+            switch (curve.GetIpolType())
+            {
+            case nAnimation::Curve::Step:
+                curve.SetStartValue(keys[f]);
+                break;
+            case nAnimation::Curve::Quat:
+                curve.SetStartValue(SlerpKeys(keys[f + key0], keys[f + key1], inbetween));
+                break;
+            default:
+                curve.SetStartValue(Lerp(keys[f + key0], keys[f + key1], inbetween));
+                break;
+            }
         }
     }
 }
@@ -481,7 +516,11 @@ nMemoryAnimation::ParseResult nMemoryAnimation::ParseOax2(const uchar* data, int
     {
         result = Broken;
     }
-    if (Parsed != result)
+    if (Parsed == result)
+    {
+        this->SetStartValues();
+    }
+    else
     {
         this->Clear();
     }
@@ -497,7 +536,11 @@ nMemoryAnimation::ParseResult nMemoryAnimation::ParseOanim2(const char* text, in
     {
         result = Broken;
     }
-    if (Parsed != result)
+    if (Parsed == result)
+    {
+        this->SetStartValues();
+    }
+    else
     {
         this->Clear();
     }

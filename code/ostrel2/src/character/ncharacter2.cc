@@ -90,12 +90,6 @@ EventCollection Collection;
 /// set while the handler is called: it must not emit into the collection
 bool Emitting = false;
 
-vector4 Slerp(const vector4& a, const vector4& b, float t)
-{
-    quaternion q;
-    q.slerp(quaternion(a.x, a.y, a.z, a.w), quaternion(b.x, b.y, b.z, b.w), t);
-    return vector4(q.x, q.y, q.z, q.w);
-}
 
 vector3 Lerp(const vector4& a, const vector4& b, float t)
 {
@@ -292,10 +286,15 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
         const nAnimation::Group& group = anim->GetGroupAt(clip.GetGroupIndex());
         const int numCurves = group.GetNumCurves();
         anim->SampleCurves(time, clip.GetGroupIndex(), 0, numCurves, scratchKeyArray);
+        if (0 == numCurves)
+        {
+            continue;
+        }
+        nAnimation::Curve* curves = &group.GetCurveAt(0);
 
         for (int k = 0; k < numCurves; k++)
         {
-            nAnimation::Curve& curve = group.GetCurveAt(k);
+            nAnimation::Curve& curve = curves[k];
             const bool isQuat = nAnimation::Curve::Quat == curve.GetIpolType();
             const int contributor = LastContributor(state, anim, i, k);
             vector4& key = keyArray[k];
@@ -308,7 +307,7 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
                 }
                 else
                 {
-                    key = isQuat ? Slerp(key, sample, share) : key + sample * weight;
+                    key = isQuat ? SlerpKeys(key, sample, share) : key + sample * weight;
                 }
                 curve.SetCurValue(sample);
             }
@@ -324,7 +323,7 @@ bool nCharacter2::SampleState(const nAnimStateInfo& state, float time, vector4* 
                 }
                 else
                 {
-                    key = isQuat ? Slerp(key, value, share) : key + value * weight;
+                    key = isQuat ? SlerpKeys(key, value, share) : key + value * weight;
                 }
             }
         }
@@ -373,7 +372,7 @@ void nCharacter2::EvaluateSkeleton(float time)
                 nCharJoint& joint = this->skeleton.GetJointAt(j);
                 if (fade)
                 {
-                    const vector4 q = Slerp(PrevKeyArray[3 * j + 1], r, factor);
+                    const vector4 q = SlerpKeys(PrevKeyArray[3 * j + 1], r, factor);
                     joint.SetTranslation(Lerp(PrevKeyArray[3 * j], t, factor));
                     joint.SetRotation(quaternion(q.x, q.y, q.z, q.w));
                     joint.SetScale(Lerp(PrevKeyArray[3 * j + 2], s, factor));

@@ -78,21 +78,34 @@ void nCharJoint::Evaluate()
     {
         return;
     }
+    // The matrices are worked out in locals and stored once: writing a
+    // member piecewise and reading it back whole stalls the stores.
     if (this->matrixDirty)
     {
+        // rotation, then translation; the scaled one stretches the rotation's
+        // rows first (what identity x scale x rotation comes to, without
+        // the products of zeros)
         this->rotation.normalize();
-        this->localMatrix.Ident();
-        RotateTranslate(this->localMatrix, this->rotation, this->translation);
-        this->localScaledMatrix.Ident();
-        this->localScaledMatrix.Scale(this->scale);
-        this->localScaledMatrix.Scale(this->variationScale);
-        RotateTranslate(this->localScaledMatrix, this->rotation, this->translation);
+        matrix44 local(this->rotation);
+        local.Translate(this->translation);
+        const float s[3] = {this->scale.x * this->variationScale.x, this->scale.y * this->variationScale.y,
+                            this->scale.z * this->variationScale.z};
+        matrix44 localScaled(local);
+        for (int r = 0; r < 3; r++)
+        {
+            for (int c = 0; c < 3; c++)
+            {
+                localScaled.m[r][c] *= s[r];
+            }
+        }
+        this->localMatrix = local;
+        this->localScaledMatrix = localScaled;
         this->matrixDirty = false;
     }
     if (!this->worldLocked)
     {
-        this->worldScaledMatrix = this->localScaledMatrix;
-        this->worldMatrix = this->localMatrix;
+        matrix44 worldScaled(this->localScaledMatrix);
+        matrix44 world(this->localMatrix);
         if (this->parentJoint)
         {
             nCharJoint* parent = this->parentJoint;
@@ -103,11 +116,13 @@ void nCharJoint::Evaluate()
             const vector3 parentScale(parent->scale.x * parent->variationScale.x,
                                       parent->scale.y * parent->variationScale.y,
                                       parent->scale.z * parent->variationScale.z);
-            ScaleTranslation(this->worldMatrix, parentScale);
-            ScaleTranslation(this->worldScaledMatrix, parentScale);
-            this->worldMatrix.MultiplyAffine(parent->worldMatrix);
-            this->worldScaledMatrix.MultiplyAffine(parent->worldMatrix);
+            ScaleTranslation(world, parentScale);
+            ScaleTranslation(worldScaled, parentScale);
+            world.MultiplyAffine(parent->worldMatrix);
+            worldScaled.MultiplyAffine(parent->worldMatrix);
         }
+        this->worldMatrix = world;
+        this->worldScaledMatrix = worldScaled;
     }
     else
     {
@@ -115,9 +130,9 @@ void nCharJoint::Evaluate()
         // or they would hang from where the joint was before it was locked
         UnscaledFrom(this->worldScaledMatrix, this->worldMatrix);
     }
-    this->skinMatrix = this->inversePoseMatrix * this->worldScaledMatrix;
-    const matrix44& m = this->skinMatrix;
-    this->skinMatrix33.Set(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1],
-                           m.m[2][2]);
+    const matrix44 skin = this->inversePoseMatrix * this->worldScaledMatrix;
+    this->skinMatrix = skin;
+    this->skinMatrix33.Set(skin.m[0][0], skin.m[0][1], skin.m[0][2], skin.m[1][0], skin.m[1][1], skin.m[1][2],
+                           skin.m[2][0], skin.m[2][1], skin.m[2][2]);
     this->upToDate = true;
 }

@@ -9,7 +9,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-nDirectory::nDirectory() : empty(true), entries(nullptr), curEntry(0)
+nDirectory::nDirectory() : empty(true), readFailed(false), entries(nullptr), curEntry(0)
 {
 }
 
@@ -47,6 +47,7 @@ void nDirectory::Close()
     this->path.Clear();
     this->apath.Clear();
     this->empty = true;
+    this->readFailed = false;
 }
 
 bool nDirectory::IsOpen() const
@@ -70,9 +71,11 @@ bool nDirectory::SetToFirstEntry()
     n_assert(this->IsOpen());
     delete this->entries;
     this->entries = new nArray<Entry>(32, 32);
+    this->entries->SetFlags(nArray<Entry>::DoubleGrowth);
     this->curEntry = 0;
 
     DIR* dir = opendir(this->path.Get());
+    this->readFailed = (nullptr == dir);
     if (!dir)
     {
         return false;
@@ -86,14 +89,18 @@ bool nDirectory::SetToFirstEntry()
         }
         Entry entry;
         entry.name = ent->d_name;
-        // a link counts as what it points to, as it does when opened
-        nString full = this->path;
-        full.Append("/");
-        full.Append(entry.name);
-        struct stat st;
-        const bool isDir = (stat(full.Get(), &st) == 0) && S_ISDIR(st.st_mode);
+        bool isDir = (DT_DIR == ent->d_type);
+        if ((DT_UNKNOWN == ent->d_type) || (DT_LNK == ent->d_type))
+        {
+            // a link counts as what it points to, as it does when opened
+            std::string full(this->path.Get());
+            full += '/';
+            full += entry.name;
+            struct stat st;
+            isDir = (stat(full.c_str(), &st) == 0) && S_ISDIR(st.st_mode);
+        }
         entry.type = isDir ? DIRECTORY : FILE;
-        this->entries->Append(entry);
+        this->entries->Append(std::move(entry));
     }
     closedir(dir);
 
@@ -102,7 +109,7 @@ bool nDirectory::SetToFirstEntry()
     {
         Entry* first = &(*this->entries)[0];
         std::sort(first, first + num,
-                  [](const Entry& a, const Entry& b) { return strcmp(a.name.Get(), b.name.Get()) < 0; });
+                  [](const Entry& a, const Entry& b) { return strcmp(a.name.c_str(), b.name.c_str()) < 0; });
     }
     return num > 0;
 }
@@ -123,7 +130,7 @@ nString nDirectory::GetEntryName()
     n_assert(this->HasEntry());
     this->apath = this->path;
     this->apath.Append("/");
-    this->apath.Append((*this->entries)[this->curEntry].name);
+    this->apath.Append((*this->entries)[this->curEntry].name.c_str());
     return this->apath;
 }
 

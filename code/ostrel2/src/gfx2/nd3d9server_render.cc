@@ -103,9 +103,12 @@ void nD3D9Server::SetRenderTarget(int index, nTexture2* t)
     {
         if (t)
         {
-            nD3D9Texture* texture = static_cast<nD3D9Texture*>(t);
-            Surface* color = texture->IsLoaded() ? texture->GetRenderTargetSurface() : nullptr;
-            Surface* depth = texture->IsLoaded() ? texture->GetDepthStencilSurface() : nullptr;
+            // only a texture of this server has device surfaces; another one
+            // (a base texture) holds its slot and draws nowhere
+            nD3D9Texture* texture = dynamic_cast<nD3D9Texture*>(t);
+            const bool loaded = texture && texture->IsLoaded();
+            Surface* color = loaded ? texture->GetRenderTargetSurface() : nullptr;
+            Surface* depth = loaded ? texture->GetDepthStencilSurface() : nullptr;
             if (color)
             {
                 Result hr = device->SetRenderTarget(uint32_t(index), color);
@@ -286,38 +289,52 @@ void nD3D9Server::SetTransform(TransformType type, const matrix44& matrix)
         return;
     }
     const bool all = 0 == (this->hints & MvpOnly);
-    const matrix44* t = this->transforms;
+    auto t = [this](TransformType which) -> const matrix44& { return this->GetTransform(which); };
     switch (type)
     {
     case Model:
-        shared->SetMatrix(nShaderState::ModelViewProjection, t[ModelViewProjection]);
-        shared->SetVector3(nShaderState::ModelEyePos, Row(t[InvModelView], 3));
+    {
+        // Every draw sets the model: only the values some program reads are
+        // worked out and written (the others would cost five products and
+        // an inverse per draw).
+        auto put = [shared, &t](nShaderState::Param p, TransformType which) {
+            if (shared->IsParameterRead(p))
+            {
+                shared->SetMatrix(p, t(which));
+            }
+        };
+        put(nShaderState::ModelViewProjection, ModelViewProjection);
+        if (shared->IsParameterRead(nShaderState::ModelEyePos))
+        {
+            shared->SetVector3(nShaderState::ModelEyePos, Row(t(InvModelView), 3));
+        }
         if (all)
         {
-            shared->SetMatrix(nShaderState::Model, t[Model]);
-            shared->SetMatrix(nShaderState::InvModel, t[InvModel]);
-            shared->SetMatrix(nShaderState::ModelView, t[ModelView]);
-            shared->SetMatrix(nShaderState::InvModelView, t[InvModelView]);
+            put(nShaderState::Model, Model);
+            put(nShaderState::InvModel, InvModel);
+            put(nShaderState::ModelView, ModelView);
+            put(nShaderState::InvModelView, InvModelView);
         }
         break;
+    }
     case View:
-        shared->SetMatrix(nShaderState::ModelViewProjection, t[ModelViewProjection]);
-        shared->SetVector3(nShaderState::ModelEyePos, Row(t[InvModelView], 3));
-        shared->SetVector3(nShaderState::EyeDir, -Row(t[View], 2));
+        shared->SetMatrix(nShaderState::ModelViewProjection, t(ModelViewProjection));
+        shared->SetVector3(nShaderState::ModelEyePos, Row(t(InvModelView), 3));
+        shared->SetVector3(nShaderState::EyeDir, -Row(t(View), 2));
         if (all)
         {
-            shared->SetMatrix(nShaderState::View, t[View]);
-            shared->SetMatrix(nShaderState::InvView, t[InvView]);
-            shared->SetMatrix(nShaderState::ModelView, t[ModelView]);
-            shared->SetMatrix(nShaderState::InvModelView, t[InvModelView]);
-            shared->SetVector3(nShaderState::EyePos, Row(t[InvView], 3));
+            shared->SetMatrix(nShaderState::View, t(View));
+            shared->SetMatrix(nShaderState::InvView, t(InvView));
+            shared->SetMatrix(nShaderState::ModelView, t(ModelView));
+            shared->SetMatrix(nShaderState::InvModelView, t(InvModelView));
+            shared->SetVector3(nShaderState::EyePos, Row(t(InvView), 3));
         }
         break;
     case Projection:
-        shared->SetMatrix(nShaderState::ModelViewProjection, t[ModelViewProjection]);
+        shared->SetMatrix(nShaderState::ModelViewProjection, t(ModelViewProjection));
         if (all)
         {
-            shared->SetMatrix(nShaderState::Projection, t[Projection]);
+            shared->SetMatrix(nShaderState::Projection, t(Projection));
         }
         break;
     case Texture0:
@@ -326,7 +343,7 @@ void nD3D9Server::SetTransform(TransformType type, const matrix44& matrix)
     case Texture3:
         if (all)
         {
-            shared->SetMatrix(nShaderState::Param(nShaderState::TextureTransform0 + (type - Texture0)), t[type]);
+            shared->SetMatrix(nShaderState::Param(nShaderState::TextureTransform0 + (type - Texture0)), t(type));
         }
         break;
     default:

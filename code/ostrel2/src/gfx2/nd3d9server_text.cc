@@ -352,7 +352,7 @@ void nD3D9Server::DrawLines3d(const vector3* vertexList, int numVertices, const 
     n_assert(this->inBeginLines);
     n_assert(this->d3dxLine);
     static_assert(sizeof(vector3) == sizeof(d3dx::Vec3), "a vector3 is three floats");
-    const d3dx::Matrix mvp = ToD3DX(this->transforms[ModelViewProjection]);
+    const d3dx::Matrix mvp = ToD3DX(this->GetTransform(ModelViewProjection));
     if (!this->d3dxLine->DrawTransform(reinterpret_cast<const d3dx::Vec3*>(vertexList), numVertices, mvp,
                                        ArgbOf(color)))
     {

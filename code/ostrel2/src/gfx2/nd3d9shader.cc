@@ -363,6 +363,12 @@ bool nD3D9Shader::IsParameterUsed(nShaderState::Param p)
     return nullptr != this->parameterHandles[p];
 }
 
+bool nD3D9Shader::IsParameterRead(nShaderState::Param p)
+{
+    n_assert(p < nShaderState::NumParameters);
+    return this->effect && this->effect->IsParameterRead(this->parameterHandles[p]);
+}
+
 void nD3D9Shader::SetBool(nShaderState::Param p, bool val)
 {
     Handle h = this->ParamHandle(p);

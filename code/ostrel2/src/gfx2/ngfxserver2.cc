@@ -353,32 +353,31 @@ void nGfxServer2::SetTransform(TransformType type, const matrix44& matrix)
 {
     n_assert(type < NumTransformTypes);
     matrix44* m = this->transforms;
-    bool updModelView = false;
-    bool updViewProjection = false;
-    bool updModelLight = false;
+    const uint modelView = Bit(ModelView) | Bit(InvModelView) | Bit(ModelViewProjection);
+    const uint modelLight = Bit(ModelLight) | Bit(InvModelLight);
     switch (type)
     {
     case Model:
+        // the model changes every draw: what depends on it is worked out
+        // when someone asks (GetTransform), which most draws' shaders never do
         m[Model] = matrix;
-        m[InvModel] = matrix;
-        m[InvModel].InvertAffine();
-        updModelView = true;
-        updModelLight = true;
+        this->staleTransforms |= Bit(InvModel) | modelView | modelLight;
         break;
     case View:
         m[View] = matrix;
         m[InvView] = matrix;
         m[InvView].InvertAffine();
-        updModelView = true;
-        updViewProjection = true;
+        m[ViewProjection] = m[View] * m[Projection];
+        this->staleTransforms |= modelView;
         break;
     case Projection:
         m[Projection] = matrix;
-        updViewProjection = true;
+        m[ViewProjection] = m[View] * m[Projection];
+        this->staleTransforms |= Bit(ModelViewProjection);
         break;
     case Light:
         m[Light] = matrix;
-        updModelLight = true;
+        this->staleTransforms |= modelLight;
         break;
     case Texture0:
     case Texture1:
@@ -390,24 +389,37 @@ void nGfxServer2::SetTransform(TransformType type, const matrix44& matrix)
     default:
         n_fatal_error("nGfxServer2::SetTransform() Trying to set read-only transform type!");
     }
-    if (updModelView)
+}
+
+void nGfxServer2::RefreshTransform(TransformType type) const
+{
+    matrix44* m = this->transforms;
+    // the same products in the same order as ever, so the numbers are too
+    switch (type)
     {
+    case InvModel:
+        m[InvModel] = m[Model];
+        m[InvModel].InvertAffine();
+        break;
+    case ModelView:
         m[ModelView] = m[Model] * m[View];
-        m[InvModelView] = m[InvView] * m[InvModel];
-    }
-    if (updViewProjection)
-    {
-        m[ViewProjection] = m[View] * m[Projection];
-    }
-    if (updModelView || updViewProjection)
-    {
-        m[ModelViewProjection] = m[ModelView] * m[Projection];
-    }
-    if (updModelLight)
-    {
+        break;
+    case InvModelView:
+        m[InvModelView] = m[InvView] * this->GetTransform(InvModel);
+        break;
+    case ModelViewProjection:
+        m[ModelViewProjection] = this->GetTransform(ModelView) * m[Projection];
+        break;
+    case ModelLight:
         m[ModelLight] = m[Model] * m[Light];
-        m[InvModelLight] = m[Light] * m[InvModel];
+        break;
+    case InvModelLight:
+        m[InvModelLight] = m[Light] * this->GetTransform(InvModel);
+        break;
+    default:
+        break;
     }
+    this->staleTransforms &= ~Bit(type);
 }
 
 void nGfxServer2::PushTransform(TransformType type, const matrix44& matrix)
@@ -431,6 +443,10 @@ const matrix44& nGfxServer2::PopTransform(TransformType type)
 const matrix44& nGfxServer2::GetTransform(TransformType type) const
 {
     n_assert(type < NumTransformTypes);
+    if (this->staleTransforms & Bit(type))
+    {
+        this->RefreshTransform(type);
+    }
     return this->transforms[type];
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -61,7 +62,69 @@ bool nMeshLoader::Open()
         this->Close();
         return false;
     }
+    this->PlanFilter();
     return true;
+}
+
+//------------------------------------------------------------------------------
+//  The kept components as runs of adjacent floats of a file vertex, worked
+//  out once: filtering then copies a run or two per vertex instead of
+//  asking every component bit of every vertex.
+//------------------------------------------------------------------------------
+void nMeshLoader::PlanFilter()
+{
+    this->numFilterRuns = 0;
+    int offset = 0;
+    for (int i = 0; i < nMesh2::NumVertexComponents; i++)
+    {
+        const int bit = 1 << i;
+        if (0 == (this->fileVertexComponents & bit))
+        {
+            continue;
+        }
+        const int width = nMesh2::GetComponentWidth(bit);
+        if (this->vertexComponents & bit)
+        {
+            FilterRun* last = this->numFilterRuns > 0 ? &this->filterRuns[this->numFilterRuns - 1] : nullptr;
+            if (last && last->first + last->count == offset)
+            {
+                last->count += width;
+            }
+            else
+            {
+                this->filterRuns[this->numFilterRuns++] = FilterRun{offset, width};
+            }
+        }
+        offset += width;
+    }
+}
+
+void nMeshLoader::FilterVertices(const float* src, int num, float* dst) const
+{
+    const int srcWidth = this->fileVertexWidth;
+    const int dstWidth = this->vertexWidth;
+    if (1 == this->numFilterRuns)
+    {
+        // the common case: one block of each vertex (say position, normal
+        // and first uv of a vertex that also has tangents)
+        const int first = this->filterRuns[0].first;
+        const size_t bytes = size_t(dstWidth) * sizeof(float);
+        for (int v = 0; v < num; v++)
+        {
+            memcpy(dst + size_t(v) * size_t(dstWidth), src + size_t(v) * size_t(srcWidth) + first, bytes);
+        }
+        return;
+    }
+    for (int v = 0; v < num; v++)
+    {
+        const float* s = src + size_t(v) * size_t(srcWidth);
+        float* d = dst + size_t(v) * size_t(dstWidth);
+        for (int r = 0; r < this->numFilterRuns; r++)
+        {
+            memcpy(d, s + this->filterRuns[r].first, size_t(this->filterRuns[r].count) * sizeof(float));
+            d += this->filterRuns[r].count;
+        }
+    }
 }
 
 void nMeshLoader::Close()
@@ -186,25 +249,8 @@ bool nMeshLoader::AddGroup(const long long values[6])
 
 int nMeshLoader::FilterVertex(const float* src, float* dst) const
 {
-    int numWritten = 0;
-    for (int i = 0; i < nMesh2::NumVertexComponents; i++)
-    {
-        const int bit = 1 << i;
-        if (0 == (this->fileVertexComponents & bit))
-        {
-            continue;
-        }
-        const int width = nMesh2::GetComponentWidth(bit);
-        if (this->vertexComponents & bit)
-        {
-            for (int k = 0; k < width; k++)
-            {
-                dst[numWritten++] = src[k];
-            }
-        }
-        src += width;
-    }
-    return numWritten;
+    this->FilterVertices(src, 1, dst);
+    return this->vertexWidth;
 }
 
 bool nMeshLoader::CheckIndex(long long value)

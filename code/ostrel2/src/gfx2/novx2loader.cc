@@ -150,8 +150,8 @@ bool nOvx2Loader::ReadVertices(void* buffer, int bufferSize)
     {
         return this->Refuse("ends inside its vertices");
     }
-    const int blockVertices = 256;
-    std::vector<float> scratch(size_t(blockVertices) * size_t(this->fileVertexWidth));
+    const int blockVertices = 4096;
+    std::vector<float> scratch(size_t(n_min(blockVertices, this->numVertices)) * size_t(this->fileVertexWidth));
     float* dst = static_cast<float*>(buffer);
     for (int first = 0; first < this->numVertices; first += blockVertices)
     {
@@ -161,10 +161,8 @@ bool nOvx2Loader::ReadVertices(void* buffer, int bufferSize)
         {
             return this->Refuse("ends inside its vertices");
         }
-        for (int i = 0; i < num; i++)
-        {
-            dst += this->FilterVertex(scratch.data() + size_t(i) * size_t(this->fileVertexWidth), dst);
-        }
+        this->FilterVertices(scratch.data(), num, dst);
+        dst += size_t(num) * size_t(this->vertexWidth);
     }
     return true;
 }
@@ -190,11 +188,21 @@ bool nOvx2Loader::ReadIndices(void* buffer, int bufferSize)
     {
         return false;
     }
+    // the largest index says whether all are in range (a loop the compiler
+    // vectorises); only a bad file is searched for the index to name
+    ushort largest = 0;
     for (int i = 0; i < this->numIndices; i++)
     {
-        if (!this->CheckIndex(indices16[i]))
+        largest = indices16[i] > largest ? indices16[i] : largest;
+    }
+    if (this->numIndices > 0 && int(largest) >= this->numVertices)
+    {
+        for (int i = 0; i < this->numIndices; i++)
         {
-            return false;
+            if (!this->CheckIndex(indices16[i]))
+            {
+                return false;
+            }
         }
     }
     if (Index32 == this->indexType)

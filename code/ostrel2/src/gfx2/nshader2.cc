@@ -43,6 +43,11 @@ bool nShader2::IsParameterUsed(nShaderState::Param /*p*/)
     return false;
 }
 
+bool nShader2::IsParameterRead(nShaderState::Param p)
+{
+    return this->IsParameterUsed(p);
+}
+
 void nShader2::SetBool(nShaderState::Param /*p*/, bool /*val*/)
 {
 }

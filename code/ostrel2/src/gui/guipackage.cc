@@ -15,6 +15,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicolorpicker", nGuiColorPicker);
     N_ADD_CLASS(ks, "nguidragbox", nGuiDragBox);
     N_ADD_CLASS(ks, "nguiformlayout", nGuiFormLayout);
+    N_ADD_CLASS(ks, "nguitabbedlayout", nGuiTabbedLayout);
+    N_ADD_CLASS(ks, "nguitexttable", nGuiTextTable);
     N_ADD_CLASS(ks, "nguislider2", nGuiSlider2);
     N_ADD_CLASS(ks, "nguiiconcanvas", nGuiIconCanvas);
     N_ADD_CLASS(ks, "nguilabel", nGuiLabel);
@@ -22,6 +24,10 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguimousecursor", nGuiMouseCursor);
     N_ADD_CLASS(ks, "nguislide", nGuiSlide);
     N_ADD_CLASS(ks, "nguiwindow", nGuiWindow);
+    N_ADD_CLASS(ks, "nguiclientwindow", nGuiClientWindow);
+    N_ADD_CLASS(ks, "nguicontextmenu", nGuiContextMenu);
+    N_ADD_CLASS(ks, "nguimessagebox", nGuiMessageBox);
+    N_ADD_CLASS(ks, "nguifiledialog", nGuiFileDialog);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
     N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
@@ -31,4 +37,8 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguitooltip", nGuiToolTip);
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
+    N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
+    N_ADD_CLASS(ks, "nguidirlister", nGuiDirLister);
+    N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
+    N_ADD_CLASS(ks, "nguiscrollbuttonlist", nGuiScrollButtonList);
 }

@@ -11,6 +11,8 @@
 #include "kernel/nkernelserver.h"
 #include "script/nscriptserver.h"
 
+#include <new>
+
 N_IMPLEMENT_CLASS_CMDS(nInputServer, "nroot")
 N_IMPLEMENT_SINGLETON(nInputServer)
 
@@ -30,6 +32,7 @@ nInputServer::~nInputServer()
 {
     n_assert2(this->numScripts == 0, "queued commands run within the frame that queued them");
     this->FlushEvents();
+    this->freeEvents.DeleteAllNodesAs<nInputEvent>();
     this->refStates.invalidate();
     this->refInput.invalidate();
     nInputMapping* mapping;
@@ -94,7 +97,14 @@ void nInputServer::ExportMouse()
 //------------------------------------------------------------------------------
 nInputEvent* nInputServer::NewEvent()
 {
-    return new nInputEvent;
+    // flushed events are reused: the devices put several every frame
+    nInputEvent* e = static_cast<nInputEvent*>(this->freeEvents.RemHead());
+    if (nullptr == e)
+    {
+        return new nInputEvent;
+    }
+    e->~nInputEvent();
+    return new (e) nInputEvent;
 }
 
 void nInputServer::LinkEvent(nInputEvent* e)
@@ -124,7 +134,11 @@ nInputEvent* nInputServer::NextEvent(const nInputEvent* e) const
 
 void nInputServer::FlushEvents()
 {
-    this->events.DeleteAllNodesAs<nInputEvent>();
+    nNode* e;
+    while (nullptr != (e = this->events.RemHead()))
+    {
+        this->freeEvents.AddTail(e);
+    }
 }
 
 void nInputServer::ObtainFocus()

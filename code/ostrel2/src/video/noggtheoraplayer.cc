@@ -69,9 +69,6 @@ bool nOggTheoraPlayer::Open()
         this->file = nullptr;
         return false;
     }
-    // every pixel's fourth byte stays 255: the conversion writes only the
-    // colour bytes
-    this->rgbBuffer.assign(size_t(this->width) * size_t(this->height) * 4, 255);
     this->frameIndex = -1;
     return nVideoPlayer::Open();
 }
@@ -83,7 +80,6 @@ void nOggTheoraPlayer::Close()
     this->file->Release();
     this->file = nullptr;
     this->ClearDecoder();
-    std::vector<uchar>().swap(this->rgbBuffer);
     nVideoPlayer::Close();
 }
 
@@ -363,8 +359,6 @@ void nOggTheoraPlayer::WriteFrameToTexture()
     planes.u = yuv.u + chromaOffset;
     planes.v = yuv.v + chromaOffset;
     planes.uvStride = yuv.uv_stride;
-    platform::video::ConvertYuvToBgra(planes, this->width, this->height, this->rgbBuffer.data(), this->width * 4);
-
     nTexture2::LockInfo lockInfo;
     if (!this->texturePtr->Lock(nTexture2::NoOverwrite, 0, lockInfo))
     {
@@ -372,11 +366,7 @@ void nOggTheoraPlayer::WriteFrameToTexture()
     }
     const int rows = n_min(this->height, this->texturePtr->GetHeight());
     const int cols = n_min(this->width, this->texturePtr->GetWidth());
-    const uchar* src = this->rgbBuffer.data();
-    uchar* dst = static_cast<uchar*>(lockInfo.surfPointer);
-    for (int row = 0; row < rows; row++)
-    {
-        memcpy(dst + row * lockInfo.surfPitch, src + row * this->width * 4, size_t(cols) * 4);
-    }
+    platform::video::ConvertYuvToBgra(planes, cols, rows, static_cast<uchar*>(lockInfo.surfPointer),
+                                      lockInfo.surfPitch);
     this->texturePtr->Unlock(0);
 }

@@ -86,6 +86,14 @@ struct Effect::Parameter
 
 struct Effect::Pass
 {
+    ~Pass()
+    {
+        for (const UniformBinding& u : this->uniforms)
+        {
+            u.value->DropReader();
+        }
+    }
+
     const EffectPassDesc* desc;
     std::unique_ptr<Program> program;  ///< null for a pass of states only
     std::vector<UniformBinding> uniforms;
@@ -264,6 +272,7 @@ bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
         if (location >= 0)
         {
             p.uniforms.push_back(UniformBinding{location, param->value, 0});
+            param->value->AddReader();
         }
     }
     uint32_t unit = 0;
@@ -291,6 +300,11 @@ bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
 EffectInfo Effect::GetDesc() const
 {
     return EffectInfo{int(this->params.size()), int(this->techniques.size())};
+}
+
+bool Effect::IsParameterRead(ParamHandle p) const
+{
+    return p && p->value->IsRead();
 }
 
 Effect::ParamHandle Effect::GetParameter(int index) const

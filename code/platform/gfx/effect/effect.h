@@ -114,6 +114,9 @@ public:
     // --- parameters ---------------------------------------------------------
     ParamHandle GetParameter(int index) const;
     ParamHandle GetParameterByName(const std::string& name) const;
+    /// a program of this effect, or (for a shared parameter) of any effect
+    /// of the pool, reads the parameter's value
+    bool IsParameterRead(ParamHandle p) const;
     Result GetParameterDesc(ParamHandle p, EffectParameterInfo* out) const;
     AnnotationHandle GetAnnotation(ParamHandle p, int index) const;
     AnnotationHandle GetAnnotationByName(ParamHandle p, const std::string& name) const;

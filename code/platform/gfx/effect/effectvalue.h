@@ -74,7 +74,16 @@ public:
     /// Raised on every change; never 0.
     uint64_t Version() const { return this->version; }
 
+    /// Programs whose uniforms read the value (a shared value may be read by
+    /// programs of several effects, or by none): setters may skip work for
+    /// a value nobody reads.
+    bool IsRead() const { return this->readers > 0; }
+    void AddReader() const { ++this->readers; }
+    void DropReader() const { --this->readers; }
+
 private:
+    mutable int readers = 0;
+
     int Size() const { return int(this->floats.size() + this->ints.size()); }
     /// Stores component i; true when its bits changed.
     bool Put(int index, double v);

@@ -273,7 +273,12 @@ void GLDevice::MakeSurfaces()
     d.pool = Pool::Default;
     d.width = this->presentParams.backBufferWidth;
     d.height = this->presentParams.backBufferHeight;
-    this->backBuffer.reset(new GLSurface(this, d, glFormat.internalFormat, false));
+    this->windowFormat = WindowFormat::Unknown;
+    this->windowRefused = false;
+    this->onWindow = this->WindowCanHold(d.format);
+    this->windowDepthCurrent = true;
+    this->ownDepthCurrent = true;
+    this->backBuffer.reset(new GLSurface(this, d, glFormat.internalFormat, false, this->onWindow));
     if (this->presentParams.enableAutoDepthStencil &&
         GetGLFormat(this->presentParams.autoDepthStencilFormat, this->s3tc, &glFormat) && glFormat.depth)
     {
@@ -281,6 +286,213 @@ void GLDevice::MakeSurfaces()
         d.usage = UsageDepthStencil;
         this->autoDepthStencil.reset(new GLSurface(this, d, glFormat.internalFormat, false));
     }
+}
+
+bool GLDevice::WindowCanHold(Format backBufferFormat)
+{
+    const PresentParams& pp = this->presentParams;
+    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused)
+    {
+        // a copying swap keeps the back buffer: only our own one does
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    this->context->DrawableSize(&w, &h);
+    if (uint32_t(w) != pp.backBufferWidth || uint32_t(h) != pp.backBufferHeight)
+    {
+        return false;
+    }
+    if (this->windowFormat == WindowFormat::Unknown)
+    {
+        this->windowFormat = this->WindowFormatFits(backBufferFormat) ? WindowFormat::Fits : WindowFormat::Differs;
+    }
+    return this->windowFormat == WindowFormat::Fits;
+}
+
+bool GLDevice::WindowFormatFits(Format backBufferFormat) const
+{
+    const PresentParams& pp = this->presentParams;
+    if (backBufferFormat != Format::X8R8G8B8 && backBufferFormat != Format::A8R8G8B8)
+    {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto bits = [](GLenum attachment, GLenum size) {
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        GLint value = 0;
+        if (type != GL_NONE)
+        {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &value);
+        }
+        return value;
+    };
+    // an X8 back buffer's alpha reads as one on a window without alpha, as
+    // it does in Direct3D
+    bool ok = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+              bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+              bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+              (backBufferFormat == Format::X8R8G8B8 || bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8);
+    if (ok && pp.enableAutoDepthStencil)
+    {
+        // the window's depth buffer is the automatic one's twin: same bits
+        const Format ds = pp.autoDepthStencilFormat;
+        ok = (ds == Format::D24S8 || ds == Format::D24X8) && bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+             bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == GLint(StencilBits(ds));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, this->windowBound ? 0 : this->framebuffer);
+    return ok;
+}
+
+void GLDevice::EnterWindow()
+{
+    assert(!this->onWindow && "the back buffer enters the window once");
+    // our framebuffer lets go of the renderbuffer before it goes
+    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    for (uint32_t i = 0; i < MaxRenderTargets; ++i)
+    {
+        if (this->attached[i] == this->backBuffer.get())
+        {
+            this->Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, nullptr);
+            this->attached[i] = nullptr;
+        }
+    }
+    this->backBuffer->MoveOntoWindow();
+    this->onWindow = true;
+    this->windowDepthCurrent = false;
+    this->ownDepthCurrent = true;
+    this->state.targetsDirty = true;
+}
+
+void GLDevice::LeaveWindow()
+{
+    assert(this->onWindow && "only a back buffer on the window leaves it");
+    const GLint w = GLint(this->backBuffer->Width());
+    const GLint h = GLint(this->backBuffer->Height());
+    // the depths go first, while the window's are still there to copy
+    this->SyncDepth(false);
+    this->windowRefused = true;
+    this->backBuffer->MoveOffWindow();
+    // what the frame drew so far comes along, turned so that row 0 is the top
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, this->drawFramebuffer);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              this->backBuffer->Renderbuffer());
+    GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    this->onWindow = false;
+    this->BindDrawTarget(false);
+    this->state.renderStatesDirty = true;
+    this->state.targetsDirty = true;
+}
+
+void GLDevice::SyncDepth(bool toWindow)
+{
+    if (!this->onWindow || !this->autoDepthStencil || (toWindow ? this->windowDepthCurrent : this->ownDepthCurrent))
+    {
+        return;
+    }
+    const GLint w = GLint(this->autoDepthStencil->Width());
+    const GLint h = GLint(this->autoDepthStencil->Height());
+    const bool stencil = StencilBits(this->autoDepthStencil->GetFormat()) > 0;
+    // the helper framebuffer holds the depth surface alone, so that no
+    // smaller colour target cuts the copy
+    const GLuint helper = toWindow ? this->readFramebuffer : this->drawFramebuffer;
+    const GLenum helperTarget = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
+    glBindFramebuffer(helperTarget, helper);
+    glFramebufferRenderbuffer(helperTarget, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, this->autoDepthStencil->Renderbuffer());
+    if (toWindow)
+    {
+        glReadBuffer(GL_NONE);
+    }
+    else
+    {
+        glDrawBuffer(GL_NONE);
+    }
+    glBindFramebuffer(toWindow ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    // the window's rows run bottom first
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_DEPTH_BUFFER_BIT | (stencil ? GL_STENCIL_BUFFER_BIT : 0),
+                      GL_NEAREST);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(helperTarget, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    (toWindow ? this->windowDepthCurrent : this->ownDepthCurrent) = true;
+    this->BindDrawTarget(this->windowBound);
+    this->state.renderStatesDirty = true;
+    this->state.scissorDirty = true;
+}
+
+void GLDevice::DepthUsed(bool reads, bool writes)
+{
+    if (!this->onWindow || this->state.depthStencil != this->autoDepthStencil.get() || !this->autoDepthStencil)
+    {
+        return;
+    }
+    if (reads)
+    {
+        this->SyncDepth(this->windowBound);
+    }
+    if (writes)
+    {
+        // the other copy is out of date now
+        (this->windowBound ? this->ownDepthCurrent : this->windowDepthCurrent) = false;
+    }
+}
+
+bool GLDevice::TargetsAreWindow() const
+{
+    for (uint32_t i = 1; i < MaxRenderTargets; ++i)
+    {
+        if (this->state.renderTargets[i])
+        {
+            return false;
+        }
+    }
+    const Surface* ds = this->state.depthStencil;
+    return this->state.renderTargets[0] == this->backBuffer.get() &&
+           (ds == nullptr || ds == this->autoDepthStencil.get());
+}
+
+bool GLDevice::TargetsUseWindow() const
+{
+    for (uint32_t i = 0; i < MaxRenderTargets; ++i)
+    {
+        if (this->state.renderTargets[i] == this->backBuffer.get())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GLDevice::BindDrawTarget(bool window)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : this->framebuffer);
+    if (window != this->windowBound)
+    {
+        // The window's row 0 is its bottom row: the lower-left origin turns
+        // the picture upright there (facing follows the clip origin, so the
+        // winding stays).
+        glClipControl(window ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        this->windowBound = window;
+        this->state.viewportDirty = true;
+        this->state.scissorDirty = true;
+    }
+}
+
+int32_t GLDevice::TargetY(int32_t top, int32_t height) const
+{
+    return this->windowBound ? int32_t(this->backBuffer->Height()) - top - height : top;
 }
 
 void GLDevice::SimulateLoss(uint32_t lostChecks)
@@ -302,6 +514,7 @@ void GLDevice::InvalidateGLState()
     glBindBufferBase(GL_UNIFORM_BUFFER, LightBlockBinding, this->lightBlock);
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(FrontFace);
+    this->windowBound = false;
     this->boundVertexArray = nullptr;
     this->boundProgram = ~0u;
     for (auto& entry : this->vertexArrays)
@@ -372,6 +585,21 @@ Result GLDevice::Present()
         glFlush();
         return Result::Ok;
     }
+    if (this->onWindow)
+    {
+        this->context->Swap();
+        if (!this->WindowCanHold(this->presentParams.backBufferFormat))
+        {
+            // the window was resized: later frames scale into it; the
+            // discarded frame needs no copy
+            this->SyncDepth(false);
+            this->backBuffer->MoveOffWindow();
+            this->onWindow = false;
+            this->BindDrawTarget(false);
+            this->state.targetsDirty = true;
+        }
+        return Result::Ok;
+    }
     int w = 0;
     int h = 0;
     this->context->DrawableSize(&w, &h);
@@ -384,8 +612,15 @@ Result GLDevice::Present()
     glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                       (bw == w && bh == h) ? GL_NEAREST : GL_LINEAR);
     this->context->Swap();
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
+    // the window may have taken the back buffer's size by now (a window is
+    // often sized after the device is made): the discarded frame needs no
+    // copy
+    if (this->WindowCanHold(this->presentParams.backBufferFormat))
+    {
+        this->EnterWindow();
+    }
     return Result::Ok;
 }
 
@@ -538,6 +773,19 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 bool GLDevice::BindForBlit(GLenum target, GLuint fb, Surface* surface)
 {
+    if (this->onWindow && surface == this->backBuffer.get())
+    {
+        glBindFramebuffer(target, 0);
+        if (target == GL_READ_FRAMEBUFFER)
+        {
+            glReadBuffer(GL_BACK);
+        }
+        else
+        {
+            glDrawBuffer(GL_BACK);
+        }
+        return true;
+    }
     glBindFramebuffer(target, fb);
     this->Attach(target, GL_COLOR_ATTACHMENT0, surface);
     if (target == GL_READ_FRAMEBUFFER)
@@ -567,13 +815,25 @@ Result GLDevice::ReadRenderTarget(Surface* renderTarget, Surface* destination)
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, GLsizei(renderTarget->Width()), GLsizei(renderTarget->Height()), glFormat.format,
                      glFormat.type, destination->MemoryData());
+        if (this->onWindow && renderTarget == this->backBuffer.get())
+        {
+            // the window's rows come bottom first
+            const size_t rows = renderTarget->Height();
+            const size_t rowBytes = destination->MemorySize() / rows;
+            uint8_t* data = destination->MemoryData();
+            for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+            {
+                std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+            }
+        }
         FillUnusedAlpha(destination->GetFormat(), destination->MemoryData(), destination->MemorySize());
     }
     else
     {
         r = Result::Fail;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
+    this->state.targetsDirty = true;
     return r;
 }
 
@@ -590,21 +850,41 @@ Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const R
     {
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+        // rectangles on the window count their rows from its bottom
+        const GLint h = GLint(this->backBuffer->Height());
+        const bool sourceOnWindow = this->onWindow && source == this->backBuffer.get();
+        const bool destOnWindow = this->onWindow && dest == this->backBuffer.get();
+        glBlitFramebuffer(s.left, sourceOnWindow ? h - s.top : s.top, s.right, sourceOnWindow ? h - s.bottom : s.bottom,
+                          d.left, destOnWindow ? h - d.top : d.top, d.right, destOnWindow ? h - d.bottom : d.bottom,
+                          GL_COLOR_BUFFER_BIT,
                           filter == TextureFilter::Point || filter == TextureFilter::None ? GL_NEAREST : GL_LINEAR);
     }
     else
     {
         r = Result::Fail;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    this->BindDrawTarget(false);
+    this->state.targetsDirty = true;
     this->state.renderStatesDirty = true;
     return r;
 }
 
 void GLDevice::ApplyTargets()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, this->framebuffer);
+    if (this->onWindow)
+    {
+        if (this->TargetsAreWindow())
+        {
+            this->BindDrawTarget(true);
+            this->state.targetsDirty = false;
+            return;
+        }
+        if (this->TargetsUseWindow())
+        {
+            this->LeaveWindow();
+        }
+    }
+    this->BindDrawTarget(false);
     GLenum buffers[MaxRenderTargets];
     for (uint32_t i = 0; i < MaxRenderTargets; ++i)
     {
@@ -634,7 +914,7 @@ void GLDevice::ApplyTargets()
 void GLDevice::ApplyViewport()
 {
     const Viewport& v = this->state.viewport;
-    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    glViewport(GLint(v.x), this->TargetY(int32_t(v.y), int32_t(v.height)), GLsizei(v.width), GLsizei(v.height));
     glDepthRange(v.minZ, v.maxZ);
     this->state.viewportDirty = false;
 }
@@ -642,7 +922,8 @@ void GLDevice::ApplyViewport()
 void GLDevice::ApplyScissor()
 {
     const Rect& r = this->state.scissorRect;
-    glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+    const int32_t height = std::max(0, r.bottom - r.top);
+    glScissor(r.left, this->TargetY(r.top, height), std::max(0, r.right - r.left), height);
     this->state.scissorDirty = false;
 }
 
@@ -901,6 +1182,14 @@ bool GLDevice::ApplyForDraw(GLuint upVertices, uint32_t upStride, GLuint upIndic
     {
         this->ApplyTargets();
     }
+    if (this->onWindow)
+    {
+        const uint32_t* rs = this->state.renderStates;
+        const bool depthTest = rs[uint32_t(RenderState::ZEnable)] != ZBufferFalse;
+        const bool stencilTest = rs[uint32_t(RenderState::StencilEnable)] != 0;
+        this->DepthUsed(depthTest || stencilTest,
+                        (depthTest && rs[uint32_t(RenderState::ZWriteEnable)]) || stencilTest);
+    }
     if (this->state.viewportDirty)
     {
         this->ApplyViewport();
@@ -975,8 +1264,18 @@ void GLDevice::ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t 
         right = std::min(right, s.right);
         bottom = std::min(bottom, s.bottom);
     }
+    if ((clearFlags & (ClearZBuffer | ClearStencil)) && this->autoDepthStencil)
+    {
+        // a clear of every depth and stencil value needs nothing of before
+        const Surface* ds = this->autoDepthStencil.get();
+        const bool whole = left <= 0 && top <= 0 && right >= int32_t(ds->Width()) && bottom >= int32_t(ds->Height()) &&
+                           (clearFlags & ClearZBuffer) &&
+                           ((clearFlags & ClearStencil) || StencilBits(ds->GetFormat()) == 0);
+        this->DepthUsed(!whole, true);
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    const int32_t height = std::max(0, bottom - top);
+    glScissor(left, this->TargetY(top, height), std::max(0, right - left), height);
     GLbitfield bits = 0;
     if (clearFlags & ClearTarget)
     {

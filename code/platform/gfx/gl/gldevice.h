@@ -3,11 +3,25 @@
 //------------------------------------------------------------------------------
 //  The OpenGL 3.3 core device.
 //
-//  The back buffer is a renderbuffer of the present parameters' size behind
-//  a framebuffer object; every target renders through that framebuffer.
-//  Present blits it to the window (flipped: our row 0 is the top) when
-//  there is one. Clip control is upper-left / zero-to-one, so images are
-//  never flipped elsewhere.
+//  On a window whose drawable has the back buffer's size, colour and depth
+//  formats (and a discarding swap effect), the back buffer is the window's
+//  own framebuffer: frames render straight into it and Present only swaps.
+//  The automatic depth-stencil surface is a renderbuffer whose twin is the
+//  window's depth buffer: the window's serves while the back buffer is the
+//  target, the renderbuffer under other targets, and the device copies one
+//  into the other only when a draw or clear reads depths the other one
+//  wrote. The first time the back buffer is asked for beside another
+//  target or depth surface, it moves, contents and all, into a
+//  renderbuffer until the next Reset. A window that is not (yet) of the
+//  back buffer's size takes it at the first Present that finds it so, and
+//  gives it back at the first Present that finds it resized.
+//
+//  Otherwise (and always headless) the back buffer is a renderbuffer of the
+//  present parameters' size behind a framebuffer object; every target
+//  renders through that framebuffer, and Present blits it to the window
+//  (flipped: our row 0 is the top) when there is one. Clip control is
+//  upper-left / zero-to-one there, so images are never flipped; on the
+//  window it is lower-left, with viewport and scissor mirrored.
 //
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
@@ -43,6 +57,8 @@ public:
     /// TestCooperativeLevel, then DeviceNotReset until Reset.
     void SimulateLoss(uint32_t lostChecks);
     bool IsLost() const { return this->lost; }
+    /// the back buffer is the window's own framebuffer
+    bool RendersToWindow() const { return this->onWindow; }
     /// Other code used the context directly: forget every binding the device
     /// remembers, so the next draw sets all of them again.
     void InvalidateGLState();
@@ -110,6 +126,34 @@ private:
     };
 
     void MakeSurfaces();
+    /// whether the window's framebuffer can be the back buffer of the present
+    /// parameters now (its size, the swap effect, its format)
+    bool WindowCanHold(Format backBufferFormat);
+    /// the window's colour and depth bits are those of the back buffer and
+    /// the automatic depth-stencil surface
+    bool WindowFormatFits(Format backBufferFormat) const;
+    /// the back buffer becomes the window's framebuffer (after a Present:
+    /// nothing of the discarded frame is kept)
+    void EnterWindow();
+    /// moves the back buffer off the window into a renderbuffer, with what
+    /// it holds
+    void LeaveWindow();
+    /// brings the window's depth buffer (true) or the automatic depth-stencil
+    /// renderbuffer up to date with the other, when it is not
+    void SyncDepth(bool toWindow);
+    /// a draw or clear on the bound targets reads and/or writes depths or
+    /// stencil values: the copy it uses is synced first, the other is stale
+    /// after a write
+    void DepthUsed(bool reads, bool writes);
+    /// the targets are the window's framebuffer alone
+    bool TargetsAreWindow() const;
+    /// the targets use a surface of the window's framebuffer
+    bool TargetsUseWindow() const;
+    /// binds the window's framebuffer (true) or ours for drawing, with the
+    /// clip origin and winding that keep our row 0 at the top
+    void BindDrawTarget(bool window);
+    /// a y coordinate of our target space in the bound framebuffer's
+    int32_t TargetY(int32_t top, int32_t height) const;
     /// Applies the dirty state before drawing; false when nothing can be drawn.
     bool ApplyForDraw(GLuint upVertexBuffer, uint32_t upStride, GLuint upIndexBuffer);
     void ApplyTargets();
@@ -129,6 +173,22 @@ private:
     bool s3tc;
     bool lost = false;
     uint32_t lostChecksLeft = 0;
+    bool onWindow = false;
+    /// the render path asked for the back buffer beyond what the window
+    /// serves: it stays off the window until the next Reset
+    bool windowRefused = false;
+    enum class WindowFormat
+    {
+        Unknown,
+        Fits,
+        Differs,
+    };
+    WindowFormat windowFormat = WindowFormat::Unknown;
+    /// the window's framebuffer is bound for drawing
+    bool windowBound = false;
+    /// which of the twins hold the automatic depth-stencil's contents
+    bool windowDepthCurrent = true;
+    bool ownDepthCurrent = true;
 
     std::unique_ptr<GLSurface> backBuffer;
     std::unique_ptr<GLSurface> autoDepthStencil;

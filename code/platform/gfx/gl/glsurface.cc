@@ -4,18 +4,43 @@ namespace platform
 {
 namespace gfx
 {
-GLSurface::GLSurface(Device* device, const SurfaceDesc& desc, GLenum internalFormat, bool countsForReset)
-    : Surface(device, desc, false, countsForReset)
+GLSurface::GLSurface(Device* device, const SurfaceDesc& desc, GLenum internalFormat, bool countsForReset,
+                     bool onWindow)
+    : Surface(device, desc, false, countsForReset), internalFormat(internalFormat)
 {
+    if (!onWindow)
+    {
+        this->MoveOffWindow();
+    }
+}
+
+void GLSurface::MoveOffWindow()
+{
+    if (this->renderbuffer)
+    {
+        return;
+    }
     glGenRenderbuffers(1, &this->renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, this->renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GLsizei(desc.width), GLsizei(desc.height));
+    glRenderbufferStorage(GL_RENDERBUFFER, this->internalFormat, GLsizei(this->Width()), GLsizei(this->Height()));
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GLSurface::MoveOntoWindow()
+{
+    if (this->renderbuffer)
+    {
+        glDeleteRenderbuffers(1, &this->renderbuffer);
+        this->renderbuffer = 0;
+    }
 }
 
 GLSurface::~GLSurface()
 {
-    glDeleteRenderbuffers(1, &this->renderbuffer);
+    if (this->renderbuffer)
+    {
+        glDeleteRenderbuffers(1, &this->renderbuffer);
+    }
 }
 }
 }

@@ -2,7 +2,9 @@
 #define PLATFORM_GFX_GL_GLSURFACE_H
 //------------------------------------------------------------------------------
 //  A standalone render target or depth-stencil surface of the GL device: a
-//  GL renderbuffer (the back buffer is one).
+//  GL renderbuffer. The back buffer and the automatic depth-stencil surface
+//  may instead be the window's own framebuffer (no renderbuffer) until the
+//  device moves them off it.
 //------------------------------------------------------------------------------
 #include "platform/gfx/gl/glinc.h"
 #include "platform/gfx/surface.h"
@@ -14,11 +16,19 @@ namespace gfx
 class GLSurface : public Surface
 {
 public:
-    GLSurface(Device* device, const SurfaceDesc& desc, GLenum internalFormat, bool countsForReset);
+    GLSurface(Device* device, const SurfaceDesc& desc, GLenum internalFormat, bool countsForReset,
+              bool onWindow = false);
     ~GLSurface() override;
     GLuint Renderbuffer() const { return this->renderbuffer; }
+    /// part of the window's framebuffer: it has no renderbuffer
+    bool OnWindow() const { return this->renderbuffer == 0; }
+    /// gives a surface on the window a renderbuffer of its own
+    void MoveOffWindow();
+    /// drops the renderbuffer: the surface is the window's framebuffer
+    void MoveOntoWindow();
 
 private:
+    GLenum internalFormat;
     GLuint renderbuffer = 0;
 };
 }

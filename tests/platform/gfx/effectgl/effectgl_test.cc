@@ -147,6 +147,29 @@ TEST_F(EffectGLTest, ACompileErrorNamesTheEffectFileAndLine)
     EXPECT_NE(errors.find("undeclaredThing"), std::string::npos) << errors;
 }
 
+// A shared value counts as read while a linked program of any effect of
+// the pool reads it: the engine skips working out the others
+TEST_F(EffectGLTest, SharedValuesAreReadWhileAProgramReadsThem)
+{
+    const std::string declarations = "shared float4x4 Model;\nshared float4x4 InvModel;\n";
+    Effect* declares = this->Load("declares.fx", nullptr, declarations + "technique t0 { pass p0 { } }\n");
+    ASSERT_TRUE(declares);
+    const Effect::ParamHandle model = declares->GetParameterByName("Model");
+    const Effect::ParamHandle invModel = declares->GetParameterByName("InvModel");
+    EXPECT_FALSE(declares->IsParameterRead(model));
+
+    const std::string reader = declarations +
+        "technique t0\n{\n    pass p0\n    {\n"
+        "        vertex { void main() { gl_Position = Model * vec4(1.0); } }\n"
+        "        fragment { void main() { gfx_Color0 = vec4(1.0); } }\n    }\n}\n";
+    ASSERT_TRUE(this->Load("reader.fx", nullptr, reader));
+    EXPECT_TRUE(declares->IsParameterRead(model)) << "read through the other effect's program";
+    EXPECT_FALSE(declares->IsParameterRead(invModel)) << "declared, but no program reads it";
+
+    this->effects.pop_back();
+    EXPECT_FALSE(declares->IsParameterRead(model)) << "its reader is gone";
+}
+
 TEST_F(EffectGLTest, ShapeDrawsMatDiffuseLitByTheSharedLight)
 {
     Effect* shared = this->Load("shared.fx");
