@@ -2,29 +2,20 @@
 //  A HUD frame: 62 widgets in the user root window (40 labels on two
 //  textures in three colours, 20 text labels whose texts change every
 //  frame, two colour labels whose colours change every frame), one mouse
-//  move and a click; the GUI's Trigger and Render on a gfx double that
-//  keeps vertices in memory and counts its draws, and the heap allocations
-//  of a frame.
+//  move and a click; the GUI's Trigger and Render inside a scene of the
+//  Direct3D 9 server over the null device, which keeps no record and counts
+//  the draws of the brushes and the texts, and the heap allocations of a
+//  frame.
 //------------------------------------------------------------------------------
-#include "audio3/directsoundpackage.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/nfont2.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nmesh2.h"
-#include "gfx2/nshader2.h"
-#include "gfx2/ntexture2.h"
-#include "gui/guipackage.h"
+#include "file/nfileserver2.h"
 #include "gui/nguicolorlabel.h"
 #include "gui/nguilabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
-#include "input/directinput8package.h"
 #include "input/ninputserver.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
-#include "resource/nresourceserver.h"
 #include "script/nscriptserver.h"
+#include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
@@ -32,128 +23,33 @@
 #include <string>
 #include <vector>
 
-class nBenchGfxServer : public nGfxServer2
-{
-public:
-    nBenchGfxServer()
-    {
-        this->mode.SetWidth(1024);
-        this->mode.SetHeight(768);
-    }
-    nMesh2* NewMesh(const nString& name) override { return New<nMesh2>("nbenchmesh", name, nResource::Mesh); }
-    nTexture2* NewTexture(const nString& name) override
-    {
-        return New<nTexture2>("nbenchtexture", name, nResource::Texture);
-    }
-    nShader2* NewShader(const nString& name) override { return New<nShader2>("nbenchshader", name, nResource::Shader); }
-    nFont2* NewFont(const nString& name, const nFontDesc& desc) override
-    {
-        nFont2* font = New<nFont2>("nbenchfont", name, nResource::Font);
-        font->SetFontDesc(desc);
-        return font;
-    }
-    void SetDisplayMode(const nDisplayMode2& m) override { this->mode = m; }
-    const nDisplayMode2& GetDisplayMode() const override { return this->mode; }
-    void DrawNS(PrimitiveType) override { this->draws++; }
-    void Text(const nString&, const vector4&, const rectangle&, uint, bool) override { this->texts++; }
-
-    nDisplayMode2 mode;
-    int draws = 0;
-    int texts = 0;
-
-private:
-    template <class T> T* New(const char* cl, const nString& name, nResource::Type type)
-    {
-        return static_cast<T*>(this->refResource->NewResource(cl, name, type));
-    }
-};
-
-/// loads at once; the mesh keeps its vertices in memory
-template <class BASE> class nBenchResource : public BASE
-{
-protected:
-    ~nBenchResource() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->SetState(nResource::Valid);
-        return true;
-    }
-    void UnloadResource() override { this->SetState(nResource::Unloaded); }
-};
-
-class nBenchMesh : public nBenchResource<nMesh2>
-{
-public:
-    float* LockVertices() override
-    {
-        this->vertices.resize(size_t(this->GetNumVertices() * this->GetVertexWidth()));
-        return this->vertices.data();
-    }
-    std::vector<float> vertices;
-};
-
-class nBenchTexture : public nBenchResource<nTexture2>
-{
-protected:
-    bool LoadResource() override
-    {
-        this->SetWidth(256);
-        this->SetHeight(256);
-        return nBenchResource<nTexture2>::LoadResource();
-    }
-};
-
-class nBenchShader : public nBenchResource<nShader2>
-{
-public:
-    bool IsParameterUsed(nShaderState::Param) override { return true; }
-    int Begin(bool) override { return 1; }
-};
-
-class nBenchFont : public nBenchResource<nFont2>
-{
-};
-
-N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
-N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nBenchTexture, "ntexture2")
-N_IMPLEMENT_CLASS(nBenchShader, "nshader2")
-N_IMPLEMENT_CLASS(nBenchFont, "nfont2")
-
 namespace
 {
-void BenchPackage(nKernelServer* ks)
+enginescene::Options HudOptions()
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-    DirectSoundPackage(ks);
-    GuiPackage(ks);
-    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
-    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
-    N_ADD_MODULE(ks, "nbenchtexture", nBenchTexture);
-    N_ADD_MODULE(ks, "nbenchshader", nBenchShader);
-    N_ADD_MODULE(ks, "nbenchfont", nBenchFont);
+    enginescene::Options options;
+    options.width = 1024;
+    options.height = 768;
+    return options;
 }
 }
 
 static void BM_HudFrame(benchmark::State& state)
 {
-    nKernelServer ks;
-    ks.AddPackage(BenchPackage);
-    ks.New("nresourceserver", "/sys/servers/resource");
-    nBenchGfxServer* gfx = static_cast<nBenchGfxServer*>(ks.New("nbenchgfxserver", "/sys/servers/gfx"));
-    nInputServer* input = static_cast<nInputServer*>(ks.New("ninputserver", "/sys/servers/input"));
-    nScriptServer* script = static_cast<nScriptServer*>(ks.New("ntclserver", "/sys/servers/script"));
+    enginescene::World world({nServerTable::Gui}, HudOptions());
+    nKernelServer& ks = *world.ks;
+    world.File("hud_a.png", enginescene::Texture(64, 16));
+    world.File("hud_b.png", enginescene::Texture(32, 32));
+    world.File("playerHealth.png", enginescene::Texture(16, 16));
+    world.File("enemyHealth.png", enginescene::Texture(16, 16));
+    nFileServer2::Instance()->SetAssign("tex", (world.dir + "/").c_str());
+    world.OpenDisplay();
+    nGfxServer2* gfx = world.gfx;
+    nInputServer* input = world.world.Get<nInputServer>(nServerTable::Input);
+    nScriptServer* script = world.world.Get<nScriptServer>(nServerTable::Script);
     nString result;
     script->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
-    nGuiServer* gui = static_cast<nGuiServer*>(ks.New("nguiserver", "/sys/servers/gui"));
+    nGuiServer* gui = world.world.Get<nGuiServer>(nServerTable::Gui);
     gui->Open();
 
     nGuiSkin* skin = gui->NewSkin("hud");
@@ -195,16 +91,17 @@ static void BM_HudFrame(benchmark::State& state)
         const std::string path = std::string("/res/gui/UserRootWindow/") + name;
         nGuiColorLabel* label = static_cast<nGuiColorLabel*>(ks.New("nguicolorlabel", path.c_str()));
         label->SetRect(rectangle(0.1f, 0.9f, 0.4f, 0.95f));
-        label->SetTextureName(name);
+        label->SetTextureName(("tex:" + std::string(name) + ".png").c_str());
         label->Show();
         health.push_back(label);
     }
 
     double time = 10.0;
     int frame = 0;
-    gfx->draws = 0;
-    gfx->texts = 0;
     long allocations = 0;
+    gfx->BeginFrame();
+    gfx->BeginScene();
+    const uint32_t drawsBefore = world.NullDevice()->NumDrawCalls();
     for (auto _ : state)
     {
         // the input server's events are the harness's, not the GUI's
@@ -237,9 +134,12 @@ static void BM_HudFrame(benchmark::State& state)
         allocations += heapcount::Allocations().load() - allocationsBefore;
         frame++;
     }
+    const uint32_t draws = world.NullDevice()->NumDrawCalls() - drawsBefore;
+    gfx->EndScene();
+    gfx->PresentScene();
+    gfx->EndFrame();
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
-    state.counters["draws/frame"] = double(gfx->draws) / double(state.iterations());
-    state.counters["texts/frame"] = double(gfx->texts) / double(state.iterations());
+    state.counters["draws/frame"] = double(draws) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * 62);
     gui->Close();
 }
