@@ -16,8 +16,6 @@
 #include "gfx2/nd3d9server.h"
 #include "kernel/ndefaultloghandler.h"
 #include "kernel/nkernelserver.h"
-#include "platform/gfx/d3dx/image.h"
-#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "scene/nsceneserver.h"
 #include "support/ostrel2/engineworld.h"
@@ -27,7 +25,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace enginescene
 {
@@ -80,23 +77,6 @@ inline std::string DrawPass(std::initializer_list<const char*> aliases)
         pass += std::string("        <Sequence shader=\"") + alias + "\"/>\n";
     }
     return pass + "      </Phase>\n    </Pass>";
-}
-
-/// the bytes of a blank A8R8G8B8 texture file of the size (DDS, which the
-/// loader finds by its content whatever the name says)
-inline std::string Texture(int width, int height)
-{
-    namespace d3dx = platform::d3dx;
-    d3dx::Image image;
-    std::string error;
-    std::vector<unsigned char> bytes;
-    if (!image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, width, height, 1, 1, &error) ||
-        !d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::DDS, &bytes, &error))
-    {
-        fprintf(stderr, "benchmark world: a texture cannot be made: %s\n", error.c_str());
-        abort();
-    }
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class World

@@ -38,10 +38,10 @@ static void BM_HudFrame(benchmark::State& state)
 {
     enginescene::World world({nServerTable::Gui}, HudOptions());
     nKernelServer& ks = *world.ks;
-    world.File("hud_a.png", enginescene::Texture(64, 16));
-    world.File("hud_b.png", enginescene::Texture(32, 32));
-    world.File("playerHealth.png", enginescene::Texture(16, 16));
-    world.File("enemyHealth.png", enginescene::Texture(16, 16));
+    world.File("hud_a.png", engineworld::TextureFile(64, 16));
+    world.File("hud_b.png", engineworld::TextureFile(32, 32));
+    world.File("playerHealth.png", engineworld::TextureFile(16, 16));
+    world.File("enemyHealth.png", engineworld::TextureFile(16, 16));
     nFileServer2::Instance()->SetAssign("tex", (world.dir + "/").c_str());
     world.OpenDisplay();
     nGfxServer2* gfx = world.gfx;

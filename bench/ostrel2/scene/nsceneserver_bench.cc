@@ -62,9 +62,7 @@ public:
         this->world.OpenScene(enginescene::RenderPath(enginescene::DrawPass({"solid", "alpha"})));
         this->ks = this->world.ks;
         this->scene = static_cast<nBenchSceneServer*>(this->world.scene);
-        meshfiles::Mesh cube = meshfiles::Cube();
-        cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
-        this->world.File("cube.ovx2", meshfiles::Ovx2(cube));
+        this->world.File("cube.ovx2", meshfiles::Ovx2(meshfiles::WholeCube()));
 
         std::vector<nSceneNode*> trees;
         for (int t = 0; t < NumTrees; t++)

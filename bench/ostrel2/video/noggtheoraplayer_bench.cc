@@ -72,7 +72,7 @@ static void BM_DecodeFrame640x480(benchmark::State& state)
     enginescene::World world({nServerTable::Gfx});
     world.OpenDisplay();
     // a texture of the video's size, from a blank picture
-    world.File("frames.dds", enginescene::Texture(Width, Height));
+    world.File("frames.dds", engineworld::TextureFile(Width, Height));
     nTexture2* texture = world.gfx->NewTexture("frames");
     texture->SetFilename("bench:frames.dds");
     if (!texture->Load())

@@ -62,6 +62,24 @@ nRenderContext* ParticleNodeTest::NewContext(nSceneNode* node, float time)
     return ctx;
 }
 
+nRenderContext* ParticleNodeTest::NewContextWithout(nSceneNode* node, const char* missing)
+{
+    nVariableServer* vs = nVariableServer::Instance();
+    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
+    nRenderContext* ctx = this->contexts.back().get();
+    ctx->SetRootNode(node);
+    if (0 == strcmp(missing, "wind"))
+    {
+        ctx->AddVariable(nVariable(vs->GetVariableHandle("time"), 1.0f));
+    }
+    else
+    {
+        ctx->AddVariable(nVariable(vs->GetVariableHandle("wind"), nFloat4{0.0f, 0.0f, 0.0f, 0.0f}));
+    }
+    node->RenderContextCreated(ctx);
+    return ctx;
+}
+
 void ParticleNodeTest::SetTime(nRenderContext* ctx, float time)
 {
     ctx->GetVariable(nVariableServer::Instance()->GetVariableHandle("time"))->SetFloat(time);

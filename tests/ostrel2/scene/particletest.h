@@ -34,6 +34,9 @@ protected:
     }
     /// a render context of the node with "time" and "wind", announced to it
     nRenderContext* NewContext(nSceneNode* node, float time = 0.0f);
+    /// a context of the node with "time" 1 and no wind, or with wind and
+    /// no "time" (missing: the one it lacks), announced to the node
+    nRenderContext* NewContextWithout(nSceneNode* node, const char* missing);
     void SetTime(nRenderContext* ctx, float time);
     /// the vertices the last draw of a particle mesh read (the base name
     /// "particle_" or "particle2_")

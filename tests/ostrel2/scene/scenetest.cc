@@ -4,8 +4,6 @@
 #include "scenetest.h"
 
 #include "file/nfileserver2.h"
-#include "platform/gfx/d3dx/image.h"
-#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
@@ -73,15 +71,6 @@ std::string EffectText(const std::string& declarations, int passes)
                 "    }\n";
     }
     return text + "}\n";
-}
-
-/// the cube of the mesh tests as one group of its 12 triangles and 18
-/// edges: a closed volume a shadow caster takes
-meshfiles::Mesh CasterCube()
-{
-    meshfiles::Mesh cube = meshfiles::Cube();
-    cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
-    return cube;
 }
 }
 
@@ -230,7 +219,7 @@ void SceneTest::SetUp()
     fs->SetAssign("textures", (this->dir + "textures/").c_str());
     this->WriteMesh("cube.o3d2", TwoGroups());
     this->WriteMesh("skinned.ovx2", TwoGroups(true));
-    this->WriteMesh("caster.ovx2", CasterCube());
+    this->WriteMesh("caster.ovx2", meshfiles::WholeCube());
 
     nTestGfxServer::echo = EchoToDevice;
     this->sceneServer->SetRenderPathFilename(this->WriteFile(this->RenderPathXml(MinimalPath)).c_str());
@@ -395,13 +384,7 @@ std::string SceneTest::WriteMesh(const std::string& name, const meshfiles::Mesh&
 
 void SceneTest::WriteTexture(const std::string& name)
 {
-    namespace d3dx = platform::d3dx;
-    d3dx::Image image;
-    std::string error;
-    ASSERT_TRUE(image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, 4, 4, 1, 1, &error)) << error;
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::DDS, &bytes, &error)) << error;
-    ASSERT_TRUE(testenv::WriteFile(this->dir + "textures/" + name, std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(testenv::WriteFile(this->dir + "textures/" + name, engineworld::TextureFile(4, 4)));
 }
 
 //------------------------------------------------------------------------------
@@ -439,61 +422,50 @@ std::vector<std::string> SceneTest::RenderLines(const std::vector<std::string>& 
 
 namespace
 {
-/// the shader's effect and its handle of the parameter
-platform::gfx::Effect* EffectOf(nShader2* shader, nShaderState::Param p, platform::gfx::Effect::ParamHandle* h)
+/// reads the parameter of the shader's effect into the value through
+/// read(effect, handle, &value); a failure when the effect lacks it
+template <class T, class Read> T EffectValue(nShader2* shader, nShaderState::Param p, T value, Read read)
 {
     nD3D9Shader* d3d9 = dynamic_cast<nD3D9Shader*>(shader);
     platform::gfx::Effect* effect = d3d9 ? d3d9->GetEffect() : nullptr;
-    *h = effect ? effect->GetParameterByName(nShaderState::ParamToString(p)) : nullptr;
-    EXPECT_NE(nullptr, *h) << "the effect has " << nShaderState::ParamToString(p);
-    return *h ? effect : nullptr;
+    platform::gfx::Effect::ParamHandle h =
+        effect ? effect->GetParameterByName(nShaderState::ParamToString(p)) : nullptr;
+    EXPECT_NE(nullptr, h) << "the effect has " << nShaderState::ParamToString(p);
+    if (h)
+    {
+        read(effect, h, &value);
+    }
+    return value;
 }
 }
 
 vector4 SceneTest::EffectVector(nShader2* shader, nShaderState::Param p) const
 {
-    platform::gfx::Effect::ParamHandle h;
-    platform::gfx::Effect* effect = EffectOf(shader, p, &h);
-    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (effect)
-    {
-        effect->GetVector(h, v);
-    }
+    const std::vector<float> v = EffectValue(shader, p, std::vector<float>(4, 0.0f),
+                                             [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h,
+                                                std::vector<float>* out) { e->GetVector(h, out->data()); });
     return vector4(v[0], v[1], v[2], v[3]);
 }
 
 matrix44 SceneTest::EffectMatrix(nShader2* shader, nShaderState::Param p) const
 {
-    platform::gfx::Effect::ParamHandle h;
-    platform::gfx::Effect* effect = EffectOf(shader, p, &h);
-    matrix44 m;
-    if (effect)
-    {
-        effect->GetMatrix(h, &m.m[0][0]);
-    }
-    return m;
+    return EffectValue(shader, p, matrix44(),
+                       [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, matrix44* out) {
+                           e->GetMatrix(h, &out->m[0][0]);
+                       });
 }
 
 int SceneTest::EffectInt(nShader2* shader, nShaderState::Param p) const
 {
-    platform::gfx::Effect::ParamHandle h;
-    platform::gfx::Effect* effect = EffectOf(shader, p, &h);
-    int v = 0;
-    if (effect)
-    {
-        effect->GetInt(h, &v);
-    }
-    return v;
+    return EffectValue(shader, p, 0, [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, int* out) {
+        e->GetInt(h, out);
+    });
 }
 
 float SceneTest::EffectFloat(nShader2* shader, nShaderState::Param p) const
 {
-    platform::gfx::Effect::ParamHandle h;
-    platform::gfx::Effect* effect = EffectOf(shader, p, &h);
-    float v = 0.0f;
-    if (effect)
-    {
-        effect->GetFloat(h, &v);
-    }
-    return v;
+    return EffectValue(shader, p, 0.0f,
+                       [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, float* out) {
+                           e->GetFloat(h, out);
+                       });
 }
