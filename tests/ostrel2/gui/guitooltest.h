@@ -2,8 +2,9 @@
 #define TESTS_OSTREL2_GUI_GUITOOLTEST_H
 //------------------------------------------------------------------------------
 //  The fixture of the composite tool widgets: the GUI fixture plus the
-//  brushes sliders and buttons are built of, a shown window to put widgets
-//  in and a listener that hears every event.
+//  brushes sliders and buttons are built of, the texture "white" of colour
+//  labels, a shown window to put widgets in and a listener that hears
+//  every event. The user skin's texture prefix is "tex:".
 //
 //  Brushes: arrows and knobs 16 x 16 pixels, "button_n/_p/_h" 128 x 32,
 //  "list_background", "list_selection" and "colorhex".
@@ -19,6 +20,9 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        // colour labels load the skin's "white"
+        this->userSkin->SetTexturePrefix("tex:");
+        this->WriteTexture("white", 4, 4);
         const char* bases[] = {"arrowleft", "arrowright", "arrowup", "arrowdown", "sliderknobhori", "sliderknobvert"};
         for (const char* base : bases)
         {
@@ -47,7 +51,7 @@ protected:
 
     void Brush(const char* name, float w, float h)
     {
-        this->userSkin->AddBrush(name, "tex:gui_256x256.png", vector2(0.0f, 0.0f), vector2(w, h),
+        this->userSkin->AddBrush(name, "gui_256x256.png", vector2(0.0f, 0.0f), vector2(w, h),
                                  vector4(1.0f, 1.0f, 1.0f, 1.0f));
     }
 

@@ -258,6 +258,17 @@ TEST_F(GuiTextViewTest, WrappedTextFillsLinesOfTheViewsWidth)
     EXPECT_EQ(2, view->GetNumLines());
 }
 
+TEST_F(GuiTextViewTest, AViewNeverShownWrapsInItsFont)
+{
+    nGuiTextView* view = this->Make<nGuiTextView>("nguitextview", "view", rectangle(0.1f, 0.1f, 0.2f, 0.3f));
+    view->SetBorder(0.0f);
+    // 0.1 wide: nine characters fit
+    view->AppendWrappedLine("aaaa bbbb cccc");
+    ASSERT_EQ(2, view->GetNumLines());
+    EXPECT_STREQ("aaaa bbbb", view->GetLineAt(0));
+    EXPECT_STREQ("cccc", view->GetLineAt(1));
+}
+
 TEST_F(GuiTextViewTest, DrawsTheVisibleLinesAndTheSelection)
 {
     nGuiTextView* view = this->NewView(25);

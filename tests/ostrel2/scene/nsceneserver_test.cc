@@ -11,7 +11,6 @@
 #include "support/cmdcall.h"
 #include "util/nwatched.h"
 
-#include <cstring>
 #include <memory>
 
 using cmdcall::Call;
@@ -387,24 +386,16 @@ TEST_F(SceneTest, DebugDrawingShowsScissorsAndShapesOnlyWhenTheSceneWasRendered)
     nRenderContext light;
     shape.SetRootNode(solid);
     light.SetRootNode(sun);
-    Device()->SetKeepVertices(true);
-    // the scissor's outline: a strip of 5 points, 4 screen lines of 28-byte
-    // vertices
-    const std::string outline = "DrawPrimitiveUP(LineList, 4, 28)";
     Frame({&shape, &light});
-    EXPECT_TRUE(RenderLines({outline, "debug"}).empty()) << "off by default";
+    EXPECT_TRUE(RenderLines({"Lines2d", "debug"}).empty()) << "off by default";
 
     Call(sceneServer, "setrenderdebug", {"true"});
     ClearRenderLog();
     Frame({&shape, &light});
-    EXPECT_EQ((std::vector<std::string>{outline, "debug solid"}), RenderLines({outline, "debug"}));
-    // in red: the colour is the fifth 32-bit word of a screen vertex
-    ASSERT_FALSE(Device()->Drawn().empty());
-    const std::vector<float>& lines = Device()->Drawn()[0].floats;
-    ASSERT_LE(5u, lines.size());
-    uint32_t colour = 0;
-    memcpy(&colour, &lines[4], sizeof(colour));
-    EXPECT_EQ(0xffff0000u, colour);
+    // the light's scissor outlined in red, then the shapes' own debug drawing
+    EXPECT_EQ((std::vector<std::string>{"Lines2d 5", "debug solid"}), RenderLines({"Lines2d", "debug"}));
+    ASSERT_FALSE(gfx->lines2d.empty());
+    EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 1.0f), gfx->lines2d.back().color);
 
     // the gfx server refused the scene: nothing is drawn over it
     ClearRenderLog();
@@ -416,6 +407,6 @@ TEST_F(SceneTest, DebugDrawingShowsScissorsAndShapesOnlyWhenTheSceneWasRendered)
     sceneServer->RenderScene();
     sceneServer->PresentScene();
     gfx->refuseScenes = false;
-    EXPECT_TRUE(RenderLines({"DrawPrimitiveUP(", "debug", "Present("}).empty());
+    EXPECT_TRUE(RenderLines({"Lines2d", "debug", "Present(", "DrawPrimitiveUP("}).empty());
     EXPECT_FALSE(gfx->InBeginFrame()) << "the frame ended";
 }

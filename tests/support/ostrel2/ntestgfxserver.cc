@@ -151,6 +151,25 @@ void nTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, 
     nD3D9Server::DrawShapePrimitives(type, numPrimitives, vertexList, vertexWidth, model, color);
 }
 
+void nTestGfxServer::BeginLines()
+{
+    Note("BeginLines");
+    nD3D9Server::BeginLines();
+}
+
+void nTestGfxServer::DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color)
+{
+    Note("Lines2d " + std::to_string(numVertices));
+    this->lines2d.push_back(LinesCall{std::vector<vector2>(vertexList, vertexList + numVertices), color});
+    nD3D9Server::DrawLines2d(vertexList, numVertices, color);
+}
+
+void nTestGfxServer::EndLines()
+{
+    Note("EndLines");
+    nD3D9Server::EndLines();
+}
+
 void nTestGfxServer::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
                                                 int numVertices, int vertexWidth, void* indices, IndexType indexType,
                                                 const matrix44& model, const vector4& color)

@@ -20,6 +20,8 @@
 //      shapes, shapeMeshes and shapePrimitives; the device keeps their
 //      vertices), "ShapeNS <type>" (an occlusion query's box, kept in
 //      shapes without colour),
+//      "BeginLines", "Lines2d <num vertices>", "EndLines" (2D strips kept
+//      in lines2d),
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
 //    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
@@ -67,6 +69,12 @@ public:
         matrix44 model;
         vector4 color;
     };
+    /// a DrawLines2d: the vertices as given (0..1 of the target)
+    struct LinesCall
+    {
+        std::vector<vector2> vertices;
+        vector4 color;
+    };
     struct TextCall
     {
         std::string text;
@@ -107,6 +115,9 @@ public:
                                     int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
                                     const vector4& color) override;
     void EndShapes() override;
+    void BeginLines() override;
+    void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void EndLines() override;
     vector2 GetTextExtent(const nString& text) override;
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override;
@@ -129,6 +140,7 @@ public:
     std::vector<ShapeCall> shapes;
     std::vector<ShapeMeshCall> shapeMeshes;
     std::vector<ShapePrimitivesCall> shapePrimitives;
+    std::vector<LinesCall> lines2d;
 
 protected:
     ~nTestGfxServer() override {}

@@ -71,6 +71,15 @@ protected:
     };
 
     int Append(AttachType type, nGuiWidget* widget, Edge edge, nGuiWidget* other, float offset);
+    /// releases a child the widget built while shown; nothing else may hold it
+    template <class T> static void ReleaseChild(nRef<T>& ref)
+    {
+        if (ref.isvalid())
+        {
+            ref->Release();
+        }
+        n_assert2(!ref.isvalid(), "nothing else holds a child the widget built");
+    }
     /// keeps one extent of the rectangle within the widget's size limits,
     /// holding the anchored side
     static void ApplySizeLimits(nGuiWidget* widget, rectangle& r, Edge anchor);

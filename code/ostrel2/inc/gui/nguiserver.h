@@ -144,6 +144,9 @@ public:
     void DrawBrush(const rectangle& rect, nGuiBrush& brush);
     /// at once, with the gfx server's current font, over what was queued
     void DrawText(const char* text, const vector4& color, const rectangle& rect, uint flags);
+    /// draws the queued quads now, so that what a widget draws next at
+    /// once through the gfx server (lines) lies on top of them
+    void DrawQueued();
     void ValidateMesh();
     void ValidateShader();
     /// maps the unit square [-0.5, 0.5]^2 onto the display

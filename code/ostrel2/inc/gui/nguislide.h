@@ -6,6 +6,7 @@
 //  brush shows it; the slide show moves it every frame.
 //------------------------------------------------------------------------------
 #include "gui/nguilabel.h"
+#include "mathlib/vector4.h"
 
 class nGuiSlide : public nGuiLabel
 {
@@ -16,6 +17,9 @@ public:
     /// gives them); false, changing nothing, without a default brush the
     /// skins have
     bool SetUvRect(const rectangle& uv);
+    /// the colour of the skin's brush itself, like the uv rectangle; false,
+    /// changing nothing, without a default brush the skins have
+    bool SetBrushColor(const vector4& c);
 
 protected:
     ~nGuiSlide() override;

@@ -66,7 +66,6 @@ protected:
     /// the arrow's length along the axis
     float ArrowLength() const;
     nGuiButton* NewButton(const char* name, const char* brushBase, const vector2& minSize, const vector2& maxSize);
-    void ReleaseChild(nRef<nGuiWidget>& ref);
 
     float rangeSize;
     float value;

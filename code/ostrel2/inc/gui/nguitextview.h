@@ -46,8 +46,7 @@ public:
     virtual void AppendLine(const char* text);
     virtual void AppendColoredLine(const char* text, const vector4& color);
     virtual void AppendEmptyLine();
-    /// broken into lines that fit the view's width (the font must be
-    /// resolved: show the view first)
+    /// broken into lines that fit the view's width
     virtual void AppendWrappedLine(const char* text);
     virtual void AppendColoredWrappedLine(const char* text, const vector4& color);
     virtual int GetNumLines() const;

@@ -40,5 +40,14 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
     N_ADD_CLASS(ks, "nguidirlister", nGuiDirLister);
     N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
+    N_ADD_CLASS(ks, "nguihorislidergroup", nGuiHoriSliderGroup);
+    N_ADD_CLASS(ks, "nguicolorslidergroup", nGuiColorSliderGroup);
+    N_ADD_CLASS(ks, "nguicoloradjust", nGuiColorAdjust);
+    N_ADD_CLASS(ks, "nguisettingsform", nGuiSettingsForm);
+    N_ADD_CLASS(ks, "nguicanvas", nGuiCanvas);
+    N_ADD_CLASS(ks, "nguidiagramcanvas", nGuiDiagramCanvas);
+    N_ADD_CLASS(ks, "nguitextureview", nGuiTextureView);
+    N_ADD_CLASS(ks, "nguislideshow", nGuiSlideShow);
+    N_ADD_CLASS(ks, "nguicategorybrowser", nGuiCategoryBrowser);
     N_ADD_CLASS(ks, "nguiscrollbuttonlist", nGuiScrollButtonList);
 }

@@ -28,10 +28,6 @@ nGuiScrollButtonList::nGuiScrollButtonList() :
 
 nGuiScrollButtonList::~nGuiScrollButtonList()
 {
-    if (this->live)
-    {
-        nGuiServer::Instance()->UnregisterEventListener(this);
-    }
 }
 
 void nGuiScrollButtonList::SetVisibleCount(int n)

@@ -254,13 +254,15 @@ void nGuiServer::DrawBrush(const rectangle& rect, nGuiBrush& brush)
     this->DrawTexture(rect, guiResource->GetUvRect(), guiResource->GetColor(), tex);
 }
 
+void nGuiServer::DrawQueued()
+{
+    this->FlushBatch();
+}
+
 void nGuiServer::DrawText(const char* text, const vector4& color, const rectangle& rect, uint flags)
 {
     // what was queued lies under the text
-    if (this->numVertices > 0)
-    {
-        this->FlushBatch();
-    }
+    this->DrawQueued();
     vector4 c = color;
     c.w *= this->globalColor.w;
     nGfxServer2::Instance()->Text(nString(text), c, rect, flags, true);

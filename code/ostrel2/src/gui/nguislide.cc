@@ -25,3 +25,14 @@ bool nGuiSlide::SetUvRect(const rectangle& uv)
     res->SetUvRect(uv);
     return true;
 }
+
+bool nGuiSlide::SetBrushColor(const vector4& c)
+{
+    nGuiResource* res = this->defaultBrush.FindGuiResource();
+    if (nullptr == res)
+    {
+        return false;
+    }
+    res->SetColor(c);
+    return true;
+}

@@ -183,15 +183,6 @@ void nGuiSlider2::OnShow()
     nGuiServer::Instance()->RegisterEventListener(this);
 }
 
-void nGuiSlider2::ReleaseChild(nRef<nGuiWidget>& ref)
-{
-    if (ref.isvalid())
-    {
-        ref->Release();
-    }
-    n_assert2(!ref.isvalid(), "nothing else holds the slider's child");
-}
-
 void nGuiSlider2::OnHide()
 {
     nGuiServer::Instance()->UnregisterEventListener(this);

@@ -17,10 +17,6 @@ nGuiTabbedLayout::nGuiTabbedLayout() :
 
 nGuiTabbedLayout::~nGuiTabbedLayout()
 {
-    if (this->live)
-    {
-        nGuiServer::Instance()->UnregisterEventListener(this);
-    }
 }
 
 bool nGuiTabbedLayout::IsValidIndex(int index, const char* caller) const

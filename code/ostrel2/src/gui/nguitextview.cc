@@ -89,6 +89,8 @@ void nGuiTextView::AppendColoredWrappedLine(const char* text, const vector4& col
     {
         r.v1.x = n_max(r.v0.x, slider->GetScreenSpaceRect().v0.x - this->border);
     }
+    // a view never shown has not looked its font up yet
+    this->ValidateFont();
     this->ApplyFont();
     nString wrapped;
     nGfxServer2::Instance()->BreakLines(nString(text), r, wrapped);
@@ -249,11 +251,7 @@ void nGuiTextView::OnHide()
 {
     nGuiServer::Instance()->UnregisterEventListener(this);
     this->ClearAttachments();
-    if (this->refSlider.isvalid())
-    {
-        this->refSlider->Release();
-    }
-    n_assert2(!this->refSlider.isvalid(), "!this->refSlider.isvalid()");
+    ReleaseChild(this->refSlider);
     nGuiWidget::OnHide();
 }
 

@@ -1,11 +1,13 @@
 //------------------------------------------------------------------------------
 //  GUI widgets on GL, where the pixels matter: bars filled from the left
 //  and, in segments, from the bottom, showing the matching part of their
-//  brush over the background brush, and a colour label tinting its texture.
+//  brush over the background brush, a colour label tinting its texture,
+//  and a canvas's curves drawn as lines over its brush.
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
 #include "gfx2/nd3d9server.h"
 #include "gui/nguibar.h"
+#include "gui/nguicanvas.h"
 #include "gui/nguicolorlabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
@@ -132,4 +134,36 @@ TEST_F(GuiWidgetsGLTest, BarsAndAColourLabel)
     EXPECT_EQ(0xffffffu, at(25, 50)) << std::hex << at(25, 50);
     EXPECT_FALSE(testenv::ChannelsDiffer(0xff8000u, at(48, 40), 2)) << std::hex << at(48, 40);
     EXPECT_TRUE(this->Matches(Size, testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/barsandswatch.png"));
+}
+
+TEST_F(GuiWidgetsGLTest, CanvasCurvesOverItsBrush)
+{
+    // 4 to 60 pixels across and down
+    nGuiCanvas* canvas = this->New<nGuiCanvas>("nguicanvas", "canvas", rectangle(0.0625f, 0.0625f, 0.9375f, 0.9375f));
+    canvas->SetDefaultBrush("back");
+    // a red diagonal, a green line across the middle, a blue square
+    canvas->BeginCurve(1.0f, 0.0f, 0.0f, 1.0f);
+    canvas->AddLine(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f));
+    canvas->EndCurve();
+    canvas->BeginCurve(0.0f, 1.0f, 0.0f, 1.0f);
+    canvas->AddLine(vector2(0.0f, 0.625f), vector2(1.0f, 0.0f));
+    canvas->EndCurve();
+    canvas->BeginCurve(0.0f, 0.0f, 1.0f, 1.0f);
+    canvas->AddLine(vector2(0.25f, 0.25f), vector2(0.5f, 0.0f));
+    canvas->AddLine(vector2(0.75f, 0.25f), vector2(0.0f, 0.5f));
+    canvas->AddLine(vector2(0.75f, 0.75f), vector2(-0.5f, 0.0f));
+    canvas->AddLine(vector2(0.25f, 0.75f), vector2(0.0f, -0.5f));
+    canvas->EndCurve();
+
+    this->Frame();
+    const std::vector<uint32_t> pixels = this->Pixels();
+    auto at = [&pixels](int x, int y) { return pixels[size_t(y) * Size + size_t(x)]; };
+    // outside the canvas, its brush, and each curve
+    EXPECT_EQ(0x000000u, at(2, 2)) << std::hex << at(2, 2);
+    EXPECT_EQ(0x404040u, at(50, 10)) << std::hex << at(50, 10);
+    EXPECT_EQ(0xff0000u, at(10, 10)) << std::hex << at(10, 10);
+    EXPECT_EQ(0x00ff00u, at(8, 39)) << std::hex << at(8, 39);
+    EXPECT_EQ(0x0000ffu, at(40, 18)) << std::hex << at(40, 18);
+    EXPECT_EQ(0x0000ffu, at(18, 30)) << std::hex << at(18, 30);
+    EXPECT_TRUE(this->Matches(Size, testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/canvascurves.png"));
 }
