@@ -219,7 +219,7 @@ TEST_F(SceneLightTest, ShaderModeLightsScissorTheirShapesAndFollowLightLinks)
     shape->AddLink(lamp);
     Frame(c.all);
     const std::vector<std::string> scissors = Fencing();
-    const std::string full = "SetScissorRect(0, 0, 800, 600)";
+    const std::string full = "SetScissorRect(0, 0, 160, 120)";
     // the phase's Begin resets the scissor, then the light's own follows
     ASSERT_EQ(10u, scissors.size()) << testing::PrintToString(scissors);
     EXPECT_EQ(full, scissors[0]);

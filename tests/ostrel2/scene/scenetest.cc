@@ -10,7 +10,6 @@
 #include "scene/nsceneserver.h"
 #include "shadow2/nshadowserver2.h"
 
-#include <filesystem>
 
 N_IMPLEMENT_CLASS(nTestAnimator, "nanimator")
 N_IMPLEMENT_CLASS(nTestSceneNode, "nscenenode")
@@ -198,7 +197,8 @@ void SceneTest::SetUp()
     this->world.UseGfxDouble();
     // no window feeds it: the plain input server costs nothing to make
     this->world.SetServerClass(nServerTable::Input, "ninputserver");
-    this->world.SetDisplaySize(800, 600);
+    // small: every open display clears its back buffer
+    this->world.SetDisplaySize(160, 120);
     this->StartWorld();
     this->ks = this->world.Kernel();
     this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
@@ -206,17 +206,19 @@ void SceneTest::SetUp()
     this->sceneServer = this->world.Scene();
     this->dir = testenv::MakeTempDir("scene") + "/";
 
-    // the engine's effects beside the test's own
-    std::error_code error;
-    std::filesystem::copy(testenv::SourceDir() + "/data/shaders", this->dir + "shaders",
-                          std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
-    ASSERT_TRUE(testenv::WriteFile(this->dir + "shaders/phase.fx", PhaseEffect));
+    // the engine's effects the servers load beside the test's own, meshes
+    // and textures: one folder (each folder made costs)
+    const std::string engineShaders = testenv::SourceDir() + "/data/shaders/";
+    for (const char* file : {"shared.fx", "shape.fx", "shadow.fx", "occlusionquery.fx", "lib/shared.fxh"})
+    {
+        ASSERT_TRUE(testenv::WriteFile(this->dir + file, testenv::ReadFile(engineShaders + file))) << file;
+    }
+    ASSERT_TRUE(testenv::WriteFile(this->dir + "phase.fx", PhaseEffect));
     this->DefineEffect("solid", "float4 ModelLightPos;");
     this->DefineEffect("alpha", "float4 ModelLightPos;");
     nFileServer2* fs = nFileServer2::Instance();
-    fs->SetAssign("meshes", (this->dir + "meshes/").c_str());
-    fs->SetAssign("textures", (this->dir + "textures/").c_str());
+    fs->SetAssign("meshes", this->dir.c_str());
+    fs->SetAssign("textures", this->dir.c_str());
     this->WriteMesh("cube.o3d2", TwoGroups());
     this->WriteMesh("skinned.ovx2", TwoGroups(true));
     this->WriteMesh("caster.ovx2", meshfiles::WholeCube());
@@ -239,7 +241,7 @@ std::string SceneTest::RenderPathXml(const std::string& passes, const std::strin
     return "<?xml version=\"1.0\"?>\n"
            "<RenderPath name=\"test\" shaderPath=\"" +
            this->dir +
-           "shaders\">\n"
+           "\">\n"
            "  <RenderTarget name=\"shadowRT\" format=\"A8R8G8B8\" width=\"64\" height=\"64\"/>\n"
            "  <Shaders>\n"
            "    <Shader name=\"solid\" file=\"shaders:solid.fx\"/>\n"
@@ -332,7 +334,7 @@ matrix44 SceneTest::ViewerAt(const vector3& position)
 void SceneTest::DefineEffect(const char* name, const std::string& declarations, int passes)
 {
     const std::string file = std::string("shaders:") + name + ".fx";
-    ASSERT_TRUE(testenv::WriteFile(this->dir + "shaders/" + name + ".fx", EffectText(declarations, passes)));
+    ASSERT_TRUE(testenv::WriteFile(this->dir + name + ".fx", EffectText(declarations, passes)));
     nRoot* pool = nResourceServer::Instance()->GetResourcePool(nResource::Shader);
     for (nRoot* r = pool ? pool->GetHead() : nullptr; r; r = r->GetSucc())
     {
@@ -378,13 +380,13 @@ std::string SceneTest::WriteMesh(const std::string& name, const meshfiles::Mesh&
 {
     const bool binary = (name.size() > 5) && (0 == name.compare(name.size() - 5, 5, ".ovx2"));
     EXPECT_TRUE(
-        testenv::WriteFile(this->dir + "meshes/" + name, binary ? meshfiles::Ovx2(mesh) : meshfiles::O3d2(mesh)));
+        testenv::WriteFile(this->dir + name, binary ? meshfiles::Ovx2(mesh) : meshfiles::O3d2(mesh)));
     return "meshes:" + name;
 }
 
 void SceneTest::WriteTexture(const std::string& name)
 {
-    ASSERT_TRUE(testenv::WriteFile(this->dir + "textures/" + name, engineworld::TextureFile(4, 4)));
+    ASSERT_TRUE(testenv::WriteFile(this->dir + name, engineworld::TextureFile(4, 4)));
 }
 
 //------------------------------------------------------------------------------

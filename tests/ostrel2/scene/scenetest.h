@@ -4,11 +4,12 @@
 //  The engine world with a Tcl server for object files, the scene server
 //  (and what it needs: resource, variable, input and shadow servers) and
 //  the video server, the gfx double (support/ostrel2/ntestgfxserver.h) over
-//  the null device at 800 x 600, the scene opened with a render path of one
+//  the null device at 160 x 120, the scene opened with a render path of one
 //  clearing pass.
 //
-//  The test's folder holds the assigns:
-//    "shaders:"  a copy of the engine's effects, the test effects solid.fx and
+//  The test's folder is the assigns:
+//    "shaders:"  a copy of the engine's effects the servers load (shared,
+//                shape, shadow, occlusion query), the test effects solid.fx and
 //                alpha.fx (float4 ModelLightPos, one pass) and phase.fx
 //                (render states); DefineEffect writes others;
 //    "meshes:"   cube.o3d2 and skinned.ovx2 (TwoGroups), caster.ovx2 (a
@@ -18,7 +19,7 @@
 //                missing film, "textures:<name>.ogg", does not load).
 //
 //  RenderLog() is the null device's record of calls ("Clear(3, ...)",
-//  "SetScissorRect(0, 0, 800, 600)", "Present()") with the notes of the
+//  "SetScissorRect(0, 0, 160, 120)", "Present()") with the notes of the
 //  gfx double and of the test classes in between, in call order:
 //    the double: see ntestgfxserver.h ("BeginScene", "Clear <flags> ...",
 //      "SetShader <file>", "<file>: BeginPass <n>", "<file>: <Param> ..."),
