@@ -1,2 +1,2 @@
-# the benchmark draws through the engine test world
+# the benchmarks run the GUI on the engine test world
 set(OSTREL_LINK ostrel2 testsupport_ostrel2)

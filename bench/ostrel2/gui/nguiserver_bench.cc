@@ -3,19 +3,17 @@
 //  textures in three colours, 20 text labels whose texts change every
 //  frame, two colour labels whose colours change every frame), one mouse
 //  move and a click; the GUI's Trigger and Render inside a scene of the
-//  Direct3D 9 server over the null device, which keeps no record and counts
-//  the draws of the brushes and the texts, and the heap allocations of a
-//  frame.
+//  Direct3D 9 server over the null device, whose draws of the brushes and
+//  the texts are counted, and the heap allocations of a frame.
 //------------------------------------------------------------------------------
-#include "file/nfileserver2.h"
+#include "benchgui.h"
+
 #include "gui/nguicolorlabel.h"
 #include "gui/nguilabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
 #include "input/ninputserver.h"
-#include "script/nscriptserver.h"
-#include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
@@ -23,34 +21,17 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-enginescene::Options HudOptions()
-{
-    enginescene::Options options;
-    options.width = 1024;
-    options.height = 768;
-    return options;
-}
-}
-
 static void BM_HudFrame(benchmark::State& state)
 {
-    enginescene::World world({nServerTable::Gui}, HudOptions());
-    nKernelServer& ks = *world.ks;
-    world.File("hud_a.png", engineworld::TextureFile(64, 16));
-    world.File("hud_b.png", engineworld::TextureFile(32, 32));
-    world.File("playerHealth.png", engineworld::TextureFile(16, 16));
-    world.File("enemyHealth.png", engineworld::TextureFile(16, 16));
-    nFileServer2::Instance()->SetAssign("tex", (world.dir + "/").c_str());
-    world.OpenDisplay();
-    nGfxServer2* gfx = world.gfx;
-    nInputServer* input = world.world.Get<nInputServer>(nServerTable::Input);
-    nScriptServer* script = world.world.Get<nScriptServer>(nServerTable::Script);
-    nString result;
-    script->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
-    nGuiServer* gui = world.world.Get<nGuiServer>(nServerTable::Gui);
-    gui->Open();
+    benchgui::Gui servers;
+    nKernelServer& ks = servers.ks;
+    servers.engine.File("hud_a.png", engineworld::TextureFile(64, 16));
+    servers.engine.File("hud_b.png", engineworld::TextureFile(32, 32));
+    servers.engine.File("playerHealth.png", engineworld::TextureFile(16, 16));
+    servers.engine.File("enemyHealth.png", engineworld::TextureFile(16, 16));
+    nGfxServer2* gfx = servers.gfx;
+    nInputServer* input = servers.input;
+    nGuiServer* gui = servers.gui;
 
     nGuiSkin* skin = gui->NewSkin("hud");
     const char* colours[] = {"white", "red", "green"};
@@ -101,7 +82,7 @@ static void BM_HudFrame(benchmark::State& state)
     long allocations = 0;
     gfx->BeginFrame();
     gfx->BeginScene();
-    const uint32_t drawsBefore = world.NullDevice()->NumDrawCalls();
+    const uint32_t drawsBefore = servers.engine.NullDevice()->NumDrawCalls();
     for (auto _ : state)
     {
         // the input server's events are the harness's, not the GUI's
@@ -134,7 +115,7 @@ static void BM_HudFrame(benchmark::State& state)
         allocations += heapcount::Allocations().load() - allocationsBefore;
         frame++;
     }
-    const uint32_t draws = world.NullDevice()->NumDrawCalls() - drawsBefore;
+    const uint32_t draws = servers.engine.NullDevice()->NumDrawCalls() - drawsBefore;
     gfx->EndScene();
     gfx->PresentScene();
     gfx->EndFrame();
