@@ -55,15 +55,6 @@ protected:
         SceneTest::TearDown();
     }
     nTestShader* ShadowShader() { return dynamic_cast<nTestShader*>(shadowServer->GetShader()); }
-    /// the shadow effect with the engine's parameters and `passes` passes
-    void ShadowEffect(int passes)
-    {
-        DefineEffect("shadow",
-                     "#include \"lib/shared.fxh\"\n"
-                     "int StencilFrontZFailOp; int StencilFrontPassOp; int StencilBackZFailOp; int StencilBackPassOp;\n"
-                     "float4 ModelLightPos;",
-                     passes);
-    }
 
     std::vector<nTestShadowCaster*> casters;
 };
@@ -166,7 +157,7 @@ TEST_F(ShadowServerTest, OnePassStaysOpenForAllCastersTwoPassesDrawEachCasterTwi
                                         "shaders:shadow.fx: End"}),
               RenderLines(prefixes));
 
-    ShadowEffect(2);
+    DefineEffect("shadow", ShadowDeclarations, 2);
     ClearRenderLog();
     shadowServer->BeginLight(light);
     shadowServer->RenderShadowCaster(rock, matrix44());

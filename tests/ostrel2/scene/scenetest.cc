@@ -73,6 +73,10 @@ std::string EffectText(const std::string& declarations, int passes)
 }
 }
 
+const char* const ShadowDeclarations = "shared float4x4 ModelViewProjection; shared int LightType; "
+                                       "shared float LightRange; int StencilFrontZFailOp; int StencilFrontPassOp; "
+                                       "int StencilBackZFailOp; int StencilBackPassOp; float4 ModelLightPos;";
+
 const char* const SolidPass = R"(
     <Pass name="draw" clearColor="0 0 0 1">
       <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
@@ -206,13 +210,13 @@ void SceneTest::SetUp()
     this->sceneServer = this->world.Scene();
     this->dir = testenv::MakeTempDir("scene") + "/";
 
-    // the engine's effects the servers load beside the test's own, meshes
-    // and textures: one folder (each folder made costs)
-    const std::string engineShaders = testenv::SourceDir() + "/data/shaders/";
-    for (const char* file : {"shared.fx", "shape.fx", "shadow.fx", "occlusionquery.fx", "lib/shared.fxh"})
-    {
-        ASSERT_TRUE(testenv::WriteFile(this->dir + file, testenv::ReadFile(engineShaders + file))) << file;
-    }
+    // the effects the servers load, as small stand-ins of the engine's (the
+    // engine's own are the effect and GL tests' business), the test's own,
+    // meshes and textures: one folder (each folder made costs)
+    this->DefineEffect("shared", "shared float4x4 ModelViewProjection; shared int LightType; shared float LightRange;");
+    this->DefineEffect("shape", "float4 MatDiffuse;");
+    this->DefineEffect("occlusionquery", "");
+    this->DefineEffect("shadow", ShadowDeclarations);
     ASSERT_TRUE(testenv::WriteFile(this->dir + "phase.fx", PhaseEffect));
     this->DefineEffect("solid", "float4 ModelLightPos;");
     this->DefineEffect("alpha", "float4 ModelLightPos;");

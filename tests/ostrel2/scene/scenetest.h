@@ -8,8 +8,9 @@
 //  clearing pass.
 //
 //  The test's folder is the assigns:
-//    "shaders:"  a copy of the engine's effects the servers load (shared,
-//                shape, shadow, occlusion query), the test effects solid.fx and
+//    "shaders:"  small stand-ins of the engine's effects the servers load
+//                (shared, shape, shadow with ShadowDeclarations, occlusion
+//                query; one pass each), the test effects solid.fx and
 //                alpha.fx (float4 ModelLightPos, one pass) and phase.fx
 //                (render states); DefineEffect writes others;
 //    "meshes:"   cube.o3d2 and skinned.ovx2 (TwoGroups), caster.ovx2 (a
@@ -126,6 +127,9 @@ protected:
     ~nTestShadowNode() override;
 };
 
+/// what the stand-in of the shadow server's effect declares: its stencil
+/// operations, the light in model space and the shared light parameters
+extern const char* const ShadowDeclarations;
 /// a pass drawing the bucket of "solid" without lights
 extern const char* const SolidPass;
 /// a pass drawing the buckets of "solid" and "alpha" without lights
