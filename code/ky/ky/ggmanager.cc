@@ -192,7 +192,8 @@ void GGManager::OnFrame()
     {
         return;
     }
-    if (this->playerHealthLabel.isvalid())
+    // the menu reached at start has no level name: texts run, no health
+    if (this->playerHealthLabel.isvalid() && LevelManager::Instance()->GetLevelName().IsValid())
     {
         this->playerHealthLabel->Enable();
         Ptr<Game::Entity> player = EntityManager::Instance()->GetEntityByName("Player", true);

@@ -1,6 +1,6 @@
 //------------------------------------------------------------------------------
 //  The game's first second on GL (llvmpipe, one thread): the menu level
-//  under its stage menu, and stages 1, 5 and 10 as they load from the
+//  under the stage menu its data opens, and stages 1, 5 and 10 as they load from the
 //  project's own data, each run for 25 frames of 0.04 s through the real
 //  application, render path and user-interface layer. Each last frame is
 //  compared with a reference picture made by our own run and checked by
@@ -18,12 +18,13 @@
 #include "managers/entitymanager.h"
 #include "support/glpicture.h"
 #include "support/testenv.h"
-#include "ui/window.h"
+#include "ui/server.h"
 #include "variable/nvariableserver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace
@@ -86,8 +87,8 @@ protected:
     }
     void TearDown() override { setenv("OSTREL_GFX_DEVICE", "null", 1); }
 
-    /// runs the level's first second; the menu's screen when one is named
-    std::vector<uint32_t> Run(const char* level, const Grading* grading, const char* screen)
+    /// runs the level's first second
+    std::vector<uint32_t> Run(const char* level, const Grading* grading)
     {
         FirstSecondApp app(level);
         app.SetProjectDirectory(testenv::SourceDir().c_str());
@@ -108,13 +109,8 @@ protected:
         {
             Graphics::Server::Instance()->GetCamera()->SetTransform(worldCamera->GetMatrix44(Attr::Transform));
         }
-        Ptr<UI::Window> window;
-        if (screen)
-        {
-            window = UI::Window::Create();
-            window->SetResourceName(screen);
-            window->Open();
-        }
+        // only the menu's data puts a screen over its level
+        EXPECT_EQ(0 == strcmp(level, "stageMenu"), UI::Server::Instance()->HasWindow()) << level;
         nTimeServer::Instance()->LockDeltaT(0.04);
         // the ships the AI flies draw their choices from here on
         n_srand(1);
@@ -123,10 +119,6 @@ protected:
         const std::vector<uint32_t> pixels = testenv::ReadBackBuffer(nD3D9Server::Instance()->GetD3DDevice());
         const std::string reference = testenv::SourceDir() + "/tests/ky/data/fixtures/" + level + ".png";
         EXPECT_TRUE(testenv::MatchesReference(nD3D9Server::Instance(), pixels, Width, Height, reference)) << level;
-        if (window.isvalid())
-        {
-            window->Close();
-        }
         app.Close();
         return pixels;
     }
@@ -163,16 +155,15 @@ TEST_F(FirstSecondGL, EachPictureShowsItsSceneNotABlankScreen)
     {
         const char* level;
         const Grading* grading;
-        const char* screen;
     } cases[] = {
-        {"stageMenu", nullptr, "gui/stagemenu"},
-        {"stage1", &stage1, nullptr},
-        {"stage5", &stage5, nullptr},
-        {"stage10", &stage10, nullptr},
+        {"stageMenu", nullptr},
+        {"stage1", &stage1},
+        {"stage5", &stage5},
+        {"stage10", &stage10},
     };
     for (const auto& c : cases)
     {
-        const std::vector<uint32_t> pixels = this->Run(c.level, c.grading, c.screen);
+        const std::vector<uint32_t> pixels = this->Run(c.level, c.grading);
         ASSERT_EQ(size_t(Width) * Height, pixels.size()) << c.level;
         size_t colours = 0, lit = 0;
         Count(pixels, colours, lit);

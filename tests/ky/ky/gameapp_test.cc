@@ -239,6 +239,9 @@ TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
         case 1:
             // lost from the start: the restart text, with the space key
             EXPECT_STREQ(RestartText, hud->GetText().Get());
+            // the menu reached at start has no level name and no health bar
+            EXPECT_TRUE(Managers::LevelManager::Instance()->GetLevelName().IsEmpty());
+            EXPECT_FALSE(hud->GetPlayerHealthLabel()->IsEnabled());
             KeyDown("space");
             break;
         case 2: KeyUp("space"); break;

@@ -85,3 +85,24 @@ void GameAppTest::KeyClick(const char* key)
     KeyDown(key);
     KeyUp(key);
 }
+
+namespace
+{
+void LinkMouse(nInputEvent::Type type, int button, float x, float y)
+{
+    nInputEvent* event = inputtest::LinkRawEvent(type, nInputEvent::Mouse, button);
+    event->SetRelPos(x, y);
+    event->SetAbsPos(int(x * 1024.0f), int(y * 768.0f));
+}
+}
+
+void GameAppTest::MouseMove(float x, float y)
+{
+    LinkMouse(nInputEvent::MouseMove, 0, x, y);
+}
+
+void GameAppTest::MouseClick(float x, float y)
+{
+    LinkMouse(nInputEvent::ButtonDown, 0, x, y);
+    LinkMouse(nInputEvent::ButtonUp, 0, x, y);
+}

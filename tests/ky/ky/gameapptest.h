@@ -49,6 +49,10 @@ protected:
     static void KeyDown(const char* key);
     static void KeyUp(const char* key);
     static void KeyClick(const char* key);
+    /// raw events of the window's mouse at a window-relative position: a
+    /// move, and a left-button press and release
+    static void MouseMove(float x, float y);
+    static void MouseClick(float x, float y);
 
     std::unique_ptr<nCommandLineArgs> args;
     ScriptedGameApp* app = nullptr;
