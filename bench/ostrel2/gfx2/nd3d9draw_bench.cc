@@ -9,12 +9,11 @@
 //    same for the main thread's CPU time alone (llvmpipe's threads do the
 //    drawing), "fps" the server's frames per second.
 //------------------------------------------------------------------------------
-#include "benchdisplay.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/nshader2.h"
 #include "platform/gfx/gl/gldevice.h"
-#include "platform/gfx/null/nulldevice.h"
 #include "platform/gfx/gl/glinc.h"
+#include "support/enginescene.h"
 #include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
@@ -114,8 +113,7 @@ void SetCamera(nD3D9Server* gfx)
 
 void BM_DrawCpuNullDevice(benchmark::State& state)
 {
-    benchdisplay::Display d("null");
-    static_cast<platform::gfx::NullDevice*>(d.gfx->GetD3DDevice())->SetRecording(false);
+    enginescene::Display d(engineworld::DeviceKind::Null);
     nMesh2* mesh = MakeCube(d.gfx);
     SetCamera(d.gfx);
     d.gfx->BeginFrame();
@@ -144,8 +142,7 @@ BENCHMARK(BM_DrawCpuNullDevice);
 
 void BM_ThousandCubesGL(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 1);
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL, 2);
     auto* device = dynamic_cast<platform::gfx::GLDevice*>(d.gfx->GetD3DDevice());
     if (!device)
     {
