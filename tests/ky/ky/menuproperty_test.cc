@@ -10,8 +10,6 @@
 #include "ky/ggmanager.h"
 #include "ky/levelmanager.h"
 #include "managers/setupmanager.h"
-#include "ui/canvas.h"
-#include "ui/element.h"
 #include "ui/event.h"
 #include "ui/server.h"
 #include "ui/window.h"
@@ -20,41 +18,6 @@
 
 namespace
 {
-UI::Element* FindElement(UI::Element* root, const char* nodeName)
-{
-    if (root->GetGfxNode() && 0 == strcmp(nodeName, root->GetGfxNode()->GetName()))
-    {
-        return root;
-    }
-    for (int i = 0; i < root->GetNumChildElements(); i++)
-    {
-        if (UI::Element* found = FindElement(root->GetChildElementAt(i), nodeName))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-/// the centre of the menu button's rectangle on the screen
-vector2 ButtonCentre(const char* nodeName)
-{
-    UI::Window* window = UI::Server::Instance()->GetFirstWindow();
-    if (!window || !window->GetCanvas())
-    {
-        ADD_FAILURE() << "no menu screen";
-        return vector2(-1.0f, -1.0f);
-    }
-    UI::Element* button = FindElement(window->GetCanvas(), nodeName);
-    if (!button)
-    {
-        ADD_FAILURE() << "the menu has no button " << nodeName;
-        return vector2(-1.0f, -1.0f);
-    }
-    const rectangle& r = button->GetScreenSpaceRect();
-    return vector2((r.v0.x + r.v1.x) * 0.5f, (r.v0.y + r.v1.y) * 0.5f);
-}
-
 nGfxServer2::CursorVisibility Pointer()
 {
     return nGfxServer2::Instance()->GetCursorVisibility();
@@ -70,11 +33,11 @@ TEST_F(GameAppTest, AClickOnAStageButtonOfTheMenuLoadsThatStage)
     // every stage has its button, and the screen has its way out
     for (const char* button : {"stage1", "stage5", "stage10", "exit"})
     {
-        const vector2 centre = ButtonCentre(button);
+        const vector2 centre = MenuButtonCentre(button);
         EXPECT_TRUE(centre.x > 0.0f && centre.x < 1.0f && centre.y > 0.0f && centre.y < 1.0f) << button;
     }
 
-    const vector2 stage2 = ButtonCentre("stage2");
+    const vector2 stage2 = MenuButtonCentre("stage2");
     std::string trace;
     this->Run([&](int frame) {
         switch (frame)
@@ -111,7 +74,7 @@ TEST_F(GameAppTest, AClickOnAStageButtonOfTheMenuLoadsThatStage)
 TEST_F(GameAppTest, TheMenusExitButtonEndsTheGameAndAnEventNamingNoLevelIsIgnored)
 {
     this->Open();
-    const vector2 exit = ButtonCentre("exit");
+    const vector2 exit = MenuButtonCentre("exit");
     std::string trace;
     this->Run([&](int frame) {
         if (1 == frame)
