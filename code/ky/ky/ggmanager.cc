@@ -183,17 +183,19 @@ void GGManager::ShowExitPrompt()
 
 //------------------------------------------------------------------------------
 /**
-    On the menu nothing changes and no text runs out.
+    On the menu nothing changes and no text runs out. The menu reached at
+    start has no level name (none was asked for): it is the menu too, so its
+    exit prompt stays until it is answered.
 */
 void GGManager::OnFrame()
 {
     Game::Manager::OnFrame();
-    if (LevelManager::Instance()->GetLevelName() == "stageMenu")
+    const nString& level = LevelManager::Instance()->GetLevelName();
+    if (level.IsEmpty() || (level == "stageMenu"))
     {
         return;
     }
-    // the menu reached at start has no level name: texts run, no health
-    if (this->playerHealthLabel.isvalid() && LevelManager::Instance()->GetLevelName().IsValid())
+    if (this->playerHealthLabel.isvalid())
     {
         this->playerHealthLabel->Enable();
         Ptr<Game::Entity> player = EntityManager::Instance()->GetEntityByName("Player", true);

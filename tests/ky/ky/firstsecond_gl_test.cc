@@ -24,7 +24,6 @@
 #include "support/testenv.h"
 #include "ui/server.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -36,22 +35,9 @@ const int Height = 768;
 const double FrameTime = 0.04;
 const int Frames = 25;
 
-class FirstSecondGL : public StageTest
+class FirstSecondGL : public StageGLTest
 {
 protected:
-    void SetUp() override
-    {
-        StageTest::SetUp();
-        this->onTestLevel = false;
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        setenv("LP_NUM_THREADS", "1", 1);
-    }
-    void TearDown() override
-    {
-        StageTest::TearDown();
-        setenv("OSTREL_GFX_DEVICE", "null", 1);
-    }
-
     /// the HUD and the screen as the level's first second leaves them
     void ExpectHud(const char* level)
     {
