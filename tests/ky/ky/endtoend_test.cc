@@ -293,6 +293,10 @@ TEST_F(EndToEndTest, EveryStageLoadsShowsItsTitleAndSendsItsFirstWave)
         EXPECT_EQ(Named("Player").get(), Managers::FocusManager::Instance()->GetCameraFocusEntity())
             << expected.level;
         EXPECT_EQ(expected.numRespawnPoints == 1 ? 1u : 2u, ships.size()) << expected.level;
+        // no field of harm reaches the player where a stage starts it
+        auto* health = static_cast<Properties::HealthProperty*>(
+            Named("Player")->FindProperty(&Properties::HealthProperty::RTTI));
+        EXPECT_EQ(100, health->health) << expected.level;
         for (const Ptr<Game::Entity>& ship : ships)
         {
             bool atAPoint = false;

@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(nullptr, stage) << level;
         EXPECT_STREQ(stage->title, Hud()->GetTextLabel()->GetText()) << level;
         EXPECT_TRUE(Hud()->GetPlayerHealthLabel()->IsEnabled()) << level;
-        // the player's health as it stands: stage 5 starts inside the guard's field of harm
+        // the player's health as it stands after its first second
         Ptr<Game::Entity> player = Named("Player");
         ASSERT_TRUE(player.isvalid()) << level;
         auto* health = static_cast<Properties::HealthProperty*>(player->FindProperty(&Properties::HealthProperty::RTTI));
