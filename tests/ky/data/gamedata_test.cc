@@ -352,8 +352,8 @@ TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
         // the HUD reads exactly one player; the player's death hands the
         // view to the world camera
         EXPECT_EQ(1, named["Player"]) << stage.level;
-        EXPECT_TRUE(std::set<std::string>({"Player", "PlayerSide", "PlayerTop"}).count(categoryOf["Player"]))
-            << stage.level << ": the player's ship is a " << categoryOf["Player"];
+        // every stage is won by shooting: the fixed side and top views carry no weapons
+        EXPECT_EQ("Player", categoryOf["Player"]) << stage.level;
         EXPECT_EQ(1, named["WorldCamera"]) << stage.level;
         EXPECT_EQ("Camera", categoryOf["WorldCamera"]) << stage.level;
         // one camera shows the level: the chase camera behind the player
@@ -366,6 +366,18 @@ TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
             EXPECT_GE(named[name], 1) << stage.level << " has no entity named " << name;
         }
     }
+}
+
+TEST_F(GameDataTest, RocketsOutrunTheShipThatFiresThem)
+{
+    this->Start({nServerTable::Script});
+    const std::string db = nFileServer2::Instance()->ManglePath("export:db/world.db3").Get();
+    const std::vector<Row> rows = ReadRows(db, "SELECT * FROM _Entities WHERE _Type='TEMPLATE' AND _Category='Rocket'");
+    ASSERT_EQ(1u, rows.size()) << db;
+    ASSERT_TRUE(rows[0].count("MaxVelocity"));
+    // a held thrust key settles at ten times the ship's default top speed of 2.5;
+    // a slower rocket is overtaken and hits its own ship
+    EXPECT_GT(std::stof(rows[0].at("MaxVelocity")), 10.0f * 2.5f);
 }
 
 TEST_F(GameDataTest, DatabaseColumnsAreAttributesOfTheirTypes)
