@@ -4,6 +4,7 @@
 #include "character/ncharjoint.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -30,12 +31,49 @@ void UnscaledFrom(const matrix44& m, matrix44& unscaled)
     }
 }
 
-/// the translation row stretched component-wise
-void ScaleTranslation(matrix44& m, const vector3& s)
+/// one matrix row of four floats; element-wise products and sums round
+/// exactly as the scalar matrix code does
+typedef float Row __attribute__((vector_size(16)));
+
+Row LoadRow(const matrix44& m, int r)
 {
-    m.m[3][0] *= s.x;
-    m.m[3][1] *= s.y;
-    m.m[3][2] *= s.z;
+    Row v;
+    memcpy(&v, m.m[r], sizeof(v));
+    return v;
+}
+
+void StoreRow(matrix44& m, int r, const Row& v)
+{
+    memcpy(m.m[r], &v, sizeof(v));
+}
+
+/// s in the three axis columns, the fourth kept
+Row AxisScale(float s)
+{
+    return Row{s, s, s, 1.0f};
+}
+
+/// row a of a x b for an axis row of an affine product: the 3x3 parts
+/// only, the fourth column 0
+Row AffineRow(const Row& a, const Row& b0, const Row& b1, const Row& b2)
+{
+    Row r = b0 * a[0] + b1 * a[1] + b2 * a[2];
+    r[3] = 0.0f;
+    return r;
+}
+
+/// the translation row of an affine product: rotated, then moved by b's
+Row AffineTranslationRow(const Row& a, const Row& b0, const Row& b1, const Row& b2, const Row& b3)
+{
+    Row r = b0 * a[0] + b1 * a[1] + b2 * a[2] + b3;
+    r[3] = 1.0f;
+    return r;
+}
+
+/// row a of a full 4x4 product
+Row ProductRow(const Row& a, const Row& b0, const Row& b1, const Row& b2, const Row& b3)
+{
+    return b0 * a[0] + b1 * a[1] + b2 * a[2] + b3 * a[3];
 }
 }
 
@@ -78,34 +116,34 @@ void nCharJoint::Evaluate()
     {
         return;
     }
-    // The matrices are worked out in locals and stored once: writing a
-    // member piecewise and reading it back whole stalls the stores.
+    // Whole rows in registers, each matrix stored once: matrices assembled
+    // from single floats on the stack and read back as rows stall the stores.
     if (this->matrixDirty)
     {
         // rotation, then translation; the scaled one stretches the rotation's
-        // rows first (what identity x scale x rotation comes to, without
-        // the products of zeros)
+        // rows (what identity x scale x rotation comes to, without the
+        // products of zeros)
         this->rotation.normalize();
-        matrix44 local(this->rotation);
-        local.Translate(this->translation);
-        const float s[3] = {this->scale.x * this->variationScale.x, this->scale.y * this->variationScale.y,
-                            this->scale.z * this->variationScale.z};
-        matrix44 localScaled(local);
-        for (int r = 0; r < 3; r++)
-        {
-            for (int c = 0; c < 3; c++)
-            {
-                localScaled.m[r][c] *= s[r];
-            }
-        }
-        this->localMatrix = local;
-        this->localScaledMatrix = localScaled;
+        const quaternion& q = this->rotation;
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+        const float xw = q.x * q.w, yw = q.y * q.w, zw = q.z * q.w;
+        const Row r0 = {1.0f - 2.0f * (yy + zz), 2.0f * (xy + zw), 2.0f * (xz - yw), 0.0f};
+        const Row r1 = {2.0f * (xy - zw), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + xw), 0.0f};
+        const Row r2 = {2.0f * (xz + yw), 2.0f * (yz - xw), 1.0f - 2.0f * (xx + yy), 0.0f};
+        const Row t = {0.0f + this->translation.x, 0.0f + this->translation.y, 0.0f + this->translation.z, 1.0f};
+        StoreRow(this->localMatrix, 0, r0);
+        StoreRow(this->localMatrix, 1, r1);
+        StoreRow(this->localMatrix, 2, r2);
+        StoreRow(this->localMatrix, 3, t);
+        StoreRow(this->localScaledMatrix, 0, r0 * AxisScale(this->scale.x * this->variationScale.x));
+        StoreRow(this->localScaledMatrix, 1, r1 * AxisScale(this->scale.y * this->variationScale.y));
+        StoreRow(this->localScaledMatrix, 2, r2 * AxisScale(this->scale.z * this->variationScale.z));
+        StoreRow(this->localScaledMatrix, 3, t);
         this->matrixDirty = false;
     }
     if (!this->worldLocked)
     {
-        matrix44 worldScaled(this->localScaledMatrix);
-        matrix44 world(this->localMatrix);
         if (this->parentJoint)
         {
             nCharJoint* parent = this->parentJoint;
@@ -113,16 +151,32 @@ void nCharJoint::Evaluate()
             {
                 parent->Evaluate();
             }
-            const vector3 parentScale(parent->scale.x * parent->variationScale.x,
-                                      parent->scale.y * parent->variationScale.y,
-                                      parent->scale.z * parent->variationScale.z);
-            ScaleTranslation(world, parentScale);
-            ScaleTranslation(worldScaled, parentScale);
-            world.MultiplyAffine(parent->worldMatrix);
-            worldScaled.MultiplyAffine(parent->worldMatrix);
+            // the parent's scale stretches the translation only
+            const Row parentScale = {parent->scale.x * parent->variationScale.x,
+                                     parent->scale.y * parent->variationScale.y,
+                                     parent->scale.z * parent->variationScale.z, 1.0f};
+            const Row p0 = LoadRow(parent->worldMatrix, 0);
+            const Row p1 = LoadRow(parent->worldMatrix, 1);
+            const Row p2 = LoadRow(parent->worldMatrix, 2);
+            const Row p3 = LoadRow(parent->worldMatrix, 3);
+            StoreRow(this->worldMatrix, 0, AffineRow(LoadRow(this->localMatrix, 0), p0, p1, p2));
+            StoreRow(this->worldMatrix, 1, AffineRow(LoadRow(this->localMatrix, 1), p0, p1, p2));
+            StoreRow(this->worldMatrix, 2, AffineRow(LoadRow(this->localMatrix, 2), p0, p1, p2));
+            StoreRow(this->worldScaledMatrix, 0, AffineRow(LoadRow(this->localScaledMatrix, 0), p0, p1, p2));
+            StoreRow(this->worldScaledMatrix, 1, AffineRow(LoadRow(this->localScaledMatrix, 1), p0, p1, p2));
+            StoreRow(this->worldScaledMatrix, 2, AffineRow(LoadRow(this->localScaledMatrix, 2), p0, p1, p2));
+            // the two translations differ while the joint stands in its
+            // pose (animation has not written a transform yet)
+            StoreRow(this->worldMatrix, 3,
+                     AffineTranslationRow(LoadRow(this->localMatrix, 3) * parentScale, p0, p1, p2, p3));
+            StoreRow(this->worldScaledMatrix, 3,
+                     AffineTranslationRow(LoadRow(this->localScaledMatrix, 3) * parentScale, p0, p1, p2, p3));
         }
-        this->worldMatrix = world;
-        this->worldScaledMatrix = worldScaled;
+        else
+        {
+            this->worldMatrix = this->localMatrix;
+            this->worldScaledMatrix = this->localScaledMatrix;
+        }
     }
     else
     {
@@ -130,9 +184,17 @@ void nCharJoint::Evaluate()
         // or they would hang from where the joint was before it was locked
         UnscaledFrom(this->worldScaledMatrix, this->worldMatrix);
     }
-    const matrix44 skin = this->inversePoseMatrix * this->worldScaledMatrix;
-    this->skinMatrix = skin;
-    this->skinMatrix33.Set(skin.m[0][0], skin.m[0][1], skin.m[0][2], skin.m[1][0], skin.m[1][1], skin.m[1][2],
-                           skin.m[2][0], skin.m[2][1], skin.m[2][2]);
+    const Row w0 = LoadRow(this->worldScaledMatrix, 0);
+    const Row w1 = LoadRow(this->worldScaledMatrix, 1);
+    const Row w2 = LoadRow(this->worldScaledMatrix, 2);
+    const Row w3 = LoadRow(this->worldScaledMatrix, 3);
+    const Row k0 = ProductRow(LoadRow(this->inversePoseMatrix, 0), w0, w1, w2, w3);
+    const Row k1 = ProductRow(LoadRow(this->inversePoseMatrix, 1), w0, w1, w2, w3);
+    const Row k2 = ProductRow(LoadRow(this->inversePoseMatrix, 2), w0, w1, w2, w3);
+    StoreRow(this->skinMatrix, 0, k0);
+    StoreRow(this->skinMatrix, 1, k1);
+    StoreRow(this->skinMatrix, 2, k2);
+    StoreRow(this->skinMatrix, 3, ProductRow(LoadRow(this->inversePoseMatrix, 3), w0, w1, w2, w3));
+    this->skinMatrix33.Set(k0[0], k0[1], k0[2], k1[0], k1[1], k1[2], k2[0], k2[1], k2[2]);
     this->upToDate = true;
 }
