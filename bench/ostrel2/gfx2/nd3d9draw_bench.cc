@@ -3,8 +3,9 @@
 //  - the CPU cost of one draw on the null device (a new model transform fed
 //    to the shared shader, commit, indexed draw), in draws per second;
 //  - 1000 small lit cubes per 1024 x 768 frame on the GL device (llvmpipe,
-//    2 threads), beside a raw GL program drawing the same cubes with the
-//    same two matrices per draw into a framebuffer of the same size;
+//    2 threads), beside raw GL drawing the same cubes with the same
+//    compiled program (the "shape" effect's, as the device linked it) and
+//    the same two matrices per draw into a framebuffer of the same size;
 //    "ratio" is the server's frame time over the raw one, "cpu_ratio" the
 //    same for the main thread's CPU time alone (llvmpipe's threads do the
 //    drawing), "fps" the server's frames per second.
@@ -15,6 +16,8 @@
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "platform/gfx/gl/glinc.h"
+#include "platform/gfx/vertexdeclaration.h"
+#include "platform/gfx/vertexdeclaration.h"
 #include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
@@ -166,7 +169,15 @@ void BM_ThousandCubesGL(benchmark::State& state)
     vector3 towardsLight(0.3f, 0.8f, 0.5f);
     towardsLight.Norm();
     {
-        rawcubes::Scene raw(1024, 768);
+        // one frame first: the shape program is linked and its shared
+        // values set, and it is the program GL has in use afterwards
+        ServerFrame(d.gfx, mesh);
+        GLint shapeProgram = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &shapeProgram);
+        rawcubes::Scene raw(1024, 768, getenv("Q02B_OWNRAW") ? 0 : GLuint(shapeProgram),
+                            GLuint(platform::gfx::AttributeSlot(platform::gfx::DeclUsage::Position, 0)),
+                            GLuint(platform::gfx::AttributeSlot(platform::gfx::DeclUsage::Normal, 0)));
+        device->InvalidateGLState();
         for (auto _ : state)
         {
             auto t0 = std::chrono::steady_clock::now();

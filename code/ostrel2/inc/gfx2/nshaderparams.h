@@ -20,6 +20,9 @@ public:
 
     /// appends a pair for a new parameter, else overwrites its pair in place
     void SetArg(nShaderState::Param p, const nShaderArg& arg);
+    /// SetArg of a matrix, written into its pair in place (a transform is
+    /// set for every draw)
+    void SetMatrix44(nShaderState::Param p, const matrix44& m);
     /// the parameter must be set
     const nShaderArg& GetArg(nShaderState::Param p) const;
     bool IsParameterValid(nShaderState::Param p) const;

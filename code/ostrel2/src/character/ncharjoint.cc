@@ -4,7 +4,6 @@
 #include "character/ncharjoint.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -31,21 +30,7 @@ void UnscaledFrom(const matrix44& m, matrix44& unscaled)
     }
 }
 
-/// one matrix row of four floats; element-wise products and sums round
-/// exactly as the scalar matrix code does
-typedef float Row __attribute__((vector_size(16)));
-
-Row LoadRow(const matrix44& m, int r)
-{
-    Row v;
-    memcpy(&v, m.m[r], sizeof(v));
-    return v;
-}
-
-void StoreRow(matrix44& m, int r, const Row& v)
-{
-    memcpy(m.m[r], &v, sizeof(v));
-}
+typedef matrix44row Row;
 
 /// s in the three axis columns, the fourth kept
 Row AxisScale(float s)
@@ -68,12 +53,6 @@ Row AffineTranslationRow(const Row& a, const Row& b0, const Row& b1, const Row& 
     Row r = b0 * a[0] + b1 * a[1] + b2 * a[2] + b3;
     r[3] = 1.0f;
     return r;
-}
-
-/// row a of a full 4x4 product
-Row ProductRow(const Row& a, const Row& b0, const Row& b1, const Row& b2, const Row& b3)
-{
-    return b0 * a[0] + b1 * a[1] + b2 * a[2] + b3 * a[3];
 }
 }
 
@@ -132,14 +111,14 @@ void nCharJoint::Evaluate()
         const Row r1 = {2.0f * (xy - zw), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + xw), 0.0f};
         const Row r2 = {2.0f * (xz + yw), 2.0f * (yz - xw), 1.0f - 2.0f * (xx + yy), 0.0f};
         const Row t = {0.0f + this->translation.x, 0.0f + this->translation.y, 0.0f + this->translation.z, 1.0f};
-        StoreRow(this->localMatrix, 0, r0);
-        StoreRow(this->localMatrix, 1, r1);
-        StoreRow(this->localMatrix, 2, r2);
-        StoreRow(this->localMatrix, 3, t);
-        StoreRow(this->localScaledMatrix, 0, r0 * AxisScale(this->scale.x * this->variationScale.x));
-        StoreRow(this->localScaledMatrix, 1, r1 * AxisScale(this->scale.y * this->variationScale.y));
-        StoreRow(this->localScaledMatrix, 2, r2 * AxisScale(this->scale.z * this->variationScale.z));
-        StoreRow(this->localScaledMatrix, 3, t);
+        this->localMatrix.StoreRow(0, r0);
+        this->localMatrix.StoreRow(1, r1);
+        this->localMatrix.StoreRow(2, r2);
+        this->localMatrix.StoreRow(3, t);
+        this->localScaledMatrix.StoreRow(0, r0 * AxisScale(this->scale.x * this->variationScale.x));
+        this->localScaledMatrix.StoreRow(1, r1 * AxisScale(this->scale.y * this->variationScale.y));
+        this->localScaledMatrix.StoreRow(2, r2 * AxisScale(this->scale.z * this->variationScale.z));
+        this->localScaledMatrix.StoreRow(3, t);
         this->matrixDirty = false;
     }
     if (!this->worldLocked)
@@ -155,22 +134,22 @@ void nCharJoint::Evaluate()
             const Row parentScale = {parent->scale.x * parent->variationScale.x,
                                      parent->scale.y * parent->variationScale.y,
                                      parent->scale.z * parent->variationScale.z, 1.0f};
-            const Row p0 = LoadRow(parent->worldMatrix, 0);
-            const Row p1 = LoadRow(parent->worldMatrix, 1);
-            const Row p2 = LoadRow(parent->worldMatrix, 2);
-            const Row p3 = LoadRow(parent->worldMatrix, 3);
-            StoreRow(this->worldMatrix, 0, AffineRow(LoadRow(this->localMatrix, 0), p0, p1, p2));
-            StoreRow(this->worldMatrix, 1, AffineRow(LoadRow(this->localMatrix, 1), p0, p1, p2));
-            StoreRow(this->worldMatrix, 2, AffineRow(LoadRow(this->localMatrix, 2), p0, p1, p2));
-            StoreRow(this->worldScaledMatrix, 0, AffineRow(LoadRow(this->localScaledMatrix, 0), p0, p1, p2));
-            StoreRow(this->worldScaledMatrix, 1, AffineRow(LoadRow(this->localScaledMatrix, 1), p0, p1, p2));
-            StoreRow(this->worldScaledMatrix, 2, AffineRow(LoadRow(this->localScaledMatrix, 2), p0, p1, p2));
+            const Row p0 = parent->worldMatrix.LoadRow(0);
+            const Row p1 = parent->worldMatrix.LoadRow(1);
+            const Row p2 = parent->worldMatrix.LoadRow(2);
+            const Row p3 = parent->worldMatrix.LoadRow(3);
+            this->worldMatrix.StoreRow(0, AffineRow(this->localMatrix.LoadRow(0), p0, p1, p2));
+            this->worldMatrix.StoreRow(1, AffineRow(this->localMatrix.LoadRow(1), p0, p1, p2));
+            this->worldMatrix.StoreRow(2, AffineRow(this->localMatrix.LoadRow(2), p0, p1, p2));
+            this->worldScaledMatrix.StoreRow(0, AffineRow(this->localScaledMatrix.LoadRow(0), p0, p1, p2));
+            this->worldScaledMatrix.StoreRow(1, AffineRow(this->localScaledMatrix.LoadRow(1), p0, p1, p2));
+            this->worldScaledMatrix.StoreRow(2, AffineRow(this->localScaledMatrix.LoadRow(2), p0, p1, p2));
             // the two translations differ while the joint stands in its
             // pose (animation has not written a transform yet)
-            StoreRow(this->worldMatrix, 3,
-                     AffineTranslationRow(LoadRow(this->localMatrix, 3) * parentScale, p0, p1, p2, p3));
-            StoreRow(this->worldScaledMatrix, 3,
-                     AffineTranslationRow(LoadRow(this->localScaledMatrix, 3) * parentScale, p0, p1, p2, p3));
+            this->worldMatrix.StoreRow(
+                3, AffineTranslationRow(this->localMatrix.LoadRow(3) * parentScale, p0, p1, p2, p3));
+            this->worldScaledMatrix.StoreRow(
+                3, AffineTranslationRow(this->localScaledMatrix.LoadRow(3) * parentScale, p0, p1, p2, p3));
         }
         else
         {
@@ -184,17 +163,9 @@ void nCharJoint::Evaluate()
         // or they would hang from where the joint was before it was locked
         UnscaledFrom(this->worldScaledMatrix, this->worldMatrix);
     }
-    const Row w0 = LoadRow(this->worldScaledMatrix, 0);
-    const Row w1 = LoadRow(this->worldScaledMatrix, 1);
-    const Row w2 = LoadRow(this->worldScaledMatrix, 2);
-    const Row w3 = LoadRow(this->worldScaledMatrix, 3);
-    const Row k0 = ProductRow(LoadRow(this->inversePoseMatrix, 0), w0, w1, w2, w3);
-    const Row k1 = ProductRow(LoadRow(this->inversePoseMatrix, 1), w0, w1, w2, w3);
-    const Row k2 = ProductRow(LoadRow(this->inversePoseMatrix, 2), w0, w1, w2, w3);
-    StoreRow(this->skinMatrix, 0, k0);
-    StoreRow(this->skinMatrix, 1, k1);
-    StoreRow(this->skinMatrix, 2, k2);
-    StoreRow(this->skinMatrix, 3, ProductRow(LoadRow(this->inversePoseMatrix, 3), w0, w1, w2, w3));
-    this->skinMatrix33.Set(k0[0], k0[1], k0[2], k1[0], k1[1], k1[2], k2[0], k2[1], k2[2]);
+    const matrix44 skin = this->inversePoseMatrix * this->worldScaledMatrix;
+    this->skinMatrix = skin;
+    this->skinMatrix33.Set(skin.m[0][0], skin.m[0][1], skin.m[0][2], skin.m[1][0], skin.m[1][1], skin.m[1][2],
+                           skin.m[2][0], skin.m[2][1], skin.m[2][2]);
     this->upToDate = true;
 }

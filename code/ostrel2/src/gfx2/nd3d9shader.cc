@@ -431,7 +431,7 @@ void nD3D9Shader::SetFloat4(nShaderState::Param p, const nFloat4& val)
 void nD3D9Shader::SetMatrix(nShaderState::Param p, const matrix44& val)
 {
     Handle h = this->ParamHandle(p);
-    this->curParams.SetArg(p, nShaderArg(val));
+    this->curParams.SetMatrix44(p, val);
     Result hr = !h ? Result::Ok : this->effect->SetMatrix(h, &val.m[0][0]);
     this->CountStateChange();
     if (Failed(hr))

@@ -211,11 +211,27 @@ bool EffectValue::SetMatrices(const float* m16, int count)
     {
         return false;
     }
-    const int n = std::min(count, std::max(1, this->elements)) * 16;
-    bool changed = false;
-    for (int i = 0; i < n; ++i)
+    // floats already: compared and copied whole (a model matrix is set
+    // for every draw)
+    const size_t n = std::min(size_t(std::min(count, std::max(1, this->elements))) * 16, this->floats.size());
+    float* cells = this->floats.data();
+    bool changed;
+    if (n == 16)
     {
-        changed = this->Put(i, m16[i]) || changed;
+        // one matrix: a fixed size the compiler compares and copies inline
+        changed = memcmp(cells, m16, 16 * sizeof(float)) != 0;
+        if (changed)
+        {
+            memcpy(cells, m16, 16 * sizeof(float));
+        }
+    }
+    else
+    {
+        changed = n > 0 && memcmp(cells, m16, n * sizeof(float)) != 0;
+        if (changed)
+        {
+            memcpy(cells, m16, n * sizeof(float));
+        }
     }
     this->Changed(changed);
     return true;
