@@ -42,19 +42,6 @@ void nShaderParams::SetArg(nShaderState::Param p, const nShaderArg& arg)
     }
 }
 
-void nShaderParams::SetMatrix44(nShaderState::Param p, const matrix44& m)
-{
-    n_assert(p >= 0 && p < nShaderState::NumParameters);
-    const int i = this->indexTable[p];
-    if (-1 == i || this->paramArray[i].arg.GetType() != nShaderState::Matrix44)
-    {
-        // a first value, or one of another type that may hold a texture
-        this->SetArg(p, nShaderArg(m));
-        return;
-    }
-    this->paramArray[i].arg.SetMatrix44(m);
-}
-
 const nShaderArg& nShaderParams::GetArg(nShaderState::Param p) const
 {
     n_assert(p >= 0 && p < nShaderState::NumParameters);

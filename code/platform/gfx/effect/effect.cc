@@ -25,6 +25,7 @@ struct UniformBinding
     int location;
     const EffectValue* value;
     uint64_t uploaded;  ///< 0: never
+    const UniformInfo* mat4;  ///< the program's uniform when it is a mat4
 };
 
 /// A sampler of a pass's program: its texture unit, states and texture.
@@ -276,7 +277,9 @@ bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
         int location = p.program->UniformLocation(param->desc->name.c_str());
         if (location >= 0)
         {
-            p.uniforms.push_back(UniformBinding{location, param->value, 0});
+            const UniformInfo* info = p.program->UniformAt(location);
+            p.uniforms.push_back(
+                UniformBinding{location, param->value, 0, info && info->type == UniformType::Mat4 ? info : nullptr});
             param->value->AddReader();
         }
     }
@@ -824,7 +827,14 @@ void Effect::UploadValues(Pass& p)
                 program->SetIntArray(u.location, v.Ints(), elements);
                 break;
             case EffectParamType::Float4x4:
-                program->SetMatrixArray(u.location, v.Floats(), elements);
+                if (u.mat4 && v.Floats())
+                {
+                    program->SetMat4Array(*u.mat4, v.Floats(), elements);
+                }
+                else
+                {
+                    program->SetMatrixArray(u.location, v.Floats(), elements);
+                }
                 break;
             case EffectParamType::Texture:
                 break;
