@@ -1,7 +1,8 @@
 //------------------------------------------------------------------------------
 //  The data tool's readers over any text: a description file read as a
-//  world description and as an asset description, its assets made. Faults
-//  must come back as problems, never as a crash or a hang.
+//  world description and as an asset description, its assets made (the
+//  textures painted and the sounds synthesised when no fault was found).
+//  Faults must come back as problems, never as a crash or a hang.
 //------------------------------------------------------------------------------
 #include "kydata/assetcatalog.h"
 #include "kydata/description.h"
@@ -29,8 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kydata::AssetCatalog catalog;
     catalog.SetMaterials({"Metal", "Stone"});
     catalog.SetShaderAliases({"static", "additive"});
+    catalog.SetShaderDefaults("static", {{"vector", "MatDiffuse", "1 1 1 1"}, {"texture", "DiffMap0", "\"white\""}});
     catalog.Read(description, problems);
     kydata::OutputTree tree;
     catalog.Write(tree, problems);
+    if (!problems.Any())
+    {
+        tree.Generate();
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "kydata/attributeschema.h"
 #include "kydata/imagedata.h"
 #include "kydata/meshdata.h"
+#include "kydata/songdata.h"
 #include "kydata/spreadsheet.h"
 #include "kydata/wavedata.h"
 
@@ -324,25 +325,57 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
             text = (line.Arg(0) == "o3d2");
             continue;
         }
-        const size_t numArgs = (kind == "box" || kind == "cylinder") ? 3 : (kind == "sphere") ? 1 : 0;
-        if (0 == numArgs)
+        const std::map<std::string, size_t> parts = {{"box", 3},  {"cylinder", 3}, {"sphere", 1}, {"rock", 3},
+                                                     {"torus", 2}, {"ring", 2},     {"loft", 0}};
+        const auto part = parts.find(kind);
+        if (part == parts.end())
         {
-            problems.Add(asset.file, line.number, "unknown mesh part '" + kind + "' (box, sphere, cylinder, format)");
+            problems.Add(asset.file, line.number,
+                         "unknown mesh part '" + kind + "' (box, sphere, cylinder, loft, rock, torus, ring, format)");
             continue;
         }
-        if (!Numbers(asset.file, line, 1, numArgs, v, problems) ||
-            !ReadOptions(asset.file, line, 1 + numArgs, WithPlacement({{"slices", 1}, {"stacks", 1}}), options,
-                         problems) ||
+        // a loft's sections come first: "z,halfwidth,halfheight[,dy]" words
+        std::vector<MeshData::Section> sections;
+        size_t first = 1 + part->second;
+        if (kind == "loft")
+        {
+            for (; first < line.words.size() && line.words[first].find(',') != std::string::npos; first++)
+            {
+                float c[5] = {0, 0, 0, 0, 0};
+                char extra = 0;
+                const int n = sscanf(line.words[first].c_str(), "%f,%f,%f,%f,%f%c", &c[0], &c[1], &c[2], &c[3], &c[4],
+                                     &extra);
+                if (n < 3 || n > 5 || !std::isfinite(c[0] + c[1] + c[2] + c[3] + c[4]) || c[1] < 0.0f || c[2] < 0.0f)
+                {
+                    problems.Add(asset.file, line.number, "a loft section is z,halfwidth,halfheight[,dy[,dx]], not '" +
+                                                              line.words[first] + "'");
+                    sections.clear();
+                    break;
+                }
+                sections.push_back(MeshData::Section{c[0], c[1], c[2], c[3], c[4]});
+            }
+            if (sections.size() < 2 || sections.size() > 64)
+            {
+                problems.Add(asset.file, line.number, "a loft has 2 to 64 sections");
+                continue;
+            }
+        }
+        if (!Numbers(asset.file, line, 1, part->second, v, problems) ||
+            !ReadOptions(asset.file, line, first,
+                         WithPlacement({{"slices", 1}, {"stacks", 1}, {"seed", 1}, {"rough", 1}, {"detail", 1},
+                                        {"round", 1}, {"tile", 1}}),
+                         options, problems) ||
             !Placement(asset.file, line, options, m, problems))
         {
             continue;
         }
         std::copy(&m[0][0], &m[0][0] + 16, &at.m[0][0]);
-        const int slices = Whole(Option(options, "slices", 24.0f), 0, 1000);
+        const int slices = Whole(Option(options, "slices", kind == "loft" ? 16.0f : 24.0f), 0, 1000);
         const int stacks = Whole(Option(options, "stacks", 12.0f), 0, 1000);
-        if (slices < 3 || slices > 128 || stacks < 2 || stacks > 128)
+        const int detail = Whole(Option(options, "detail", 2.0f), -1, 1000);
+        if (slices < 3 || slices > 128 || stacks < 2 || stacks > 128 || detail < 0 || detail > 4)
         {
-            problems.Add(asset.file, line.number, "slices lie in 3..128 and stacks in 2..128");
+            problems.Add(asset.file, line.number, "slices lie in 3..128, stacks in 2..128 and detail in 0..4");
             continue;
         }
         if (kind == "box")
@@ -353,9 +386,26 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
         {
             mesh.AddSphere(v[0], slices, stacks, at);
         }
-        else
+        else if (kind == "cylinder")
         {
             mesh.AddCylinder(v[0], v[1], v[2], slices, at);
+        }
+        else if (kind == "rock")
+        {
+            mesh.AddRock(v[0], v[1], v[2], unsigned(Whole(Option(options, "seed", 1.0f), 0, 1 << 30)),
+                         Option(options, "rough", 0.3f), detail, at);
+        }
+        else if (kind == "torus")
+        {
+            mesh.AddTorus(v[0], v[1], slices, stacks, at);
+        }
+        else if (kind == "ring")
+        {
+            mesh.AddRing(v[0], v[1], slices, at);
+        }
+        else
+        {
+            mesh.AddLoft(sections, slices, Option(options, "round", 2.0f), Option(options, "tile", 1.0f), at);
         }
     }
     if (mesh.NumVertices() == 0 || mesh.NumVertices() > 65535)
@@ -394,60 +444,218 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
         problems.Add(asset.file, lines[0].number, "a texture's sides are powers of two up to 2048");
         return;
     }
-    ImageData image(w, h);
+    // the layers are checked now and painted when the tree is generated
+    typedef std::function<void(ImageData&)> Layer;
+    std::vector<Layer> layers;
     for (size_t i = 1; i < lines.size(); i++)
     {
-        const Line& line = lines[i];
-        const std::string& kind = line.Keyword();
-        ImageData::Color a, b;
-        float n[2], r[4];
-        if (kind == "fill" && Color(asset.file, line, 1, a, problems))
+        Layer layer = this->TextureLayer(asset.file, lines[i], problems);
+        if (layer)
         {
-            image.Fill(a);
+            layers.push_back(layer);
         }
-        else if (kind == "gradient" && Color(asset.file, line, 1, a, problems) && Color(asset.file, line, 5, b, problems))
+    }
+    tree.AddLater("export/textures/" + asset.block.Arg(0) + ".png", [w, h, layers]() {
+        ImageData image(w, h);
+        for (const Layer& layer : layers)
         {
-            image.Gradient(a, b);
+            layer(image);
         }
-        else if (kind == "noise" && Numbers(asset.file, line, 1, 2, n, problems))
+        return image.Png();
+    });
+}
+
+std::function<void(ImageData&)> AssetCatalog::TextureLayer(const std::string& file, const Line& line,
+                                                          Problems& problems) const
+{
+    const std::string& kind = line.Keyword();
+    ImageData::Color a, b;
+    float n[5];
+    if (kind == "fill" && Color(file, line, 1, a, problems))
+    {
+        return [a](ImageData& image) { image.Fill(a); };
+    }
+    if ((kind == "gradient" || kind == "hgradient") && Color(file, line, 1, a, problems) &&
+        Color(file, line, 5, b, problems))
+    {
+        if (kind == "gradient")
         {
-            image.Noise(n[0], unsigned(Whole(n[1], 0, 1 << 30)));
+            return [a, b](ImageData& image) { image.Gradient(a, b); };
         }
-        else if (kind == "grid" && Numbers(asset.file, line, 1, 1, n, problems) && Color(asset.file, line, 2, a, problems))
+        return [a, b](ImageData& image) { image.HorizontalGradient(a, b); };
+    }
+    if (kind == "noise" && Numbers(file, line, 1, 2, n, problems))
+    {
+        const float amount = n[0];
+        const unsigned seed = unsigned(Whole(n[1], 0, 1 << 30));
+        return [amount, seed](ImageData& image) { image.Noise(amount, seed); };
+    }
+    if ((kind == "grid" || kind == "border") && Numbers(file, line, 1, 1, n, problems) &&
+        Color(file, line, 2, a, problems))
+    {
+        const int v = Whole(n[0], kind == "grid" ? 1 : 0, 4096);
+        if (kind == "grid")
         {
-            image.Grid(Whole(n[0], 1, 4096), a);
+            return [v, a](ImageData& image) { image.Grid(v, a); };
         }
-        else if (kind == "border" && Numbers(asset.file, line, 1, 1, n, problems) &&
-                 Color(asset.file, line, 2, a, problems))
+        return [v, a](ImageData& image) { image.Border(v, a); };
+    }
+    if (kind == "glow" && Color(file, line, 1, a, problems) && Numbers(file, line, 5, 1, n, problems))
+    {
+        const float power = n[0];
+        return [a, power](ImageData& image) { image.Glow(a, power); };
+    }
+    if ((kind == "rect" || kind == "frame") && Numbers(file, line, 1, 4, n, problems) &&
+        Color(file, line, 5, a, problems))
+    {
+        const int x = Whole(n[0], -4096, 4096), y = Whole(n[1], -4096, 4096);
+        const int rw = Whole(n[2], 0, 4096), rh = Whole(n[3], 0, 4096);
+        if (kind == "rect")
         {
-            image.Border(Whole(n[0], 0, 4096), a);
+            return [=](ImageData& image) { image.Rect(x, y, rw, rh, a); };
         }
-        else if (kind == "glow" && Color(asset.file, line, 1, a, problems) && Numbers(asset.file, line, 5, 1, n, problems))
+        return [=](ImageData& image) { image.Frame(x, y, rw, rh, a); };
+    }
+    if (kind == "fbm")
+    {
+        ImageData::Fbm fbm;
+        if (this->ReadFbm(file, line, fbm, problems))
         {
-            image.Glow(a, n[0]);
+            return [fbm](ImageData& image) { image.FractalNoise(fbm); };
         }
-        else if ((kind == "rect" || kind == "frame") && Numbers(asset.file, line, 1, 4, r, problems) &&
-                 Color(asset.file, line, 5, a, problems))
+        return nullptr;
+    }
+    if (kind == "stars" && Numbers(file, line, 1, 2, n, problems) && Color(file, line, 3, a, problems))
+    {
+        const unsigned seed = unsigned(Whole(n[0], 0, 1 << 30));
+        const int count = Whole(n[1], 0, 200000);
+        return [seed, count, a](ImageData& image) { image.Stars(seed, count, a); };
+    }
+    if (kind == "panels" && Numbers(file, line, 1, 4, n, problems) && Color(file, line, 5, a, problems))
+    {
+        const unsigned seed = unsigned(Whole(n[0], 0, 1 << 30));
+        const int lo = Whole(n[1], 2, 4096), hi = Whole(n[2], 2, 4096);
+        const float amount = n[3];
+        return [=](ImageData& image) { image.Panels(seed, lo, hi, amount, a); };
+    }
+    if (kind == "lights" && Numbers(file, line, 1, 4, n, problems) && Color(file, line, 5, a, problems))
+    {
+        const unsigned seed = unsigned(Whole(n[0], 0, 1 << 30));
+        const int count = Whole(n[1], 0, 20000), lw = Whole(n[2], 1, 64), lh = Whole(n[3], 1, 64);
+        return [=](ImageData& image) { image.Lights(seed, count, lw, lh, a); };
+    }
+    if ((kind == "text" || kind == "ctext") && Numbers(file, line, 1, 3, n, problems) &&
+        Color(file, line, 4, a, problems))
+    {
+        if (line.NumArgs() < 8)
         {
-            if (kind == "rect")
+            problems.Add(file, line.number, "'" + kind + "' takes x, y, scale, a colour and the words");
+            return nullptr;
+        }
+        // the words as written: the rest of the line after seven numbers
+        std::string text = line.rest;
+        for (int k = 0; k < 7; k++)
+        {
+            text = text.substr(std::min(text.size(), text.find_first_not_of(' ', text.find(' '))));
+        }
+        const int x = Whole(n[0], -4096, 4096), y = Whole(n[1], -4096, 4096), scale = Whole(n[2], 1, 64);
+        const bool centred = (kind == "ctext");
+        return [=](ImageData& image) { image.Text(x, y, scale, a, text, centred); };
+    }
+    if (kind == "disc" && Numbers(file, line, 1, 4, n, problems) && Color(file, line, 5, a, problems))
+    {
+        const float cx = n[0], cy = n[1], inner = n[2], outer = n[3];
+        if (!(outer > 0.0f && outer <= 8192.0f && inner >= 0.0f && inner < outer))
+        {
+            problems.Add(file, line.number, "a disc's radii are 0 <= inner < outer <= 8192");
+            return nullptr;
+        }
+        return [=](ImageData& image) { image.Disc(cx, cy, inner, outer, a); };
+    }
+    if (kind == "stripes" && Numbers(file, line, 1, 5, n, problems) && Color(file, line, 6, a, problems))
+    {
+        const int x = Whole(n[0], -4096, 4096), y = Whole(n[1], -4096, 4096);
+        const int sw = Whole(n[2], 0, 4096), sh = Whole(n[3], 0, 4096), width = Whole(n[4], 1, 4096);
+        return [=](ImageData& image) { image.Stripes(x, y, sw, sh, width, a); };
+    }
+    static const std::set<std::string> known = {"fill",   "gradient", "hgradient", "noise", "grid",  "border",
+                                                "glow",   "rect",     "frame",     "fbm",   "stars", "panels",
+                                                "lights", "text",     "ctext",     "disc",  "stripes"};
+    if (!known.count(kind))
+    {
+        problems.Add(file, line.number,
+                     "unknown texture layer '" + kind +
+                         "' (fill, gradient, hgradient, noise, grid, border, glow, rect, frame, fbm, stars, panels, "
+                         "lights, text, ctext, disc, stripes)");
+    }
+    return nullptr;
+}
+
+bool AssetCatalog::ReadFbm(const std::string& file, const Line& line, ImageData::Fbm& fbm, Problems& problems) const
+{
+    // fbm <seed> <scale> <octaves> <mode> [stretch x y] [warp w] [ridge] [bands n] v,r,g,b,a ...
+    float n[3];
+    if (!Numbers(file, line, 1, 3, n, problems))
+    {
+        return false;
+    }
+    fbm.seed = unsigned(Whole(n[0], 0, 1 << 30));
+    fbm.scale = Whole(n[1], 0, 1000);
+    fbm.octaves = Whole(n[2], 0, 1000);
+    static const std::map<std::string, ImageData::Mode> modes = {{"replace", ImageData::Replace},
+                                                                 {"over", ImageData::Over},
+                                                                 {"add", ImageData::Add},
+                                                                 {"multiply", ImageData::Multiply},
+                                                                 {"alpha", ImageData::Alpha}};
+    const auto mode = modes.find(line.Arg(3));
+    if (fbm.scale < 1 || fbm.scale > 256 || fbm.octaves < 1 || fbm.octaves > 10 || mode == modes.end())
+    {
+        problems.Add(file, line.number, "'fbm' takes a seed, a scale (1..256), octaves (1..10) and a mode "
+                                        "(replace, over, add, multiply, alpha)");
+        return false;
+    }
+    fbm.mode = mode->second;
+    for (size_t i = 5; i < line.words.size(); i++)
+    {
+        const std::string& word = line.words[i];
+        float v[5];
+        if (word == "ridge")
+        {
+            fbm.ridge = true;
+        }
+        else if ((word == "stretch" && Numbers(file, line, i + 1, 2, v, problems)) ||
+                 ((word == "warp" || word == "bands") && Numbers(file, line, i + 1, 1, v, problems)))
+        {
+            if (word == "stretch")
             {
-                image.Rect(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
-                           Whole(r[3], 0, 4096), a);
+                fbm.stretchX = Whole(v[0], 1, 16);
+                fbm.stretchY = Whole(v[1], 1, 16);
+                i += 2;
             }
             else
             {
-                image.Frame(Whole(r[0], -4096, 4096), Whole(r[1], -4096, 4096), Whole(r[2], 0, 4096),
-                            Whole(r[3], 0, 4096), a);
+                (word == "warp" ? fbm.warp : fbm.bands) = std::max(-64.0f, std::min(64.0f, v[0]));
+                i += 1;
             }
         }
-        else if (kind != "fill" && kind != "gradient" && kind != "noise" && kind != "grid" && kind != "border" &&
-                 kind != "glow" && kind != "rect" && kind != "frame")
+        else if (sscanf(word.c_str(), "%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4]) == 5 &&
+                 std::isfinite(v[0] + v[1] + v[2] + v[3] + v[4]) &&
+                 (fbm.ramp.empty() || v[0] >= fbm.ramp.back().v))
         {
-            problems.Add(asset.file, line.number, "unknown texture layer '" + kind +
-                                                      "' (fill, gradient, noise, grid, border, glow, rect, frame)");
+            fbm.ramp.push_back(ImageData::Stop{v[0], ImageData::Color{v[1], v[2], v[3], v[4]}});
+        }
+        else
+        {
+            problems.Add(file, line.number, "'fbm' ramp stops are rising v,r,g,b,a words, not '" + word + "'");
+            return false;
         }
     }
-    tree.Add("export/textures/" + asset.block.Arg(0) + ".png", image.Png());
+    if (fbm.ramp.empty())
+    {
+        problems.Add(file, line.number, "'fbm' needs a ramp of v,r,g,b,a stops");
+        return false;
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -457,6 +665,8 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
 void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const
 {
     Options placement;
+    std::string shader;
+    std::set<std::string> params;
     for (const Line& line : block.children)
     {
         const std::string& kind = line.Keyword();
@@ -505,6 +715,7 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
                 continue;
             }
             node->AddCommand("setshader " + Quoted(line.Arg(0)));
+            shader = line.Arg(0);
         }
         else if (kind == "texture")
         {
@@ -515,6 +726,7 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
             }
             node->AddCommand("settexture " + Quoted(line.Arg(0)) + " " +
                              Quoted("textures:" + line.Arg(1) + ".png"));
+            params.insert(line.Arg(0));
         }
         else if (kind == "vector" || kind == "float" || kind == "int" || kind == "bool")
         {
@@ -533,6 +745,7 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
                 args += " " + line.words[2 + i];
             }
             node->AddCommand("set" + kind + " " + Quoted(line.Arg(0)) + args);
+            params.insert(line.Arg(0));
         }
         else if (kind == "segment")
         {
@@ -543,15 +756,30 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
         {
             node->AddCommand(line.rest);
         }
+        else if (kind == "spin")
+        {
+            this->WriteSpin(file, line, node, problems);
+        }
         else if (GuiKeywords.count(kind) == 0)
         {
             problems.Add(file, line.number, "unknown node line '" + kind +
                                                 "' (node, shape, at, yaw, pitch, roll, scale, mesh, shader, "
-                                                "texture, vector, float, int, bool, segment, cmd, gui, "
+                                                "texture, vector, float, int, bool, segment, cmd, spin, gui, "
                                                 "guienabled, guievent, guitooltip)");
         }
     }
     this->WriteGuiAttributes(file, block, node, problems);
+    const auto defaults = this->shaderDefaults.find(shader);
+    if (defaults != this->shaderDefaults.end())
+    {
+        for (const ShaderParam& param : defaults->second)
+        {
+            if (!params.count(param.name))
+            {
+                node->AddCommand("set" + param.kind + " " + Quoted(param.name) + " " + param.value);
+            }
+        }
+    }
     if (!placement.empty())
     {
         float m[4][4];
@@ -577,6 +805,29 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
             node->AddCommand("setscale " + Vec(scale, 3));
         }
     }
+}
+
+void AssetCatalog::WriteSpin(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const
+{
+    // spin <x|y|z> <degrees a second>: a transform animator that turns the
+    // node once around the axis and repeats
+    float rate = 0.0f;
+    const std::string axis = line.Arg(0);
+    if (line.NumArgs() != 2 || (axis != "x" && axis != "y" && axis != "z") ||
+        !Numbers(file, line, 2, 1, &rate, problems) || std::fabs(rate) < 0.01f || std::fabs(rate) > 36000.0f)
+    {
+        problems.Add(file, line.number, "'spin' takes an axis (x, y, z) and degrees a second (0.01 to 36000)");
+        return;
+    }
+    const float period = 360.0f / std::fabs(rate);
+    float turn[3] = {0, 0, 0};
+    turn[axis[0] - 'x'] = (rate > 0.0f) ? 360.0f : -360.0f;
+    node->AddCommand("addanimator \"spin\"");
+    SceneObject* animator = node->AddChild("spin", "ntransformanimator");
+    animator->AddCommand("setchannel \"time\"");
+    animator->AddCommand("setlooptype \"loop\"");
+    animator->AddCommand("addeulerkey 0 0 0 0");
+    animator->AddCommand("addeulerkey " + Vec(&period, 1) + " " + Vec(turn, 3));
 }
 
 std::unique_ptr<SceneObject> AssetCatalog::BuildObject(const Asset& asset, Problems& problems) const
@@ -779,7 +1030,9 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
         std::map<std::string, std::string> cells = defaults;
         std::string file;
         float length = 1.0f;
+        bool hasLength = false;
         std::vector<const Line*> layers;
+        const Line* song = nullptr;
         for (const Line& line : asset.block.children)
         {
             const std::string& key = line.Keyword();
@@ -791,10 +1044,15 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
             else if (key == "length" && Numbers(asset.file, line, 1, 1, &v, problems))
             {
                 length = v;
+                hasLength = true;
             }
             else if (key == "layer")
             {
                 layers.push_back(&line);
+            }
+            else if (key == "song")
+            {
+                song = &line;
             }
             else if (defaults.count(key))
             {
@@ -816,8 +1074,8 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
             else if (key != "length")
             {
                 problems.Add(asset.file, line.number, "unknown sound line '" + key +
-                                                          "' (file, length, layer, volume, ambient, stream, loop, "
-                                                          "pri, category, tracks, mindist, maxdist)");
+                                                          "' (file, length, layer, song, volume, ambient, stream, "
+                                                          "loop, pri, category, tracks, mindist, maxdist)");
             }
         }
         if (file.empty() || file.size() < 5 || file.compare(file.size() - 4, 4, ".wav") != 0)
@@ -825,12 +1083,27 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
             problems.Add(asset.file, asset.block.number, "a sound names its 'file', a .wav below the sound folder");
             continue;
         }
+        typedef std::function<void(WaveData&)> Layer;
+        std::vector<Layer> synth;
+        if (song)
+        {
+            SongData::Settings settings;
+            if (hasLength || !this->ReadSong(asset.file, *song, settings, problems))
+            {
+                if (hasLength)
+                {
+                    problems.Add(asset.file, song->number, "a song makes its own length: no 'length' beside it");
+                }
+                continue;
+            }
+            length = SongData::Seconds(settings);
+            synth.push_back([settings](WaveData& wave) { wave.Add(SongData::Compose(settings, WaveData::Rate)); });
+        }
         if (length <= 0.0f || length > 120.0f)
         {
             problems.Add(asset.file, asset.block.number, "a sound lasts more than 0 and at most 120 seconds");
             continue;
         }
-        WaveData wave(length);
         for (const Line* layer : layers)
         {
             Options options;
@@ -850,25 +1123,40 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
             }
             const float gain = Option(options, "gain", 0.5f), decay = Option(options, "decay", 0.0f);
             const unsigned seed = unsigned(Whole(Option(options, "seed", 1.0f), 0, 1 << 30));
+            const float a = v[0], b = v[1];
             if (kind == "tone")
             {
-                wave.Tone(v[0], gain, decay);
+                synth.push_back([=](WaveData& wave) { wave.Tone(a, gain, decay); });
             }
             else if (kind == "sweep")
             {
-                wave.Sweep(v[0], v[1], gain, decay);
+                synth.push_back([=](WaveData& wave) { wave.Sweep(a, b, gain, decay); });
             }
             else if (kind == "noise")
             {
-                wave.Noise(gain, decay, seed);
+                synth.push_back([=](WaveData& wave) { wave.Noise(gain, decay, seed); });
             }
             else
             {
                 // notes per second: a note lasts at least one sample
-                wave.Tune(seed, std::min(1000.0f, std::max(0.1f, Option(options, "rate", 4.0f))), gain);
+                const float rate = std::min(1000.0f, std::max(0.1f, Option(options, "rate", 4.0f)));
+                synth.push_back([=](WaveData& wave) { wave.Tune(seed, rate, gain); });
             }
         }
-        if (!tree.Add("export/audio/" + file, wave.Wav()))
+        if (!song && cells["loop"] == "true")
+        {
+            // a tenth of a second of the end runs into the start
+            synth.push_back([](WaveData& wave) { wave.Loop(0.1f); });
+        }
+        const bool added = tree.AddLater("export/audio/" + file, [length, synth]() {
+            WaveData wave(length);
+            for (const Layer& layer : synth)
+            {
+                layer(wave);
+            }
+            return wave.Wav();
+        });
+        if (!added)
         {
             problems.Add(asset.file, asset.block.number, "another sound writes '" + file + "' already");
         }
@@ -876,6 +1164,40 @@ void AssetCatalog::WriteSounds(OutputTree& tree, Problems& problems) const
                       cells["category"], cells["tracks"], cells["mindist"], cells["maxdist"]});
     }
     tree.Add("data/tables/sound.xml", table.Xml());
+}
+
+bool AssetCatalog::ReadSong(const std::string& file, const Line& line, SongData::Settings& settings,
+                            Problems& problems) const
+{
+    // song seed 3 tempo 124 bars 32 key 9 style drive [major]
+    Options options;
+    std::vector<std::string> words = line.words;
+    const auto major = std::find(words.begin(), words.end(), "major");
+    settings.major = (major != words.end());
+    Line rest = line;
+    if (settings.major)
+    {
+        rest.words.erase(rest.words.begin() + (major - words.begin()));
+    }
+    if (!ReadOptions(file, rest, 1, {{"seed", 1}, {"tempo", 1}, {"bars", 1}, {"key", 1}, {"style", 1}}, options,
+                     problems))
+    {
+        return false;
+    }
+    settings.seed = unsigned(Whole(Option(options, "seed", 1.0f), 0, 1 << 30));
+    settings.tempo = Option(options, "tempo", 120.0f);
+    settings.bars = Whole(Option(options, "bars", 32.0f), 0, 10000);
+    settings.key = Whole(Option(options, "key", 9.0f), -1, 100);
+    settings.style = options.count("style") ? SongData::StyleByName(options["style"][0]) : SongData::Drive;
+    if (settings.tempo < 40.0f || settings.tempo > 240.0f || settings.bars < 4 || settings.bars % 4 != 0 ||
+        settings.key < 0 || settings.key > 11 || settings.style == SongData::NumStyles ||
+        SongData::Seconds(settings) > 120.0f)
+    {
+        problems.Add(file, line.number, "a song has a tempo of 40..240, bars a multiple of 4 (at most 120 s), a key "
+                                        "0..11 and a style (drive, pulse, dark, calm)");
+        return false;
+    }
+    return true;
 }
 
 void AssetCatalog::WriteEffects(OutputTree& tree, Problems& problems) const
@@ -945,5 +1267,8 @@ void AssetCatalog::Write(OutputTree& tree, Problems& problems) const
     }
     this->WriteSounds(tree, problems);
     this->WriteEffects(tree, problems);
+    ImageData white(1, 1);
+    white.Fill(ImageData::Color{1, 1, 1, 1});
+    tree.Add("export/textures/system/white.png", white.Png());
 }
 }

@@ -31,6 +31,19 @@
 //  Numbers follow their keyword; placements are "at x y z", "yaw",
 //  "pitch", "roll" (degrees) and "scale". A fault names file and line.
 //
+//  Further mesh parts: "loft z,hw,hh[,dy[,dx]] ..." (a hull through
+//  cross-sections, options slices, round, tile), "rock rx ry rz" (seed,
+//  rough, detail), "torus radius tube" (slices, stacks), "ring inner
+//  outer" (slices). Further texture layers: "hgradient", "fbm seed scale
+//  octaves mode [stretch x y] [warp w] [ridge] [bands n] v,r,g,b,a ...",
+//  "stars seed count rgba", "panels seed min max amount rgba", "lights
+//  seed count w h rgba", "text"/"ctext x y scale rgba words", "disc cx cy
+//  inner outer rgba", "stripes x y w h width rgba". A node turns with
+//  "spin x|y|z degrees-a-second". A sound may be a "song seed n tempo t
+//  bars b key k style drive|pulse|dark|calm [major]" instead of layers.
+//  A shape gets every parameter of its shader that it does not set, at
+//  the effect file's default.
+//
 //  A node of a user-interface screen says which element it is and, for a
 //  button, whether it reacts, the event it raises and its tool tip:
 //
@@ -41,9 +54,12 @@
 //              guitooltip Start a new game # plGuiTooltip
 //------------------------------------------------------------------------------
 #include "kydata/description.h"
+#include "kydata/imagedata.h"
 #include "kydata/outputtree.h"
 #include "kydata/sceneobject.h"
+#include "kydata/songdata.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -61,6 +77,24 @@ public:
     /// table and the shader aliases of the render path
     void SetMaterials(const std::set<std::string>& names) { this->materials = names; }
     void SetShaderAliases(const std::set<std::string>& names) { this->shaderAliases = names; }
+    /// the picture of a shader's texture that a shape does not set: one
+    /// white pixel, which the catalog writes
+    static constexpr const char* WhiteTexture = "textures:system/white.png";
+    /// a parameter of a shader with its default value, as a shape node's
+    /// command sets it ("vector", "MatDiffuse", "1 1 1 1")
+    struct ShaderParam
+    {
+        std::string kind;
+        std::string name;
+        std::string value;
+    };
+    /// the parameters of the shader of an alias: a shape that names none of
+    /// them gets the default, so it never shows what the shape drawn before
+    /// it with that shader set
+    void SetShaderDefaults(const std::string& alias, const std::vector<ShaderParam>& params)
+    {
+        this->shaderDefaults[alias] = params;
+    }
 
     /// takes in one description file
     void Read(const Description& description, Problems& problems);
@@ -87,12 +121,18 @@ private:
     bool BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const;
     void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    /// one checked layer of a texture, null after a fault
+    std::function<void(ImageData&)> TextureLayer(const std::string& file, const Line& line, Problems& problems) const;
+    bool ReadFbm(const std::string& file, const Line& line, ImageData::Fbm& fbm, Problems& problems) const;
     void WriteObject(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteNode(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const;
+    /// the animator of a "spin" line
+    void WriteSpin(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const;
     /// the user-interface attributes of a node's "gui..." lines
     void WriteGuiAttributes(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const;
     void WriteComposite(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteSounds(OutputTree& tree, Problems& problems) const;
+    bool ReadSong(const std::string& file, const Line& line, SongData::Settings& settings, Problems& problems) const;
     void WriteEffects(OutputTree& tree, Problems& problems) const;
     /// the node tree of an object description
     std::unique_ptr<SceneObject> BuildObject(const Asset& asset, Problems& problems) const;
@@ -105,6 +145,7 @@ private:
     std::map<std::string, Asset> effects;
     std::set<std::string> materials;
     std::set<std::string> shaderAliases;
+    std::map<std::string, std::vector<ShaderParam>> shaderDefaults;
 };
 }
 #endif

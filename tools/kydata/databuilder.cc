@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -58,6 +59,55 @@ std::set<std::string> MaterialNames(const std::string& xml)
     return names;
 }
 
+/// the parameters an effect file declares with their defaults: the lines
+/// at the start of a line "float4 Name = {1, 1, 1, 1};", "float Name = 2;",
+/// "int Name = 2;", "bool Name = true;", "texture Name;" (white); shared
+/// ones are the engine's
+std::vector<AssetCatalog::ShaderParam> EffectParams(const std::string& fx)
+{
+    static const std::map<std::string, std::string> kinds = {
+        {"float4", "vector"}, {"float", "float"}, {"int", "int"}, {"bool", "bool"}};
+    std::vector<AssetCatalog::ShaderParam> params;
+    std::istringstream in(fx);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const size_t space = line.find(' ');
+        const size_t equals = line.find('=');
+        const size_t end = line.find(';');
+        const auto kind = kinds.find(line.substr(0, space));
+        if (line.compare(0, 8, "texture ") == 0 && end != std::string::npos && equals == std::string::npos)
+        {
+            // a texture without a picture of the shape's own shows white
+            params.push_back({"texture", line.substr(8, end - 8), "\"" + std::string(AssetCatalog::WhiteTexture) + "\""});
+            continue;
+        }
+        if (kind == kinds.end() || equals == std::string::npos || end == std::string::npos || end < equals ||
+            line.find('(') != std::string::npos)
+        {
+            continue;
+        }
+        std::string name = line.substr(space + 1, equals - space - 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::string value = line.substr(equals + 1, end - equals - 1);
+        for (char& c : value)
+        {
+            c = (c == '{' || c == '}' || c == ',') ? ' ' : c;
+        }
+        std::istringstream words(value);
+        std::string word, text;
+        while (words >> word)
+        {
+            text += (text.empty() ? "" : " ") + word;
+        }
+        if (!name.empty() && name.find(' ') == std::string::npos && !text.empty())
+        {
+            params.push_back({kind->second, name, kind->second == "bool" ? (text == "true" ? "true" : "false") : text});
+        }
+    }
+    return params;
+}
+
 /// the description files below a folder, sorted, so every run reads them
 /// in the same order
 std::vector<fs::path> DescriptionFiles(const fs::path& folder)
@@ -101,7 +151,22 @@ bool DataBuilder::Build()
 {
     AssetCatalog catalog;
     catalog.SetMaterials(MaterialNames(this->ReadSource("tables/materials.xml", true)));
-    catalog.SetShaderAliases(AttributeValues(this->ReadSource("shaders/renderpath.xml", true), "Shader", "name"));
+    const std::string renderPath = this->ReadSource("shaders/renderpath.xml", true);
+    catalog.SetShaderAliases(AttributeValues(renderPath, "Shader", "name"));
+    // each alias's effect file ("shaders:shape.fx") and the defaults it declares
+    const std::string shaderTag = "<Shader name=\"";
+    for (size_t at = renderPath.find(shaderTag); at != std::string::npos; at = renderPath.find(shaderTag, at + 1))
+    {
+        const std::string tag = renderPath.substr(at, renderPath.find('>', at) - at);
+        const std::string alias = tag.substr(shaderTag.size(), tag.find('"', shaderTag.size()) - shaderTag.size());
+        const size_t file = tag.find("file=\"shaders:");
+        if (file != std::string::npos)
+        {
+            const size_t start = file + 14;
+            const std::string fx = this->ReadSource("shaders/" + tag.substr(start, tag.find('"', start) - start), true);
+            catalog.SetShaderDefaults(alias, EffectParams(fx));
+        }
+    }
     const std::set<std::string> blueprints =
         AttributeValues(this->ReadSource("tables/blueprints.xml", true), "Entity", "type");
 
@@ -125,13 +190,19 @@ bool DataBuilder::Build()
     catalog.Write(this->tree, this->problems);
     world.Check(this->problems);
 
-    // the names the world gives the assets and the blueprints
+    // the names the world gives the assets and the blueprints; scenery
+    // repeats a few objects many times, each is looked up once
+    std::set<std::string> knownGraphics;
     for (const WorldDatabase::Row& row : world.Rows())
     {
         const std::string category = row.Get("_Category");
         const std::string graphics = row.Get("Graphics");
         const std::string physics = row.Get("Physics");
-        if (!graphics.empty() && !catalog.HasGraphics(graphics))
+        if (!graphics.empty() && !knownGraphics.count(graphics) && catalog.HasGraphics(graphics))
+        {
+            knownGraphics.insert(graphics);
+        }
+        if (!graphics.empty() && !knownGraphics.count(graphics))
         {
             this->problems.Add(row.file, row.line, "'Graphics' names no described object (or node): '" + graphics + "'");
         }
@@ -148,6 +219,10 @@ bool DataBuilder::Build()
     if (!this->problems.Any())
     {
         this->tree.Add("export/db/world.db3", world.Write(this->problems));
+    }
+    if (!this->problems.Any())
+    {
+        this->tree.Generate();
     }
     return !this->problems.Any();
 }

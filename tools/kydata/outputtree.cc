@@ -3,11 +3,14 @@
 //------------------------------------------------------------------------------
 #include "kydata/outputtree.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace kydata
@@ -63,6 +66,46 @@ bool WriteAtomically(const fs::path& path, const std::string& bytes, std::string
 bool OutputTree::Add(const std::string& path, const std::string& bytes)
 {
     return this->files.emplace(path, bytes).second;
+}
+
+bool OutputTree::AddLater(const std::string& path, std::function<std::string()> make)
+{
+    if (!this->files.emplace(path, std::string()).second)
+    {
+        return false;
+    }
+    this->later.emplace_back(path, std::move(make));
+    return true;
+}
+
+void OutputTree::Generate()
+{
+    // each job writes only its own result; the machine is shared, so a few
+    // threads at most
+    std::vector<std::string> results(this->later.size());
+    std::atomic<size_t> nextJob(0);
+    auto work = [&]() {
+        for (size_t i = nextJob++; i < this->later.size(); i = nextJob++)
+        {
+            results[i] = this->later[i].second();
+        }
+    };
+    const unsigned numThreads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < numThreads; t++)
+    {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads)
+    {
+        t.join();
+    }
+    for (size_t i = 0; i < this->later.size(); i++)
+    {
+        this->files[this->later[i].first] = std::move(results[i]);
+    }
+    this->later.clear();
 }
 
 size_t OutputTree::Size() const

@@ -7,7 +7,12 @@
 //  changed (each through a temporary file renamed over it, so a reader
 //  never sees half a file) and removes the files of the owned folders that
 //  the run no longer makes.
+//
+//  The costly files (textures, sounds) are made later: their sources are
+//  checked at once, their bytes are made by Generate, on a few threads,
+//  once the whole run is known to have no fault.
 //------------------------------------------------------------------------------
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +24,12 @@ class OutputTree
 public:
     /// adds a file; false when the path was taken already
     bool Add(const std::string& path, const std::string& bytes);
+    /// adds a file whose bytes `make` gives when Generate runs; false when
+    /// the path was taken already. `make` must not touch shared state
+    bool AddLater(const std::string& path, std::function<std::string()> make);
+    /// makes the bytes of every file added later; the same bytes whatever
+    /// the order the threads take them in
+    void Generate();
     bool Has(const std::string& path) const { return this->files.count(path) > 0; }
     const std::map<std::string, std::string>& Files() const { return this->files; }
     /// total bytes of all files
@@ -31,6 +42,7 @@ public:
 
 private:
     std::map<std::string, std::string> files;
+    std::vector<std::pair<std::string, std::function<std::string()>>> later;
 };
 }
 #endif

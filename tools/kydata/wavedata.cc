@@ -107,6 +107,31 @@ void WaveData::Tune(unsigned seed, float notesPerSecond, float gain)
     }
 }
 
+void WaveData::Loop(float seconds)
+{
+    const size_t fade = std::min(this->samples.size() / 2, size_t(std::max(0.0f, seconds) * float(Rate)));
+    if (fade == 0)
+    {
+        return;
+    }
+    const size_t keep = this->samples.size() - fade;
+    for (size_t i = 0; i < fade; i++)
+    {
+        const float t = float(i) / float(fade);
+        this->samples[i] = this->samples[i] * t + this->samples[keep + i] * (1.0f - t);
+    }
+    this->samples.resize(keep);
+}
+
+void WaveData::Add(const std::vector<float>& more)
+{
+    this->samples.resize(std::max<size_t>(1, more.size()), 0.0f);
+    for (size_t i = 0; i < more.size(); i++)
+    {
+        this->samples[i] += more[i];
+    }
+}
+
 std::string WaveData::Wav() const
 {
     const uint32_t dataBytes = uint32_t(this->samples.size() * 2);

@@ -23,6 +23,13 @@ public:
     void Noise(float gain, float decay, unsigned seed);
     /// a tune of square-ish notes on a minor scale, notes per second
     void Tune(unsigned seed, float notesPerSecond, float gain);
+    /// makes the sound loop without a click: its last `seconds` are faded
+    /// into its start and cut off
+    void Loop(float seconds);
+    /// samples made elsewhere (a song), added from the start without the
+    /// fade at the ends (a song loops by itself); the sound takes their
+    /// length, to the sample
+    void Add(const std::vector<float>& more);
 
     float Seconds() const { return float(this->samples.size()) / float(Rate); }
     std::string Wav() const;

@@ -6,25 +6,14 @@
 //  keeps vertices in memory and counts its draws, and the heap allocations
 //  of a frame.
 //------------------------------------------------------------------------------
-#include "audio3/directsoundpackage.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/nfont2.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nmesh2.h"
-#include "gfx2/nshader2.h"
-#include "gfx2/ntexture2.h"
-#include "gui/guipackage.h"
+#include "benchgui.h"
+
 #include "gui/nguicolorlabel.h"
 #include "gui/nguilabel.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextlabel.h"
-#include "input/directinput8package.h"
 #include "input/ninputserver.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
-#include "resource/nresourceserver.h"
-#include "script/nscriptserver.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
@@ -32,129 +21,13 @@
 #include <string>
 #include <vector>
 
-class nBenchGfxServer : public nGfxServer2
-{
-public:
-    nBenchGfxServer()
-    {
-        this->mode.SetWidth(1024);
-        this->mode.SetHeight(768);
-    }
-    nMesh2* NewMesh(const nString& name) override { return New<nMesh2>("nbenchmesh", name, nResource::Mesh); }
-    nTexture2* NewTexture(const nString& name) override
-    {
-        return New<nTexture2>("nbenchtexture", name, nResource::Texture);
-    }
-    nShader2* NewShader(const nString& name) override { return New<nShader2>("nbenchshader", name, nResource::Shader); }
-    nFont2* NewFont(const nString& name, const nFontDesc& desc) override
-    {
-        nFont2* font = New<nFont2>("nbenchfont", name, nResource::Font);
-        font->SetFontDesc(desc);
-        return font;
-    }
-    void SetDisplayMode(const nDisplayMode2& m) override { this->mode = m; }
-    const nDisplayMode2& GetDisplayMode() const override { return this->mode; }
-    void DrawNS(PrimitiveType) override { this->draws++; }
-    void Text(const nString&, const vector4&, const rectangle&, uint, bool) override { this->texts++; }
-
-    nDisplayMode2 mode;
-    int draws = 0;
-    int texts = 0;
-
-private:
-    template <class T> T* New(const char* cl, const nString& name, nResource::Type type)
-    {
-        return static_cast<T*>(this->refResource->NewResource(cl, name, type));
-    }
-};
-
-/// loads at once; the mesh keeps its vertices in memory
-template <class BASE> class nBenchResource : public BASE
-{
-protected:
-    ~nBenchResource() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->SetState(nResource::Valid);
-        return true;
-    }
-    void UnloadResource() override { this->SetState(nResource::Unloaded); }
-};
-
-class nBenchMesh : public nBenchResource<nMesh2>
-{
-public:
-    float* LockVertices() override
-    {
-        this->vertices.resize(size_t(this->GetNumVertices() * this->GetVertexWidth()));
-        return this->vertices.data();
-    }
-    std::vector<float> vertices;
-};
-
-class nBenchTexture : public nBenchResource<nTexture2>
-{
-protected:
-    bool LoadResource() override
-    {
-        this->SetWidth(256);
-        this->SetHeight(256);
-        return nBenchResource<nTexture2>::LoadResource();
-    }
-};
-
-class nBenchShader : public nBenchResource<nShader2>
-{
-public:
-    bool IsParameterUsed(nShaderState::Param) override { return true; }
-    int Begin(bool) override { return 1; }
-};
-
-class nBenchFont : public nBenchResource<nFont2>
-{
-};
-
-N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
-N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nBenchTexture, "ntexture2")
-N_IMPLEMENT_CLASS(nBenchShader, "nshader2")
-N_IMPLEMENT_CLASS(nBenchFont, "nfont2")
-
-namespace
-{
-void BenchPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-    DirectSoundPackage(ks);
-    GuiPackage(ks);
-    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
-    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
-    N_ADD_MODULE(ks, "nbenchtexture", nBenchTexture);
-    N_ADD_MODULE(ks, "nbenchshader", nBenchShader);
-    N_ADD_MODULE(ks, "nbenchfont", nBenchFont);
-}
-}
-
 static void BM_HudFrame(benchmark::State& state)
 {
     nKernelServer ks;
-    ks.AddPackage(BenchPackage);
-    ks.New("nresourceserver", "/sys/servers/resource");
-    nBenchGfxServer* gfx = static_cast<nBenchGfxServer*>(ks.New("nbenchgfxserver", "/sys/servers/gfx"));
-    nInputServer* input = static_cast<nInputServer*>(ks.New("ninputserver", "/sys/servers/input"));
-    nScriptServer* script = static_cast<nScriptServer*>(ks.New("ntclserver", "/sys/servers/script"));
-    nString result;
-    script->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
-    nGuiServer* gui = static_cast<nGuiServer*>(ks.New("nguiserver", "/sys/servers/gui"));
-    gui->Open();
+    benchgui::Gui servers(ks);
+    nBenchGfxServer* gfx = servers.gfx;
+    nInputServer* input = servers.input;
+    nGuiServer* gui = servers.gui;
 
     nGuiSkin* skin = gui->NewSkin("hud");
     const char* colours[] = {"white", "red", "green"};

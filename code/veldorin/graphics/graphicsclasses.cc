@@ -6,6 +6,7 @@
 #include "graphics/animtable.h"
 #include "graphics/cameraentity.h"
 #include "graphics/cell.h"
+#include "graphics/charentity.h"
 #include "graphics/entity.h"
 #include "graphics/level.h"
 #include "graphics/lightentity.h"
@@ -21,6 +22,7 @@ void GraphicsClasses(Foundation::Factory* factory)
     Graphics::AnimTable::RegisterWithFactory(factory);
     Graphics::CameraEntity::RegisterWithFactory(factory);
     Graphics::Cell::RegisterWithFactory(factory);
+    Graphics::CharEntity::RegisterWithFactory(factory);
     Graphics::Entity::RegisterWithFactory(factory);
     Graphics::Level::RegisterWithFactory(factory);
     Graphics::LightEntity::RegisterWithFactory(factory);

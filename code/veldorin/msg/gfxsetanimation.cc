@@ -11,7 +11,7 @@ namespace Message
 GfxSetAnimation::GfxSetAnimation() :
     fadeIn(0.2),
     baseAnimTimeOffset(0.0),
-    overlayAnimTimeOffset(0.0),
+    overlayAnimDuration(0.0),
     stopOverlayAnimation(false)
 {
 }

@@ -22,7 +22,7 @@ public:
     nString baseAnimation;
     nString overlayAnimation;
     double baseAnimTimeOffset;
-    double overlayAnimTimeOffset;
+    double overlayAnimDuration; // seconds; 0 or less: the clip's own length
     bool stopOverlayAnimation;
 };
 }

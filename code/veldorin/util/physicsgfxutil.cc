@@ -3,10 +3,13 @@
 //------------------------------------------------------------------------------
 #include "util/physicsgfxutil.h"
 
+#include "character/ncharacter2.h"
+#include "graphics/charentity.h"
 #include "graphics/server.h"
 #include "mathlib/transform44.h"
 #include "physics/composite.h"
 #include "physics/entity.h"
+#include "physics/ragdoll.h"
 #include "physics/rigidbody.h"
 #include "scene/ntransformnode.h"
 
@@ -20,6 +23,11 @@ nArray<Ptr<Graphics::Entity>> PhysicsGfxUtil::CreateGraphicsEntities(Physics::En
         entities.Append(Graphics::Entity::Create());
         return entities;
     }
+    Physics::Ragdoll* ragdoll = FindRagdoll(physicsEntity);
+    if (ragdoll)
+    {
+        return CreateRagdollGraphicsEntities(ragdoll);
+    }
     return CreateCompositeGraphicsEntities(composite);
 }
 
@@ -28,6 +36,12 @@ void PhysicsGfxUtil::SetupGraphicsEntities(nString resourceName, Physics::Entity
 {
     n_assert(physicsEntity);
     const Ptr<Physics::Composite>& composite = physicsEntity->GetComposite();
+    if (FindRagdoll(physicsEntity))
+    {
+        n_assert(graphicsEntities.Size() > 0);
+        SetupRagdollGraphicsEntity(resourceName, physicsEntity, graphicsEntities[0]);
+        return;
+    }
     if (composite.isvalid())
     {
         SetupCompositeGraphicsEntities(resourceName, composite, graphicsEntities);
@@ -46,6 +60,12 @@ void PhysicsGfxUtil::UpdateGraphicsEntities(Physics::Entity* physicsEntity,
 {
     n_assert(physicsEntity);
     const Ptr<Physics::Composite>& composite = physicsEntity->GetComposite();
+    if (FindRagdoll(physicsEntity))
+    {
+        n_assert(graphicsEntities.Size() > 0);
+        UpdateRagdollGraphicsEntity(physicsEntity, graphicsEntities[0]);
+        return;
+    }
     if (composite.isvalid())
     {
         UpdateCompositeGraphicsEntities(composite, graphicsEntities);
@@ -56,6 +76,59 @@ void PhysicsGfxUtil::UpdateGraphicsEntities(Physics::Entity* physicsEntity,
     {
         graphicsEntities[i]->SetTransform(transform);
     }
+}
+
+Physics::Ragdoll* PhysicsGfxUtil::FindRagdoll(Physics::Entity* physicsEntity)
+{
+    const Ptr<Physics::Composite>& composite = physicsEntity->GetComposite();
+    if (composite.isvalid() && composite->IsA(&Physics::Ragdoll::RTTI))
+    {
+        return static_cast<Physics::Ragdoll*>(composite.get());
+    }
+    return 0;
+}
+
+Physics::Ragdoll* PhysicsGfxUtil::CheckRagdoll(Physics::Entity* physicsEntity, Graphics::Entity* graphicsEntity)
+{
+    n_assert(physicsEntity);
+    n_assert2(graphicsEntity && graphicsEntity->IsA(&Graphics::CharEntity::RTTI),
+              "graphicsEntity && graphicsEntity->IsA(Graphics::CharEntity::RTTI)");
+    Physics::Ragdoll* ragdoll = FindRagdoll(physicsEntity);
+    n_assert2(ragdoll && ragdoll->IsA(&Physics::Ragdoll::RTTI), "ragdoll && ragdoll->IsA(Physics::Ragdoll::RTTI)");
+    return ragdoll;
+}
+
+nArray<Ptr<Graphics::Entity>> PhysicsGfxUtil::CreateRagdollGraphicsEntities(Physics::Ragdoll* ragdoll)
+{
+    n_assert(ragdoll);
+    nArray<Ptr<Graphics::Entity>> entities;
+    entities.Append(Graphics::CharEntity::Create());
+    return entities;
+}
+
+bool PhysicsGfxUtil::SetupRagdollGraphicsEntity(nString resourceName, Physics::Entity* physicsEntity,
+                                                Graphics::Entity* graphicsEntity)
+{
+    Physics::Ragdoll* ragdoll = CheckRagdoll(physicsEntity, graphicsEntity);
+    Graphics::Level* graphicsLevel = Graphics::Server::Instance()->GetLevel();
+    n_assert(graphicsLevel);
+    Graphics::CharEntity* charEntity = static_cast<Graphics::CharEntity*>(graphicsEntity);
+    charEntity->SetTransform(physicsEntity->GetTransform());
+    charEntity->SetResourceName(resourceName);
+    graphicsLevel->AttachEntity(charEntity);
+    nCharacter2* ostCharacter = charEntity->GetOstCharacter();
+    n_assert2(ostCharacter, "ostCharacter");
+    ragdoll->SetCharacter(ostCharacter);
+    ragdoll->Bind();
+    return true;
+}
+
+bool PhysicsGfxUtil::UpdateRagdollGraphicsEntity(Physics::Entity* physicsEntity, Graphics::Entity* graphicsEntity)
+{
+    Physics::Ragdoll* ragdoll = CheckRagdoll(physicsEntity, graphicsEntity);
+    graphicsEntity->SetTransform(physicsEntity->GetTransform());
+    ragdoll->WriteJointsToCharacter();
+    return true;
 }
 
 nArray<Ptr<Graphics::Entity>> PhysicsGfxUtil::CreateCompositeGraphicsEntities(Physics::Composite* composite)

@@ -33,6 +33,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -43,7 +44,34 @@ const char* const GameEffects[] = {"examples/ShipExpl", "examples/BigExpl", "exa
                                    "examples/ChaingunRicochet", "examples/RocketExpl"};
 const char* const GameTemplates[][2] = {
     {"Respawn", "Respawn"}, {"RespawnAI", "RespawnAI"}, {"EnemyChRl", "EnemyChRl"}, {"Rocket", "Rocket"}};
-const char* const GameLevels[] = {"stageMenu", "test"};
+const char* const GameLevels[] = {"stageMenu", "test",   "stage1", "stage2", "stage3", "stage4",
+                                  "stage5",    "stage6", "stage7", "stage8", "stage9", "stage10"};
+
+/// the entities a stage's load and its play look up by name: the player's
+/// ship and the world camera (the HUD, the player's death), and the stage's
+/// special entities that the level manager tunes
+const struct
+{
+    const char* level;
+    std::vector<const char*> names;
+} StageEntities[] = {
+    {"stage1", {}},
+    {"stage2", {}},
+    {"stage3", {}},
+    {"stage4", {"Ghost"}},
+    {"stage5", {"Guard"}},
+    {"stage6", {"Mine"}},
+    {"stage7", {"DC0", "DC2", "DC5", "DC7"}},
+    {"stage8", {"BladeBigR"}},
+    {"stage9", {"Ghost"}},
+    {"stage10", {"Ghost0", "Ghost1", "MechPlanetR", "MechPlanetB"}},
+};
+
+/// the categories the world loader takes in itself, without a blueprint
+bool IsLoaderCategory(const std::string& category)
+{
+    return category == ".Levels" || category == "_Environment";
+}
 
 /// a world database row: column -> text of the non-empty cells
 typedef std::map<std::string, std::string> Row;
@@ -220,7 +248,7 @@ TEST_F(GameDataTest, EveryNameTheDataGivesExists)
     {
         const std::string who = row.at("_Category") + " " + (row.count("Id") ? row.at("Id") : row.at("GUID"));
         templates.insert({row.at("_Category"), row.count("Id") ? row.at("Id") : ""});
-        if (row.at("_Category") != ".Levels")
+        if (!IsLoaderCategory(row.at("_Category")))
         {
             EXPECT_TRUE(categories.count(row.at("_Category"))) << who << ": no blueprint";
         }
@@ -288,6 +316,49 @@ TEST_F(GameDataTest, EveryNameTheDataGivesExists)
         {
             const std::string mat = xml.substr(at + 6, xml.find('"', at + 6) - at - 6);
             EXPECT_TRUE(materials.count(mat)) << row.at("Physics") << " names material " << mat;
+        }
+    }
+}
+
+TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
+{
+    this->Start({nServerTable::Script});
+    const std::string db = nFileServer2::Instance()->ManglePath("export:db/world.db3").Get();
+    const std::vector<Row> rows = ReadRows(db, "SELECT * FROM _Entities WHERE _Type='INSTANCE'");
+    ASSERT_FALSE(rows.empty()) << db;
+    for (const auto& stage : StageEntities)
+    {
+        std::map<std::string, int> named;
+        std::map<std::string, std::string> categoryOf;
+        int focus = 0, lights = 0;
+        for (const Row& row : rows)
+        {
+            if (row.at("_Level") != stage.level)
+            {
+                continue;
+            }
+            if (row.count("Name"))
+            {
+                named[row.at("Name")]++;
+                categoryOf[row.at("Name")] = row.at("_Category");
+            }
+            focus += (row.count("CameraFocus") && row.at("CameraFocus") == "true") ? 1 : 0;
+            lights += row.count("LightType") ? 1 : 0;
+        }
+        // the HUD reads exactly one player; the player's death hands the
+        // view to the world camera
+        EXPECT_EQ(1, named["Player"]) << stage.level;
+        EXPECT_TRUE(std::set<std::string>({"Player", "PlayerSide", "PlayerTop"}).count(categoryOf["Player"]))
+            << stage.level << ": the player's ship is a " << categoryOf["Player"];
+        EXPECT_EQ(1, named["WorldCamera"]) << stage.level;
+        EXPECT_EQ("Camera", categoryOf["WorldCamera"]) << stage.level;
+        EXPECT_EQ(1, focus) << stage.level << ": one camera shows the level";
+        // the shapes are lit by one light: a second light's pass would draw
+        // over the first
+        EXPECT_EQ(1, lights) << stage.level;
+        for (const char* name : stage.names)
+        {
+            EXPECT_GE(named[name], 1) << stage.level << " has no entity named " << name;
         }
     }
 }

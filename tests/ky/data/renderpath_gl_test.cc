@@ -34,7 +34,7 @@ protected:
         setenv("LP_NUM_THREADS", "1", 1);
         this->world.SetDevice(engineworld::DeviceKind::GL);
         this->world.SetDisplaySize(Size, Size);
-        this->world.Start({nServerTable::Script, nServerTable::Scene});
+        this->world.Start({nServerTable::Script, nServerTable::Scene, nServerTable::Variable});
         nFileServer2* fs = nFileServer2::Instance();
         fs->SetAssign("home", (testenv::SourceDir() + "/").c_str());
         fs->SetAssign("proj", (testenv::SourceDir() + "/").c_str());
@@ -95,6 +95,8 @@ protected:
         matrix44 m;
         m.SetTranslation(position);
         ctx->SetTransform(m);
+        // the entity's time since it appeared, which its animators run on
+        ctx->AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("time"), this->entityTime));
         ctx->SetRootNode(node);
         node->RenderContextCreated(ctx);
         return ctx;
@@ -120,6 +122,9 @@ protected:
     static int Brightness(uint32_t p) { return int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff); }
 
     engineworld::World world;
+    /// how long the placed objects have been shown: an explosion a fifth
+    /// of a second after it went off
+    float entityTime = 0.2f;
     nSceneServer* scene = nullptr;
     nLightNode* sun = nullptr;
     nRenderContext sunCtx;

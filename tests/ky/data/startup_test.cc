@@ -74,7 +74,8 @@ std::string ProgramPath()
 
 TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
 {
-    for (const char* level : {"stageMenu", "test"})
+    for (const char* level : {"stageMenu", "test", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "stage7",
+                              "stage8", "stage9", "stage10"})
     {
         levelapp::LevelApp app(level);
         app.SetProjectDirectory(testenv::SourceDir().c_str());
@@ -87,7 +88,7 @@ TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
         EXPECT_NE(nullptr, light->GetLightEntity()->GetCell()) << level;
         EXPECT_EQ(nLight::Directional, light->GetLightEntity()->GetLight().GetType()) << level;
         Ptr<Game::Entity> player = Managers::EntityManager::Instance()->GetEntityByName("Player", true);
-        EXPECT_EQ(std::string(level) == "test", player.isvalid()) << level;
+        EXPECT_EQ(std::string(level) != "stageMenu", player.isvalid()) << level;
         if (player.isvalid())
         {
             // the ship's graphics are made for its body

@@ -7,6 +7,7 @@
 #include "guitooltest.h"
 
 #include "gui/nguicoloradjust.h"
+#include "gui/nguicoloradjustwindow.h"
 #include "gui/nguicolorlabel.h"
 #include "gui/nguicolorslidergroup.h"
 #include "gui/nguihorislidergroup.h"
@@ -230,51 +231,21 @@ TEST_F(GuiSliderGroupTest, TheColourSliderScalesTheNormalisedColour)
     EXPECT_TRUE(group->GetColor().IsEqual(vector4(0.4f, 0.4f, 0.4f, 1.0f), 1e-6f));
 }
 
-namespace
-{
-/// the colour adjust window as the slider group needs it: a window that
-/// builds a colour adjust widget when shown and passes on its changes
-class nGuiTestColorAdjustWindow : public nGuiWindow
-{
-public:
-    void OnShow() override
-    {
-        nGuiWindow::OnShow();
-        nKernelServer::Instance()->PushCwd(this);
-        nGuiWidget* adjust = static_cast<nGuiWidget*>(nKernelServer::Instance()->New("nguicoloradjust", "ColorAdjust"));
-        nKernelServer::Instance()->PopCwd();
-        adjust->SetRect(rectangle(0.0f, 0.0f, 0.4f, 0.6f));
-        adjust->Show();
-        nGuiServer::Instance()->RegisterEventListener(this);
-    }
-    void OnEvent(const nGuiEvent& event) override
-    {
-        if ((nGuiEvent::SliderChanged == event.GetType()) && event.GetWidget() &&
-            (0 == strcmp("ColorAdjust", event.GetWidget()->GetName())))
-        {
-            this->PutEvent(nGuiEvent::SliderChanged);
-        }
-        nGuiWindow::OnEvent(event);
-    }
-
-protected:
-    ~nGuiTestColorAdjustWindow() override {}
-};
-}
-N_IMPLEMENT_CLASS(nGuiTestColorAdjustWindow, "nguiwindow")
-
 TEST_F(GuiSliderGroupTest, TheSwatchOpensOneColourAdjustWindow)
 {
-    // the engine's own window when it has one, else the stand-in
-    N_ADD_MODULE(this->ks, "nguicoloradjustwindow", nGuiTestColorAdjustWindow);
+    // the colour adjust window's frame
+    for (const char* name : {"titlebar", "close_n", "close_p", "close_h", "window"})
+    {
+        this->Brush(name, 16.0f, 16.0f);
+    }
     nGuiColorSliderGroup* group = this->NewColorGroup();
     group->SetColor(vector4(0.5f, 0.25f, 0.0f, 1.0f));
     group->Show();
     this->Frame(this->t += 1.0);
     this->ClickOn(group->GetColorLabel(), this->t += 1.0);
-    nGuiWindow* window = group->GetColorAdjustWindow();
+    nGuiColorAdjustWindow* window = group->GetColorAdjustWindow();
     ASSERT_NE(nullptr, window);
-    nGuiColorAdjust* adjust = nGuiColorSliderGroup::FindColorAdjust(window);
+    nGuiColorAdjust* adjust = window->GetColorAdjust();
     ASSERT_NE(nullptr, adjust);
     EXPECT_TRUE(adjust->GetColor().IsEqual(vector4(1.0f, 0.5f, 0.0f, 1.0f), 1e-6f));
 
@@ -294,18 +265,4 @@ TEST_F(GuiSliderGroupTest, TheSwatchOpensOneColourAdjustWindow)
     // hiding the group closes its window
     group->Hide();
     EXPECT_TRUE(window->IsCloseRequested());
-}
-
-TEST_F(GuiSliderGroupTest, NoColourAdjustWindowClassIsAMessage)
-{
-    nGuiColorSliderGroup* group = this->NewColorGroup();
-    group->Show();
-    this->Frame(this->t += 1.0);
-    if (this->ks->FindClass("nguicoloradjustwindow"))
-    {
-        GTEST_SKIP() << "the engine has the window";
-    }
-    this->ClickOn(group->GetColorLabel(), this->t += 1.0);
-    EXPECT_EQ(nullptr, group->GetColorAdjustWindow());
-    EXPECT_NE(std::string::npos, this->log->text.find("nGuiColorSliderGroup color: no colour adjust window to open"));
 }

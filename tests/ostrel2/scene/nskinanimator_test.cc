@@ -160,6 +160,26 @@ TEST_F(SkinAnimatorTest, DestroyingAContextReleasesItsCharacterAndSet)
     EXPECT_EQ(nullptr, this->animator->GetCharacterSet(&ctx));
 }
 
+TEST_F(SkinAnimatorTest, ACharacterKeptPastItsContextOutlivesItsAnimator)
+{
+    // a rag doll keeps the character it poses; the animator dies with its
+    // parent whatever the character's count on it
+    this->MakeCharacter();
+    nRenderContext ctx;
+    ctx.SetRootNode(this->root);
+    this->root->RenderContextCreated(&ctx);
+    nCharacter2* kept = this->animator->GetCharacter(&ctx);
+    ASSERT_NE(nullptr, kept);
+    kept->AddRef();
+    this->root->RenderContextDestroyed(&ctx);
+    EXPECT_EQ(nullptr, kept->GetSkinAnimator());
+    this->root->Release();
+    this->root = nullptr;
+    this->animator = nullptr;
+    this->skin = nullptr;
+    kept->Release();
+}
+
 TEST_F(SkinAnimatorTest, AContextWithoutTheChannelPosesAtTimeZeroWithOneWarning)
 {
     this->MakeCharacter();

@@ -33,9 +33,11 @@ const Need Needs[] = {
     {nServerTable::Scene, nServerTable::Variable},
     {nServerTable::Scene, nServerTable::Shadow},
     {nServerTable::Shadow, nServerTable::Gfx},
-    // the GUI server runs "OnGuiServerOpen" and draws through the gfx server
+    // the GUI server runs "OnGuiServerOpen" and draws through the gfx server;
+    // its display window tunes the variable server's post-effect variables
     {nServerTable::Gui, nServerTable::Gfx},
     {nServerTable::Gui, nServerTable::Script},
+    {nServerTable::Gui, nServerTable::Variable},
     // the particle servers draw through dynamic meshes of the gfx server
     {nServerTable::Particle, nServerTable::Variable},
     {nServerTable::Particle, nServerTable::Gfx},

@@ -123,6 +123,10 @@ void LoaderTest::SetUp()
     testenv::WriteFile(physicsDir + "/env/wall.xml", "");
     testenv::WriteFile(physicsDir + "/env/crate.xml", "");
     testenv::WriteFile(physicsDir + "/env/door.xml", "");
+    // the door's path: it stands still, turned by nothing
+    testenv::WriteFile(this->dataDir + "/paths/door.oanim2",
+                       "type oanim2\nnumgroups 1\nnumkeys 1\ngroup 2 0 1 1 1 0 repeat\n"
+                       "curve linear 0 1 0 0 0 0\ncurve quat -1 0 0 0 0 1\nkey 1 2 3 0\n");
     // the graphics the level rows name: one transform node each
     for (const char* resource : {"env/rock", "env/wall", "env/crate", "env/door", "ships/fighter", "trees/pine"})
     {
@@ -226,7 +230,7 @@ void LoaderTest::MakeWorld(bool withStartLevel)
         {"INSTANCE", "_Environment", "", "g4", "stage1", "", "", "", "", "env/rock", at, ""},
         {"INSTANCE", "_Environment", "", "g5", "stage1", "", "", "", "", "env/wall", at, ""},
         {"INSTANCE", "_Environment", "", "g6", "stage1", "", "", "", "", "env/crate", at, ""},
-        {"INSTANCE", "_Environment", "", "g7", "stage1", "", "", "", "", "env/door", at, "paths/door"},
+        {"INSTANCE", "_Environment", "", "g7", "stage1", "", "", "", "", "env/door", at, "data:paths/door.oanim2"},
         {"INSTANCE", "Ship", "green1", "g8", "stage2", "", "", "", "Green", "ships/fighter", at, ""},
         {"INSTANCE", "Ship", "bob1", "g9", "Bob's Level", "", "", "", "Bob", "ships/fighter", at, ""},
         {"INSTANCE", "Tree", "", "g10", "envonly", "", "", "", "", "trees/pine", at, ""},

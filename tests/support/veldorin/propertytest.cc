@@ -38,7 +38,8 @@ matrix44 At(const vector3& position)
 
 void PropertyTest::SetUp()
 {
-    const std::string home = datatree::MakeRenderPathHome();
+    // the input layer, when a fixture opens it, runs "OnMapInput"
+    const std::string home = datatree::MakeRenderPathHome("proc OnMapInput {} {}\n");
     setenv("OSTREL_GFX_DEVICE", "null", 1);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Property Test");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
@@ -58,9 +59,8 @@ void PropertyTest::SetUp()
     fileServer->SetAssign("meshes", this->meshDir.c_str());
     fileServer->SetAssign("shaders", (testenv::SourceDir() + "/data/shaders/").c_str());
 
-    typedef Application::Subsystems S;
-    this->world.Open(S::MessageLayer | S::PhysicsLayer | S::GraphicsLayer);
-    this->world.OpenGameFeatures(S::TimeManagerBit | S::EntityManagerBit | S::FactoryManagerBit);
+    this->world.Open(this->Layers());
+    this->world.OpenGameFeatures(this->Managers());
     Application::Subsystems& subsystems = this->world.Subsystems();
     this->physicsServer = subsystems.GetPhysicsServer();
     this->graphicsServer = subsystems.GetGraphicsServer();
@@ -74,6 +74,18 @@ void PropertyTest::SetUp()
     builder.BuildQuadTreeCells(this->graphicsLevel, 3, bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(500.0f, 100.0f, 500.0f)));
     this->graphicsServer->SetLevel(this->graphicsLevel);
     this->TakeLog();
+}
+
+int PropertyTest::Layers() const
+{
+    typedef Application::Subsystems S;
+    return S::MessageLayer | S::PhysicsLayer | S::GraphicsLayer;
+}
+
+int PropertyTest::Managers() const
+{
+    typedef Application::Subsystems S;
+    return S::TimeManagerBit | S::EntityManagerBit | S::FactoryManagerBit;
 }
 
 void PropertyTest::TearDown()

@@ -64,6 +64,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// the layers and managers the world opens; a fixture may add some
+    virtual int Layers() const;
+    virtual int Managers() const;
+
     /// "gfxlib:<name>.o2": a transform node running the script lines
     void WriteResource(const std::string& name, const std::string& body = "");
     /// "physics:<name>.xml"

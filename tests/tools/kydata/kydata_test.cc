@@ -6,8 +6,10 @@
 #include "kydata/attributeschema.h"
 #include "kydata/databuilder.h"
 #include "kydata/description.h"
+#include "kydata/imagedata.h"
 #include "kydata/meshdata.h"
 #include "kydata/outputtree.h"
+#include "kydata/songdata.h"
 #include "kydata/wavedata.h"
 #include "kydata/worlddatabase.h"
 #include "support/testenv.h"
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace kydata;
@@ -139,6 +143,25 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
          "data/db/levels/bad.txt:4: 'Graphics' names no described object (or node): 'ships/none'"},
         {"db/levels/bad.txt", "level bad\n    Center 0,0,0\n    Extents 1,1,1\ninstance Dragon\n",
          "data/db/levels/bad.txt:4: category 'Dragon' has no blueprint in tables/blueprints.xml"},
+        {"assets/bad.txt", "mesh bad\n    loft 0,1 1,1,1\n",
+         "data/assets/bad.txt:2: a loft section is z,halfwidth,halfheight[,dy[,dx]], not '0,1'"},
+        {"assets/bad.txt", "mesh bad\n    loft 0,1,1\n", "data/assets/bad.txt:2: a loft has 2 to 64 sections"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1 detail 9\n",
+         "data/assets/bad.txt:2: slices lie in 3..128, stacks in 2..128 and detail in 0..4"},
+        {"assets/bad.txt", "texture bad\n    size 8 8\n    fbm 1 4 4 paint 0,0,0,0,1\n",
+         "data/assets/bad.txt:3: 'fbm' takes a seed, a scale (1..256), octaves (1..10) and a mode (replace, over, "
+         "add, multiply, alpha)"},
+        {"assets/bad.txt", "texture bad\n    size 8 8\n    fbm 1 4 4 over 1,0,0,0,1 0,1,1,1,1\n",
+         "data/assets/bad.txt:3: 'fbm' ramp stops are rising v,r,g,b,a words, not '0,1,1,1,1'"},
+        {"assets/bad.txt", "texture bad\n    size 8 8\n    text 0 0 1 1 1 1 1\n",
+         "data/assets/bad.txt:3: 'text' takes x, y, scale, a colour and the words"},
+        {"assets/bad.txt", "object examples/bad\n    node n\n        spin w 10\n",
+         "data/assets/bad.txt:3: 'spin' takes an axis (x, y, z) and degrees a second (0.01 to 36000)"},
+        {"assets/bad.txt", "sound Bad\n    file bad.wav\n    song seed 1 style jazz\n",
+         "data/assets/bad.txt:3: a song has a tempo of 40..240, bars a multiple of 4 (at most 120 s), a key 0..11 "
+         "and a style (drive, pulse, dark, calm)"},
+        {"assets/bad.txt", "sound Bad\n    file bad.wav\n    length 2\n    song seed 1\n",
+         "data/assets/bad.txt:4: a song makes its own length: no 'length' beside it"},
         {"assets/bad.txt", "object gui/bad\n    node n\n        gui Slider\n",
          "data/assets/bad.txt:3: 'gui' takes an element type (Canvas, Button, Label, TextButton, TextLabel, Frame, "
          "DynamicLabel)"},
@@ -193,6 +216,36 @@ TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
     {
         EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
     }
+}
+
+TEST(KyData, AShapeSetsEveryParameterOfItsShader)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/plain.txt", "object examples/plain\n"
+                                                               "    shape a\n"
+                                                               "        mesh examples/cube\n"
+                                                               "        shader static\n"
+                                                               "    shape b\n"
+                                                               "        mesh examples/cube\n"
+                                                               "        shader static\n"
+                                                               "        vector MatDiffuse 0.5 0.5 0.5 1\n"
+                                                               "        texture DiffMap0 examples/panel\n"));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    const std::string out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(out), 0);
+    const std::string text = testenv::ReadFile(out + "/export/gfxlib/examples/plain.o2");
+    const size_t b = text.find("sel b");
+    ASSERT_NE(std::string::npos, b) << text;
+    // the first takes the effect file's defaults and a white picture
+    const std::string first = text.substr(0, b), second = text.substr(b);
+    EXPECT_NE(std::string::npos, first.find(".setvector \"MatDiffuse\" 1 1 1 1")) << first;
+    EXPECT_NE(std::string::npos, first.find(".setint \"CullMode\" 2")) << first;
+    EXPECT_NE(std::string::npos, first.find(".settexture \"DiffMap0\" \"textures:system/white.png\"")) << first;
+    EXPECT_TRUE(fs::exists(out + "/export/textures/system/white.png"));
+    // the second keeps its own, once
+    EXPECT_EQ(std::string::npos, second.find("MatDiffuse\" 1 1 1 1")) << second;
+    EXPECT_EQ(std::string::npos, second.find("white.png")) << second;
 }
 
 TEST(KyData, ValuesTakeTheFrameworksTextForm)
@@ -265,6 +318,207 @@ TEST(KyData, MeshFilesHoldOutwardFacingTriangles)
     EXPECT_FLOAT_EQ(4.5f, extents[2]);
 }
 
+namespace
+{
+/// every triangle of an ovx2 mesh: its corners (x y z nx ny nz u v each)
+void ForEachTriangle(const std::string& bytes, const std::function<void(const float* const corner[3])>& check)
+{
+    const uint32_t numVertices = U32(bytes, 8), width = U32(bytes, 12), numTris = U32(bytes, 16);
+    const float* v = reinterpret_cast<const float*>(bytes.data() + 52);
+    const uint16_t* idx = reinterpret_cast<const uint16_t*>(bytes.data() + 52 + numVertices * width * 4);
+    for (uint32_t t = 0; t < numTris; t++)
+    {
+        const float* const corner[3] = {v + idx[3 * t] * 8, v + idx[3 * t + 1] * 8, v + idx[3 * t + 2] * 8};
+        check(corner);
+    }
+}
+}
+
+TEST(KyData, HullsRocksAndRingsFaceOutwards)
+{
+    typedef std::function<void(MeshData&)> Make;
+    // the direction "out" from the part at a point, or none for a flat part
+    typedef std::function<bool(const float* p, float out[3])> Out;
+    const MeshData::Placement at;
+    const struct
+    {
+        const char* name;
+        Make make;
+        Out out;
+    } cases[] = {
+        {"a loft with a point and a capped end",
+         [&](MeshData& m) {
+             m.AddLoft({{-2, 0, 0}, {-1, 1, 0.5f}, {1, 1, 0.5f}, {2, 0.5f, 0.5f}}, 12, 3.0f, 1.0f, at);
+         },
+         [](const float* p, float out[3]) {
+             // from the axis, or from its ends
+             const float z = std::max(-1.5f, std::min(1.5f, p[2]));
+             out[0] = p[0], out[1] = p[1], out[2] = p[2] - z;
+             return true;
+         }},
+        {"a rock",
+         [&](MeshData& m) { m.AddRock(3, 2, 2.5f, 7, 0.4f, 2, at); },
+         [](const float* p, float out[3]) {
+             out[0] = p[0], out[1] = p[1], out[2] = p[2];
+             return true;
+         }},
+        {"a torus",
+         [&](MeshData& m) { m.AddTorus(2, 0.5f, 16, 8, at); },
+         [](const float* p, float out[3]) {
+             const float len = std::sqrt(p[0] * p[0] + p[1] * p[1]);
+             out[0] = p[0] - 2 * p[0] / len, out[1] = p[1] - 2 * p[1] / len, out[2] = p[2];
+             return true;
+         }},
+        {"a ring seen from both sides", [&](MeshData& m) { m.AddRing(1, 2, 16, at); },
+         [](const float*, float*) { return false; }},
+    };
+    for (const auto& c : cases)
+    {
+        MeshData mesh;
+        c.make(mesh);
+        ASSERT_GT(mesh.NumTriangles(), 0) << c.name;
+        int checked = 0;
+        ForEachTriangle(mesh.Ovx2(), [&](const float* const corner[3]) {
+            const float* a = corner[0];
+            const float* b = corner[1];
+            const float* d = corner[2];
+            const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+            const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            // counter-clockwise seen from where the normals point
+            const float normal[3] = {a[3] + b[3] + d[3], a[4] + b[4] + d[4], a[5] + b[5] + d[5]};
+            ASSERT_GE(n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2], 0.0f) << c.name;
+            for (const float* p : {a, b, d})
+            {
+                float out[3];
+                if (c.out(p, out))
+                {
+                    ASSERT_GE(p[3] * out[0] + p[4] * out[1] + p[5] * out[2], -1e-4f)
+                        << c.name << " at " << p[0] << " " << p[1] << " " << p[2];
+                }
+            }
+            checked++;
+        });
+        EXPECT_EQ(mesh.NumTriangles(), checked) << c.name;
+    }
+
+    // a box shows its picture upright: the top row of the picture (v 0) at
+    // the top of its front face
+    MeshData box;
+    box.AddBox(2, 2, 2, at);
+    ForEachTriangle(box.Ovx2(), [](const float* const corner[3]) {
+        for (int k = 0; k < 3; k++)
+        {
+            const float* p = corner[k];
+            if (p[5] > 0.5f)
+            {
+                EXPECT_FLOAT_EQ(p[1] > 0 ? 0.0f : 1.0f, p[7]);
+            }
+        }
+    });
+}
+
+TEST(KyData, TextureLayersPaintWhatTheySay)
+{
+    const ImageData::Color white{1, 1, 1, 1}, black{0, 0, 0, 1}, red{1, 0, 0, 1};
+    auto same = [](const ImageData::Color& a, const ImageData::Color& b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) + std::fabs(a.a - b.a) < 0.01f;
+    };
+    {
+        // an "I" is three cells wide at its top
+        ImageData image(16, 16);
+        image.Fill(black);
+        image.Text(1, 1, 1, red, "I", false);
+        EXPECT_TRUE(same(red, image.Pixel(2, 1)));
+        EXPECT_TRUE(same(red, image.Pixel(4, 1)));
+        EXPECT_TRUE(same(black, image.Pixel(1, 1)));
+        EXPECT_TRUE(same(red, image.Pixel(3, 4))) << "the stem";
+        EXPECT_TRUE(same(black, image.Pixel(2, 4)));
+    }
+    {
+        // a disc covers its centre, not the corners; a ring leaves its hole
+        ImageData image(32, 32);
+        image.Fill(black);
+        image.Disc(16, 16, 0, 6, red);
+        image.Disc(16, 16, 10, 14, white);
+        EXPECT_TRUE(same(red, image.Pixel(16, 16)));
+        EXPECT_TRUE(same(black, image.Pixel(0, 0)));
+        EXPECT_TRUE(same(black, image.Pixel(16, 8)));
+        EXPECT_TRUE(same(white, image.Pixel(16, 4)));
+    }
+    {
+        // plates are seamed along their upper edges, the picture's top
+        // row among them; lit windows are marked by their alpha
+        ImageData image(64, 64);
+        image.Fill(white);
+        image.Panels(3, 4, 16, 0.1f, red);
+        image.Lights(5, 10, 2, 1, ImageData::Color{0.5f, 0.8f, 1, 0});
+        int glowing = 0;
+        for (int x = 0; x < 64; x++)
+        {
+            EXPECT_TRUE(same(red, image.Pixel(x, 0)) || image.Pixel(x, 0).a == 0.0f) << x;
+            for (int y = 0; y < 64; y++)
+            {
+                glowing += (image.Pixel(x, y).a == 0.0f) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(glowing, 0);
+    }
+    {
+        // fractal noise runs on over the edges: the first and last column
+        // differ as little as neighbours do
+        ImageData::Fbm fbm;
+        fbm.seed = 9;
+        fbm.scale = 4;
+        fbm.octaves = 4;
+        fbm.ramp = {{0, black}, {1, white}};
+        ImageData image(64, 64);
+        image.FractalNoise(fbm);
+        float across = 0, within = 0;
+        for (int y = 0; y < 64; y++)
+        {
+            across += std::fabs(image.Pixel(63, y).r - image.Pixel(0, y).r);
+            within += std::fabs(image.Pixel(32, y).r - image.Pixel(31, y).r);
+        }
+        EXPECT_LT(across, 3 * within + 0.1f);
+        EXPECT_GT(within, 0.1f) << "the noise varies";
+    }
+}
+
+TEST(KyData, SongsLoopTheirBarsTheSameInEveryRun)
+{
+    SongData::Settings settings;
+    settings.seed = 4;
+    settings.tempo = 120;
+    settings.bars = 8;
+    settings.style = SongData::Pulse;
+    const std::vector<float> song = SongData::Compose(settings, 22050);
+    EXPECT_FLOAT_EQ(16.0f, SongData::Seconds(settings));
+    EXPECT_EQ(size_t(16 * 22050), song.size()) << "eight bars of four beats at 120 a minute";
+    EXPECT_EQ(song, SongData::Compose(settings, 22050));
+    settings.seed = 5;
+    EXPECT_NE(song, SongData::Compose(settings, 22050)) << "another seed, another song";
+    // the third section is the full band, the last one a break
+    float peak = 0;
+    double full = 0, rest = 0;
+    for (size_t i = 0; i < song.size(); i++)
+    {
+        peak = std::max(peak, std::fabs(song[i]));
+        const double energy = double(song[i]) * song[i];
+        if (i >= song.size() * 3 / 4)
+        {
+            rest += energy;
+        }
+        else if (i >= song.size() / 2)
+        {
+            full += energy;
+        }
+    }
+    EXPECT_LE(peak, 0.86f) << "no clipping";
+    EXPECT_LT(rest, full);
+    EXPECT_EQ(SongData::Dark, SongData::StyleByName("dark"));
+    EXPECT_EQ(SongData::NumStyles, SongData::StyleByName("jazz"));
+}
+
 TEST(KyData, SoundsAreMonoPcmWaves)
 {
     WaveData wave(0.5f);
@@ -278,6 +532,34 @@ TEST(KyData, SoundsAreMonoPcmWaves)
     EXPECT_EQ(22050u, U32(bytes, 24));
     EXPECT_EQ(uint32_t(2 | (16 << 16)), U32(bytes, 32)) << "2 bytes a frame, 16 bits";
     EXPECT_EQ(11025u * 2u, U32(bytes, 40));
+}
+
+TEST(KyData, ALoopingSoundRunsIntoItsStart)
+{
+    // a tone that does not fit its length a whole number of times: cut
+    // plain, its end jumps to its start
+    WaveData wave(1.0f);
+    wave.Tone(101.3f, 0.5f, 0.0f);
+    wave.Noise(0.2f, 0.0f, 3);
+    wave.Loop(0.1f);
+    const std::string bytes = wave.Wav();
+    ASSERT_EQ(44u + size_t(0.9f * 22050) * 2, bytes.size()) << "the faded tenth is cut off";
+    const int16_t* s = reinterpret_cast<const int16_t*>(bytes.data() + 44);
+    const size_t n = (bytes.size() - 44) / 2;
+    int largestStep = 0;
+    for (size_t i = 1; i < n; i++)
+    {
+        largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
+    }
+    EXPECT_LE(std::abs(int(s[0]) - int(s[n - 1])), largestStep) << "no step at the seam beyond the sound's own";
+    // and no dip: as loud around the seam as elsewhere
+    double all = 0, seam = 0;
+    for (size_t i = 0; i < n; i++)
+    {
+        all += double(s[i]) * s[i];
+        seam += (i < 64 || i >= n - 64) ? double(s[i]) * s[i] : 0.0;
+    }
+    EXPECT_GT(std::sqrt(seam / 128), 0.8 * std::sqrt(all / double(n)));
 }
 
 TEST(KyData, WritingLeavesUnchangedFilesAndRemovesStaleOnes)

@@ -154,10 +154,11 @@ TEST_F(OpenApp, MissingTablesAreWarningsAndPresentOnesOpenTheBanks)
     const std::string sounds = workbook::Workbook({{"sound", {{"Name", "File", "Volume", "Ambient", "Stream", "Loop",
                                                                "Pri", "Category", "Tracks", "MinDist", "MaxDist"}}}});
     const std::string effects = workbook::Workbook({{"effects", {{"Name", "File", "Timeout", "Hotspot"}}}});
+    const std::string anims = workbook::Workbook({{"anims", {{"Animation", "default"}, {"Idle", ""}}}});
     this->MakeApp("", false,
                   {{"data/tables/sound.xml", sounds},
                    {"data/tables/effects.xml", effects},
-                   {"data/tables/anims.xml", "<Workbook/>"}});
+                   {"data/tables/anims.xml", anims}});
     ASSERT_TRUE(this->app->Open());
     ASSERT_NE(nullptr, this->app->GetAudioServer()->GetWaveBank());
     EXPECT_STREQ("data:tables/sound.xml", this->app->GetAudioServer()->GetWaveBank()->GetFilename().Get());

@@ -8,6 +8,7 @@
 #include "platform/gfx/null/nulldevice.h"
 #include "scene/nsceneserver.h"
 #include "support/testenv.h"
+#include "support/veldorin/characters.h"
 #include "video/nvideoserver.h"
 
 namespace
@@ -62,7 +63,7 @@ TEST_F(GraphicsTest, OpenRunsTheScriptThenOpensTheSceneAndShowsAnEmptyFrame)
 TEST_F(GraphicsTest, ATableFileIsOpenedAndClosedWithTheServer)
 {
     this->server->Close();
-    ASSERT_TRUE(testenv::WriteFile(this->dataDir + "/tables/anims.xml", "<Workbook/>"));
+    ASSERT_TRUE(testenv::WriteFile(this->dataDir + "/tables/anims.xml", characters::WalkerTable()));
     this->TakeLog();
     ASSERT_TRUE(this->server->Open());
     EXPECT_EQ(std::string::npos, this->TakeLog().find("anims.xml"));
@@ -70,6 +71,7 @@ TEST_F(GraphicsTest, ATableFileIsOpenedAndClosedWithTheServer)
     Graphics::AnimTable* table = Graphics::AnimTable::Instance();
     EXPECT_STREQ("data:tables/anims.xml", table->GetFileName().Get());
     EXPECT_TRUE(table->IsOpen());
+    EXPECT_STREQ("walker", table->GetCategoryNames()[0].Get());
     this->server->Close();
     // closed, and kept until the server goes
     ASSERT_TRUE(Graphics::AnimTable::HasInstance());

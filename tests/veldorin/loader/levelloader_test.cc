@@ -139,7 +139,7 @@ TEST_F(LevelLoaderTest, EnvironmentRowsMergeIntoOneEntityUnlessTheyMove)
     Game::Entity* door = this->FindByGuid("g7");
     ASSERT_TRUE(door);
     EXPECT_EQ("Properties::GraphicsProperty,Properties::PathAnimProperty", PropertyClasses(door));
-    EXPECT_STREQ("paths/door", door->GetString(Attr::AnimPath).Get());
+    EXPECT_STREQ("data:paths/door.oanim2", door->GetString(Attr::AnimPath).Get());
 }
 
 TEST_F(LevelLoaderTest, LevelsOfSceneryOnlyOrOfNoRowsLoad)

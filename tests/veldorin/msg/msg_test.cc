@@ -197,7 +197,7 @@ TEST(FrameworkMessages, CreateFillsTheDefaults)
     EXPECT_TRUE(anim->baseAnimation.IsEmpty());
     EXPECT_TRUE(anim->overlayAnimation.IsEmpty());
     EXPECT_EQ(0.0, anim->baseAnimTimeOffset);
-    EXPECT_EQ(0.0, anim->overlayAnimTimeOffset);
+    EXPECT_EQ(0.0, anim->overlayAnimDuration);
     EXPECT_FALSE(anim->stopOverlayAnimation);
 
     EXPECT_TRUE(Ptr<Message::GfxSetCharacterSet>(Message::GfxSetCharacterSet::Create())->characterSetName.IsEmpty());

@@ -1,12 +1,17 @@
 //------------------------------------------------------------------------------
 //  PhysicsGfxUtil on its own: what the composite functions answer and what
-//  a mismatch between bodies and entities ends with. (The graphics
-//  property's tests show the entities in use.)
+//  a mismatch between bodies and entities ends with, and the one character
+//  entity of a rag doll. (The graphics property's tests show the entities
+//  in use.)
 //------------------------------------------------------------------------------
 #include "support/veldorin/propertytest.h"
 
+#include "character/ncharacter2.h"
+#include "graphics/charentity.h"
 #include "physics/compositeloader.h"
+#include "physics/ragdoll.h"
 #include "support/testenv.h"
+#include "support/veldorin/characters.h"
 #include "util/physicsgfxutil.h"
 
 using propertytest::At;
@@ -98,4 +103,63 @@ TEST_F(PhysicsGfxUtilTest, MismatchesAreFatal)
             PhysicsGfxUtil::SetupCompositeGraphicsEntities("", box, entities);
         },
         "expression: resourceName.IsValid\\(\\)");
+}
+
+TEST_F(PhysicsGfxUtilTest, ARagdollPosesTheOneCharacterEntityItIsBoundTo)
+{
+    // the puppet's bodies name the walker's joints spine and arm
+    this->WriteComposite("puppet", testenv::ReadFile(testenv::SourceDir() +
+                                                     "/tests/veldorin/physics/fixtures/composites/puppet.xml"));
+    ASSERT_TRUE(characters::WriteWalker(this->gfxlibDir, "test/walker"));
+    Ptr<Physics::Entity> puppet = Physics::Entity::Create();
+    puppet->SetCompositeName("puppet");
+    puppet->SetTransform(At(vector3(5, 0, 5)));
+    this->physicsLevel->AttachEntity(puppet);
+    ASSERT_TRUE(puppet->GetComposite()->IsA(&Physics::Ragdoll::RTTI));
+    Physics::Ragdoll* ragdoll = static_cast<Physics::Ragdoll*>(puppet->GetComposite().get());
+
+    nArray<Ptr<Graphics::Entity>> entities = PhysicsGfxUtil::CreateGraphicsEntities(puppet);
+    ASSERT_EQ(1, entities.Size());
+    ASSERT_TRUE(entities[0]->IsA(&Graphics::CharEntity::RTTI));
+    Graphics::CharEntity* charEntity = static_cast<Graphics::CharEntity*>(entities[0].get());
+    PhysicsGfxUtil::SetupGraphicsEntities("test/walker", puppet, entities);
+    EXPECT_STREQ("test/walker", charEntity->GetResourceName().Get());
+    EXPECT_NE(nullptr, charEntity->GetCell());
+    ASSERT_NE(nullptr, charEntity->GetOstCharacter());
+    EXPECT_EQ(charEntity->GetOstCharacter(), ragdoll->GetCharacter());
+    EXPECT_EQ(1, ragdoll->GetNumJointInfos());
+    EXPECT_EQ(vector3(5, 0, 5), charEntity->GetTransform().Translation());
+
+    // the bodies pose the joints, the entity follows the physics entity
+    puppet->SetTransform(At(vector3(6, 0, 5)));
+    PhysicsGfxUtil::UpdateGraphicsEntities(puppet, entities);
+    EXPECT_EQ(vector3(6, 0, 5), charEntity->GetTransform().Translation());
+    EXPECT_FALSE(charEntity->GetOstCharacter()->IsAnimEnabled());
+
+    this->Release(entities);
+    this->physicsLevel->RemoveEntity(puppet);
+}
+
+TEST_F(PhysicsGfxUtilTest, ARagdollNeedsACharacterEntity)
+{
+    this->WriteComposite("puppet", testenv::ReadFile(testenv::SourceDir() +
+                                                     "/tests/veldorin/physics/fixtures/composites/puppet.xml"));
+    EXPECT_OSTREL_FATAL(
+        {
+            Ptr<Physics::Entity> puppet = Physics::Entity::Create();
+            puppet->SetCompositeName("puppet");
+            this->physicsLevel->AttachEntity(puppet);
+            nArray<Ptr<Graphics::Entity>> entities;
+            entities.Append(Graphics::Entity::Create());
+            PhysicsGfxUtil::SetupGraphicsEntities("test/walker", puppet, entities);
+        },
+        "graphicsEntity && graphicsEntity->IsA\\(Graphics::CharEntity::RTTI\\)");
+    EXPECT_OSTREL_FATAL(
+        {
+            Ptr<Physics::Entity> box = Physics::Entity::Create();
+            box->SetCompositeName("box");
+            this->physicsLevel->AttachEntity(box);
+            PhysicsGfxUtil::UpdateRagdollGraphicsEntity(box, Graphics::CharEntity::Create());
+        },
+        "ragdoll && ragdoll->IsA\\(Physics::Ragdoll::RTTI\\)");
 }

@@ -73,6 +73,11 @@ protected:
     /// subclass builds its content
     void BeginContent();
     void EndContent();
+    /// attaches a content widget's four edges to the layout
+    void AttachToLayout(nGuiWidget* widget, float top, float left, float right, float bottom);
+    /// attaches a content widget across the layout, below the one above it
+    /// (at the layout's top for the first)
+    void AttachBelow(nGuiWidget* widget, nGuiWidget* above, float gap);
     /// releases a child built at show time; the reference must be empty after
     template <class T> static void ReleaseChild(nRef<T>& ref, const char* why)
     {

@@ -17,11 +17,10 @@
 #include "mathlib/vector4.h"
 #include "util/nstring.h"
 
-class nGuiColorAdjust;
+class nGuiColorAdjustWindow;
 class nGuiColorLabel;
 class nGuiSlider2;
 class nGuiTextLabel;
-class nGuiWindow;
 
 class nGuiColorSliderGroup : public nGuiFormLayout
 {
@@ -50,12 +49,10 @@ public:
     nGuiTextLabel* GetIntensityLabel() const { return this->refIntensityLabel.get_unsafe(); }
     nGuiColorLabel* GetColorLabel() const { return this->refColorLabel.get_unsafe(); }
     /// the colour adjust window it opened, or null
-    nGuiWindow* GetColorAdjustWindow() const { return this->refColorAdjustWindow.get_unsafe(); }
+    nGuiColorAdjustWindow* GetColorAdjustWindow() const { return this->refColorAdjustWindow.get_unsafe(); }
 
     /// red, green and blue times the factor, alpha kept
     static vector4 ScaleColor(const vector4& c, float factor);
-    /// the colour adjust widget inside a window, or null
-    static nGuiColorAdjust* FindColorAdjust(nRoot* window);
 
 protected:
     ~nGuiColorSliderGroup() override;
@@ -77,7 +74,7 @@ protected:
     nRef<nGuiSlider2> refSlider;
     nRef<nGuiTextLabel> refIntensityLabel;
     nRef<nGuiColorLabel> refColorLabel;
-    nRef<nGuiWindow> refColorAdjustWindow;
+    nRef<nGuiColorAdjustWindow> refColorAdjustWindow;
 };
 
 #endif

@@ -28,6 +28,14 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicontextmenu", nGuiContextMenu);
     N_ADD_CLASS(ks, "nguimessagebox", nGuiMessageBox);
     N_ADD_CLASS(ks, "nguifiledialog", nGuiFileDialog);
+    N_ADD_CLASS(ks, "nguiconsolewindow", nGuiConsoleWindow);
+    N_ADD_CLASS(ks, "nguiwatcherwindow", nGuiWatcherWindow);
+    N_ADD_CLASS(ks, "nguisysteminfowindow", nGuiSystemInfoWindow);
+    N_ADD_CLASS(ks, "nguitextwindow", nGuiTextWindow);
+    N_ADD_CLASS(ks, "nguitexbrowserwindow", nGuiTexBrowserWindow);
+    N_ADD_CLASS(ks, "nguiadjustdisplaywindow", nGuiAdjustDisplayWindow);
+    N_ADD_CLASS(ks, "nguiscenecontrolwindow", nGuiSceneControlWindow);
+    N_ADD_CLASS(ks, "nguicoloradjustwindow", nGuiColorAdjustWindow);
     N_ADD_CLASS(ks, "nguitextlabel", nGuiTextLabel);
     N_ADD_CLASS(ks, "nguicheckbutton", nGuiCheckButton);
     N_ADD_CLASS(ks, "nguifadeouttextlabel", nGuiFadeOutTextLabel);
@@ -38,6 +46,7 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguicheckbuttongroup", nGuiCheckButtonGroup);
     N_ADD_CLASS(ks, "nguiipaddressentry", nGuiIpAddressEntry);
     N_ADD_CLASS(ks, "nguitextview", nGuiTextView);
+    N_ADD_CLASS(ks, "nguicmdentry", nGuiCmdEntry);
     N_ADD_CLASS(ks, "nguidirlister", nGuiDirLister);
     N_ADD_CLASS(ks, "nguicheckbuttongroup2", nGuiCheckButtonGroup2);
     N_ADD_CLASS(ks, "nguihorislidergroup", nGuiHoriSliderGroup);

@@ -76,6 +76,30 @@ void nGuiClientWindow::EndContent()
     nKernelServer::Instance()->PopCwd();
 }
 
+void nGuiClientWindow::AttachToLayout(nGuiWidget* widget, float top, float left, float right, float bottom)
+{
+    nGuiFormLayout* layout = this->refFormLayout.get();
+    layout->AttachForm(widget, nGuiFormLayout::Top, top);
+    layout->AttachForm(widget, nGuiFormLayout::Left, left);
+    layout->AttachForm(widget, nGuiFormLayout::Right, right);
+    layout->AttachForm(widget, nGuiFormLayout::Bottom, bottom);
+}
+
+void nGuiClientWindow::AttachBelow(nGuiWidget* widget, nGuiWidget* above, float gap)
+{
+    nGuiFormLayout* layout = this->refFormLayout.get();
+    if (above)
+    {
+        layout->AttachWidget(widget, nGuiFormLayout::Top, above, gap);
+    }
+    else
+    {
+        layout->AttachForm(widget, nGuiFormLayout::Top, gap);
+    }
+    layout->AttachForm(widget, nGuiFormLayout::Left, gap);
+    layout->AttachForm(widget, nGuiFormLayout::Right, gap);
+}
+
 //------------------------------------------------------------------------------
 //  Showing and hiding
 //------------------------------------------------------------------------------

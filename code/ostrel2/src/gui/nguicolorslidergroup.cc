@@ -2,7 +2,7 @@
 //  nGuiColorSliderGroup
 //------------------------------------------------------------------------------
 #include "gui/nguicolorslidergroup.h"
-#include "gui/nguicoloradjust.h"
+#include "gui/nguicoloradjustwindow.h"
 #include "gui/nguicolorlabel.h"
 #include "gui/nguihorislidergroup.h"
 #include "gui/nguinewwidget.h"
@@ -157,22 +157,6 @@ void nGuiColorSliderGroup::OnHide()
 //  The colour adjust window
 //------------------------------------------------------------------------------
 
-nGuiColorAdjust* nGuiColorSliderGroup::FindColorAdjust(nRoot* window)
-{
-    for (nRoot* child = window ? window->GetHead() : nullptr; child; child = child->GetSucc())
-    {
-        if (child->IsA("nguicoloradjust"))
-        {
-            return static_cast<nGuiColorAdjust*>(child);
-        }
-        if (nGuiColorAdjust* found = FindColorAdjust(child))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void nGuiColorSliderGroup::OpenColorAdjustWindow()
 {
     nGuiWindow* window = nGuiServer::Instance()->NewWindow("nguicoloradjustwindow", false);
@@ -181,12 +165,11 @@ void nGuiColorSliderGroup::OpenColorAdjustWindow()
         n_log_print("nGuiColorSliderGroup %s: no colour adjust window to open\n", this->GetName());
         return;
     }
-    window->Show();
-    if (nGuiColorAdjust* adjust = FindColorAdjust(window))
-    {
-        adjust->SetColor(this->normColor);
-    }
-    this->refColorAdjustWindow = window;
+    n_assert2(window->IsA("nguicoloradjustwindow"), "the window is of the class asked for");
+    nGuiColorAdjustWindow* adjustWindow = static_cast<nGuiColorAdjustWindow*>(window);
+    adjustWindow->Show();
+    adjustWindow->SetColor(this->normColor);
+    this->refColorAdjustWindow = adjustWindow;
 }
 
 void nGuiColorSliderGroup::OnEvent(const nGuiEvent& event)
@@ -209,12 +192,9 @@ void nGuiColorSliderGroup::OnEvent(const nGuiEvent& event)
     }
     else if (sender && (sender == this->refColorAdjustWindow.get_unsafe()) && (nGuiEvent::SliderChanged == type))
     {
-        if (nGuiColorAdjust* adjust = FindColorAdjust(this->refColorAdjustWindow.get()))
-        {
-            this->normColor = adjust->GetColor();
-            this->color = ScaleColor(this->normColor, this->intensity);
-            changed = true;
-        }
+        this->normColor = this->refColorAdjustWindow->GetColor();
+        this->color = ScaleColor(this->normColor, this->intensity);
+        changed = true;
     }
     nGuiFormLayout::OnEvent(event);
     if (changed)

@@ -396,6 +396,9 @@ void nSkinAnimator::RenderContextDestroyed(nRenderContext* renderContext)
             var.SetObj(nullptr);
         }
     }
+    // a holder of the character (a rag doll) may keep it after this node
+    // and its parent are gone: it must not point here any more
+    curCharacter->SetSkinAnimator(nullptr);
     curCharacter->Release();
     this->ReleaseCharacterSet(renderContext);
 }

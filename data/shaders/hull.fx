@@ -1,0 +1,93 @@
+//------------------------------------------------------------------------------
+//  hull.fx
+//
+//  Ships, stations, rocks and planets: a lit mesh (POSITION, NORMAL,
+//  TEXCOORD0) with the diffuse map DiffMap0 tinted by MatDiffuse, a shine
+//  of MatSpecular (MatSpecularPower the tightness) and two glows:
+//
+//      - texels of alpha 0 in DiffMap0 (windows, engines) shine in their
+//        own colour times MatEmissive, whatever the light;
+//      - Color0 lights the rim (rgb, strength in a): the atmosphere of a
+//        planet, the edge of a hull against the sky, brighter on the side
+//        the light comes from.
+//
+//  Techniques:
+//      tHull   the default
+//------------------------------------------------------------------------------
+#include "lib/shared.fxh"
+
+float4 MatDiffuse = {1, 1, 1, 1};
+float4 MatSpecular = {0.4, 0.4, 0.4, 1};
+float MatSpecularPower = 24;
+float4 MatEmissive = {1, 1, 1, 1};
+float4 Color0 = {0, 0, 0, 0};
+int CullMode = 2;                   // clockwise faces are culled
+texture DiffMap0;
+
+sampler2D diffMap = sampler_state
+{
+    Texture = <DiffMap0>;
+    AddressU = Wrap;
+    AddressV = Wrap;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = Linear;
+};
+
+technique tHull
+{
+    pass p0
+    {
+        CullMode = <CullMode>;
+        ZEnable = True;
+        ZWriteEnable = True;
+        ZFunc = LessEqual;
+        AlphaBlendEnable = False;
+        AlphaTestEnable = False;
+        vertex
+        {
+            in vec4 POSITION;
+            in vec3 NORMAL;
+            in vec2 TEXCOORD0;
+            out vec3 worldPos;
+            out vec3 worldNormal;
+            out vec2 uv;
+            void main()
+            {
+                gl_Position = ModelViewProjection * POSITION;
+                worldPos = (Model * POSITION).xyz;
+                worldNormal = mat3(Model) * NORMAL;
+                uv = TEXCOORD0;
+            }
+        }
+        fragment
+        {
+            in vec3 worldPos;
+            in vec3 worldNormal;
+            in vec2 uv;
+            void main()
+            {
+                vec4 texel = texture(diffMap, uv);
+                vec3 albedo = texel.rgb * MatDiffuse.rgb;
+                vec3 n = normalize(worldNormal);
+                vec3 toLight = LightPos.xyz - worldPos;
+                float fade = clamp(1.0 - length(toLight) / max(LightRange, 0.0001), 0.0, 1.0);
+                if (LightType == 1)
+                {
+                    toLight = LightPos.xyz;
+                    fade = 1.0;
+                }
+                vec3 l = normalize(toLight);
+                vec3 v = normalize(EyePos.xyz - worldPos);
+                float lambert = max(dot(n, l), 0.0);
+                float shine = lambert > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), max(MatSpecularPower, 1.0)) : 0.0;
+                vec3 color = albedo * (LightAmbient.rgb + LightDiffuse.rgb * lambert * fade) +
+                             MatSpecular.rgb * LightSpecular.rgb * shine * fade;
+                color += texel.rgb * (1.0 - texel.a) * MatEmissive.rgb;
+                float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+                color += Color0.rgb * Color0.a * rim * (0.25 + 0.75 * max(dot(n, l) + 0.3, 0.0));
+                gfx_Color0 = vec4(color, 1.0);
+            }
+        }
+    }
+}
