@@ -8,6 +8,8 @@
 //  spaces, contact surfaces and step over the same triangles. Both sides are
 //  put back to their start every StepsPerReset steps; ReportRatio sets
 //  "xRawOde" (framework time / plain ODE time, in alternating rounds).
+//  A benchmark may make the sphere bodies entities of its own kind that
+//  drive themselves, with the plain program driving its bodies alike.
 //
 //  The ground: a gently rolling mesh of 10,000 triangles. The material
 //  table: Metal and Wood, density 1, no friction or bounce.
@@ -217,7 +219,31 @@ struct Description
     std::vector<vector3> spheres;
     std::vector<Body> bodies;
     std::vector<Character> characters;
+    /// the framework entity of each sphere body; a plain Physics::Entity
+    /// when not set
+    std::function<Ptr<Physics::Entity>()> bodyEntity;
+    /// what the plain program does to each moving sphere body before a
+    /// step, as the body entity does to its own: (world, body)
+    std::function<void(dWorldID, dBodyID)> rawDrive;
 };
+
+/// a plain drive for Description::rawDrive: the force that brings a body to
+/// the velocity its data points at (a vector3) within one step, waking it
+inline void ServoToTarget(dWorldID world, dBodyID body)
+{
+    const vector3& target = *static_cast<const vector3*>(dBodyGetData(body));
+    if (!dBodyIsEnabled(body))
+    {
+        dBodyEnable(body);
+    }
+    const dReal* v = dBodyGetLinearVel(body);
+    dMass mass;
+    dBodyGetMass(body, &mass);
+    dVector3 force;
+    dWorldImpulseToForce(world, StepSize, mass.mass * (target.x - v[0]), mass.mass * (target.y - v[1]),
+                         mass.mass * (target.z - v[2]), force);
+    dBodyAddForce(body, force[0], force[1], force[2]);
+}
 
 inline matrix44 At(const vector3& pos)
 {
@@ -355,7 +381,8 @@ private:
         composite->BeginBodies(1);
         composite->AddBody(body);
         composite->EndBodies();
-        Ptr<Physics::Entity> entity = Physics::Entity::Create();
+        Ptr<Physics::Entity> entity = this->description.bodyEntity ? this->description.bodyEntity()
+                                                                   : Ptr<Physics::Entity>(Physics::Entity::Create());
         entity->SetComposite(composite);
         // a new entity starts at rest
         entity->SetTransform(At(pos));
@@ -478,6 +505,16 @@ public:
                 }
             }
         }
+        if (this->description.rawDrive)
+        {
+            for (size_t i = 0; i < this->bodies.size(); i++)
+            {
+                if (!this->description.bodies[i].resting)
+                {
+                    this->description.rawDrive(this->world, this->bodies[i]);
+                }
+            }
+        }
         for (size_t i = 0; i < this->characterBodies.size(); i++)
         {
             this->Drive(i);
@@ -489,6 +526,21 @@ public:
         dWorldQuickStep(this->world, StepSize);
         dJointGroupEmpty(this->contactGroup);
     }
+
+    /// steps until the simulated time reaches the time, as a level does
+    /// for a frame
+    void StepTo(double time)
+    {
+        while (time - this->simulatedTime > 0.0001)
+        {
+            this->Step();
+            this->simulatedTime += StepSize;
+        }
+    }
+
+    /// the sphere bodies, in the description's order
+    const std::vector<dBodyID>& GetBodies() const { return this->bodies; }
+    dWorldID GetWorld() const { return this->world; }
 
     /// the nearest hit of the segment, or a negative distance
     float ClosestHit(const vector3& start, const vector3& vec)
@@ -507,6 +559,7 @@ public:
     }
 
 private:
+    double simulatedTime = 0.0;
     void AddGround()
     {
         this->groundData = MakeGround();

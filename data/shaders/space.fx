@@ -2,7 +2,7 @@
 //  space.fx
 //
 //  The sky of a stage: a dome around the viewer (its node is locked to the
-//  viewer) showing the nebula of DiffMap0, a picture around the whole sky
+//  viewer) showing the gas clouds of DiffMap0, a picture around the whole sky
 //  (longitude across, from the north pole down), tinted by MatDiffuse, and
 //  stars made here, sharp at any screen size. Only a vertex's direction
 //  from the dome's centre matters, so any closed mesh around it will do.
@@ -14,11 +14,11 @@
 //------------------------------------------------------------------------------
 #include "lib/shared.fxh"
 
-float4 MatDiffuse = {1, 1, 1, 1};       // tint of the nebula
+float4 MatDiffuse = {1, 1, 1, 1};       // tint of the gas clouds
 float Intensity0 = 1;                   // brightness of the stars
 texture DiffMap0;
 
-sampler2D nebulaMap = sampler_state
+sampler2D cloudMap = sampler_state
 {
     Texture = <DiffMap0>;
     AddressU = Wrap;
@@ -85,7 +85,7 @@ technique tSpace
             {
                 vec3 dir = normalize(skyDir);
                 vec2 uv = vec2(atan(dir.z, dir.x) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
-                vec3 color = texture(nebulaMap, uv).rgb * MatDiffuse.rgb;
+                vec3 color = texture(cloudMap, uv).rgb * MatDiffuse.rgb;
                 vec3 stars = Stars(dir, 90.0, 0.9, 0.2) * 1.6 + Stars(dir, 220.0, 0.93, 0.3) * 0.7;
                 gfx_Color0 = vec4(color + stars * Intensity0, 1.0);
             }

@@ -1,12 +1,8 @@
 //------------------------------------------------------------------------------
-//  The program's entry. Until the game's own application object exists the
-//  program is the framework's application with the game's names, whose one
-//  state starts a new game on the menu level.
+//  The program's entry: the command line as one text, split by the engine,
+//  drives the game's application through Open, Run and Close.
 //------------------------------------------------------------------------------
-#include "application/app.h"
-#include "application/gamestatehandler.h"
-#include "foundation/factory.h"
-#include "ky/kyclasses.h"
+#include "ky/gameapp.h"
 #include "platform/window/window.h"
 #include "util/ncommandlineargs.h"
 #include "util/nstring.h"
@@ -16,33 +12,6 @@
 
 namespace
 {
-class KryvaneApp : public Application::App
-{
-public:
-    nString GetAppName() const override { return "Kryvane Episode I"; }
-    nString GetAppVersion() const override { return "1.0.0"; }
-    nString GetVendorName() const override { return "t81m6 software"; }
-
-protected:
-    void RegisterClasses() override
-    {
-        Application::App::RegisterClasses();
-        KyClasses(Foundation::Factory::Instance());
-    }
-
-    void SetupStateHandlers() override
-    {
-        Ptr<Application::GameStateHandler> handler = Application::GameStateHandler::Create();
-        handler->SetName("stageMenu");
-        handler->SetExitState("Exit");
-        handler->SetSetupMode(Application::GameStateHandler::NewGame);
-        handler->SetLevelName("stageMenu");
-        this->AddStateHandler(handler);
-        // the first new game runs inside Open
-        this->SetState("stageMenu");
-    }
-};
-
 /// the system hands the arguments over split; the engine splits one command
 /// line itself, so they are joined again, words with blanks in quotes
 nString JoinCommandLine(int argc, char** argv)
@@ -82,7 +51,7 @@ int main(int argc, char** argv)
     }
 
     nCommandLineArgs args(JoinCommandLine(argc, argv));
-    KryvaneApp app;
+    GameApp app;
     app.SetCmdLineArgs(args.GetArgc(), args.GetArgv());
     if (app.Open())
     {

@@ -51,6 +51,18 @@ void AttributeContainer::SetAttr(Attribute&& attr)
     this->SetAttrAt(attrIndex, std::move(attr));
 }
 
+void AttributeContainer::SetMatrix44(const Attr::Matrix44AttributeID& attrId, const matrix44& val)
+{
+    const int attrIndex = this->FindAttrIndex(attrId);
+    if (-1 == attrIndex)
+    {
+        this->attrs.Append(Attribute(attrId, val));
+        return;
+    }
+    // a moving entity's transform changes every frame: no new matrix block
+    this->attrs[attrIndex].SetMatrix44(val);
+}
+
 void AttributeContainer::SetRowAttrs(const Attribute* cells, const char* const* texts, int num)
 {
     n_assert(cells || (0 == num));

@@ -29,6 +29,8 @@ public:
     void SetAttr(const Attribute& attr);
     /// as SetAttr, taking the value's contents
     void SetAttr(Attribute&& attr);
+    /// as SetAttr; a matrix already there is overwritten in place
+    void SetMatrix44(const Attr::Matrix44AttributeID& attrId, const matrix44& val);
     /// SetAttr for each of num cells that carries an id, in order; a cell
     /// without a value whose texts entry is set takes its value from that
     /// text (as SetFromString), made in place. The cells' ids must be

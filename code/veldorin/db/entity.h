@@ -30,6 +30,11 @@ public:
     bool HasAttr(const Attr::AttributeID& attrId) const { return this->attrs.HasAttr(attrId); }
     void SetAttr(const Attribute& attr) { this->attrs.SetAttr(attr); }
     void SetAttr(Attribute&& attr) { this->attrs.SetAttr(std::move(attr)); }
+    /// a matrix already there is overwritten in place
+    void SetMatrix44(const Attr::Matrix44AttributeID& attrId, const matrix44& val)
+    {
+        this->attrs.SetMatrix44(attrId, val);
+    }
     /// a missing attribute is fatal (test HasAttr first)
     const Attribute& GetAttr(const Attr::AttributeID& attrId) const { return this->attrs.GetAttr(attrId); }
     const nArray<Attribute>& GetAttrs() const { return this->attrs.GetAttrs(); }

@@ -167,7 +167,7 @@ inline void Entity::SetVector4(const Attr::Vector4AttributeID& attrId, const vec
 
 inline void Entity::SetMatrix44(const Attr::Matrix44AttributeID& attrId, const matrix44& val)
 {
-    this->dbEntity->SetAttr(Db::Attribute(attrId, val));
+    this->dbEntity->SetMatrix44(attrId, val);
 }
 
 inline nString Entity::GetString(const Attr::AttributeID& attrId) const

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "navigation/path3d.h"
 
+#include "gfx2/ngfxserver2.h"
+
 VL_IMPLEMENT_FACTORY(Navigation::Path3D, Foundation::RefCounted)
 
 namespace Navigation
@@ -14,5 +16,20 @@ Path3D::Path3D() :
 
 Path3D::~Path3D()
 {
+}
+
+void Path3D::RenderDebug() const
+{
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    const vector4 color(1.0f, 0.0f, 0.0f, 0.5f);
+    gfx->BeginShapes();
+    for (int i = 0; i < this->points.Size(); i++)
+    {
+        matrix44 model;
+        model.Scale(vector3(0.1f, 0.1f, 0.1f));
+        model.Translate(this->points[i] + vector3(0.0f, 0.1f, 0.0f));
+        gfx->DrawShape(nGfxServer2::Box, model, color);
+    }
+    gfx->EndShapes();
 }
 }

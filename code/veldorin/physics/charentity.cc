@@ -33,8 +33,7 @@ CharEntity::CharEntity() :
     height(1.75f),
     hover(0.2f),
     character(nullptr),
-    groundMaterial(-1),
-    idle(false)
+    groundMaterial(-1)
 {
 }
 
@@ -195,34 +194,15 @@ void CharEntity::CreateRagdoll()
 */
 void CharEntity::OnStepBefore()
 {
-    Composite* composite = this->defaultComposite;
-    const bool woken = this->idle && composite->IsEnabled();
-    if (!woken && !(this->desiredVelocity.Len() > 0.0f))
+    if (!this->WakeToDrive(this->desiredVelocity.Len() > 0.0f))
     {
-        this->idle = true;
-        if (composite->IsEnabled())
-        {
-            composite->SetEnabled(false);
-        }
         return;
-    }
-    this->idle = false;
-    if (!composite->IsEnabled())
-    {
-        composite->SetEnabled(true);
     }
 
     float distance = 0.0f;
     this->CheckGround(distance);
     const vector3 target(this->desiredVelocity.x, -GroundGain * distance, this->desiredVelocity.z);
-    const vector3 velocity = this->baseBody->GetLinearVelocity();
-    const float mass = float(this->baseBody->GetMass().mass);
-    const vector3 impulse = (target - velocity) * mass;
-
-    Level* level = Server::Instance()->GetLevel();
-    dVector3 force;
-    dWorldImpulseToForce(level->GetOdeWorldId(), level->GetStepSize(), impulse.x, impulse.y, impulse.z, force);
-    dBodyAddForce(this->baseBody->GetOdeBodyId(), force[0], force[1], force[2]);
+    this->baseBody->AddVelocityServoForce(target);
 }
 
 //------------------------------------------------------------------------------

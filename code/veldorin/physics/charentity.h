@@ -74,8 +74,6 @@ public:
     Ragdoll* GetRagdoll() const;
     /// material type under the feet at the last step, -1 for none
     int GetGroundMaterial() const { return this->groundMaterial; }
-    /// the body was disabled because the character stood still
-    bool IsIdle() const { return this->idle; }
 
     float GetRadius() const { return this->radius; }
     float GetHeight() const { return this->height; }
@@ -109,7 +107,6 @@ private:
     nCharacter2* character;
     int groundMaterial;
     FilterSet filterSet;
-    bool idle;
 };
 }
 #endif

@@ -19,6 +19,7 @@ Entity::Entity() :
     uniqueId(++uniqueIdCounter),
     userData(0),
     stamp(0),
+    idle(false),
     collidedShapes(0, 16)
 {
     this->collidedShapes.SetFlags(nArray<Ptr<Shape>>::DoubleGrowth);
@@ -113,6 +114,28 @@ void Entity::OnStepAfter()
     {
         this->composite->OnStepAfter();
     }
+}
+
+bool Entity::WakeToDrive(bool wanted)
+{
+    n_assert2(this->composite.isvalid(), "an entity drives the bodies of its composite");
+    Composite* c = this->composite.get();
+    const bool woken = this->idle && c->IsEnabled();
+    if (!woken && !wanted)
+    {
+        this->idle = true;
+        if (c->IsEnabled())
+        {
+            c->SetEnabled(false);
+        }
+        return false;
+    }
+    this->idle = false;
+    if (!c->IsEnabled())
+    {
+        c->SetEnabled(true);
+    }
+    return true;
 }
 
 void Entity::OnFrameBefore()

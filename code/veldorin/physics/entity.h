@@ -77,9 +77,18 @@ public:
     /// the owning game entity's unique id, 0 for none
     void SetUserData(int d) { this->userData = d; }
     int GetUserData() const { return this->userData; }
+    /// the entity keeps its bodies asleep: nothing is wanted of them
+    bool IsIdle() const { return this->idle; }
     /// scratch value of the server's entity queries
     void SetStamp(int s) { this->stamp = s; }
     int GetStamp() const { return this->stamp; }
+
+protected:
+    /// the rule of an entity that drives its bodies every step: asleep while
+    /// nothing is wanted, one step whenever something woke them (a contact,
+    /// or an owner that turned them); true when it drives in this step,
+    /// with the bodies awake
+    bool WakeToDrive(bool wanted);
 
 private:
     static int uniqueIdCounter;
@@ -92,6 +101,7 @@ private:
     int uniqueId;
     int userData;
     int stamp;
+    bool idle;
     nArray<Ptr<Shape>> collidedShapes;
 };
 }

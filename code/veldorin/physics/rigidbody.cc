@@ -286,6 +286,20 @@ void RigidBody::OnStepBefore()
 }
 
 //------------------------------------------------------------------------------
+void RigidBody::AddVelocityServoForce(const vector3& target)
+{
+    n_assert2(this->IsAttached(), "a body in a world takes forces");
+    Level* level = Server::Instance()->GetLevel();
+    n_assert2(level, "the force is for one step of the current level");
+    const dReal* v = dBodyGetLinearVel(this->odeBodyId);
+    const dReal m = this->mass.mass;
+    dVector3 force;
+    dWorldImpulseToForce(level->GetOdeWorldId(), level->GetStepSize(), m * (target.x - v[0]), m * (target.y - v[1]),
+                         m * (target.z - v[2]), force);
+    dBodyAddForce(this->odeBodyId, force[0], force[1], force[2]);
+}
+
+//------------------------------------------------------------------------------
 void RigidBody::ApplyDamping()
 {
     n_assert(this->IsEnabled());

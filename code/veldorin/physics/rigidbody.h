@@ -96,6 +96,10 @@ public:
     void SetLinearVelocity(const vector3& v);
     vector3 GetAngularVelocity() const;
     void SetAngularVelocity(const vector3& v);
+    /// adds the force that brings the linear velocity to the target within
+    /// one step of the current level (unless other forces act), from the
+    /// impulse mass x (target - velocity); nothing limits it
+    void AddVelocityServoForce(const vector3& target);
     /// the world point in the body's frame
     vector3 GlobalToLocalPoint(const vector3& p) const;
     /// the body's mass as given to ODE

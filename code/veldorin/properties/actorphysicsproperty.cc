@@ -6,7 +6,6 @@
 #include "attr/attributes.h"
 #include "game/entity.h"
 #include "game/gametimesource.h"
-#include "gfx2/ngfxserver2.h"
 #include "graphics/cameraentity.h"
 #include "graphics/level.h"
 #include "graphics/server.h"
@@ -389,20 +388,9 @@ void ActorPhysicsProperty::OnMoveAfter()
 //------------------------------------------------------------------------------
 void ActorPhysicsProperty::OnRenderDebug()
 {
-    if (!this->gotoPath.isvalid())
+    if (this->gotoPath.isvalid())
     {
-        return;
+        this->gotoPath->RenderDebug();
     }
-    nGfxServer2* gfx = nGfxServer2::Instance();
-    const vector4 color(1.0f, 0.0f, 0.0f, 0.5f);
-    gfx->BeginShapes();
-    for (int i = 0; i < this->gotoPath->GetNumPoints(); i++)
-    {
-        matrix44 model;
-        model.Scale(vector3(0.1f, 0.1f, 0.1f));
-        model.Translate(this->gotoPath->GetPoint(i) + vector3(0.0f, 0.1f, 0.0f));
-        gfx->DrawShape(nGfxServer2::Box, model, color);
-    }
-    gfx->EndShapes();
 }
 }

@@ -14,6 +14,7 @@
 #include "graphics/server.h"
 #include "kernel/ntimeserver.h"
 #include "levelapp.h"
+#include "mathlib/nmath.h"
 #include "managers/entitymanager.h"
 #include "support/glpicture.h"
 #include "support/testenv.h"
@@ -115,6 +116,8 @@ protected:
             window->Open();
         }
         nTimeServer::Instance()->LockDeltaT(0.04);
+        // the ships the AI flies draw their choices from here on
+        n_srand(1);
         app.Run();
         nTimeServer::Instance()->LockDeltaT(0.0);
         const std::vector<uint32_t> pixels = testenv::ReadBackBuffer(nD3D9Server::Instance()->GetD3DDevice());
@@ -173,7 +176,7 @@ TEST_F(FirstSecondGL, EachPictureShowsItsSceneNotABlankScreen)
         ASSERT_EQ(size_t(Width) * Height, pixels.size()) << c.level;
         size_t colours = 0, lit = 0;
         Count(pixels, colours, lit);
-        // a sky of stars and nebula, lit shapes: many colours, much that is not black
+        // a sky of stars and gas clouds, lit shapes: many colours, much that is not black
         EXPECT_GT(colours, 200u) << c.level;
         EXPECT_GT(lit, pixels.size() / 4) << c.level;
     }

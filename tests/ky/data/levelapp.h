@@ -8,6 +8,7 @@
 #include "application/app.h"
 #include "application/gamestatehandler.h"
 #include "foundation/factory.h"
+#include "ky/gameapp.h"
 #include "ky/kyclasses.h"
 
 namespace levelapp
@@ -27,6 +28,12 @@ protected:
     {
         Application::App::RegisterClasses();
         KyClasses(Foundation::Factory::Instance());
+    }
+    /// the game's keys too: its player reads them
+    void SetupDefaultInputMapping() override
+    {
+        Application::App::SetupDefaultInputMapping();
+        GameApp::AddInputMappings(this->GetInputServer());
     }
     void SetupStateHandlers() override
     {

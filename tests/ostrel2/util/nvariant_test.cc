@@ -116,8 +116,15 @@ TEST(nVariant, CopiesOwnTheirHeapPayloads)
     self.SetString(self.GetString());
     EXPECT_STREQ("same", self.GetString());
     nVariant selfM(m);
+    const matrix44* block = &selfM.GetMatrix44();
     selfM.SetMatrix44(selfM.GetMatrix44());
     EXPECT_EQ(m, selfM.GetMatrix44());
+    // a matrix set over a matrix keeps its block: no allocation per frame
+    matrix44 moved;
+    moved.SetTranslation(vector3(4.0f, 5.0f, 6.0f));
+    selfM.SetMatrix44(moved);
+    EXPECT_EQ(block, &selfM.GetMatrix44());
+    EXPECT_EQ(moved, selfM.GetMatrix44());
     nVariant selfAssign("kept");
     nVariant& alias = selfAssign;
     selfAssign = alias;

@@ -34,6 +34,15 @@ TEST(DbAttributeContainer, NewIdsAppendAndKnownIdsKeepTheirPlace)
     EXPECT_TRUE(bag.HasAttr(Attr::AnimIndex));
     EXPECT_TRUE(bag.GetAttr(Attr::AnimIndex).IsEmpty());
 
+    // a transform set again is overwritten where it is
+    matrix44 place;
+    place.SetTranslation(vector3(1.0f, 2.0f, 3.0f));
+    bag.SetMatrix44(Attr::Transform, matrix44());
+    const matrix44* block = &bag.GetAttr(Attr::Transform).GetMatrix44();
+    bag.SetMatrix44(Attr::Transform, place);
+    EXPECT_EQ(place, bag.GetAttr(Attr::Transform).GetMatrix44());
+    EXPECT_EQ(block, &bag.GetAttr(Attr::Transform).GetMatrix44());
+
     const int capacity = bag.GetAttrs().Capacity();
     bag.Clear();
     EXPECT_FALSE(bag.HasAttr(Attr::GUID));

@@ -6,7 +6,8 @@
 //  Texts and matrices live on the heap and are copied deeply; the other
 //  types sit in the storage union. Every change of value passes through
 //  Void (Delete, then the new payload), so an owned text or matrix is
-//  released exactly once.
+//  released exactly once; only a matrix set over a matrix is overwritten
+//  in its own block (moving entities set theirs every frame).
 //
 //  Layout (other code relies on it): the 32-bit type code, then the union.
 //------------------------------------------------------------------------------

@@ -130,6 +130,11 @@ void nVariant::SetString(const char* val)
 
 void nVariant::SetMatrix44(const matrix44& val)
 {
+    if (Matrix44 == this->type)
+    {
+        *this->m = val;
+        return;
+    }
     // copy first: val may be this variant's own matrix
     matrix44* copy = new matrix44(val);
     this->Delete();

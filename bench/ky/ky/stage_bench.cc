@@ -1,0 +1,489 @@
+//------------------------------------------------------------------------------
+//  The stages as the game runs them, on the program's own data.
+//
+//  BM_StageFrame/N: one frame of stage N with its first wave flying, as the
+//  game's frame runs it without rendering: the time sources, then every
+//  manager (the entity passes with the physics steps, the HUD with its
+//  target ray, the level manager), at 1/64 s. Counters "ms_per_frame" (goal
+//  under 4 ms), "bodies" and "static_shapes" of the physics level, and
+//  "ratio": beside a plain ODE program of our own doing the same work - the
+//  same number of bodies driven to their velocities every step among as
+//  many static boxes, a chain-gun ray 10 times a second from each ship, the
+//  HUD's ray and each enemy's aim (a matrix inverse and a turn) every frame.
+//
+//  BM_LoadStage/N: loading stage N from the menu (the state change: the old
+//  world cleaned up, a fresh copy of the world database, the level's
+//  entities and resources, the level manager's set-up). Counters "ms" (goal
+//  under 200 ms) and "ratio": beside a plain program copying the world
+//  database, reading the level's rows with SQLite, reading the object files
+//  and composites they name and the meshes those name, and decoding their
+//  textures, each once.
+//
+//  BM_StageOneFrameGL: a whole frame of stage 1 (its first wave flying) on
+//  the GL device, headless at 1024 x 768 (llvmpipe, two threads): "fps",
+//  and "ratio" beside a raw GL program of our own drawing as many lit cubes
+//  as the camera saw shapes, into a framebuffer of the same size.
+//------------------------------------------------------------------------------
+#include "support/benchhome.h"
+#include "support/physicsscene.h"
+#include "support/rawcubes.h"
+#include "support/sidebyside.h"
+
+#include "application/gamestatehandler.h"
+#include "attr/attributes.h"
+#include "game/server.h"
+#include "graphics/cameraentity.h"
+#include "graphics/level.h"
+#include "graphics/lightentity.h"
+#include "graphics/server.h"
+#include "kernel/ntimeserver.h"
+#include "ky/gameapp.h"
+#include "ky/levelmanager.h"
+#include "ky/stagetable.h"
+#include "managers/entitymanager.h"
+#include "managers/timemanager.h"
+#include "mathlib/nmath.h"
+#include "physics/composite.h"
+#include "physics/level.h"
+#include "physics/rigidbody.h"
+#include "physics/server.h"
+#include "platform/gfx/gl/gldevice.h"
+#include "platform/gfx/gl/glinc.h"
+#include "gfx2/nd3d9server.h"
+#include "platform/gfx/d3dx/image.h"
+#include "platform/gfx/d3dx/imagefile.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const double FrameTime = 1.0 / 64.0;
+
+std::string SourceDir()
+{
+    const char* dir = getenv("OSTREL_SOURCE_DIR");
+    return dir ? dir : OSTREL_SOURCE_DIR;
+}
+
+/// the game on the program's own data, its clock locked to whole frames
+class StageGame
+{
+public:
+    StageGame(const char* device, int width, int height) : home(benchhome::Make())
+    {
+        setenv("HOME", this->home.c_str(), 1);
+        // headless and silent
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("OSTREL_GFX_DEVICE", device, 1);
+        this->widthArg = std::to_string(width);
+        this->heightArg = std::to_string(height);
+        this->argv = {"invalid", "-w", this->widthArg.c_str(), "-h", this->heightArg.c_str()};
+        this->app.SetProjectDirectory(SourceDir().c_str());
+        this->app.SetCmdLineArgs(int(this->argv.size()), this->argv.data());
+        this->open = this->app.Open();
+        if (this->open)
+        {
+            nTimeServer* time = nTimeServer::Instance();
+            const double now = time->GetTime();
+            time->LockDeltaT(FrameTime);
+            time->SetTime(std::ceil(now / FrameTime) * FrameTime);
+        }
+    }
+    ~StageGame()
+    {
+        if (this->open)
+        {
+            nTimeServer::Instance()->LockDeltaT(0.0);
+            this->app.SetState("Exit");
+            this->app.Close();
+        }
+        unsetenv("OSTREL_GFX_DEVICE");
+        std::error_code error;
+        fs::remove_all(this->home, error);
+    }
+
+    bool IsOpen() const { return this->open; }
+
+    /// the level's state entered at once
+    void Load(const char* level)
+    {
+        Managers::LevelManager::Instance()->SetLevel(level);
+        this->app.SetState(level);
+        this->app.RequestState("");
+    }
+
+    /// the frame without rendering: time, then every manager
+    void LogicFrame()
+    {
+        Managers::TimeManager::Instance()->Update();
+        Game::Server::Instance()->OnFrame();
+    }
+
+    /// the state handler's whole frame, rendering included
+    void WholeFrame() { this->app.GetCurrentStateHandler()->OnFrame(); }
+
+    /// logic frames until the stage's first wave flies; false when none came
+    bool FirstWave()
+    {
+        for (int frame = 0; frame < 64 * 8; frame++)
+        {
+            this->LogicFrame();
+            if (Managers::EntityManager::Instance()->GetEntityByName("EnemyChRl", true).isvalid())
+            {
+                // the ships' first frames: made, activated, moving
+                for (int i = 0; i < 4; i++)
+                {
+                    this->LogicFrame();
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    fs::path home;
+    GameApp app;
+    std::string widthArg;
+    std::string heightArg;
+    std::vector<const char*> argv;
+    bool open = false;
+};
+
+/// the plain program of a stage frame, with the running stage's numbers
+class RawStage
+{
+public:
+    RawStage(int numBodies, int numStatic, int numShips) : numShips(numShips), raw(Describe(numBodies, numStatic))
+    {
+        this->raw.Reset();
+        for (dBodyID body : this->raw.GetBodies())
+        {
+            dBodySetData(body, &this->target);
+        }
+        this->shotTimers.resize(size_t(numShips), 0.0);
+    }
+
+    void Frame()
+    {
+        this->time += FrameTime;
+        this->raw.StepTo(this->time);
+        const std::vector<dBodyID>& bodies = this->raw.GetBodies();
+        for (int i = 0; i < this->numShips && i < int(bodies.size()); i++)
+        {
+            const dReal* p = dBodyGetPosition(bodies[size_t(i)]);
+            const dReal* r = dBodyGetRotation(bodies[size_t(i)]);
+            matrix44 m;
+            m.Set(float(r[0]), float(r[4]), float(r[8]), 0.0f, float(r[1]), float(r[5]), float(r[9]), 0.0f,
+                  float(r[2]), float(r[6]), float(r[10]), 0.0f, float(p[0]), float(p[1]), float(p[2]), 1.0f);
+            // the aim: the player in the ship's frame, the turn toward it
+            matrix44 toShip = m;
+            toShip.InvertAffine();
+            vector3 l = toShip.TransformPoint(vector3(0.0f, 0.0f, 0.0f));
+            l.Norm();
+            this->turn = this->turn * 0.9f + vector3(l.y, -l.x, 0.0f);
+            const vector3 spin = m.TransformDirection(this->turn);
+            dBodySetAngularVel(bodies[size_t(i)], spin.x, spin.y, spin.z);
+            const vector3 forward = m.TransformDirection(vector3(0.0f, 0.0f, -1.0f));
+            this->shotTimers[size_t(i)] += FrameTime;
+            if (this->shotTimers[size_t(i)] >= 0.1)
+            {
+                this->shotTimers[size_t(i)] = 0.0;
+                this->hits += this->raw.ClosestHit(m.Translation() + forward * 5.0f, forward * 2000.0f) >= 0.0f;
+            }
+            // the HUD's ray, once a frame from the first
+            if (0 == i)
+            {
+                this->hits += this->raw.ClosestHit(m.Translation() + forward * 5.0f, forward * 2000.0f) >= 0.0f;
+            }
+        }
+    }
+
+    int hits = 0;
+
+private:
+    static physicsscene::Description Describe(int numBodies, int numStatic)
+    {
+        physicsscene::Description d;
+        d.radius = 2.0f;
+        for (int i = 0; i < numBodies; i++)
+        {
+            physicsscene::Body b;
+            b.start = vector3(30.0f * float(i), 0.0f, -100.0f);
+            b.velocity = vector3(0.0f, 0.0f, -20.0f);
+            d.bodies.push_back(b);
+        }
+        for (int i = 0; i < numStatic; i++)
+        {
+            d.boxes.push_back({vector3(200.0f * float(i % 10), 100.0f, -200.0f * float(i / 10)),
+                               vector3(10.0f, 10.0f, 10.0f)});
+        }
+        d.rawDrive = &physicsscene::ServoToTarget;
+        return d;
+    }
+
+    int numShips;
+    physicsscene::RawSide raw;
+    vector3 target = vector3(0.0f, 0.0f, -20.0f);
+    vector3 turn;
+    std::vector<double> shotTimers;
+    double time = 0.0;
+};
+
+/// the physics level's moving bodies and static shapes
+void CountPhysics(int& bodies, int& statics)
+{
+    bodies = 0;
+    statics = 0;
+    Physics::Level* level = Physics::Server::Instance()->GetLevel();
+    for (int i = 0; i < level->GetNumEntities(); i++)
+    {
+        const Ptr<Physics::Composite>& composite = level->GetEntityAt(i)->GetComposite();
+        if (composite.isvalid())
+        {
+            bodies += composite->GetNumBodies();
+            statics += composite->GetNumShapes();
+        }
+    }
+}
+
+int CountShips()
+{
+    int ships = 0;
+    Managers::EntityManager* entities = Managers::EntityManager::Instance();
+    for (int i = 0; i < entities->GetNumEntities(); i++)
+    {
+        const Ptr<Game::Entity>& e = entities->GetEntityAt(i);
+        if (e.isvalid() && e->HasAttr(Attr::Name) &&
+            (e->GetString(Attr::Name) == "EnemyChRl" || e->GetString(Attr::Name) == "Player"))
+        {
+            ships++;
+        }
+    }
+    return ships;
+}
+
+void BM_StageFrame(benchmark::State& state)
+{
+    const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
+    StageGame game("null", 1024, 768);
+    if (!game.IsOpen())
+    {
+        state.SkipWithError("the game did not open");
+        return;
+    }
+    n_srand(1);
+    game.Load(stage.level);
+    if (!game.FirstWave())
+    {
+        state.SkipWithError("no wave came");
+        return;
+    }
+    for (auto _ : state)
+    {
+        game.LogicFrame();
+    }
+    int bodies = 0;
+    int statics = 0;
+    CountPhysics(bodies, statics);
+    state.counters["bodies"] = bodies;
+    state.counters["static_shapes"] = statics;
+    const int frames = sidebyside::Smoke() ? 1 : 200;
+    state.counters["ms_per_frame"] = 1e3 * sidebyside::Time([&] { game.LogicFrame(); }, frames) / double(frames);
+    RawStage raw(bodies, statics, CountShips());
+    sidebyside::Report(
+        state, [&] { game.LogicFrame(); }, [&] { raw.Frame(); }, 64, 5);
+}
+BENCHMARK(BM_StageFrame)->DenseRange(1, StageTable::NumStages)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// the quoted paths after the prefix in an object file's text
+void QuotedPaths(const std::string& text, const std::string& prefix, std::set<std::string>& paths)
+{
+    size_t at = 0;
+    while (std::string::npos != (at = text.find("\"" + prefix, at)))
+    {
+        const size_t end = text.find('"', at + 1);
+        if (std::string::npos == end)
+        {
+            break;
+        }
+        paths.insert(text.substr(at + 1 + prefix.size(), end - at - 1 - prefix.size()));
+        at = end + 1;
+    }
+}
+
+/// the plain program of a load: the database copied, the level's rows read,
+/// their object files and composites read, each mesh they name read and
+/// each texture decoded once
+void RawLoad(const std::string& scratch, const char* level)
+{
+    const std::string exportDir = SourceDir() + "/export/";
+    const std::string copy = scratch + "/world.db3";
+    fs::copy_file(exportDir + "db/world.db3", copy, fs::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Graphics, Physics FROM _Entities WHERE _Level = ?", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, level, -1, SQLITE_STATIC);
+    std::set<std::string> objects;
+    std::set<std::string> meshes;
+    std::set<std::string> textures;
+    size_t bytes = 0;
+    while (select && SQLITE_ROW == sqlite3_step(select))
+    {
+        const char* graphics = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const char* physics = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        if (graphics && graphics[0] && objects.insert(graphics).second)
+        {
+            const std::string text = ReadFile(exportDir + "gfxlib/" + graphics + ".o2");
+            QuotedPaths(text, "meshes:", meshes);
+            QuotedPaths(text, "textures:", textures);
+        }
+        if (physics && physics[0])
+        {
+            bytes += ReadFile(exportDir + "physics/" + physics + ".xml").size();
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    for (const std::string& mesh : meshes)
+    {
+        bytes += ReadFile(exportDir + "meshes/" + mesh).size();
+    }
+    for (const std::string& texture : textures)
+    {
+        const std::string file = ReadFile(exportDir + "textures/" + texture);
+        platform::d3dx::Image image;
+        std::string error;
+        platform::d3dx::TextureLoadOptions options;
+        if (platform::d3dx::LoadImageFromFileInMemory(file.data(), file.size(), options, &image, &error))
+        {
+            bytes += image.Width() * image.Height();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+void BM_LoadStage(benchmark::State& state)
+{
+    const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
+    StageGame game("null", 1024, 768);
+    if (!game.IsOpen())
+    {
+        state.SkipWithError("the game did not open");
+        return;
+    }
+    const std::string scratch = std::string(getenv("HOME")) + "/raw";
+    fs::create_directories(scratch);
+    for (auto _ : state)
+    {
+        game.Load(stage.level);
+        state.PauseTiming();
+        game.Load("stageMenu");
+        state.ResumeTiming();
+    }
+    const int rounds = sidebyside::Smoke() ? 1 : 5;
+    double bestGame = 1e30;
+    double bestRaw = 1e30;
+    for (int round = 0; round < rounds; round++)
+    {
+        bestGame = std::min(bestGame, sidebyside::Time([&] { game.Load(stage.level); }, 1));
+        game.Load("stageMenu");
+        bestRaw = std::min(bestRaw, sidebyside::Time([&] { RawLoad(scratch, stage.level); }, 1));
+    }
+    state.counters["ms"] = 1e3 * bestGame;
+    state.counters["raw_ms"] = 1e3 * bestRaw;
+    state.counters["ratio"] = bestGame / bestRaw;
+}
+BENCHMARK(BM_LoadStage)->DenseRange(1, StageTable::NumStages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// the models of the shapes the camera saw in the last frame
+void SeenModels(std::vector<matrix44>& models)
+{
+    models.clear();
+    Graphics::CameraEntity* camera = Graphics::Server::Instance()->GetLevel()->GetCamera();
+    for (int i = 0; i < camera->GetNumLinks(Graphics::Entity::CameraLink); i++)
+    {
+        Graphics::Entity* entity = camera->GetLinkAt(Graphics::Entity::CameraLink, i);
+        if (Graphics::Entity::Shape == entity->GetType())
+        {
+            models.push_back(entity->GetTransform());
+        }
+    }
+}
+
+void BM_StageOneFrameGL(benchmark::State& state)
+{
+    setenv("LP_NUM_THREADS", "2", 1);
+    const int width = 1024;
+    const int height = 768;
+    StageGame game("gl", width, height);
+    auto* device =
+        game.IsOpen() ? dynamic_cast<platform::gfx::GLDevice*>(nD3D9Server::Instance()->GetD3DDevice()) : nullptr;
+    if (!device)
+    {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    n_srand(1);
+    game.Load("stage1");
+    if (!game.FirstWave())
+    {
+        state.SkipWithError("no wave came");
+        return;
+    }
+    double gameSeconds = 0.0;
+    double rawSeconds = 0.0;
+    double shapes = 0.0;
+    std::vector<matrix44> models;
+    {
+        rawcubes::Scene raw(width, height);
+        for (auto _ : state)
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            game.WholeFrame();
+            glFinish();
+            const auto t1 = std::chrono::steady_clock::now();
+            SeenModels(models);
+            const matrix44 viewProjection = Graphics::Server::Instance()->GetLevel()->GetCamera()->GetViewProjection();
+            const auto t2 = std::chrono::steady_clock::now();
+            raw.Frame(models.data(), int(models.size()), viewProjection, vector3(0.0f, 1.0f, 0.0f));
+            const auto t3 = std::chrono::steady_clock::now();
+            // the raw frame moved GL's bindings behind the device's back
+            device->InvalidateGLState();
+            gameSeconds += std::chrono::duration<double>(t1 - t0).count();
+            rawSeconds += std::chrono::duration<double>(t3 - t2).count();
+            shapes += double(models.size());
+        }
+    }
+    const double frames = double(state.iterations());
+    state.counters["fps"] = gameSeconds > 0.0 ? frames / gameSeconds : 0.0;
+    state.counters["shapes"] = shapes / frames;
+    state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
+}
+BENCHMARK(BM_StageOneFrameGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+}

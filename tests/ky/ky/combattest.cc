@@ -1,0 +1,25 @@
+//------------------------------------------------------------------------------
+//  Support for the fight's tests.
+//------------------------------------------------------------------------------
+#include "ky/ky/combattest.h"
+
+#include "foundation/refcounted.h"
+
+void CombatTest::SetUp()
+{
+    this->Open(&this->capture, true);
+    this->TakeLog();
+}
+
+void CombatTest::TearDown()
+{
+    this->Close();
+    EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
+}
+
+std::string CombatTest::TakeLog()
+{
+    std::string text = this->capture.text;
+    this->capture.text.clear();
+    return text;
+}

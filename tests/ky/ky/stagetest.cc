@@ -1,0 +1,77 @@
+//------------------------------------------------------------------------------
+//  Support for the stage and HUD tests.
+//------------------------------------------------------------------------------
+#include "ky/ky/stagetest.h"
+
+#include "application/gamestatehandler.h"
+#include "attr/attributes.h"
+#include "kernel/ntimeserver.h"
+#include "ky/healthmsg.h"
+#include "ky/stagetable.h"
+#include "managers/entitymanager.h"
+
+#include <cmath>
+
+void StageTest::OpenGame(double frameTime, const char* cmdLine)
+{
+    this->Open(cmdLine);
+    // on whole frames, so that every frame time is exactly the step
+    nTimeServer* time = nTimeServer::Instance();
+    const double now = time->GetTime();
+    time->LockDeltaT(frameTime);
+    time->SetTime(std::ceil(now / frameTime) * frameTime);
+}
+
+void StageTest::PlayOnTestLevel(const char* stage)
+{
+    Levels()->SetLevel(stage);
+    auto* handler = static_cast<Application::GameStateHandler*>(this->app->FindStateHandlerByName(stage));
+    ASSERT_NE(nullptr, handler) << stage;
+    handler->SetLevelName("test");
+}
+
+void StageTest::RunFrames(int maxFrames, const std::function<void(int frame)>& script)
+{
+    this->app->maxFrames = maxFrames;
+    this->Run([&](int frame) {
+        script(frame);
+        const nString& requested = this->app->GetRequestedState();
+        if (this->onTestLevel && requested.IsValid() && StageTable::Find(requested))
+        {
+            static_cast<Application::GameStateHandler*>(this->app->FindStateHandlerByName(requested))
+                ->SetLevelName("test");
+        }
+    });
+}
+
+Ptr<Game::Entity> StageTest::Named(const char* name)
+{
+    return Managers::EntityManager::Instance()->GetEntityByName(name, true);
+}
+
+std::vector<Ptr<Game::Entity>> StageTest::Enemies()
+{
+    std::vector<Ptr<Game::Entity>> enemies;
+    Managers::EntityManager* entities = Managers::EntityManager::Instance();
+    for (int i = 0; i < entities->GetNumEntities(); i++)
+    {
+        const Ptr<Game::Entity>& entity = entities->GetEntityAt(i);
+        if (entity.isvalid() && entity->HasAttr(Attr::Name) && entity->GetString(Attr::Name) == "EnemyChRl")
+        {
+            enemies.push_back(entity);
+        }
+    }
+    return enemies;
+}
+
+void StageTest::Kill(Game::Entity* entity)
+{
+    Ptr<Message::HealthMsg> msg = Message::HealthMsg::Create();
+    msg->amount = -100000.0f;
+    entity->SendAsync(msg);
+}
+
+vector3 StageTest::PositionOf(Game::Entity* entity)
+{
+    return entity->GetMatrix44(Attr::Transform).Translation();
+}
