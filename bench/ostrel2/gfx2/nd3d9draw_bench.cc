@@ -15,14 +15,12 @@
 //    is left when a busy machine slows some frames), "fps" the server's
 //    frames per second.
 //------------------------------------------------------------------------------
-#include "benchdisplay.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/nshader2.h"
 #include "platform/gfx/gl/gldevice.h"
-#include "platform/gfx/null/nulldevice.h"
 #include "platform/gfx/gl/glinc.h"
 #include "platform/gfx/vertexdeclaration.h"
-#include "platform/gfx/vertexdeclaration.h"
+#include "support/enginescene.h"
 #include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
@@ -123,8 +121,7 @@ void SetCamera(nD3D9Server* gfx)
 
 void BM_DrawCpuNullDevice(benchmark::State& state)
 {
-    benchdisplay::Display d("null");
-    static_cast<platform::gfx::NullDevice*>(d.gfx->GetD3DDevice())->SetRecording(false);
+    enginescene::Display d(engineworld::DeviceKind::Null);
     nMesh2* mesh = MakeCube(d.gfx);
     SetCamera(d.gfx);
     d.gfx->BeginFrame();
@@ -153,8 +150,7 @@ BENCHMARK(BM_DrawCpuNullDevice);
 
 void BM_ThousandCubesGL(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 1);
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL, 2);
     auto* device = dynamic_cast<platform::gfx::GLDevice*>(d.gfx->GetD3DDevice());
     if (!device)
     {

@@ -7,11 +7,11 @@
 //    through a lock and uploaded by the unlock, and a whole 1024 x 1024 DDS
 //    file loaded (read, parsed, uploaded), on the GL device (MB/s).
 //------------------------------------------------------------------------------
-#include "benchdisplay.h"
 #include "gfx2/nshader2.h"
 #include "gfx2/ntexture2.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
+#include "support/enginescene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ nShaderParams MakeParams(float seed)
 
 void BM_ShaderParamsAllNew(benchmark::State& state)
 {
-    benchdisplay::Display d("null");
+    enginescene::Display d(engineworld::DeviceKind::Null);
     nShader2* shader = d.gfx->GetShapeShader();
     const nShaderParams a = MakeParams(1.0f);
     const nShaderParams b = MakeParams(2.0f);
@@ -60,7 +60,7 @@ BENCHMARK(BM_ShaderParamsAllNew);
 
 void BM_ShaderParamsAllRedundant(benchmark::State& state)
 {
-    benchdisplay::Display d("null");
+    enginescene::Display d(engineworld::DeviceKind::Null);
     nShader2* shader = d.gfx->GetShapeShader();
     const nShaderParams a = MakeParams(1.0f);
     shader->SetParams(a);
@@ -76,7 +76,7 @@ const int TextureSize = 1024;
 
 void BM_TextureLockUpload(benchmark::State& state)
 {
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL);
     nTexture2* tex = d.gfx->NewTexture("upload");
     const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/ostrel-upload-bench.dds";
     platform::d3dx::Image image;
@@ -104,7 +104,7 @@ BENCHMARK(BM_TextureLockUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextureLoadDds(benchmark::State& state)
 {
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL);
     const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/ostrel-load-bench.dds";
     platform::d3dx::Image image;
     std::string error;

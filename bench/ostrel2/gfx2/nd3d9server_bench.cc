@@ -4,8 +4,8 @@
 //  frame), and one Alt+Enter cycle through the window's messages (windowed
 //  -> full screen -> windowed: the device and its surfaces made twice).
 //------------------------------------------------------------------------------
-#include "benchdisplay.h"
 #include "platform/window/virtualkey.h"
+#include "support/enginescene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@ namespace
 {
 void BM_PresentFrame1024x768(benchmark::State& state)
 {
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL);
     for (auto _ : state)
     {
         if (d.gfx->BeginFrame())
@@ -32,7 +32,7 @@ BENCHMARK(BM_PresentFrame1024x768)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_AltEnterCycle(benchmark::State& state)
 {
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL);
     nD3D9WindowHandler& handler = d.gfx->GetWindowHandler();
     const uint32_t window = handler.GetHwnd();
     for (auto _ : state)

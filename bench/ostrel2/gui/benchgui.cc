@@ -1,49 +1,44 @@
 //------------------------------------------------------------------------------
-//  The GUI benchmarks' gfx server, resources and servers.
+//  The GUI benchmarks' servers.
 //------------------------------------------------------------------------------
 #include "benchgui.h"
 
-#include "audio3/directsoundpackage.h"
-#include "gfx2/direct3d9package.h"
-#include "gui/guipackage.h"
 #include "gui/nguiserver.h"
-#include "input/directinput8package.h"
 #include "input/ninputserver.h"
-#include "kernel/ostrel2package.h"
 #include "script/nscriptserver.h"
 
-N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
-N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nBenchTexture, "ntexture2")
-N_IMPLEMENT_CLASS(nBenchShader, "nshader2")
-N_IMPLEMENT_CLASS(nBenchFont, "nfont2")
+namespace
+{
+enginescene::Options GuiOptions()
+{
+    enginescene::Options options;
+    options.width = 1024;
+    options.height = 768;
+    return options;
+}
+}
 
 namespace benchgui
 {
-void Package(nKernelServer* ks)
+Gui::Gui() : engine({nServerTable::Gui}, GuiOptions()), ks(*engine.ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    DirectInput8Package(ks);
-    DirectSoundPackage(ks);
-    GuiPackage(ks);
-    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
-    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
-    N_ADD_MODULE(ks, "nbenchtexture", nBenchTexture);
-    N_ADD_MODULE(ks, "nbenchshader", nBenchShader);
-    N_ADD_MODULE(ks, "nbenchfont", nBenchFont);
-}
-
-Gui::Gui(nKernelServer& ks)
-{
-    ks.AddPackage(Package);
-    ks.New("nresourceserver", "/sys/servers/resource");
-    this->gfx = static_cast<nBenchGfxServer*>(ks.New("nbenchgfxserver", "/sys/servers/gfx"));
-    this->input = static_cast<nInputServer*>(ks.New("ninputserver", "/sys/servers/input"));
-    nScriptServer* script = static_cast<nScriptServer*>(ks.New("ntclserver", "/sys/servers/script"));
+    this->engine.File("gui.png", engineworld::TextureFile(256, 256));
+    nFileServer2::Instance()->SetAssign("tex", (this->engine.dir + "/").c_str());
+    this->engine.OpenDisplay();
+    this->gfx = this->engine.gfx;
+    this->input = this->engine.world.Get<nInputServer>(nServerTable::Input);
+    nScriptServer* script = this->engine.world.Get<nScriptServer>(nServerTable::Script);
     nString result;
     script->Run("proc OnGuiServerOpen {} {}\nproc OnGuiServerClose {} {}", result);
-    this->gui = static_cast<nGuiServer*>(ks.New("nguiserver", "/sys/servers/gui"));
+    this->gui = this->engine.world.Get<nGuiServer>(nServerTable::Gui);
     this->gui->Open();
+}
+
+Gui::~Gui()
+{
+    if (this->gui->IsOpen())
+    {
+        this->gui->Close();
+    }
 }
 }

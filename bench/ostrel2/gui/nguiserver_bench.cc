@@ -2,9 +2,9 @@
 //  A HUD frame: 62 widgets in the user root window (40 labels on two
 //  textures in three colours, 20 text labels whose texts change every
 //  frame, two colour labels whose colours change every frame), one mouse
-//  move and a click; the GUI's Trigger and Render on a gfx double that
-//  keeps vertices in memory and counts its draws, and the heap allocations
-//  of a frame.
+//  move and a click; the GUI's Trigger and Render inside a scene of the
+//  Direct3D 9 server over the null device, whose draws of the brushes and
+//  the texts are counted, and the heap allocations of a frame.
 //------------------------------------------------------------------------------
 #include "benchgui.h"
 
@@ -23,9 +23,13 @@
 
 static void BM_HudFrame(benchmark::State& state)
 {
-    nKernelServer ks;
-    benchgui::Gui servers(ks);
-    nBenchGfxServer* gfx = servers.gfx;
+    benchgui::Gui servers;
+    nKernelServer& ks = servers.ks;
+    servers.engine.File("hud_a.png", engineworld::TextureFile(64, 16));
+    servers.engine.File("hud_b.png", engineworld::TextureFile(32, 32));
+    servers.engine.File("playerHealth.png", engineworld::TextureFile(16, 16));
+    servers.engine.File("enemyHealth.png", engineworld::TextureFile(16, 16));
+    nGfxServer2* gfx = servers.gfx;
     nInputServer* input = servers.input;
     nGuiServer* gui = servers.gui;
 
@@ -68,16 +72,17 @@ static void BM_HudFrame(benchmark::State& state)
         const std::string path = std::string("/res/gui/UserRootWindow/") + name;
         nGuiColorLabel* label = static_cast<nGuiColorLabel*>(ks.New("nguicolorlabel", path.c_str()));
         label->SetRect(rectangle(0.1f, 0.9f, 0.4f, 0.95f));
-        label->SetTextureName(name);
+        label->SetTextureName(("tex:" + std::string(name) + ".png").c_str());
         label->Show();
         health.push_back(label);
     }
 
     double time = 10.0;
     int frame = 0;
-    gfx->draws = 0;
-    gfx->texts = 0;
     long allocations = 0;
+    gfx->BeginFrame();
+    gfx->BeginScene();
+    const uint32_t drawsBefore = servers.engine.NullDevice()->NumDrawCalls();
     for (auto _ : state)
     {
         // the input server's events are the harness's, not the GUI's
@@ -110,9 +115,12 @@ static void BM_HudFrame(benchmark::State& state)
         allocations += heapcount::Allocations().load() - allocationsBefore;
         frame++;
     }
+    const uint32_t draws = servers.engine.NullDevice()->NumDrawCalls() - drawsBefore;
+    gfx->EndScene();
+    gfx->PresentScene();
+    gfx->EndFrame();
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
-    state.counters["draws/frame"] = double(gfx->draws) / double(state.iterations());
-    state.counters["texts/frame"] = double(gfx->texts) / double(state.iterations());
+    state.counters["draws/frame"] = double(draws) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * 62);
     gui->Close();
 }

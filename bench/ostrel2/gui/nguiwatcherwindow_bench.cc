@@ -113,8 +113,8 @@ void AddBrushes(nGuiSkin* skin)
 
 static void BM_WatcherFrame(benchmark::State& state)
 {
-    nKernelServer ks;
-    benchgui::Gui servers(ks);
+    benchgui::Gui servers;
+    nKernelServer& ks = servers.ks;
     nGuiSkin* skin = servers.gui->NewSkin("system");
     AddBrushes(skin);
     servers.gui->SetSkin(skin);

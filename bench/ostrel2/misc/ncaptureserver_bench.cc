@@ -3,8 +3,8 @@
 //  rendered frame written as the next JPEG file of a capture (read back,
 //  encoded, written). Reports captured frames per second.
 //------------------------------------------------------------------------------
-#include "../gfx2/benchdisplay.h"
 #include "misc/ncaptureserver.h"
+#include "support/enginescene.h"
 #include "support/testenv.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +13,7 @@ namespace
 {
 void BM_CaptureFrame1024x768(benchmark::State& state)
 {
-    testenv::EnsureHome();
-    benchdisplay::Display d("gl");
+    enginescene::Display d(engineworld::DeviceKind::GL);
     auto* capture = static_cast<nCaptureServer*>(d.ks->New("ncaptureserver", "/sys/servers/capture"));
     capture->SetBaseDirectory(testenv::MakeTempDir("capturebench").c_str());
     if (!capture->Start())

@@ -1,2 +1,2 @@
-# the benchmark starts a kernel with the whole engine package
-set(OSTREL_LINK ostrel2)
+# the benchmark draws through the engine test world
+set(OSTREL_LINK ostrel2 testsupport_ostrel2)

@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
 //  Frames of both particle systems, simulated and written into the dynamic
-//  meshes. The gfx server underneath keeps meshes in memory and draws
-//  nothing, so only the particle work is measured.
+//  meshes, drawn inside a scene and a pass of the particle effect on the
+//  Direct3D 9 server over the null device, which keeps no record.
 //
 //  Classic: 10 emitters of 1000 particles, the whole pool of 10,000.
 //  Second: 50 emitters of 200 particles.
@@ -9,100 +9,44 @@
 //  Each frame also reports the heap allocations it made ("allocs/frame"),
 //  which must be 0 once the emitters have filled up.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
-#include "gfx2/ngfxserver2.h"
 #include "gfx2/nmesh2.h"
-#include "kernel/nkernelserver.h"
+#include "gfx2/nshader2.h"
 #include "kernel/ntimeserver.h"
-#include "kernel/ostrel2package.h"
 #include "particle/nparticle2emitter.h"
 #include "particle/nparticleemitter.h"
 #include "particle/nparticleserver.h"
 #include "particle/nparticleserver2.h"
-#include "resource/nresourceserver.h"
 
+#include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cmath>
+#include <functional>
 #include <vector>
-
-/// a mesh in memory
-class nBenchMesh : public nMesh2
-{
-public:
-    float* LockVertices() override { return this->vertices.data(); }
-    ushort* LockIndices() override { return this->indices.data(); }
-
-    std::vector<float> vertices;
-    std::vector<ushort> indices;
-
-protected:
-    ~nBenchMesh() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
-        this->indices.assign(size_t(this->numIndices), 0);
-        this->SetState(Valid);
-        return true;
-    }
-    void UnloadResource() override
-    {
-        this->vertices.clear();
-        this->indices.clear();
-        this->SetState(Unloaded);
-    }
-};
-
-/// makes in-memory meshes and draws nothing
-class nBenchGfxServer : public nGfxServer2
-{
-public:
-    nMesh2* NewMesh(const nString& rsrcName) override
-    {
-        return static_cast<nMesh2*>(this->refResource->NewResource("nbenchmesh", rsrcName, nResource::Mesh));
-    }
-};
-
-N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
 
 namespace
 {
-void BenchPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
-    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
-}
-
 const float FrameTime = 1.0f / 60.0f;
 
-/// the servers and an emitter mesh: a ring of 64 vertices pointing out
+/// the servers with the display open inside a scene and a pass of the
+/// particle effect, and an emitter mesh: a ring of 64 vertices pointing out
 struct World
 {
-    World()
+    World() : engine({nServerTable::Particle, nServerTable::Particle2})
     {
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(BenchPackage);
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->ks->New("nvariableserver", "/sys/servers/variable");
-        this->gfx = static_cast<nGfxServer2*>(this->ks->New("nbenchgfxserver", "/sys/servers/gfx"));
-        this->particles = static_cast<nParticleServer*>(this->ks->New("nparticleserver", "/sys/servers/particle"));
-        this->particles2 =
-            static_cast<nParticleServer2*>(this->ks->New("nparticleserver2", "/sys/servers/particle2"));
+        this->engine.OpenDisplay();
+        this->particles = this->engine.world.Get<nParticleServer>(nServerTable::Particle);
+        this->particles2 = this->engine.world.Get<nParticleServer2>(nServerTable::Particle2);
         nTimeServer::Instance()->StopTime();
 
-        nBenchMesh* m = static_cast<nBenchMesh*>(this->gfx->NewMesh("ring"));
+        nGfxServer2* gfx = this->engine.gfx;
+        nMesh2* m = gfx->NewMesh("ring");
         const int n = 64;
+        // the emitters read the vertices back
+        m->SetVertexUsage(nMesh2::UsageReadWrite);
+        m->SetIndexUsage(nMesh2::UsageReadWrite);
         m->SetVertexComponents(nMesh2::Coord | nMesh2::Normal);
         m->SetNumVertices(n);
         m->SetNumIndices(n);
@@ -110,32 +54,71 @@ struct World
         m->GetGroup(0).SetNumVertices(n);
         m->GetGroup(0).SetNumIndices(n);
         m->Load();
+        float* vertices = m->LockVertices();
         for (int i = 0; i < n; i++)
         {
             const float a = 6.2831855f * float(i) / float(n);
             const float v[6] = {std::cos(a), 0.0f, std::sin(a), std::cos(a), 1.0f, std::sin(a)};
-            std::copy(v, v + 6, &m->vertices[size_t(i) * 6]);
-            m->indices[size_t(i)] = ushort(i);
+            std::copy(v, v + 6, vertices + i * 6);
         }
+        m->UnlockVertices();
+        ushort* indices = m->LockIndices();
+        for (int i = 0; i < n; i++)
+        {
+            indices[i] = ushort(i);
+        }
+        m->UnlockIndices();
         this->mesh = m;
+
+        this->shader = gfx->NewShader("particle");
+        this->shader->SetFilename("shaders:particle.fx");
+        this->shader->Load();
+        gfx->BeginFrame();
+        gfx->BeginScene();
+        gfx->SetShader(this->shader);
+        this->shader->Begin(true);
+        this->shader->BeginPass(0);
     }
     ~World()
     {
+        this->shader->EndPass();
+        this->shader->End();
+        nGfxServer2* gfx = this->engine.gfx;
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
         for (nParticle2Emitter* e : this->emitters2)
         {
             this->particles2->DeleteEmitter(e);
         }
+        this->shader->Release();
         this->mesh->Release();
-        delete this->ks;
     }
 
-    nKernelServer* ks;
-    nGfxServer2* gfx;
+    enginescene::World engine;
     nParticleServer* particles;
     nParticleServer2* particles2;
     nMesh2* mesh;
+    nShader2* shader;
     std::vector<nParticle2Emitter*> emitters2;
 };
+
+/// two seconds of frames fill the emitters, then the measured frames with
+/// the allocations they made
+void Measure(benchmark::State& state, const std::function<void()>& frame)
+{
+    for (int i = 0; i < 120; i++)
+    {
+        frame();
+    }
+    const long before = heapcount::Allocations().load();
+    for (auto _ : state)
+    {
+        frame();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
+}
 
 nEnvelopeCurve Constant(float v)
 {
@@ -181,18 +164,7 @@ void BM_ClassicFrame(benchmark::State& state)
         w.particles->Trigger();
         t += FrameTime;
     };
-    // two seconds fill the pool
-    for (int i = 0; i < 120; i++)
-    {
-        frame();
-    }
-    const long before = heapcount::Allocations().load();
-    for (auto _ : state)
-    {
-        frame();
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
+    Measure(state, frame);
     state.counters["particles"] = double(living);
 }
 BENCHMARK(BM_ClassicFrame)->Unit(benchmark::kMicrosecond);
@@ -244,17 +216,7 @@ void BM_SecondFrame(benchmark::State& state)
         }
         t += FrameTime;
     };
-    for (int i = 0; i < 120; i++)
-    {
-        frame();
-    }
-    const long before = heapcount::Allocations().load();
-    for (auto _ : state)
-    {
-        frame();
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(heapcount::Allocations().load() - before) / double(state.iterations()));
+    Measure(state, frame);
     state.counters["particles"] = double(living);
 }
 // 0: plain quads, 1: single stretch

@@ -25,20 +25,54 @@ namespace
 {
 const int NumNodes = 1000;
 const int NumKeys = 8;
+
+/// a kernel with the variable server and NumNodes nodes of a kind, each
+/// with its own render context; the instances are out of step with each
+/// other
+template <class Node> class Herd
+{
+public:
+    /// make(ks, path, n) makes node n and its animators at the path
+    template <class Make> explicit Herd(Make make)
+    {
+        this->ks.AddPackage(Ostrel2Package);
+        this->ks.New("nvariableserver", "/sys/servers/variable");
+        this->time = nVariableServer::Instance()->GetVariableHandle("time");
+        for (int n = 0; n < NumNodes; n++)
+        {
+            this->nodes.push_back(make(this->ks, "/usr/scene/n" + std::to_string(n), n));
+            this->contexts.push_back(std::make_unique<nRenderContext>());
+            this->contexts.back()->SetRootNode(this->nodes.back());
+            this->contexts.back()->AddVariable(nVariable(this->time, 0.37f * float(n)));
+        }
+    }
+
+    /// the next frame: each context's time moves on and its node runs its
+    /// animators of the type; after(node) then reads what they made
+    template <class After> void Frame(nAnimator::Type type, After after)
+    {
+        this->frameTime += 0.016f;
+        for (int n = 0; n < NumNodes; n++)
+        {
+            nRenderContext* ctx = this->contexts[size_t(n)].get();
+            ctx->GetVariable(this->time)->SetFloat(this->frameTime + 0.37f * float(n));
+            this->nodes[size_t(n)]->InvokeAnimators(type, ctx);
+            after(this->nodes[size_t(n)]);
+        }
+    }
+
+private:
+    nKernelServer ks;
+    nVariable::Handle time;
+    std::vector<Node*> nodes;
+    std::vector<std::unique_ptr<nRenderContext>> contexts;
+    float frameTime = 0.0f;
+};
 }
 
 static void BM_Animate1000TransformNodes(benchmark::State& state)
 {
-    nKernelServer ks;
-    ks.AddPackage(Ostrel2Package);
-    ks.New("nvariableserver", "/sys/servers/variable");
-    const nVariable::Handle timeHandle = nVariableServer::Instance()->GetVariableHandle("time");
-
-    std::vector<nTransformNode*> nodes;
-    std::vector<std::unique_ptr<nRenderContext>> contexts;
-    for (int n = 0; n < NumNodes; n++)
-    {
-        const std::string path = "/usr/scene/n" + std::to_string(n);
+    Herd<nTransformNode> herd([](nKernelServer& ks, const std::string& path, int n) {
         nTransformNode* node = static_cast<nTransformNode*>(ks.New("ntransformnode", path.c_str()));
         nTransformAnimator* anim =
             static_cast<nTransformAnimator*>(ks.New("ntransformanimator", (path + "/anim").c_str()));
@@ -50,24 +84,11 @@ static void BM_Animate1000TransformNodes(benchmark::State& state)
             anim->AddScaleKey(t, vector3(1.0f, 1.0f + 0.1f * float(k), 1.0f));
         }
         node->AddAnimator("anim");
-        nodes.push_back(node);
-        contexts.push_back(std::make_unique<nRenderContext>());
-        contexts.back()->SetRootNode(node);
-        // instances are out of step with each other
-        contexts.back()->AddVariable(nVariable(timeHandle, 0.37f * float(n)));
-    }
-
-    float frameTime = 0.0f;
+        return node;
+    });
     for (auto _ : state)
     {
-        frameTime += 0.016f;
-        for (int n = 0; n < NumNodes; n++)
-        {
-            nRenderContext* ctx = contexts[size_t(n)].get();
-            ctx->GetVariable(timeHandle)->SetFloat(frameTime + 0.37f * float(n));
-            nodes[size_t(n)]->InvokeAnimators(nAnimator::Transform, ctx);
-            benchmark::DoNotOptimize(nodes[size_t(n)]->GetTransform());
-        }
+        herd.Frame(nAnimator::Transform, [](nTransformNode* node) { benchmark::DoNotOptimize(node->GetTransform()); });
     }
     state.SetItemsProcessed(state.iterations() * NumNodes);
 }
@@ -75,16 +96,7 @@ BENCHMARK(BM_Animate1000TransformNodes)->Unit(benchmark::kMicrosecond);
 
 static void BM_Animate1000ShaderNodes(benchmark::State& state)
 {
-    nKernelServer ks;
-    ks.AddPackage(Ostrel2Package);
-    ks.New("nvariableserver", "/sys/servers/variable");
-    const nVariable::Handle timeHandle = nVariableServer::Instance()->GetVariableHandle("time");
-
-    std::vector<nAbstractShaderNode*> nodes;
-    std::vector<std::unique_ptr<nRenderContext>> contexts;
-    for (int n = 0; n < NumNodes; n++)
-    {
-        const std::string path = "/usr/scene/m" + std::to_string(n);
+    Herd<nAbstractShaderNode> herd([](nKernelServer& ks, const std::string& path, int /*n*/) {
         nAbstractShaderNode* node = static_cast<nAbstractShaderNode*>(ks.New("nabstractshadernode", path.c_str()));
         nVectorAnimator* color = static_cast<nVectorAnimator*>(ks.New("nvectoranimator", (path + "/color").c_str()));
         nFloatAnimator* glow = static_cast<nFloatAnimator*>(ks.New("nfloatanimator", (path + "/glow").c_str()));
@@ -98,22 +110,11 @@ static void BM_Animate1000ShaderNodes(benchmark::State& state)
         }
         node->AddAnimator("color");
         node->AddAnimator("glow");
-        nodes.push_back(node);
-        contexts.push_back(std::make_unique<nRenderContext>());
-        contexts.back()->SetRootNode(node);
-        contexts.back()->AddVariable(nVariable(timeHandle, 0.37f * float(n)));
-    }
-
-    float frameTime = 0.0f;
+        return node;
+    });
     for (auto _ : state)
     {
-        frameTime += 0.016f;
-        for (int n = 0; n < NumNodes; n++)
-        {
-            nRenderContext* ctx = contexts[size_t(n)].get();
-            ctx->GetVariable(timeHandle)->SetFloat(frameTime + 0.37f * float(n));
-            nodes[size_t(n)]->InvokeAnimators(nAnimator::Shader, ctx);
-        }
+        herd.Frame(nAnimator::Shader, [](nAbstractShaderNode*) {});
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * NumNodes);

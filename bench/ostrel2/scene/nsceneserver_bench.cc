@@ -1,117 +1,26 @@
 //------------------------------------------------------------------------------
 //  The scene server's per-frame collection with 2000 render contexts of 3
-//  groups each (a transform, a transform below it, a shape): attaching
-//  them, splitting the groups into buckets, sorting the buckets, and a
-//  whole frame through a render path that draws the shapes. The gfx
-//  server underneath draws nothing, so only the scene server's own work
-//  is measured. The whole frame also reports the heap allocations it
+//  groups each (a transform, a transform below it, a shape of a cube):
+//  attaching them, splitting the groups into buckets, sorting the buckets,
+//  and a whole frame through a render path that draws the shapes with the
+//  engine's effects on the Direct3D 9 server over the null device, which
+//  keeps no record. The whole frame also reports the heap allocations it
 //  made ("allocs/frame"), which must be 0 after the warm-up frame.
 //------------------------------------------------------------------------------
-#include "gfx2/direct3d9package.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nmesh2.h"
-#include "gfx2/nocclusionquery.h"
-#include "gfx2/nshader2.h"
-#include "kernel/ndefaultloghandler.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
-#include "resource/nresourceserver.h"
-#include "scene/nmaterialnode.h"
+#include "ostrel2/gfx2/meshfiles.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
+#include "scene/nshapenode.h"
 #include "scene/ntransformnode.h"
-#include "shadow2/nshadowserver2.h"
 
 #include "support/enginescene.h"
 #include "support/heapcount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-/// an effect of one pass that does nothing
-class nBenchShader : public nShader2
-{
-public:
-    int Begin(bool) override { return 1; }
-
-protected:
-    ~nBenchShader() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->SetState(Valid);
-        return true;
-    }
-    void UnloadResource() override { this->SetState(Unloaded); }
-};
-
-/// a mesh in memory (the render path's quad)
-class nBenchMesh : public nMesh2
-{
-public:
-    float* LockVertices() override { return this->vertices.data(); }
-    ushort* LockIndices() override { return this->indices.data(); }
-
-protected:
-    ~nBenchMesh() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->vertices.assign(size_t(this->GetNumVertices() * this->GetVertexWidth()), 0.0f);
-        this->indices.assign(size_t(this->GetNumIndices()), 0);
-        this->SetState(Valid);
-        return true;
-    }
-    void UnloadResource() override { this->SetState(Unloaded); }
-
-    std::vector<float> vertices;
-    std::vector<ushort> indices;
-};
-
-/// a gfx server that accepts everything and draws nothing
-class nBenchGfxServer : public nGfxServer2
-{
-public:
-    nShader2* NewShader(const nString& rsrcName) override
-    {
-        return static_cast<nShader2*>(
-            this->refResource->NewResource("nbenchshader", rsrcName, nResource::Shader));
-    }
-    nMesh2* NewMesh(const nString& rsrcName) override
-    {
-        return static_cast<nMesh2*>(this->refResource->NewResource("nbenchmesh", rsrcName, nResource::Mesh));
-    }
-    nOcclusionQuery* NewOcclusionQuery() override { return new nOcclusionQuery; }
-    int GetNumStencilBits() const override { return 8; }
-};
-
-/// a shape that draws nothing
-class nBenchShapeNode : public nMaterialNode
-{
-public:
-    bool HasGeometry() const override { return true; }
-};
-
-N_IMPLEMENT_CLASS(nBenchShader, "nshader2")
-N_IMPLEMENT_CLASS(nBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nBenchGfxServer, "ngfxserver2")
-N_IMPLEMENT_CLASS(nBenchShapeNode, "nmaterialnode")
 
 /// opens the steps of the frame the profilers time
 class nBenchSceneServer : public nSceneServer
@@ -124,34 +33,18 @@ N_IMPLEMENT_CLASS(nBenchSceneServer, "nsceneserver")
 
 namespace
 {
-void Packages(nKernelServer* ks)
+void Package(nKernelServer* ks)
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "nbenchshader", nBenchShader);
-    N_ADD_MODULE(ks, "nbenchmesh", nBenchMesh);
-    N_ADD_MODULE(ks, "nbenchgfxserver", nBenchGfxServer);
-    N_ADD_MODULE(ks, "nbenchshapenode", nBenchShapeNode);
     N_ADD_MODULE(ks, "nbenchsceneserver", nBenchSceneServer);
 }
 
-const char* const RenderPath = R"(<?xml version="1.0"?>
-<RenderPath name="bench" shaderPath="home:data/shaders">
-  <Shaders>
-    <Shader name="solid" file="shaders:solid.fx"/>
-    <Shader name="alpha" file="shaders:alpha.fx"/>
-    <Shader name="phase" file="shaders:phase.fx"/>
-  </Shaders>
-  <Section name="default">
-    <Pass name="draw" clearColor="0 0 0 1" clearDepth="1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-        <Sequence shader="alpha"/>
-      </Phase>
-    </Pass>
-  </Section>
-</RenderPath>
-)";
+enginescene::Options SceneOptions()
+{
+    enginescene::Options options;
+    options.sceneClass = "nbenchsceneserver";
+    options.package = Package;
+    return options;
+}
 
 /// a kernel with an open scene server and 2000 contexts of 3 groups each,
 /// spread over 8 trees, two shaders and three priorities
@@ -164,21 +57,24 @@ public:
         NumTrees = 8,
     };
 
-    Scene() : world(Packages, "nbenchgfxserver", "nbenchsceneserver", RenderPath)
+    Scene() : world({nServerTable::Scene}, SceneOptions())
     {
+        this->world.OpenScene(enginescene::RenderPath(enginescene::DrawPass({"solid", "alpha"})));
         this->ks = this->world.ks;
         this->scene = static_cast<nBenchSceneServer*>(this->world.scene);
+        this->world.File("cube.ovx2", meshfiles::Ovx2(meshfiles::WholeCube()));
 
         std::vector<nSceneNode*> trees;
         for (int t = 0; t < NumTrees; t++)
         {
             const std::string root = "/usr/tree" + std::to_string(t);
             this->ks->New("ntransformnode", root.c_str());
-            nTransformNode* arm = static_cast<nTransformNode*>(this->ks->New("ntransformnode", (root + "/arm").c_str()));
+            nTransformNode* arm =
+                static_cast<nTransformNode*>(this->ks->New("ntransformnode", (root + "/arm").c_str()));
             arm->SetPosition(vector3(0.0f, 1.0f, 0.0f));
-            nBenchShapeNode* shape =
-                static_cast<nBenchShapeNode*>(this->ks->New("nbenchshapenode", (root + "/arm/shape").c_str()));
+            nShapeNode* shape = static_cast<nShapeNode*>(this->ks->New("nshapenode", (root + "/arm/shape").c_str()));
             shape->SetShader((t % 2) ? "alpha" : "solid");
+            shape->SetMesh("bench:cube.ovx2");
             shape->SetRenderPri((t % 3) - 1);
             trees.push_back(static_cast<nSceneNode*>(this->ks->Lookup(root.c_str())));
         }

@@ -3,23 +3,16 @@
 //  render context blending two clips of 100 frames, with one fragment whose
 //  palette holds all 60 joints. Posing alone (the skin animator once per
 //  character), and the whole frame through the scene server and the skin
-//  shape nodes (posing, palettes, draws) on a gfx server that draws
-//  nothing. The target is under 1 ms of CPU per frame.
+//  shape nodes (posing, palettes, draws) with the engine's skinned effect on
+//  the Direct3D 9 server over the null device, which keeps no record; the
+//  device's draws a frame are counted ("draws/frame", one per character).
+//  The target is under 1 ms of CPU per frame.
 //------------------------------------------------------------------------------
 #include "support/characterscene.h"
 #include "support/enginescene.h"
 
 #include "character/ncharacterset.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/ngfxserver2.h"
-#include "gfx2/nmesh2.h"
-#include "gfx2/nocclusionquery.h"
-#include "gfx2/nshader2.h"
-#include "kernel/ndefaultloghandler.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
-#include "mathlib/nmath.h"
-#include "resource/nresourceserver.h"
+#include "ostrel2/gfx2/meshfiles.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
 #include "scene/nskinanimator.h"
@@ -30,96 +23,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-/// an effect of one pass that takes the palette and does nothing
-class nSkinBenchShader : public nShader2
-{
-public:
-    int Begin(bool) override { return 1; }
-    bool IsParameterUsed(nShaderState::Param p) override { return nShaderState::JointPalette == p; }
-    void SetMatrixArray(nShaderState::Param /*p*/, const matrix44* /*array*/, int /*count*/) override
-    {
-        numPalettes++;
-    }
-
-    static long numPalettes;
-
-protected:
-    ~nSkinBenchShader() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        this->SetState(Valid);
-        return true;
-    }
-    void UnloadResource() override { this->SetState(Unloaded); }
-};
-
-/// a skinned mesh of one group without data (the render path's quad too)
-class nSkinBenchMesh : public nMesh2
-{
-protected:
-    ~nSkinBenchMesh() override
-    {
-        if (this->IsLoaded())
-        {
-            this->Unload();
-        }
-    }
-    bool LoadResource() override
-    {
-        if (this->GetFilename().IsValid())
-        {
-            this->SetVertexComponents(Coord | Normal | Weights | JIndices);
-            this->SetNumVertices(2000);
-            this->SetNumIndices(6000);
-            this->SetNumGroups(1);
-            this->GetGroup(0).SetNumVertices(2000);
-            this->GetGroup(0).SetNumIndices(6000);
-        }
-        this->SetState(Valid);
-        return true;
-    }
-    void UnloadResource() override
-    {
-        this->ClearGroups();
-        this->SetState(Unloaded);
-    }
-};
-
-/// a gfx server that accepts everything and draws nothing
-class nSkinBenchGfxServer : public nGfxServer2
-{
-public:
-    nShader2* NewShader(const nString& rsrcName) override
-    {
-        return static_cast<nShader2*>(
-            this->refResource->NewResource("nskinbenchshader", rsrcName, nResource::Shader));
-    }
-    nMesh2* NewMesh(const nString& rsrcName) override
-    {
-        return static_cast<nMesh2*>(this->refResource->NewResource("nskinbenchmesh", rsrcName, nResource::Mesh));
-    }
-    nOcclusionQuery* NewOcclusionQuery() override { return new nOcclusionQuery; }
-    int GetNumStencilBits() const override { return 8; }
-};
-
-long nSkinBenchShader::numPalettes = 0;
-
-N_IMPLEMENT_CLASS(nSkinBenchShader, "nshader2")
-N_IMPLEMENT_CLASS(nSkinBenchMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nSkinBenchGfxServer, "ngfxserver2")
 
 namespace
 {
@@ -127,41 +33,43 @@ const int NumCharacters = 20;
 using characterscene::NumJoints;
 const int NumClips = 2;
 
-void Packages(nKernelServer* ks)
+/// a skinned mesh of one group: 2000 vertices, each bound to two joints,
+/// in 2000 triangles
+meshfiles::Mesh Hero()
 {
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-    N_ADD_MODULE(ks, "nskinbenchshader", nSkinBenchShader);
-    N_ADD_MODULE(ks, "nskinbenchmesh", nSkinBenchMesh);
-    N_ADD_MODULE(ks, "nskinbenchgfxserver", nSkinBenchGfxServer);
+    meshfiles::Mesh m;
+    m.components = nMesh2::Coord | nMesh2::Normal | nMesh2::Weights | nMesh2::JIndices;
+    m.width = 14;
+    const int numVertices = 2000;
+    for (int v = 0; v < numVertices; v++)
+    {
+        const float y = float(v / 20) * 0.1f;
+        const float a = float(v % 20) * 0.314f;
+        const float joint = float(v % NumJoints);
+        const float values[14] = {std::cos(a), y,   std::sin(a), std::cos(a), 0.0f, std::sin(a),   0.7f,
+                                  0.3f,        0.0f, 0.0f,       joint,       float((v + 1) % NumJoints), 0.0f, 0.0f};
+        m.vertices.insert(m.vertices.end(), values, values + 14);
+    }
+    for (int t = 0; t < numVertices; t++)
+    {
+        m.indices.insert(m.indices.end(), {t, (t + 1) % numVertices, (t + 20) % numVertices});
+    }
+    m.groups = {0, numVertices, 0, numVertices, 0, 0};
+    return m;
 }
-
-const char* const RenderPath = R"(<?xml version="1.0"?>
-<RenderPath name="bench" shaderPath="home:data/shaders">
-  <Shaders>
-    <Shader name="skinned" file="shaders:skinned.fx"/>
-    <Shader name="phase" file="shaders:phase.fx"/>
-  </Shaders>
-  <Section name="default">
-    <Pass name="draw" clearColor="0 0 0 1" clearDepth="1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="skinned"/>
-      </Phase>
-    </Pass>
-  </Section>
-</RenderPath>
-)";
 
 /// a kernel with an open scene server and 20 contexts of one character:
 /// a transform node holding the skin animator and the skin shape node
 class Characters
 {
 public:
-    Characters() : world(Packages, "nskinbenchgfxserver", "nsceneserver", RenderPath)
+    Characters() : world({nServerTable::Scene, nServerTable::Anim})
     {
+        this->world.OpenScene(enginescene::RenderPath(enginescene::DrawPass({"skinned"})));
         this->ks = this->world.ks;
         this->scene = this->world.scene;
         const std::string animFile = this->world.File("clips.oanim2", characterscene::Clips(NumClips));
+        this->world.File("hero.ovx2", meshfiles::Ovx2(Hero()));
 
         this->root = static_cast<nTransformNode*>(this->ks->New("ntransformnode", "/usr/hero"));
         this->animator = static_cast<nSkinAnimator*>(this->ks->New("nskinanimator", "/usr/hero/anim"));
@@ -172,7 +80,7 @@ public:
         this->animator->SetClip(1, 1, "wave");
         this->skin = static_cast<nSkinShapeNode*>(this->ks->New("nskinshapenode", "/usr/hero/skin"));
         this->skin->SetShader("skinned");
-        this->skin->SetMesh("meshes:hero.ovx2");
+        this->skin->SetMesh("bench:hero.ovx2");
         this->skin->SetSkinAnimator("../anim");
         this->skin->BeginFragments(1);
         this->skin->BeginJointPalette(0, NumJoints);
@@ -253,7 +161,7 @@ BENCHMARK(BM_Pose20Characters)->Unit(benchmark::kMicrosecond);
 void BM_Frame20SkinnedCharacters(benchmark::State& state)
 {
     Characters c;
-    const long before = nSkinBenchShader::numPalettes;
+    const uint32_t before = c.world.NullDevice()->NumDrawCalls();
     for (auto _ : state)
     {
         c.NextFrame();
@@ -266,8 +174,8 @@ void BM_Frame20SkinnedCharacters(benchmark::State& state)
         c.scene->RenderScene();
         c.scene->PresentScene();
     }
-    state.counters["palettes/frame"] =
-        benchmark::Counter(double(nSkinBenchShader::numPalettes - before) / double(state.iterations()));
+    state.counters["draws/frame"] =
+        benchmark::Counter(double(c.world.NullDevice()->NumDrawCalls() - before) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * NumCharacters);
 }
 BENCHMARK(BM_Frame20SkinnedCharacters)->Unit(benchmark::kMicrosecond);

@@ -6,55 +6,31 @@
 //  shadow skin shape node makes it do once per shadow light and frame.
 //------------------------------------------------------------------------------
 #include "character/ncharskeleton.h"
-#include "file/nfileserver2.h"
-#include "gfx2/direct3d9package.h"
-#include "gfx2/nd3d9server.h"
 #include "gfx2/nmesh2.h"
-#include "kernel/ndefaultloghandler.h"
-#include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "mathlib/nmath.h"
-#include "resource/nresourceserver.h"
+#include "ostrel2/gfx2/meshfiles.h"
 #include "shadow2/nshadowserver2.h"
 #include "shadow2/nskinnedshadowcaster2.h"
+#include "support/enginescene.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-class QuietLog : public nDefaultLogHandler
-{
-public:
-    void Print(const char*, va_list) override {}
-};
-
-void Packages(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    Direct3D9Package(ks);
-}
-
-void PutInt(std::string& out, int32_t v)
-{
-    out.append(reinterpret_cast<const char*>(&v), 4);
-}
 
 /// A closed torus of rings x segments quads as an "ovx2" file: positions
 /// only, or with weights and joint indices (joint by ring quarter).
 std::string Torus(int rings, int segments, bool skinned)
 {
-    const int width = skinned ? 11 : 3;
-    std::vector<float> vertices;
+    meshfiles::Mesh m;
+    m.width = skinned ? 11 : 3;
+    m.components = skinned ? (nMesh2::Coord | nMesh2::Weights | nMesh2::JIndices) : nMesh2::Coord;
     for (int r = 0; r < rings; r++)
     {
         const float a = N_PI * 2.0f * float(r) / float(rings);
@@ -62,16 +38,15 @@ std::string Torus(int rings, int segments, bool skinned)
         {
             const float b = N_PI * 2.0f * float(s) / float(segments);
             const float rad = 2.0f + 0.5f * std::cos(b);
-            vertices.insert(vertices.end(), {rad * std::cos(a), 0.5f * std::sin(b), rad * std::sin(a)});
+            m.vertices.insert(m.vertices.end(), {rad * std::cos(a), 0.5f * std::sin(b), rad * std::sin(a)});
             if (skinned)
             {
                 const float joint = float((4 * r) / rings);
-                vertices.insert(vertices.end(), {0.75f, 0.25f, 0.0f, 0.0f, joint, float((int(joint) + 1) % 4), 0, 0});
+                m.vertices.insert(m.vertices.end(),
+                                  {0.75f, 0.25f, 0.0f, 0.0f, joint, float((int(joint) + 1) % 4), 0, 0});
             }
         }
     }
-    std::vector<int> indices;
-    std::vector<int> edges;
     // each quad: two triangles; edges: its diagonal, and the two sides it
     // shares with the next quads (each edge's first face runs from its
     // first vertex to its second)
@@ -82,76 +57,34 @@ std::string Torus(int rings, int segments, bool skinned)
         for (int s = 0; s < segments; s++)
         {
             const int a = vertex(r, s), b = vertex(r + 1, s), c = vertex(r + 1, s + 1), d = vertex(r, s + 1);
-            indices.insert(indices.end(), {a, b, c, a, c, d});
-            edges.insert(edges.end(), {face(r, s, 1), face(r, s, 0), a, c});
-            edges.insert(edges.end(), {face(r, s, 0), face(r + 1, s, 1), b, c});
-            edges.insert(edges.end(), {face(r, s, 1), face(r, s + 1, 0), c, d});
+            m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+            m.edges.insert(m.edges.end(), {face(r, s, 1), face(r, s, 0), a, c});
+            m.edges.insert(m.edges.end(), {face(r, s, 0), face(r + 1, s, 1), b, c});
+            m.edges.insert(m.edges.end(), {face(r, s, 1), face(r, s + 1, 0), c, d});
         }
     }
-    const int numVertices = rings * segments;
-    std::string out = "2XVO";
-    PutInt(out, 1);
-    PutInt(out, numVertices);
-    PutInt(out, width);
-    PutInt(out, int(indices.size()) / 3);
-    PutInt(out, int(edges.size()) / 4);
-    PutInt(out, skinned ? (nMesh2::Coord | nMesh2::Weights | nMesh2::JIndices) : nMesh2::Coord);
-    for (int g : {0, numVertices, 0, int(indices.size()) / 3, 0, int(edges.size()) / 4})
-    {
-        PutInt(out, g);
-    }
-    out.append(reinterpret_cast<const char*>(vertices.data()), vertices.size() * 4);
-    for (int i : indices)
-    {
-        const uint16_t v = uint16_t(i);
-        out.append(reinterpret_cast<const char*>(&v), 2);
-    }
-    for (int e : edges)
-    {
-        const uint16_t v = uint16_t(e);
-        out.append(reinterpret_cast<const char*>(&v), 2);
-    }
-    return out;
+    m.groups = {0, rings * segments, 0, int(m.indices.size()) / 3, 0, int(m.edges.size()) / 4};
+    return meshfiles::Ovx2(m);
 }
 
-/// the engine on the null device with the shadow server open, and a
-/// folder for the mesh files
+/// the engine on the null device with the shadow server open
 class World
 {
 public:
-    World()
+    World() : engine({nServerTable::Shadow})
     {
-        setenv("OSTREL_GFX_DEVICE", "null", 1);
-        this->ks = new nKernelServer;
-        this->ks->AddPackage(Packages);
-        this->ks->SetLogHandler(&this->log);
-        nFileServer2::Instance()->SetAssign("shaders", OSTREL_SOURCE_DIR "/data/shaders/");
-        this->ks->New("nresourceserver", "/sys/servers/resource");
-        this->gfx = static_cast<nD3D9Server*>(this->ks->New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(nDisplayMode2("bench", nDisplayMode2::Windowed, 0, 0, 64, 64, false, true, "Icon"));
-        this->gfx->OpenDisplay();
-        this->shadow = static_cast<nShadowServer2*>(this->ks->New("nshadowserver2", "/sys/servers/shadow"));
+        this->engine.OpenDisplay();
+        this->shadow = this->engine.world.Get<nShadowServer2>(nServerTable::Shadow);
         this->shadow->Open();
-        char pattern[] = "/tmp/ostrel-shadowbench-XXXXXX";
-        this->dir = mkdtemp(pattern);
     }
-    ~World()
-    {
-        this->shadow->Close();
-        this->gfx->Release();
-        this->ks->SetLogHandler(nullptr);
-        delete this->ks;
-    }
+    ~World() { this->shadow->Close(); }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     /// a loaded caster of the content
     nShadowCaster2* Caster(int type, const std::string& name, const std::string& content)
     {
-        const std::string path = this->dir + "/" + name;
-        FILE* f = fopen(path.c_str(), "wb");
-        fwrite(content.data(), 1, content.size(), f);
-        fclose(f);
+        const std::string path = this->engine.File(name, content);
         nShadowCaster2* caster = this->shadow->NewShadowCaster(type, nullptr);
         caster->SetFilename(nString(path.c_str()));
         if (!caster->Load())
@@ -162,11 +95,8 @@ public:
         return caster;
     }
 
-    QuietLog log;
-    nKernelServer* ks;
-    nD3D9Server* gfx;
+    enginescene::World engine;
     nShadowServer2* shadow;
-    std::string dir;
 };
 
 nLight PointLight()

@@ -1,2 +1,2 @@
-# the engine package, and the encoder that makes the video first
-set(OSTREL_LINK ostrel2 videoencoder testenv)
+# the engine test world, and the encoder that makes the video first
+set(OSTREL_LINK ostrel2 videoencoder testsupport_ostrel2)

@@ -1,14 +1,14 @@
 //------------------------------------------------------------------------------
 //  Video decoding: a 640 x 480 Ogg Theora video of moving detail played
-//  frame by frame through nOggTheoraPlayer into a texture in memory (decode,
-//  conversion to BGRA and the copy into the locked level), and the
-//  conversion alone. The target is under 10 ms of CPU per frame.
+//  frame by frame through nOggTheoraPlayer into a texture of its size of the
+//  Direct3D 9 server over the null device (decode, conversion to BGRA and
+//  the copy into the locked level), and the conversion alone. The target is
+//  under 10 ms of CPU per frame.
 //------------------------------------------------------------------------------
 #include "gfx2/ntexture2.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/nloghandler.h"
-#include "kernel/ostrel2package.h"
 #include "platform/video/yuvconvert.h"
+#include "support/enginescene.h"
 #include "support/testenv.h"
 #include "video/noggtheoraplayer.h"
 #include "videoenc/videoencoder.h"
@@ -24,38 +24,6 @@ namespace
 const int Width = 640;
 const int Height = 480;
 const int Frames = 50;
-
-class nBenchTexture : public nTexture2
-{
-public:
-    nBenchTexture()
-    {
-        this->SetType(TEXTURE_2D);
-        this->SetWidth(Width);
-        this->SetHeight(Height);
-        this->pixels.resize(size_t(Width * Height * 4));
-    }
-    bool Lock(LockType, int, LockInfo& info) override
-    {
-        info.surfPointer = this->pixels.data();
-        info.surfPitch = Width * 4;
-        return true;
-    }
-
-private:
-    std::vector<uint8_t> pixels;
-};
-}
-
-N_IMPLEMENT_CLASS(nBenchTexture, "ntexture2")
-
-namespace
-{
-void BenchPackage(nKernelServer* ks)
-{
-    Ostrel2Package(ks);
-    N_ADD_MODULE(ks, "nbenchtexture", nBenchTexture);
-}
 
 /// gradients that move with the frame, with some fine detail: the decoder
 /// has real work in every block
@@ -101,12 +69,18 @@ const std::string& VideoPath()
 
 static void BM_DecodeFrame640x480(benchmark::State& state)
 {
-    nKernelServer ks;
-    nLogHandler silent;
-    ks.SetLogHandler(&silent);
-    ks.AddPackage(BenchPackage);
-    auto* texture = static_cast<nTexture2*>(ks.CreateInstance("nbenchtexture"));
-    auto* player = static_cast<nOggTheoraPlayer*>(ks.CreateInstance("noggtheoraplayer"));
+    enginescene::World world({nServerTable::Gfx});
+    world.OpenDisplay();
+    // a texture of the video's size, from a blank picture
+    world.File("frames.dds", engineworld::TextureFile(Width, Height));
+    nTexture2* texture = world.gfx->NewTexture("frames");
+    texture->SetFilename("bench:frames.dds");
+    if (!texture->Load())
+    {
+        state.SkipWithError("the texture does not load");
+        return;
+    }
+    auto* player = static_cast<nOggTheoraPlayer*>(world.ks->CreateInstance("noggtheoraplayer"));
     player->SetFilename(VideoPath().c_str());
     player->SetTexture(texture);
     if (!player->Open())
@@ -122,7 +96,6 @@ static void BM_DecodeFrame640x480(benchmark::State& state)
     player->Close();
     player->Release();
     texture->Release();
-    ks.SetLogHandler(nullptr);
 }
 BENCHMARK(BM_DecodeFrame640x480)->Unit(benchmark::kMillisecond);
 

@@ -46,9 +46,7 @@ public:
         setenv("OSTREL_GFX_DEVICE", device, 1);
         const std::string home = datatree::MakeRenderPathHome();
         const std::string gfxlib = testenv::MakeTempDir("gfxlib");
-        meshfiles::Mesh cube = meshfiles::Cube();
-        cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
-        testenv::WriteFile(gfxlib + "/cube.o3d2", meshfiles::O3d2(cube));
+        testenv::WriteFile(gfxlib + "/cube.o3d2", meshfiles::O3d2(meshfiles::WholeCube()));
         testenv::WriteFile(gfxlib + "/bench/cube.o2",
                            datatree::ObjectFile("ntransformnode", ".setlocalbox 0 0 0 1 1 1\n"
                                                                   "new nshapenode shape\n"

@@ -70,6 +70,15 @@ inline Mesh Cube()
     return m;
 }
 
+/// the cube as one group of its 12 triangles and 18 edges: a closed
+/// volume a shape draws whole and a shadow caster takes
+inline Mesh WholeCube()
+{
+    Mesh m = Cube();
+    m.groups = {0, 8, 0, 12, 0, int(m.edges.size()) / 4};
+    return m;
+}
+
 inline void PutInt(std::string& out, int v)
 {
     const uint32_t u = uint32_t(v);

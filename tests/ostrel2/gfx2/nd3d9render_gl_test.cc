@@ -82,13 +82,7 @@ TEST_F(RenderGLTest, AMeshThroughTheShapeEffectMatchesItsReference)
     this->BeginFrame(0.0f, 0.0f, 0.25f);
     this->LookFrom(vector3(2.5f, 2.0f, 3.5f));
     this->gfx->SetLightMode(nGfxServer2::Shader);
-    nLight light;
-    light.SetType(nLight::Directional);
-    matrix44 lightTransform;
-    lightTransform.SetRow(2, vector4(0.3f, 0.8f, 0.5f, 0.0f));
-    light.SetTransform(lightTransform);
-    light.SetAmbient(vector4(0.2f, 0.2f, 0.2f, 1.0f));
-    this->gfx->AddLight(light);
+    this->gfx->AddLight(engineworld::Sun(vector3(0.3f, 0.8f, 0.5f)));
     matrix44 model;
     model.RotateY(0.3f);
     this->gfx->SetTransform(nGfxServer2::Model, model);

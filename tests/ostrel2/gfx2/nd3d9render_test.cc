@@ -529,6 +529,21 @@ TEST_F(RenderTest, TheDefaultFaceResolvesToAMetricCompatibleFreeFace)
     EXPECT_EQ("Liberation Sans", d3dFont->FamilyName());
 }
 
+TEST_F(RenderTest, AFontTooLargeToMakeDoesNotLoadAndSaysWhy)
+{
+    nFont2* font = this->gfx->NewFont("huge", nFontDesc());
+    nFontDesc desc;
+    desc.SetTypeFace("Arial");
+    desc.SetHeight(100000);
+    font->SetFontDesc(desc);
+    this->log->text.clear();
+    EXPECT_FALSE(font->Load());
+    EXPECT_FALSE(font->IsLoaded());
+    EXPECT_NE(std::string::npos, this->log->text.find("nD3D9Font: 'Arial': font height out of range\n"))
+        << this->log->text;
+    font->Release();
+}
+
 TEST_F(RenderTest, ACursorTextureBecomesTheDeviceCursor)
 {
     const std::string dir = testenv::MakeTempDir("cursor");

@@ -8,12 +8,24 @@
 
 TEST_F(GuiToolWindowTest, EveryToolWindowDrawsAndCloses)
 {
-    const char* classes[] = {"nguiconsolewindow",    "nguiwatcherwindow",       "nguisysteminfowindow",
-                             "nguitextwindow",       "nguitexbrowserwindow",    "nguiadjustdisplaywindow",
-                             "nguiscenecontrolwindow", "nguicoloradjustwindow"};
-    const char* titles[] = {"Shell",           "Debug Watcher",       "System Information",
-                            "NoTitle",         "Texture Browser (1 / ", "Display Adjustments",
-                            "Scene Control",   "Color Adjustment"};
+    const char* classes[] = {"nguiconsolewindow",         "nguiwatcherwindow",
+                             "nguisysteminfowindow",      "nguitextwindow",
+                             "nguitexbrowserwindow",      "nguiadjustdisplaywindow",
+                             "nguiscenecontrolwindow",    "nguicoloradjustwindow",
+                             "nguigraphicsbrowserwindow", "nguihardpointsbrowserwindow",
+                             "nguisettingsmanagementwindow", "nguisettingsfiledialog"};
+    const char* titles[] = {"Shell",
+                            "Debug Watcher",
+                            "System Information",
+                            "NoTitle",
+                            "Texture Browser (1 / ",
+                            "Display Adjustments",
+                            "Scene Control",
+                            "Color Adjustment",
+                            "Graphics Object Browser",
+                            "Attach Object to Hardpoint - Browser",
+                            "Settings Management",
+                            "Please select a file"};
     for (size_t i = 0; i < sizeof(classes) / sizeof(classes[0]); i++)
     {
         nGuiClientWindow* w = this->Open<nGuiClientWindow>(classes[i]);

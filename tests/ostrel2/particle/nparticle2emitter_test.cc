@@ -43,17 +43,6 @@ public:
 private:
     float rows[E::CurveSamples * E::CurveTypeCount] = {};
 };
-
-class Collect : public nParticleVertexSink
-{
-public:
-    float* Flush(float* vertices, int numVertices) override
-    {
-        this->flushed.push_back(numVertices);
-        return vertices;
-    }
-    std::vector<int> flushed;
-};
 }
 
 class SecondEmitterTest : public ParticleTest

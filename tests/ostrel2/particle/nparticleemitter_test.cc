@@ -26,18 +26,6 @@ std::vector<const nParticle*> Particles(const nParticleEmitter* e)
     }
     return v;
 }
-
-/// collects what the writer hands over
-class Collect : public nParticleVertexSink
-{
-public:
-    float* Flush(float* vertices, int numVertices) override
-    {
-        this->flushed.push_back(numVertices);
-        return vertices;
-    }
-    std::vector<int> flushed;
-};
 }
 
 class ClassicEmitterTest : public ParticleTest

@@ -4,7 +4,8 @@
 //  The engine world with both particle servers and the display open; the
 //  null device keeps the vertices of every draw. Render() draws an emitter
 //  inside a frame and a pass of the particle effect, as a particle node
-//  does, and appends its draws to draws.
+//  does, and appends its draws to draws. Collect takes the vertices of an
+//  emitter's writer.
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
 #include "gfx2/nmesh2.h"
@@ -12,6 +13,7 @@
 #include "kernel/nkernelserver.h"
 #include "particle/nparticleserver.h"
 #include "particle/nparticleserver2.h"
+#include "particle/nparticlevertexsink.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "support/ostrel2/enginetest.h"
 #include "support/testenv.h"
@@ -20,6 +22,19 @@
 
 #include <string>
 #include <vector>
+
+/// a vertex writer's sink that hands the buffer back and notes how many
+/// vertices each flush held
+class Collect : public nParticleVertexSink
+{
+public:
+    float* Flush(float* vertices, int numVertices) override
+    {
+        this->flushed.push_back(numVertices);
+        return vertices;
+    }
+    std::vector<int> flushed;
+};
 
 class ParticleTest : public EngineTest
 {

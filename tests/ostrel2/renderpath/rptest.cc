@@ -4,8 +4,6 @@
 #include "rptest.h"
 
 #include "file/nfileserver2.h"
-#include "platform/gfx/d3dx/image.h"
-#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"
 
 N_IMPLEMENT_CLASS(nRpTestGui, "nroot")
@@ -20,13 +18,7 @@ void RpTestPackage(nKernelServer* ks)
 /// a small texture file
 void WriteTexture(const std::string& path)
 {
-    namespace d3dx = platform::d3dx;
-    d3dx::Image image;
-    std::string error;
-    ASSERT_TRUE(image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, 4, 4, 1, 1, &error)) << error;
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::DDS, &bytes, &error)) << error;
-    ASSERT_TRUE(testenv::WriteFile(path, std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(testenv::WriteFile(path, engineworld::TextureFile(4, 4)));
 }
 }
 

@@ -130,7 +130,8 @@ TEST_F(SceneTest, TextureCoordinateTransformsAreSavedOnlyWhenTheyDiffer)
 TEST_F(SceneTest, ATextureNamedTwiceKeepsOneEntryAndLoadsOnlyWhatTheShaderReads)
 {
     Reopen(RenderPathXml(R"(<Pass name="p"/>)"));
-    Shader("solid")->used[nShaderState::DiffMap0] = true;
+    DefineEffect("solid", "float4 ModelLightPos; texture DiffMap0;");
+    WriteTexture("second.dds");
     nTestShapeNode* node = NewShape("/usr/shape", "solid");
     Call(node, "settexture", {"DiffMap0", "textures:first.dds"});
     Call(node, "settexture", {"DiffMap0", "textures:second.dds"});
@@ -170,18 +171,19 @@ TEST_F(SceneTest, ATextureNamedTwiceKeepsOneEntryAndLoadsOnlyWhatTheShaderReads)
 TEST_F(SceneTest, ATextureThatFailsIsReportedAndTheNodeStillLoads)
 {
     Reopen(RenderPathXml(R"(<Pass name="p"/>)"));
-    Shader("solid")->used[nShaderState::DiffMap0] = true;
+    DefineEffect("solid", "float4 ModelLightPos; texture DiffMap0;");
     nTestShapeNode* node = NewShape("/usr/shape", "solid");
-    Call(node, "settexture", {"DiffMap0", "textures:missing.dds"});
+    // a film texture whose film does not open
+    Call(node, "settexture", {"DiffMap0", "textures:missing.ogg"});
     testenv::CaptureLog log;
     ks->SetLogHandler(&log);
     EXPECT_TRUE(node->LoadResources());
     ks->SetLogHandler(nullptr);
-    EXPECT_NE(std::string::npos, log.text.find("nAbstractShaderNode: Error loading texture 'textures:missing.dds'\n"))
+    EXPECT_NE(std::string::npos, log.text.find("nAbstractShaderNode: Error loading texture 'textures:missing.ogg'\n"))
         << log.text;
     EXPECT_TRUE(node->AreResourcesValid()) << "not retried at every frame";
     EXPECT_FALSE(node->HasParam(nShaderState::DiffMap0));
-    EXPECT_EQ(nullptr, nResourceServer::Instance()->FindResource("textures:missing.dds", nResource::Texture))
+    EXPECT_EQ(nullptr, nResourceServer::Instance()->FindResource("textures:missing.ogg", nResource::Texture))
         << "the texture object is released";
 }
 

@@ -158,23 +158,18 @@ TEST_F(BlendShapeAnimatorTest, UnusableGroupsAndChannelsLeaveTheWeightsAlone)
 
 TEST_F(BlendShapeAnimatorTest, TheNodeRunsItsAnimatorsBeforeHandingOnTheWeights)
 {
-    Reopen(RenderPathXml(R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)"));
+    DefineEffect("solid", "float4 ModelLightPos; int VertexStreams; float4 VertexWeights1;");
+    Reopen(RenderPathXml(SolidPass));
+    TakeLog();
     for (int i = 0; i < 3; i++)
     {
-        nSceneTestMesh::File target;
+        meshfiles::Mesh target;
+        target.components = nMesh2::Coord;
+        target.width = 3;
         target.vertices.assign(9, float(i));
         target.indices = {0, 1, 2};
-        target.groups.resize(1);
-        target.groups[0].SetNumVertices(3);
-        target.groups[0].SetNumIndices(3);
-        const std::string name = "meshes:face" + std::to_string(i) + ".nvx2";
-        nSceneTestMesh::Files()[name] = target;
-        node->SetMeshAt(i, name.c_str());
+        target.groups = {0, 3, 0, 1, 0, 0};
+        node->SetMeshAt(i, WriteMesh("face" + std::to_string(i) + ".ovx2", target).c_str());
     }
     node->SetShader("solid");
     NewAnimator("a", WriteAnimation("w.oanim2", Weights));
@@ -182,9 +177,9 @@ TEST_F(BlendShapeAnimatorTest, TheNodeRunsItsAnimatorsBeforeHandingOnTheWeights)
     ctx.SetRootNode(node);
     Frame({&ctx});
 
-    nSceneTestShader* solid = Shader("solid");
-    EXPECT_EQ(3, solid->lastInt[nShaderState::VertexStreams]);
-    EXPECT_TRUE(vector4(0.25f, 0.75f, 0.5f, 0.0f).isequal(solid->lastVector[nShaderState::VertexWeights1], 1e-6f))
+    nTestShader* solid = Shader("solid");
+    EXPECT_EQ(3, EffectInt(solid, nShaderState::VertexStreams));
+    EXPECT_TRUE(vector4(0.25f, 0.75f, 0.5f, 0.0f).isequal(EffectVector(solid, nShaderState::VertexWeights1), 1e-6f))
         << "the weights of this frame, not the -1 set before";
     EXPECT_EQ("", TakeLog());
 }

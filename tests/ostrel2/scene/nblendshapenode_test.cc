@@ -16,33 +16,19 @@ using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
-/// a target file of 8 vertices and 12 indices in two groups: group 0 the
-/// first 4 vertices and 6 indices, group 1 the rest, each with its own box
-void AddTargetFile(const std::string& name, float size)
+/// a target of 8 vertices and 12 indices in two groups: group 0 the first
+/// 4 vertices and 6 indices, box (-size)-(size); group 1 the rest, box
+/// (size - 1, -1, -1)-(size + 1, 1, 1)
+meshfiles::Mesh Target(float size)
 {
-    nSceneTestMesh::File file;
-    file.components = nMesh2::Coord;
-    file.vertices.assign(8 * 3, size);
-    file.indices.assign(12, 0);
-    nMesh2::Group g0;
-    g0.SetNumVertices(4);
-    g0.SetNumIndices(6);
-    g0.SetBoundingBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(size, size, size)));
-    nMesh2::Group g1;
-    g1.SetFirstVertex(4);
-    g1.SetNumVertices(4);
-    g1.SetFirstIndex(6);
-    g1.SetNumIndices(6);
-    g1.SetBoundingBox(bbox3(vector3(size, 0.0f, 0.0f), vector3(1.0f, 1.0f, 1.0f)));
-    file.groups = {g0, g1};
-    nSceneTestMesh::Files()[name] = file;
+    meshfiles::Mesh m;
+    m.components = nMesh2::Coord;
+    m.width = 3;
+    m.vertices = {-size, -size, -size, size, size, size, 0, 0, 0, 0, 0, 0,
+                  size - 1, -1, -1, size + 1, 1, 1, size, 0, 0, size, 0, 0};
+    m.indices = {0, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 7};
+    m.groups = {0, 4, 0, 2, 0, 0, 4, 4, 2, 2, 0, 0};
+    return m;
 }
 
 class BlendShapeTest : public SceneTest
@@ -51,16 +37,17 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        Reopen(RenderPathXml(DrawPath));
+        DefineEffect("solid", "float4 ModelLightPos; int VertexStreams; float4 VertexWeights1; float4 VertexWeights2;");
+        Reopen(RenderPathXml(SolidPass));
         for (int i = 0; i < nBlendShapeNode::MaxShapes; i++)
         {
-            AddTargetFile(Target(i), float(i + 1));
+            WriteMesh("face" + std::to_string(i) + ".ovx2", ::Target(float(i + 1)));
         }
         this->node = static_cast<nBlendShapeNode*>(ks->New("nblendshapenode", "/usr/blend"));
         Call(this->node, "setshader", {"solid"});
     }
 
-    static std::string Target(int i) { return "meshes:face" + std::to_string(i) + ".nvx2"; }
+    static std::string Target(int i) { return "meshes:face" + std::to_string(i) + ".ovx2"; }
 
     /// names targets 0 to num - 1 and gives target i the weight (i + 1) / 10
     void UseTargets(int num)
@@ -82,16 +69,16 @@ protected:
 TEST_F(BlendShapeTest, NamingATargetExtendsTheCountAndOnlyClearingTheLastShrinksIt)
 {
     EXPECT_EQ("0", Call(node, "getnumshapes"));
-    Call(node, "setmeshat", {"3", "meshes:a.nvx2"});
+    Call(node, "setmeshat", {"3", "meshes:a.ovx2"});
     EXPECT_EQ("4", Call(node, "getnumshapes"));
-    EXPECT_EQ("(null) meshes:a.nvx2", Call(node, "getmeshat", {"0"}) + " " + Call(node, "getmeshat", {"3"}))
+    EXPECT_EQ("(null) meshes:a.ovx2", Call(node, "getmeshat", {"0"}) + " " + Call(node, "getmeshat", {"3"}))
         << "targets 0 to 2 keep empty names";
 
     node->SetMeshAt(3, nullptr);
     EXPECT_EQ("3", Call(node, "getnumshapes")) << "clearing the last one";
 
-    Call(node, "setmeshat", {"3", "meshes:a.nvx2"});
-    Call(node, "setmeshat", {"5", "meshes:b.nvx2"});
+    Call(node, "setmeshat", {"3", "meshes:a.ovx2"});
+    Call(node, "setmeshat", {"5", "meshes:b.ovx2"});
     EXPECT_EQ("6", Call(node, "getnumshapes"));
     Call(node, "setmeshat", {"3", ""});
     EXPECT_EQ("6", Call(node, "getnumshapes")) << "a target in the middle";
@@ -137,7 +124,7 @@ TEST_F(BlendShapeTest, LoadingFillsOneMeshArrayAndOnlyChangesInvalidateIt)
 
 TEST_F(BlendShapeTest, TheShaderGetsTheStreamsAndAWeightPerTargetInUse)
 {
-    nSceneTestShader* solid = Shader("solid");
+    nTestShader* solid = Shader("solid");
     struct Case
     {
         int targets;
@@ -147,8 +134,8 @@ TEST_F(BlendShapeTest, TheShaderGetsTheStreamsAndAWeightPerTargetInUse)
     const Case cases[] = {
         {1, vector4(0.1f, 0.0f, 0.0f, 0.0f), nullptr},
         {3, vector4(0.1f, 0.2f, 0.3f, 0.0f), nullptr},
-        {5, vector4(0.1f, 0.2f, 0.3f, 0.4f), "(0.5 0 0 0)"},
-        {7, vector4(0.1f, 0.2f, 0.3f, 0.4f), "(0.5 0.6 0.7 0)"},
+        {5, vector4(0.1f, 0.2f, 0.3f, 0.4f), "0.5 0 0 0"},
+        {7, vector4(0.1f, 0.2f, 0.3f, 0.4f), "0.5 0.6 0.7 0"},
     };
     for (const Case& c : cases)
     {
@@ -159,16 +146,16 @@ TEST_F(BlendShapeTest, TheShaderGetsTheStreamsAndAWeightPerTargetInUse)
         UseTargets(c.targets);
         nRenderContext ctx;
         ctx.SetRootNode(node);
-        RenderLog().clear();
+        ClearRenderLog();
         Frame({&ctx});
 
-        EXPECT_EQ(c.targets, solid->lastInt[nShaderState::VertexStreams]) << c.targets;
-        EXPECT_TRUE(c.weights1.isequal(solid->lastVector[nShaderState::VertexWeights1], 1e-6f)) << c.targets;
-        const std::vector<std::string> second = RenderLines({"shaders:solid.fx: SetVector4 VertexWeights2"});
+        EXPECT_EQ(c.targets, EffectInt(solid, nShaderState::VertexStreams)) << c.targets;
+        EXPECT_TRUE(c.weights1.isequal(EffectVector(solid, nShaderState::VertexWeights1), 1e-6f)) << c.targets;
+        const std::vector<std::string> second = RenderLines({"shaders:solid.fx: VertexWeights2"});
         if (c.weights2)
         {
             ASSERT_EQ(1u, second.size()) << c.targets;
-            EXPECT_EQ(std::string("shaders:solid.fx: SetVector4 VertexWeights2 ") + c.weights2, second[0]);
+            EXPECT_EQ(std::string("shaders:solid.fx: VertexWeights2 ") + c.weights2, second[0]);
         }
         else
         {
@@ -188,15 +175,17 @@ TEST_F(BlendShapeTest, TargetsThatDoNotLoadLeaveTheNodeInvalidAndUndrawn)
         const char* what;
         std::vector<std::string> targets;
         int group;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {"a target that fails", {Target(0), "meshes:missing.nvx2"}, 0,
-         "nBlendShapeNode: target 1 of '/usr/blend': mesh 'meshes:missing.nvx2' did not load, the node draws "
+        {"a target that fails", {Target(0), WriteMesh("broken.ovx2", Broken())}, 0,
+         "nOvx2Loader: 'meshes:broken.ovx2' has the index 99 past its 12 vertices\n"
+         "nMesh2: could not read file 'meshes:broken.ovx2'!\n"
+         "nBlendShapeNode: target 1 of '/usr/blend': mesh 'meshes:broken.ovx2' did not load, the node draws "
          "nothing\n"},
         {"a gap", {"", Target(1)}, 0, "nBlendShapeNode: target 0 of '/usr/blend': has no mesh, the node draws nothing\n"},
         {"a group the targets lack", {Target(0), Target(1)}, 5,
-         "nBlendShapeNode: target 0 of '/usr/blend': mesh 'meshes:face0.nvx2' has no group 5, the node draws "
+         "nBlendShapeNode: target 0 of '/usr/blend': mesh 'meshes:face0.ovx2' has no group 5, the node draws "
          "nothing\n"},
     };
     for (const Case& c : cases)
@@ -211,13 +200,13 @@ TEST_F(BlendShapeTest, TargetsThatDoNotLoadLeaveTheNodeInvalidAndUndrawn)
         ctx.SetRootNode(node);
         testenv::CaptureLog log;
         ks->SetLogHandler(&log);
-        RenderLog().clear();
+        ClearRenderLog();
         Frame({&ctx});
         Frame({&ctx});
         ks->SetLogHandler(nullptr);
 
         EXPECT_FALSE(node->AreResourcesValid()) << c.what;
-        EXPECT_TRUE(RenderLines({"DrawIndexedNS", "shaders:solid.fx: SetInt VertexStreams"}).empty()) << c.what;
+        EXPECT_TRUE(RenderLines({"DrawIndexedNS", "shaders:solid.fx: VertexStreams"}).empty()) << c.what;
         EXPECT_EQ(c.message, log.text) << c.what << ": once, though every frame loads again";
     }
 
@@ -226,7 +215,7 @@ TEST_F(BlendShapeTest, TargetsThatDoNotLoadLeaveTheNodeInvalidAndUndrawn)
     node->SetMeshAt(1, nullptr);
     nRenderContext ctx;
     ctx.SetRootNode(node);
-    RenderLog().clear();
+    ClearRenderLog();
     Frame({&ctx});
     EXPECT_TRUE(node->AreResourcesValid());
     EXPECT_EQ(1u, RenderLines({"DrawIndexedNS"}).size());
@@ -242,7 +231,7 @@ TEST_F(BlendShapeTest, TargetIndicesPastTheLastAreRefusedWithAMessage)
         const char* message;
     };
     const Case cases[] = {
-        {"setmeshat", {"7", "meshes:x.nvx2"}, "*** setmeshat: no target 7 on '/usr/blend', targets are 0..6\n"},
+        {"setmeshat", {"7", "meshes:x.ovx2"}, "*** setmeshat: no target 7 on '/usr/blend', targets are 0..6\n"},
         {"setweightat", {"-1", "0.5"}, "*** setweightat: no target -1 on '/usr/blend', targets are 0..6\n"},
         {"getweightat", {"9"}, "*** getweightat: no target 9 on '/usr/blend', targets are 0..6\n"},
         {"getmeshat", {"7"}, "*** getmeshat: no target 7 on '/usr/blend', targets are 0..6\n"},
@@ -272,12 +261,12 @@ TEST_F(BlendShapeTest, SavesGroupAndTargetsWithBoxesOnlyWhenSet)
     const std::string text = SaveText(node, "blend.o2");
     EXPECT_NE(std::string::npos, text.find(".setshader \"solid\"\n"
                                            ".setgroupindex 1\n"
-                                           ".setmeshat 0 \"meshes:face0.nvx2\"\n"
+                                           ".setmeshat 0 \"meshes:face0.ovx2\"\n"
                                            ".setlocalboxat 0 1.000000 2.000000 3.000000 0.500000 0.500000 0.500000\n"
                                            ".setweightat 0 0.100000\n"
-                                           ".setmeshat 1 \"meshes:face1.nvx2\"\n"
+                                           ".setmeshat 1 \"meshes:face1.ovx2\"\n"
                                            ".setweightat 1 0.200000\n"
-                                           ".setmeshat 2 \"meshes:face2.nvx2\"\n"
+                                           ".setmeshat 2 \"meshes:face2.ovx2\"\n"
                                            ".setlocalboxat 2 0.000000 0.000000 0.000000 0.000000 0.000000 0.000002\n"
                                            ".setweightat 2 0.300000\n"))
         << text;

@@ -314,16 +314,16 @@ TEST_F(SceneTest, TheNearestReflectingSurfaceRendersItsCameraSections)
     EXPECT_EQ(0, complexity(farCtx));
     EXPECT_EQ(-1, complexity(rockCtx)) << "another child first: no reflecting surface";
     ASSERT_EQ(2, sceneServer->GetCameras().Size());
-    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1", "Clear 1 0 1 0 1", "Clear 1 0 0 1 1"}),
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0", "Clear 1 0 1 0 1 1 0", "Clear 1 0 0 1 1 1 0"}),
               RenderLines({"Clear "}))
         << "the camera sections before the main view";
 
     // a camera whose section the render path lacks renders nothing
-    RenderLog().clear();
+    ClearRenderLog();
     nRenderContext* pondCtx = at(pond, -2.0f);
     Frame({lakeCtx, pondCtx});
     EXPECT_EQ(pondCtx, sceneServer->GetCameraRenderContext());
-    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1", "Clear 1 0 0 1 1"}), RenderLines({"Clear "}));
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0", "Clear 1 0 0 1 1 1 0"}), RenderLines({"Clear "}));
 
     // two cameras of one section: the first counts
     Call(ks->Lookup("/usr/pond/refract"), "setrenderpathsection", {"reflect"});
@@ -332,9 +332,9 @@ TEST_F(SceneTest, TheNearestReflectingSurfaceRendersItsCameraSections)
 
     // cameras switched off
     sceneServer->SetRenderCameras(false);
-    RenderLog().clear();
+    ClearRenderLog();
     Frame({lakeCtx});
-    EXPECT_EQ((std::vector<std::string>{"Clear 1 0 0 1 1"}), RenderLines({"Clear "}));
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 0 0 1 1 1 0"}), RenderLines({"Clear "}));
 }
 
 TEST_F(SceneTest, ACameraSectionRendersWithTheCamerasViewAndRestoresTheMainView)
@@ -354,7 +354,7 @@ TEST_F(SceneTest, ACameraSectionRendersWithTheCamerasViewAndRestoresTheMainView)
     boatCtx.SetRootNode(boat);
     const matrix44 viewer = ViewerAt(vector3(0.0f, 5.0f, 0.0f));
     Frame({&waterCtx, &boatCtx}, viewer);
-    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1", "draw boat lights 0", "Clear 1 0 0 1 1"}),
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0", "draw boat lights 0", "Clear 1 0 0 1 1 1 0"}),
               RenderLines({"Clear ", "draw"}));
     nReflectionCameraNode* camera = static_cast<nReflectionCameraNode*>(ks->Lookup("/usr/water/reflect"));
     matrix44 mainView = viewer;

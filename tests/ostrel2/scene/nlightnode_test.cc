@@ -75,7 +75,7 @@ TEST_F(SceneTest, ApplyLightHandsTheGfxServerTheNodesLight)
     node->SetVector(nShaderState::LightAmbient, vector4(0.0f, 0.0f, 0.25f, 1.0f));
     nRenderContext ctx;
     gfx->ClearLights();
-    RenderLog().clear();
+    ClearRenderLog();
     node->ApplyLight(sceneServer, &ctx, At(vector3(1.0f, 2.0f, 3.0f)), vector4(0.0f, 1.0f, 0.0f, 0.0f));
     const nLight& light = node->ApplyLight(sceneServer, &ctx, At(vector3(4.0f, 5.0f, 6.0f)), vector4());
     EXPECT_EQ(2, gfx->GetLights().Size()) << "one light per call";
@@ -93,14 +93,14 @@ TEST_F(SceneTest, ApplyLightHandsTheGfxServerTheNodesLight)
 TEST_F(SceneTest, RenderLightGivesTheShaderTheLightInModelSpace)
 {
     Reopen(RenderPathXml(R"(<Pass name="p"/>)"));
-    nSceneTestShader* shader = Shader("solid");
+    nTestShader* shader = Shader("solid");
     gfx->SetShader(shader);
     gfx->SetTransform(nGfxServer2::Model, At(vector3(10.0f, 0.0f, 0.0f)));
     nLightNode* node = NewLightNode(ks, "/usr/light");
     nRenderContext ctx;
     auto modelLightPos = [&](const matrix44& lightTransform) {
         node->RenderLight(sceneServer, &ctx, lightTransform);
-        const vector4& v = shader->lastVector[nShaderState::ModelLightPos];
+        const vector4 v = EffectVector(shader, nShaderState::ModelLightPos);
         return vector3(v.x, v.y, v.z);
     };
 
@@ -118,10 +118,10 @@ TEST_F(SceneTest, RenderLightGivesTheShaderTheLightInModelSpace)
     EXPECT_TRUE(here.IsEqual(turned.ZAxis(), 1e-5f));
 
     // a shader that does not read it is left alone
-    shader->used[nShaderState::ModelLightPos] = false;
-    shader->lastVector[nShaderState::ModelLightPos] = vector4();
+    DefineEffect("solid", "");
+    ClearRenderLog();
     node->RenderLight(sceneServer, &ctx, At(vector3(1.0f, 1.0f, 1.0f)));
-    EXPECT_EQ(vector4(), shader->lastVector[nShaderState::ModelLightPos]);
+    EXPECT_TRUE(RenderLines({"shaders:solid.fx: ModelLightPos"}).empty());
     EXPECT_EQ(vector3(1.0f, 1.0f, 1.0f), gfx->GetTransform(nGfxServer2::Light).Translation());
     gfx->SetShader(nullptr);
 }

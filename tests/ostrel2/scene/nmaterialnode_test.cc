@@ -16,23 +16,14 @@ using cmdcall::Call;
 
 namespace
 {
-/// a pass drawing the buckets of "solid" and "alpha" without lights
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-        <Sequence shader="alpha"/>
-      </Phase>
-    </Pass>)";
-
 /// the MatDiffuse value the shader held at each draw, replaying what was
 /// handed to it
-std::vector<std::string> DiffuseAtEachDraw(const std::string& shaderFile)
+std::vector<std::string> DiffuseAtEachDraw(const std::vector<std::string>& log, const std::string& shaderFile)
 {
     std::vector<std::string> seen;
     std::string current = "unset";
     const std::string setParams = shaderFile + ": SetParams";
-    for (const std::string& line : RenderLog())
+    for (const std::string& line : log)
     {
         if (0 == line.compare(0, setParams.size(), setParams))
         {
@@ -54,10 +45,10 @@ std::vector<std::string> DiffuseAtEachDraw(const std::string& shaderFile)
 
 TEST_F(SceneTest, MaterialsOfOneAliasShareTheRenderPathsShader)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* first = NewShape("/usr/first", "alpha");
     nTestShapeNode* second = NewShape("/usr/second", "alpha");
-    nSceneTestShader* alpha = Shader("alpha");
+    nTestShader* alpha = Shader("alpha");
     const int before = alpha->GetRefCount();
     EXPECT_EQ(-1, first->GetShaderIndex()) << "not looked up yet";
 
@@ -90,7 +81,7 @@ TEST_F(SceneTest, MaterialsOfOneAliasShareTheRenderPathsShader)
 
 TEST_F(SceneTest, AnOverrideColoursOnlyItsInstance)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* node = NewShape("/usr/rock", "solid");
     node->SetVector(nShaderState::MatDiffuse, vector4(1.0f, 1.0f, 1.0f, 1.0f));
     nRenderContext plain;
@@ -102,7 +93,8 @@ TEST_F(SceneTest, AnOverrideColoursOnlyItsInstance)
     }
     red.GetShaderOverrides().SetArg(nShaderState::MatDiffuse, nShaderArg(vector4(1.0f, 0.0f, 0.0f, 1.0f)));
     Frame({&plain, &red, &alsoPlain});
-    EXPECT_EQ((std::vector<std::string>{"(1 1 1 1)", "(1 0 0 1)", "(1 1 1 1)"}), DiffuseAtEachDraw("shaders:solid.fx"))
+    EXPECT_EQ((std::vector<std::string>{"(1 1 1 1)", "(1 0 0 1)", "(1 1 1 1)"}),
+              DiffuseAtEachDraw(RenderLog(), "shaders:solid.fx"))
         << "the instance after the overridden one has the node's colour again";
 
     // the overrides come after the node's own arguments of every instance
@@ -116,15 +108,16 @@ TEST_F(SceneTest, AnOverrideColoursOnlyItsInstance)
     red.SetTransform(m);
     m.Translate(vector3(0.5f, 0.0f, 0.0f));
     alsoPlain.SetTransform(m);
-    RenderLog().clear();
+    ClearRenderLog();
     Frame({&plain, &red, &alsoPlain});
     // sorted farthest first: alsoPlain (x 0.5), then plain and red
-    EXPECT_EQ((std::vector<std::string>{"(0.5 0 0 1)", "(0 0 0 1)", "(1 0 0 1)"}), DiffuseAtEachDraw("shaders:solid.fx"));
+    EXPECT_EQ((std::vector<std::string>{"(0.5 0 0 1)", "(0 0 0 1)", "(1 0 0 1)"}),
+              DiffuseAtEachDraw(RenderLog(), "shaders:solid.fx"));
 }
 
 TEST_F(SceneTest, AnAliasTheRenderPathLacksIsReportedOnceAndNotDrawn)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* node = NewShape("/usr/rock", "granite");
     nRenderContext ctx;
     ctx.SetRootNode(node);

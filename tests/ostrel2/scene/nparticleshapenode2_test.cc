@@ -308,17 +308,8 @@ TEST_F(SecondNodeTest, AnInvisibleNodeSimulatesButDrawsNothing)
 TEST_F(SecondNodeTest, ContextsWithoutTimeOrWindAreFatal)
 {
     nParticleShapeNode2* node = NewNode();
-    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
-    nRenderContext* noWind = this->contexts.back().get();
-    noWind->SetRootNode(node);
-    noWind->AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("time"), 1.0f));
-    node->RenderContextCreated(noWind);
+    nRenderContext* noWind = NewContextWithout(node, "wind");
     EXPECT_OSTREL_FATAL(Frame({noWind}), "No 'wind' variable provided by application!");
-
-    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
-    nRenderContext* noTime = this->contexts.back().get();
-    noTime->SetRootNode(node);
-    noTime->AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("wind"), nFloat4{0, 0, 0, 0}));
-    node->RenderContextCreated(noTime);
+    nRenderContext* noTime = NewContextWithout(node, "time");
     EXPECT_OSTREL_FATAL(Frame({noTime}), "No 'time' variable provided by application!");
 }

@@ -260,18 +260,9 @@ TEST_F(ClassicNodeTest, EachContextFindsItsOwnEmitterWhateverItsVariableOrder)
 TEST_F(ClassicNodeTest, ContextsWithoutTimeOrWindAreFatal)
 {
     nParticleShapeNode* node = NewNode();
-    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
-    nRenderContext* noWind = this->contexts.back().get();
-    noWind->SetRootNode(node);
-    noWind->AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("time"), 1.0f));
-    node->RenderContextCreated(noWind);
+    nRenderContext* noWind = NewContextWithout(node, "wind");
     EXPECT_OSTREL_FATAL(Frame({noWind}), "No 'wind' variable provided by application!");
-
-    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
-    nRenderContext* noTime = this->contexts.back().get();
-    noTime->SetRootNode(node);
-    noTime->AddVariable(nVariable(nVariableServer::Instance()->GetVariableHandle("wind"), nFloat4{0, 0, 0, 0}));
-    node->RenderContextCreated(noTime);
+    nRenderContext* noTime = NewContextWithout(node, "time");
     EXPECT_OSTREL_FATAL(Frame({noTime}), "No 'time' variable provided by application!");
 
     nRenderContext* negative = NewContext(node, -1.0f);
@@ -281,7 +272,7 @@ TEST_F(ClassicNodeTest, ContextsWithoutTimeOrWindAreFatal)
 TEST_F(ClassicNodeTest, ANodeWhoseMeshDidNotLoadEmitsNothing)
 {
     nParticleShapeNode* node = NewNode();
-    node->SetMesh("meshes:missing.ovx2");
+    node->SetMesh(WriteMesh("broken.ovx2", Broken()).c_str());
     node->SetCurve(nParticleEmitter::EmissionFrequency, nEnvelopeCurve(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0));
     node->SetCurve(nParticleEmitter::ParticleLifeTime, nEnvelopeCurve(5, 5, 5, 5, 0.2f, 0.8f, 0, 0, 0));
     nRenderContext* ctx = NewContext(node);

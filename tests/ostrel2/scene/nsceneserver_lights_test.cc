@@ -78,7 +78,45 @@ protected:
         nTestShadowNode* node = static_cast<nTestShadowNode*>(ks->New("ntestshadownode", path));
         node->caster = static_cast<nShadowCaster2*>(nResourceServer::Instance()->NewResource(
             "ntestshadowcaster", nString(node->GetName()), nResource::Mesh));
+        node->caster->SetFilename("meshes:caster.ovx2");
+        EXPECT_TRUE(node->caster->Load());
         return node;
+    }
+
+    /// the centres of the boxes the occlusion queries drew since the last
+    /// ClearQueries, "x y z"
+    std::vector<std::string> QueriedBoxes() const
+    {
+        std::vector<std::string> centres;
+        for (const nTestGfxServer::ShapeCall& shape : gfx->shapes)
+        {
+            const vector3 c = shape.model.Translation();
+            centres.push_back(nTestGfxServer::Num(c.x) + " " + nTestGfxServer::Num(c.y) + " " +
+                              nTestGfxServer::Num(c.z));
+        }
+        return centres;
+    }
+    void ClearQueries()
+    {
+        gfx->shapes.clear();
+        ClearRenderLog();
+    }
+
+    /// the device's scissors, clip plane switches and the shapes drawn, from
+    /// where the pass has bound its target (which sets the full scissor)
+    std::vector<std::string> Fencing() const
+    {
+        std::vector<std::string> lines =
+            RenderLines({"SetRenderTarget(", "SetScissorRect", "SetRenderState(ClipPlaneEnable", "draw"});
+        size_t start = 0;
+        for (size_t i = 0; i < lines.size(); i++)
+        {
+            if (0 == lines[i].compare(0, 16, "SetRenderTarget("))
+            {
+                start = i + 2;
+            }
+        }
+        return std::vector<std::string>(lines.begin() + long(std::min(start, lines.size())), lines.end());
     }
 
     /// the point in clip space
@@ -154,20 +192,20 @@ TEST_F(SceneLightTest, InTheShaderModeTheFirstLightReplacesAndLaterLightsBlend)
     c.Add(NewLight("/usr/moon", nLight::Directional, vector3()));
     Frame(c.all);
     EXPECT_EQ((std::vector<std::string>{
-                  "shaders:solid.fx: SetBool AlphaBlendEnable false", "draw solid lights 1",
-                  "shaders:solid.fx: SetBool AlphaBlendEnable true", "draw solid lights 1",
+                  "shaders:solid.fx: AlphaBlendEnable false", "draw solid lights 1",
+                  "shaders:solid.fx: AlphaBlendEnable true", "draw solid lights 1",
                   // a later pass of the frame adds to what the first drew
-                  "shaders:solid.fx: SetBool AlphaBlendEnable true", "draw solid lights 1",
-                  "shaders:solid.fx: SetBool AlphaBlendEnable true", "draw solid lights 1",
+                  "shaders:solid.fx: AlphaBlendEnable true", "draw solid lights 1",
+                  "shaders:solid.fx: AlphaBlendEnable true", "draw solid lights 1",
               }),
-              RenderLines({"shaders:solid.fx: SetBool", "draw"}));
-    EXPECT_EQ(4, Count(RenderLog(), "shaders:phase.fx: Begin")) << "the phase once per light";
+              RenderLines({"shaders:solid.fx: AlphaBlendEnable", "draw"}));
+    EXPECT_EQ(4, Count(RenderLog(), "shaders:phase.fx: Begin save")) << "the phase once per light";
 
     // firstLightAlpha blends the first light too
     Reopen(RenderPathXml(LightPass("Shader", "true")));
     Frame({c.all[0], c.all[1]});
-    EXPECT_EQ((std::vector<std::string>{"shaders:solid.fx: SetBool AlphaBlendEnable true"}),
-              RenderLines({"shaders:solid.fx: SetBool"}));
+    EXPECT_EQ((std::vector<std::string>{"shaders:solid.fx: AlphaBlendEnable true"}),
+              RenderLines({"shaders:solid.fx: AlphaBlendEnable"}));
 }
 
 TEST_F(SceneLightTest, ShaderModeLightsScissorTheirShapesAndFollowLightLinks)
@@ -180,32 +218,36 @@ TEST_F(SceneLightTest, ShaderModeLightsScissorTheirShapesAndFollowLightLinks)
     c.Add(NewLight("/usr/sun", nLight::Directional, vector3()));
     shape->AddLink(lamp);
     Frame(c.all);
-    const std::vector<std::string> scissors = RenderLines({"Scissor", "ClipPlanes", "draw"});
+    const std::vector<std::string> scissors = Fencing();
+    const std::string full = "SetScissorRect(0, 0, 160, 120)";
     // the phase's Begin resets the scissor, then the light's own follows
     ASSERT_EQ(10u, scissors.size()) << testing::PrintToString(scissors);
-    EXPECT_EQ("Scissor 0 0 1 1", scissors[0]);
-    EXPECT_NE("Scissor 0 0 1 1", scissors[1]) << "the lamp's rectangle";
-    EXPECT_EQ("ClipPlanes 6", scissors[2]);
+    EXPECT_EQ(full, scissors[0]);
+    EXPECT_EQ(0u, scissors[1].find("SetScissorRect(")) << scissors[1];
+    EXPECT_NE(full, scissors[1]) << "the lamp's rectangle";
+    EXPECT_EQ("SetRenderState(ClipPlaneEnable, 63)", scissors[2]) << "six planes";
     EXPECT_EQ("draw solid lights 1", scissors[3]);
-    EXPECT_EQ("Scissor 0 0 1 1", scissors[4]);
-    EXPECT_EQ("Scissor 0 0 1 1", scissors[5]) << "the sun covers the screen";
-    EXPECT_EQ("ClipPlanes 0", scissors[6]);
+    EXPECT_EQ(full, scissors[4]);
+    EXPECT_EQ(full, scissors[5]) << "the sun covers the screen";
+    EXPECT_EQ("SetRenderState(ClipPlaneEnable, 0)", scissors[6]);
     EXPECT_EQ("draw solid lights 1", scissors[7]);
-    EXPECT_EQ("Scissor 0 0 1 1", scissors[8]) << "reset after the last light";
-    EXPECT_EQ("ClipPlanes 0", scissors[9]);
+    EXPECT_EQ(full, scissors[8]) << "reset after the last light";
+    EXPECT_EQ("SetRenderState(ClipPlaneEnable, 0)", scissors[9]);
 
     // obeying light links: the shape is drawn under the lamp only
     Call(sceneServer, "setobeylightlinks", {"true"});
-    RenderLog().clear();
+    ClearRenderLog();
     Frame(c.all);
     EXPECT_EQ(1, Count(RenderLog(), "draw solid lights 1"));
 
     // without fencing the scissors are still set, the clip planes not
     Call(sceneServer, "setclipplanefencing", {"false"});
-    RenderLog().clear();
+    ClearRenderLog();
     Frame(c.all);
-    EXPECT_TRUE(RenderLines({"ClipPlanes"}).empty());
-    EXPECT_EQ(4u, RenderLines({"Scissor"}).size());
+    EXPECT_TRUE(RenderLines({"SetRenderState(ClipPlaneEnable"}).empty());
+    const std::vector<std::string> unfenced = Fencing();
+    EXPECT_EQ(4, std::count_if(unfenced.begin(), unfenced.end(),
+                               [](const std::string& line) { return 0 == line.compare(0, 15, "SetScissorRect("); }));
 }
 
 TEST_F(SceneLightTest, FixedFunctionLightsAreSetOncePerPhaseAtMostEight)
@@ -226,11 +268,11 @@ TEST_F(SceneLightTest, FixedFunctionLightsAreSetOncePerPhaseAtMostEight)
     }
     Frame(c.all);
     EXPECT_EQ((std::vector<std::string>{"draw a lights 8", "draw a lights 8"}), RenderLines({"draw"}));
-    EXPECT_EQ(8u, RenderLines({"AddLight"}).size()) << "once for both shapes";
+    EXPECT_EQ(8u, RenderLines({"SetLight("}).size()) << "the device's lights, once for both shapes";
 
     // with light links each shape gets its own lights
     Call(sceneServer, "setobeylightlinks", {"true"});
-    RenderLog().clear();
+    ClearRenderLog();
     Frame(c.all);
     EXPECT_EQ((std::vector<std::string>{"draw a lights 0", "draw a lights 2"}), RenderLines({"draw"}));
 }
@@ -310,20 +352,21 @@ TEST_F(SceneLightTest, ASimpleShadowPassDrawsTheFirstLightMultiLightEveryLightIn
     Reopen(RenderPathXml(R"(<Pass name="shadow" drawShadows="MultiLight" shader="alpha" renderTarget="shadowRT"/>)"));
     Frame(c.all);
     EXPECT_EQ(4, Count(RenderLog(), "shadow rock"));
-    EXPECT_EQ((std::vector<std::string>{"shaders:alpha.fx: SetVector4 ShadowIndex (1 0 0 0)",
-                                        "shaders:alpha.fx: SetVector4 ShadowIndex (0 1 0 0)",
-                                        "shaders:alpha.fx: SetVector4 ShadowIndex (0 0 1 0)",
-                                        "shaders:alpha.fx: SetVector4 ShadowIndex (0 0 0 1)"}),
-              RenderLines({"shaders:alpha.fx: SetVector4 ShadowIndex"}));
-    EXPECT_EQ((std::vector<std::string>{"SetRenderTarget 0 shadowRT", "Clear 1 0 0 0 0", "SetRenderTarget 0 back buffer"}),
-              RenderLines({"SetRenderTarget", "Clear "}));
+    EXPECT_EQ((std::vector<std::string>{"shaders:alpha.fx: ShadowIndex 1 0 0 0",
+                                        "shaders:alpha.fx: ShadowIndex 0 1 0 0",
+                                        "shaders:alpha.fx: ShadowIndex 0 0 1 0",
+                                        "shaders:alpha.fx: ShadowIndex 0 0 0 1"}),
+              RenderLines({"shaders:alpha.fx: ShadowIndex"}));
+    EXPECT_EQ((std::vector<std::string>{"SetRenderTarget 0 shadowRT", "Clear 1 0 0 0 0 1 0",
+                                        "SetRenderTarget 0 back buffer"}),
+              RenderLines({"SetRenderTarget ", "Clear "}));
 
     // without stencil bits the shadow server draws nothing, the frame goes on
     gfx->stencilBits = 0;
-    RenderLog().clear();
+    ClearRenderLog();
     Frame(c.all);
     EXPECT_TRUE(RenderLines({"shadow", "volume"}).empty());
-    EXPECT_EQ("EndFrame", RenderLog().back());
+    EXPECT_FALSE(gfx->InBeginFrame()) << "the frame ended";
 }
 
 TEST_F(SceneLightTest, ShadowsFollowLightLinksWhenObeyed)
@@ -342,8 +385,9 @@ TEST_F(SceneLightTest, ShadowsFollowLightLinksWhenObeyed)
 TEST_F(SceneLightTest, TheOcclusionPassHidesWhatIsBehindAWall)
 {
     Reopen(RenderPathXml(std::string(OcclusionPass) + PlainPass + LightPass("Shader")));
-    // a wall at z = -20 hides every box behind it
-    nSceneTestOcclusionQuery::Occluder() = [](const matrix44& box) { return box.Translation().z < -20.0f; };
+    // a wall at z = -20 hides every box behind it: the device finds no
+    // pixel of the queries behind it
+    Device()->QueueOcclusionResults({1, 0, 0, 0});
     Contexts c;
     nRenderContext* front = c.Add(NewShape("/usr/front", "solid"));
     nRenderContext* behind = c.Add(NewShape("/usr/behind", "solid"));
@@ -358,9 +402,7 @@ TEST_F(SceneLightTest, TheOcclusionPassHidesWhatIsBehindAWall)
 
     const matrix44 viewerBefore = ViewerAt(vector3(0.0f, 0.0f, 0.0f));
     Frame(c.all, viewerBefore);
-    EXPECT_EQ((std::vector<std::string>{"AddShape 0 0 -10", "AddShape 0 0 -30", "AddShape 50 0 -31",
-                                        "AddShape 0 0 -30"}),
-              RenderLines({"AddShape"}))
+    EXPECT_EQ((std::vector<std::string>{"0 0 -10", "0 0 -30", "50 0 -31", "0 0 -30"}), QueriedBoxes())
         << "the flat object is never tested";
     EXPECT_FALSE(front->GetFlag(nRenderContext::Occluded));
     EXPECT_TRUE(behind->GetFlag(nRenderContext::Occluded));
@@ -374,17 +416,17 @@ TEST_F(SceneLightTest, TheOcclusionPassHidesWhatIsBehindAWall)
 
     // the viewer inside an object's enlarged box: that object is never
     // tested, so never hidden
-    RenderLog().clear();
+    ClearQueries();
+    Device()->QueueOcclusionResults({1, 0, 0});
     Frame(c.all, ViewerAt(vector3(50.0f, 0.0f, -32.1f)));
-    EXPECT_EQ((std::vector<std::string>{"AddShape 0 0 -10", "AddShape 0 0 -30", "AddShape 0 0 -30"}),
-              RenderLines({"AddShape"}));
+    EXPECT_EQ((std::vector<std::string>{"0 0 -10", "0 0 -30", "0 0 -30"}), QueriedBoxes());
     EXPECT_FALSE(around->GetFlag(nRenderContext::Occluded));
 
     // switched off: nothing is tested, nothing hidden, the counters stay 0
     Call(sceneServer, "setocclusionquery", {"false"});
-    RenderLog().clear();
+    ClearQueries();
     Frame(c.all, viewerBefore);
-    EXPECT_TRUE(RenderLines({"AddShape"}).empty());
+    EXPECT_TRUE(QueriedBoxes().empty());
     EXPECT_FALSE(behind->GetFlag(nRenderContext::Occluded));
     EXPECT_EQ(0, nWatched("watchSceneNumOccluded", nArg::Int).GetI());
     EXPECT_EQ(0, nWatched("watchSceneNumNotOccluded", nArg::Int).GetI());
@@ -395,7 +437,6 @@ TEST_F(SceneLightTest, AnOccludedLightIsSkippedInTheShaderModeAndCastsNoShadow)
 {
     Reopen(RenderPathXml(std::string(OcclusionPass) + R"(<Pass name="shadow" drawShadows="Simple"/>)" +
                          LightPass("Shader")));
-    nSceneTestOcclusionQuery::Occluder() = [](const matrix44& box) { return box.Translation().z < -20.0f; };
     Contexts c;
     c.Add(NewShape("/usr/solid", "solid"));
     c.Add(NewShadowNode("/usr/rock"));
@@ -403,8 +444,11 @@ TEST_F(SceneLightTest, AnOccludedLightIsSkippedInTheShaderModeAndCastsNoShadow)
     nRenderContext* lamp = c.Add(NewLight("/usr/lamp", nLight::Point, vector3(0.0f, 0.0f, -5.0f), 1.0f));
     hiddenLamp->SetGlobalBox(BoxAt(vector3(0.0f, 0.0f, -30.0f)));
     lamp->SetGlobalBox(BoxAt(vector3(0.0f, 0.0f, -5.0f)));
+    // a wall at z = -20 hides the light behind it
+    Device()->QueueOcclusionResults({0, 1});
     Frame(c.all);
-    EXPECT_EQ(1, Count(RenderLog(), "shaders:phase.fx: Begin")) << "no phase for the hidden light";
+    EXPECT_EQ((std::vector<std::string>{"0 0 -30", "0 0 -5"}), QueriedBoxes()) << "the lights' boxes";
+    EXPECT_EQ(1, Count(RenderLog(), "shaders:phase.fx: Begin save")) << "no phase for the hidden light";
     EXPECT_EQ(1, sceneServer->GetNumShadowLights());
     EXPECT_EQ(1, Count(RenderLog(), "shadow rock"));
 }

@@ -17,15 +17,6 @@ using cmdcall::Call;
 
 namespace
 {
-/// a pass drawing the buckets of "solid" and "alpha" without lights
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-        <Sequence shader="alpha"/>
-      </Phase>
-    </Pass>)";
-
 /// the names of the nodes of a bucket, in bucket order
 std::vector<std::string> BucketNodes(nSceneServer* sceneServer, int bucket)
 {
@@ -61,18 +52,21 @@ matrix44 Translation(const vector3& v)
 TEST_F(SceneTest, AnEmptySceneStillClearsAndPresents)
 {
     Frame({});
-    EXPECT_EQ((std::vector<std::string>{"BeginFrame", "BeginScene", "Clear 3 0.25 0.5 0.75 1", "EndScene",
-                                        "BeginScene", "DrawTextBuffer", "EndScene", "PresentScene", "EndFrame"}),
-              RenderLines({"Begin", "End", "Clear ", "DrawTextBuffer", "PresentScene"}));
+    // the device's scenes: the pass, then the text over it before presenting
+    EXPECT_EQ((std::vector<std::string>{"BeginScene()", "Clear 3 0.25 0.5 0.75 1 1 0", "EndScene()", "BeginScene()",
+                                        "EndScene()", "Present()"}),
+              RenderLines({"BeginScene()", "EndScene()", "Clear ", "Present("}));
+    EXPECT_FALSE(gfx->InBeginFrame()) << "the frame ended";
     EXPECT_EQ(0, sceneServer->GetNumGroups());
 }
 
 TEST_F(SceneTest, AFailedFrameBeginLeavesTheSceneClosed)
 {
-    gfx->beginFrameResult = false;
+    // the device is lost: the frame does not begin
+    Device()->SetCooperativeLevel(platform::gfx::Result::DeviceLost);
     EXPECT_FALSE(sceneServer->BeginScene(matrix44()));
     EXPECT_FALSE(sceneServer->IsInBeginScene());
-    gfx->beginFrameResult = true;
+    Device()->SetCooperativeLevel(platform::gfx::Result::Ok);
     EXPECT_TRUE(sceneServer->BeginScene(matrix44()));
     EXPECT_TRUE(sceneServer->IsInBeginScene());
     sceneServer->EndScene();
@@ -197,7 +191,7 @@ TEST_F(SceneTest, MoreGroupsThanAFrameHoldsStopAttachingWithOneMessage)
 
 TEST_F(SceneTest, GeometryGoesIntoTheBucketOfItsShader)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* solid = NewShape("/usr/solid", "solid");
     nTestShapeNode* alpha = NewShape("/usr/alpha", "alpha");
     nTestShapeNode* hidden = NewShape("/usr/hidden", "solid");
@@ -225,7 +219,7 @@ TEST_F(SceneTest, GeometryGoesIntoTheBucketOfItsShader)
 
 TEST_F(SceneTest, BucketsSortByPriorityThenNodeThenFarthestFirst)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* rock = NewShape("/usr/rock", "solid");
     nTestShapeNode* tree = NewShape("/usr/tree", "solid");
     nTestShapeNode* sky = NewShape("/usr/sky", "solid");
@@ -279,7 +273,7 @@ TEST_F(SceneTest, BucketsSortByPriorityThenNodeThenFarthestFirst)
 
 TEST_F(SceneTest, InstancesAtEqualDistanceKeepTheirAttachOrder)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* rock = NewShape("/usr/rock", "solid");
     std::vector<std::unique_ptr<nRenderContext>> contexts;
     std::vector<nRenderContext*> attached;
@@ -310,7 +304,7 @@ TEST_F(SceneTest, InstancesAtEqualDistanceKeepTheirAttachOrder)
 
 TEST_F(SceneTest, ASequenceWithAnEmptyBucketIsNotBegun)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* solid = NewShape("/usr/solid", "solid");
     nRenderContext ctx;
     ctx.SetRootNode(solid);
@@ -321,13 +315,13 @@ TEST_F(SceneTest, ASequenceWithAnEmptyBucketIsNotBegun)
 
 TEST_F(SceneTest, OnlyTheFirstEffectPassesOfAShaderDrawAndEachStartsANewRun)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* solid = NewShape("/usr/solid", "solid");
     nRenderContext a;
     nRenderContext b;
     a.SetRootNode(solid);
     b.SetRootNode(solid);
-    Shader("solid")->numPasses = 2;
+    DefineEffect("solid", "float4 ModelLightPos;", 2);
     Frame({&a, &b});
     EXPECT_EQ((std::vector<std::string>{"shaders:solid.fx: Begin", "shaders:solid.fx: BeginPass 0", "geometry solid",
                                         "draw solid lights 0", "draw solid lights 0", "shaders:solid.fx: EndPass",
@@ -367,13 +361,13 @@ TEST_F(SceneTest, ANewRenderPathFileNameCountsFromTheNextOpen)
     Call(sceneServer, "setrenderpathfilename", {other});
     EXPECT_EQ(other, Call(sceneServer, "getrenderpathfilename"));
     Frame({});
-    EXPECT_EQ((std::vector<std::string>{"Clear 3 0.25 0.5 0.75 1"}), RenderLines({"Clear "}));
+    EXPECT_EQ((std::vector<std::string>{"Clear 3 0.25 0.5 0.75 1 1 0"}), RenderLines({"Clear "}));
 
     sceneServer->Close();
     ASSERT_TRUE(sceneServer->Open());
-    RenderLog().clear();
+    ClearRenderLog();
     Frame({});
-    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1"}), RenderLines({"Clear "}));
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0"}), RenderLines({"Clear "}));
 }
 
 TEST_F(SceneTest, AMissingRenderPathFileIsFatalWithItsName)
@@ -385,7 +379,7 @@ TEST_F(SceneTest, AMissingRenderPathFileIsFatalWithItsName)
 
 TEST_F(SceneTest, DebugDrawingShowsScissorsAndShapesOnlyWhenTheSceneWasRendered)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidAndAlphaPass));
     nTestShapeNode* solid = NewShape("/usr/solid", "solid");
     nLightNode* sun = NewLight("/usr/sun", nLight::Directional, vector3());
     nRenderContext shape;
@@ -396,20 +390,23 @@ TEST_F(SceneTest, DebugDrawingShowsScissorsAndShapesOnlyWhenTheSceneWasRendered)
     EXPECT_TRUE(RenderLines({"Lines2d", "debug"}).empty()) << "off by default";
 
     Call(sceneServer, "setrenderdebug", {"true"});
-    RenderLog().clear();
+    ClearRenderLog();
     Frame({&shape, &light});
-    EXPECT_EQ((std::vector<std::string>{"Lines2d 5 1 0 0 1", "debug solid"}), RenderLines({"Lines2d", "debug"}));
+    // the light's scissor outlined in red, then the shapes' own debug drawing
+    EXPECT_EQ((std::vector<std::string>{"Lines2d 5", "debug solid"}), RenderLines({"Lines2d", "debug"}));
+    ASSERT_FALSE(gfx->lines2d.empty());
+    EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 1.0f), gfx->lines2d.back().color);
 
     // the gfx server refused the scene: nothing is drawn over it
-    RenderLog().clear();
+    ClearRenderLog();
     ASSERT_TRUE(sceneServer->BeginScene(matrix44()));
     sceneServer->Attach(&shape);
     sceneServer->Attach(&light);
     sceneServer->EndScene();
-    gfx->beginSceneResult = false;
+    gfx->refuseScenes = true;
     sceneServer->RenderScene();
     sceneServer->PresentScene();
-    gfx->beginSceneResult = true;
-    EXPECT_TRUE(RenderLines({"Lines2d", "debug", "PresentScene", "DrawTextBuffer"}).empty());
-    EXPECT_EQ("EndFrame", RenderLog().back());
+    gfx->refuseScenes = false;
+    EXPECT_TRUE(RenderLines({"Lines2d", "debug", "Present(", "DrawPrimitiveUP("}).empty());
+    EXPECT_FALSE(gfx->InBeginFrame()) << "the frame ended";
 }

@@ -175,12 +175,10 @@ TEST_F(ShaderAnimatorTest, BadKeysChannelsAndParametersChangeNothing)
 
 TEST_F(ShaderAnimatorTest, MaterialNodesRunTheirShaderAnimatorsForEveryInstanceTheyDraw)
 {
-    Reopen(RenderPathXml(R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)"));
+    Reopen(RenderPathXml(SolidPass));
+    WriteTexture("a.dds");
+    WriteTexture("b.dds");
+    TakeLog();
     nTestShapeNode* shape = NewShape("/usr/shape", "solid");
     nVectorAnimator* color = static_cast<nVectorAnimator*>(ks->New("nvectoranimator", "/usr/shape/color"));
     color->SetParamName("MatDiffuse");

@@ -22,18 +22,39 @@ protected:
     {
         nTestShadowCaster* caster = static_cast<nTestShadowCaster*>(
             nResourceServer::Instance()->NewResource("ntestshadowcaster", nString(name), nResource::Mesh));
+        caster->SetFilename("meshes:caster.ovx2");
+        EXPECT_TRUE(caster->Load());
         this->casters.push_back(caster);
         return caster;
     }
+    /// a frame and a scene of the gfx server: the casters draw only there
+    void BeginDrawing()
+    {
+        ASSERT_TRUE(gfx->BeginFrame());
+        ASSERT_TRUE(gfx->BeginScene());
+    }
+    void EndDrawing()
+    {
+        if (gfx->InBeginScene())
+        {
+            gfx->EndScene();
+            gfx->PresentScene();
+        }
+        if (gfx->InBeginFrame())
+        {
+            gfx->EndFrame();
+        }
+    }
     void TearDown() override
     {
+        EndDrawing();
         for (nTestShadowCaster* caster : this->casters)
         {
             caster->Release();
         }
         SceneTest::TearDown();
     }
-    nSceneTestShader* ShadowShader() { return static_cast<nSceneTestShader*>(shadowServer->GetShader()); }
+    nTestShader* ShadowShader() { return dynamic_cast<nTestShader*>(shadowServer->GetShader()); }
 
     std::vector<nTestShadowCaster*> casters;
 };
@@ -74,10 +95,10 @@ TEST_F(ShadowServerTest, NoStencilTheQuirkAdapterOrTheSwitchOffMeanNoShadows)
         gfx->SetAdapterQuirk(c.quirk);
         Call(shadowServer, "setenableshadows", {c.enabled ? "true" : "false"});
         EXPECT_EQ(c.enabled ? "true" : "false", Call(shadowServer, "getenableshadows"));
-        RenderLog().clear();
+        ClearRenderLog();
         EXPECT_EQ(c.expected, shadowServer->BeginScene()) << c.what;
         EXPECT_EQ(c.expected, shadowServer->InBeginScene()) << c.what;
-        EXPECT_EQ(c.expected, !RenderLines({"shaders:shadow.fx: SetInt"}).empty()) << c.what << ": nothing set";
+        EXPECT_EQ(c.expected, !RenderLines({"shaders:shadow.fx: Stencil"}).empty()) << c.what << ": nothing set";
         if (c.expected)
         {
             shadowServer->EndScene();
@@ -106,11 +127,11 @@ TEST_F(ShadowServerTest, ZFailAndZPassSetTheirStencilOperations)
         Call(shadowServer, "setusezfail", {c.useZFail});
         EXPECT_EQ(c.useZFail, Call(shadowServer, "getusezfail"));
         ASSERT_TRUE(shadowServer->BeginScene());
-        const int* ints = ShadowShader()->lastInt;
-        EXPECT_EQ(c.frontZFail, ints[nShaderState::StencilFrontZFailOp]) << c.useZFail;
-        EXPECT_EQ(c.frontPass, ints[nShaderState::StencilFrontPassOp]) << c.useZFail;
-        EXPECT_EQ(c.backZFail, ints[nShaderState::StencilBackZFailOp]) << c.useZFail;
-        EXPECT_EQ(c.backPass, ints[nShaderState::StencilBackPassOp]) << c.useZFail;
+        nTestShader* shader = ShadowShader();
+        EXPECT_EQ(c.frontZFail, EffectInt(shader, nShaderState::StencilFrontZFailOp)) << c.useZFail;
+        EXPECT_EQ(c.frontPass, EffectInt(shader, nShaderState::StencilFrontPassOp)) << c.useZFail;
+        EXPECT_EQ(c.backZFail, EffectInt(shader, nShaderState::StencilBackZFailOp)) << c.useZFail;
+        EXPECT_EQ(c.backPass, EffectInt(shader, nShaderState::StencilBackPassOp)) << c.useZFail;
         shadowServer->EndScene();
     }
 }
@@ -123,26 +144,27 @@ TEST_F(ShadowServerTest, OnePassStaysOpenForAllCastersTwoPassesDrawEachCasterTwi
     const std::vector<std::string> prefixes = {"shaders:shadow.fx: Begin", "shaders:shadow.fx: End", "volume",
                                                "SetShader"};
 
+    BeginDrawing();
     ASSERT_TRUE(shadowServer->BeginScene());
-    RenderLog().clear();
+    ClearRenderLog();
     shadowServer->BeginLight(light);
     shadowServer->RenderShadowCaster(rock, matrix44());
     shadowServer->RenderShadowCaster(tree, matrix44());
     shadowServer->EndLight();
-    EXPECT_EQ((std::vector<std::string>{"SetShader shaders:shadow.fx", "shaders:shadow.fx: Begin",
+    EXPECT_EQ((std::vector<std::string>{"SetShader shaders:shadow.fx", "shaders:shadow.fx: Begin save",
                                         "shaders:shadow.fx: BeginPass 0", "volume rock setup", "volume rock draw",
                                         "volume tree setup", "volume tree draw", "shaders:shadow.fx: EndPass",
                                         "shaders:shadow.fx: End"}),
               RenderLines(prefixes));
 
-    ShadowShader()->numPasses = 2;
-    RenderLog().clear();
+    DefineEffect("shadow", ShadowDeclarations, 2);
+    ClearRenderLog();
     shadowServer->BeginLight(light);
     shadowServer->RenderShadowCaster(rock, matrix44());
     shadowServer->RenderShadowCaster(tree, matrix44());
     shadowServer->EndLight();
     shadowServer->EndScene();
-    EXPECT_EQ((std::vector<std::string>{"SetShader shaders:shadow.fx", "shaders:shadow.fx: Begin",
+    EXPECT_EQ((std::vector<std::string>{"SetShader shaders:shadow.fx", "shaders:shadow.fx: Begin save",
                                         "volume rock setup", "shaders:shadow.fx: BeginPass 0", "volume rock draw",
                                         "shaders:shadow.fx: EndPass", "shaders:shadow.fx: BeginPass 1",
                                         "volume rock draw", "shaders:shadow.fx: EndPass", "volume tree setup",
@@ -151,14 +173,15 @@ TEST_F(ShadowServerTest, OnePassStaysOpenForAllCastersTwoPassesDrawEachCasterTwi
                                         "volume tree draw", "shaders:shadow.fx: EndPass", "shaders:shadow.fx: End"}),
               RenderLines(prefixes));
 
-    // an effect without passes draws nothing
-    ShadowShader()->numPasses = 0;
-    RenderLog().clear();
+    // an effect that cannot begin has no passes and draws nothing
+    ShadowShader()->refuseBegin = true;
+    ClearRenderLog();
     ASSERT_TRUE(shadowServer->BeginScene());
     shadowServer->BeginLight(light);
     shadowServer->RenderShadowCaster(rock, matrix44());
     shadowServer->EndLight();
     shadowServer->EndScene();
+    EndDrawing();
     EXPECT_EQ((std::vector<std::string>{"volume rock setup"}), RenderLines({"volume"}));
 }
 
@@ -185,20 +208,22 @@ TEST_F(ShadowServerTest, TheLightReachesTheEffectInTheCastersModelSpace)
         {nLight::Directional, zAxis},
         {nLight::Spot, vector3(-10.0f, 5.0f, 0.0f)},
     };
+    BeginDrawing();
     ASSERT_TRUE(shadowServer->BeginScene());
     for (const Case& c : cases)
     {
         light.SetType(c.type);
         shadowServer->BeginLight(light);
-        EXPECT_EQ(int(c.type), ShadowShader()->lastInt[nShaderState::LightType]);
+        EXPECT_EQ(int(c.type), EffectInt(ShadowShader(), nShaderState::LightType));
         shadowServer->RenderShadowCaster(rock, model);
-        const vector4& pos = ShadowShader()->lastVector[nShaderState::ModelLightPos];
+        const vector4 pos = EffectVector(ShadowShader(), nShaderState::ModelLightPos);
         EXPECT_TRUE(vector3(pos.x, pos.y, pos.z).IsEqual(c.modelLightPos, 1e-5f)) << int(c.type);
         EXPECT_TRUE(rock->lastLightMatrix.Translation().IsEqual(vector3(-10.0f, 5.0f, 0.0f), 1e-5f));
         EXPECT_EQ(model, gfx->GetTransform(nGfxServer2::Model));
         shadowServer->EndLight();
     }
     shadowServer->EndScene();
+    EndDrawing();
 }
 
 TEST_F(ShadowServerTest, MisuseOfTheProtocolIsFatal)

@@ -16,13 +16,6 @@ using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
 nShapeNode* NewShapeNode(nKernelServer* ks, const char* path, const char* mesh, const char* className = "nshapenode")
 {
     nShapeNode* node = static_cast<nShapeNode*>(ks->New(className, path));
@@ -37,7 +30,7 @@ nShapeNode* NewShapeNode(nKernelServer* ks, const char* path, const char* mesh, 
 
 TEST_F(SceneTest, TheMeshResourceIsNamedByFileAndUsage)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
     nShapeNode* plain = NewShapeNode(ks, "/usr/plain", "meshes:cube.o3d2");
     nShapeNode* skinned = NewShapeNode(ks, "/usr/skinned", "meshes:cube.o3d2");
     nShapeNode* again = NewShapeNode(ks, "/usr/again", "meshes:cube.o3d2");
@@ -76,7 +69,7 @@ TEST_F(SceneTest, TheMeshResourceIsNamedByFileAndUsage)
 
 TEST_F(SceneTest, TheGroupIndexChangesTheDrawnRangesAtOnceButNotTheBox)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
     nShapeNode* node = NewShapeNode(ks, "/usr/s", "meshes:cube.o3d2");
     node->LoadResources();
     EXPECT_TRUE(node->ApplyGeometry(sceneServer));
@@ -97,36 +90,42 @@ TEST_F(SceneTest, TheGroupIndexChangesTheDrawnRangesAtOnceButNotTheBox)
 
 TEST_F(SceneTest, DebugDrawingShowsTheVertexNormals)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
     nShapeNode* node = NewShapeNode(ks, "/usr/s", "meshes:cube.o3d2");
     Call(node, "setgroupindex", {"1"});
     node->LoadResources();
-    nSceneTestMesh* mesh = static_cast<nSceneTestMesh*>(node->GetMeshObject());
-    ASSERT_NE(nullptr, mesh);
     // vertex 4, the group's first: position (1, 2, 3), normal (4, 0, 0)
-    float* v = mesh->vertices.data() + 4 * mesh->GetVertexWidth();
-    v[0] = 1.0f;
-    v[1] = 2.0f;
-    v[2] = 3.0f;
-    v[3] = 4.0f;
+    Device()->SetKeepVertices(true);
     nRenderContext ctx;
-    node->RenderDebug(sceneServer, &ctx, matrix44());
+    InScene([&] { node->RenderDebug(sceneServer, &ctx, matrix44()); });
     // one line per vertex of the group, from the vertex along 0.025 normals;
     // the mesh has neither tangents nor binormals
-    EXPECT_EQ((std::vector<std::string>{"ShapePrimitives 1 8 1 0 0 1: 1 2 3 1.1 2 3"}),
-              RenderLines({"ShapePrimitives"}));
+    EXPECT_EQ((std::vector<std::string>{"ShapePrimitives 1 8"}), RenderLines({"ShapePrimitives"}));
+    ASSERT_EQ(1u, gfx->shapePrimitives.size());
+    EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 1.0f), gfx->shapePrimitives[0].color);
+    ASSERT_EQ(1u, Device()->Drawn().size());
+    const std::vector<float>& lines = Device()->Drawn()[0].floats;
+    ASSERT_LE(6u, lines.size());
+    std::string first;
+    for (size_t i = 0; i < 6; i++)
+    {
+        first += (i ? " " : "") + nTestGfxServer::Num(lines[i]);
+    }
+    EXPECT_EQ("1 2 3 1.1 2 3", first);
 
     node->UnloadResources();
-    Call(node, "setmesh", {"meshes:missing.o3d2"});
+    Call(node, "setmesh", {WriteMesh("broken.o3d2", Broken())});
     node->LoadResources();
-    RenderLog().clear();
-    node->RenderDebug(sceneServer, &ctx, matrix44());
+    ClearRenderLog();
+    InScene([&] { node->RenderDebug(sceneServer, &ctx, matrix44()); });
     EXPECT_TRUE(RenderLines({"ShapePrimitives"}).empty());
 }
 
 TEST_F(SceneTest, AShapeWithoutAMeshDrawsNothing)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
+    WriteMesh("wreck.o3d2", TwoGroups());
+    WriteMesh("broken.o3d2", Broken());
     struct Case
     {
         const char* what;
@@ -137,8 +136,8 @@ TEST_F(SceneTest, AShapeWithoutAMeshDrawsNothing)
     };
     const Case cases[] = {
         {"no mesh named", nullptr, 0, nullptr, nullptr},
-        {"a mesh that fails", "meshes:missing.o3d2", 0, "nMeshNode: Error loading mesh 'meshes:missing.o3d2'\n",
-         "meshes:missing.o3d2_1"},
+        {"a mesh that fails", "meshes:broken.o3d2", 0, "nMeshNode: Error loading mesh 'meshes:broken.o3d2'\n",
+         "meshes:broken.o3d2_1"},
         {"a group the mesh lacks", "meshes:wreck.o3d2", 5, "nMeshNode: mesh 'meshes:wreck.o3d2' has no group 5\n",
          "meshes:wreck.o3d2_1"},
     };
@@ -153,7 +152,7 @@ TEST_F(SceneTest, AShapeWithoutAMeshDrawsNothing)
         goodCtx.SetRootNode(good);
         testenv::CaptureLog log;
         ks->SetLogHandler(&log);
-        RenderLog().clear();
+        ClearRenderLog();
         Frame({&goodCtx, &brokenCtx});
         Frame({&goodCtx, &brokenCtx});
         ks->SetLogHandler(nullptr);
@@ -206,7 +205,7 @@ TEST_F(SceneTest, AShapeSavesItsMeshGroupLoaderAndUsage)
 
 TEST_F(SceneTest, MultiLayerStretchesLandInTheirMatrices)
 {
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
     nMultiLayeredNode* node =
         static_cast<nMultiLayeredNode*>(NewShapeNode(ks, "/usr/ml", "meshes:cube.o3d2", "nmultilayerednode"));
     Call(node, "settexcount", {"2"});
@@ -216,12 +215,9 @@ TEST_F(SceneTest, MultiLayerStretchesLandInTheirMatrices)
     Call(node, "setdx7uvstretch", {"0", "2"});
     Call(node, "setdx7uvstretch", {"3", "5"});
     Call(node, "setpartindex", {"7"});
-    nSceneTestShader* solid = Shader("solid");
-    solid->used[nShaderState::MLPUVStretch] = true;
-    for (int i = 0; i < 5; i++)
-    {
-        solid->used[nShaderState::UVStretch0 + i] = true;
-    }
+    DefineEffect("solid", "float4 ModelLightPos; float4x4 MLPUVStretch; float4x4 UVStretch0; float4x4 UVStretch1; "
+                          "float4x4 UVStretch2; float4x4 UVStretch3; float4x4 UVStretch4;");
+    nTestShader* solid = Shader("solid");
     nRenderContext ctx;
     ctx.SetRootNode(node);
     Frame({&ctx});
@@ -229,22 +225,28 @@ TEST_F(SceneTest, MultiLayerStretchesLandInTheirMatrices)
     // the first two factors in the first row, the rest the identity
     const matrix44 stretch(4.0f, 8.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                            1.0f);
-    EXPECT_EQ(stretch, solid->lastMatrix[nShaderState::MLPUVStretch]);
+    EXPECT_EQ(stretch, EffectMatrix(solid, nShaderState::MLPUVStretch));
     const float second[5] = {2.0f, 1.0f, 1.0f, 5.0f, 1.0f};
     for (int i = 0; i < 5; i++)
     {
         const float f = second[i];
         EXPECT_EQ(matrix44(f, 0, 0, 0, 0, f, 0, 0, 0, 0, f, 0, 0, 0, 0, f),
-                  solid->lastMatrix[nShaderState::UVStretch0 + i])
+                  EffectMatrix(solid, nShaderState::Param(nShaderState::UVStretch0 + i)))
             << i;
     }
     EXPECT_EQ(1u, RenderLines({"DrawIndexedNS"}).size());
 
     // unused parameters are not set
-    solid->used[nShaderState::UVStretch3] = false;
-    RenderLog().clear();
+    DefineEffect("solid", "float4 ModelLightPos; float4x4 MLPUVStretch; float4x4 UVStretch0; float4x4 UVStretch1; "
+                          "float4x4 UVStretch2; float4x4 UVStretch4;");
+    ClearRenderLog();
     Frame({&ctx});
-    EXPECT_EQ(5u, RenderLines({"shaders:solid.fx: SetMatrix"}).size());
+    size_t matrices = 0;
+    for (const std::string& line : RenderLines({"shaders:solid.fx: "}))
+    {
+        matrices += (line.size() > 7 && 0 == line.compare(line.size() - 7, 7, " matrix")) ? 1 : 0;
+    }
+    EXPECT_EQ(5u, matrices);
 
     // bad layers are refused, the saved form lists the layers in use
     testenv::CaptureLog log;

@@ -9,34 +9,56 @@
 #include "scene/ntransformnode.h"
 #include "support/cmdcall.h"
 
+#include <cstdio>
+
 using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
 class SkinShapeNodeTest : public SkinTest
 {
 protected:
+    /// a draw's ranges, read from the gfx double's note
+    struct DrawRange
+    {
+        int firstVertex, numVertices, firstIndex, numIndices;
+    };
+
     void SetUp() override
     {
         SkinTest::SetUp();
-        this->shader = static_cast<nSceneTestShader*>(this->gfx->NewShader("skinshader"));
-        this->shader->SetFilename("skinshader");
-        this->shader->used[nShaderState::JointPalette] = true;
+        this->DefineEffect("skin", "float4x4 JointPalette[72];");
+        this->shader = dynamic_cast<nTestShader*>(this->gfx->NewShader("skinshader"));
+        ASSERT_NE(nullptr, this->shader);
+        this->shader->SetFilename("shaders:skin.fx");
+        ASSERT_TRUE(this->shader->Load());
         this->gfx->SetShader(this->shader);
         this->root = static_cast<nTransformNode*>(this->ks->New("ntransformnode", "/usr/char"));
     }
     void TearDown() override
     {
-        this->gfx->SetShader(nullptr);
-        this->shader->Release();
+        if (this->shader)
+        {
+            this->gfx->SetShader(nullptr);
+            this->shader->Release();
+        }
         SkinTest::TearDown();
+    }
+
+    /// the ranges of every DrawIndexedNS in the log
+    std::vector<DrawRange> DrawRanges() const
+    {
+        std::vector<DrawRange> ranges;
+        for (const std::string& line : this->RenderLines({"DrawIndexedNS"}))
+        {
+            DrawRange r = {};
+            int type = 0;
+            EXPECT_EQ(5, sscanf(line.c_str(), "DrawIndexedNS %d v %d %d i %d %d", &type, &r.firstVertex,
+                                &r.numVertices, &r.firstIndex, &r.numIndices))
+                << line;
+            ranges.push_back(r);
+        }
+        return ranges;
     }
 
     /// a skin shape node below the character on the animator "anim", with
@@ -66,18 +88,28 @@ protected:
         }
         return anim;
     }
-    /// loads the node and draws it once for the context
+    /// loads the node and draws it once for the context, in a pass of the
+    /// skin shader
     bool Draw(nSkinShapeNode* node, nRenderContext* ctx)
     {
         if (!node->AreResourcesValid())
         {
             node->LoadResources();
         }
-        node->ApplyGeometry(this->sceneServer);
-        return node->RenderGeometry(this->sceneServer, ctx);
+        bool drawn = false;
+        this->InScene([&] {
+            this->gfx->SetShader(this->shader);
+            this->shader->Begin(true);
+            this->shader->BeginPass(0);
+            node->ApplyGeometry(this->sceneServer);
+            drawn = node->RenderGeometry(this->sceneServer, ctx);
+            this->shader->EndPass();
+            this->shader->End();
+        });
+        return drawn;
     }
 
-    nSceneTestShader* shader = nullptr;
+    nTestShader* shader = nullptr;
     nTransformNode* root = nullptr;
 };
 }
@@ -95,22 +127,23 @@ TEST_F(SkinShapeNodeTest, EachFragmentDrawsItsGroupWithTheSkinMatricesOfItsPalet
     skin->SetJointIndices(1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     skin->EndFragments();
     nRenderContext* ctx = this->NewContext(this->root, 1.0f);
-    RenderLog().clear();
+    ClearRenderLog();
     ASSERT_TRUE(this->Draw(skin, ctx));
 
     EXPECT_EQ(skin->GetMeshObject(), this->gfx->GetMesh());
     EXPECT_EQ(skin->GetMeshObject(), this->gfx->GetIndexMesh());
-    EXPECT_EQ((std::vector<std::string>{"skinshader: SetMatrixArray JointPalette 2", "DrawIndexedNS",
-                                        "skinshader: SetMatrixArray JointPalette 1", "DrawIndexedNS"}),
-              RenderLines({"skinshader: SetMatrixArray", "DrawIndexedNS"}));
-    ASSERT_EQ(2u, this->gfx->drawRanges.size());
-    const nSceneTestGfxServer::DrawRange& first = this->gfx->drawRanges[0];
+    EXPECT_EQ((std::vector<std::string>{"shaders:skin.fx: JointPalette 2 matrices", "DrawIndexedNS 3 v 4 8 i 6 12",
+                                        "shaders:skin.fx: JointPalette 1 matrices", "DrawIndexedNS 3 v 0 4 i 0 6"}),
+              RenderLines({"shaders:skin.fx: JointPalette", "DrawIndexedNS"}));
+    const std::vector<DrawRange> ranges = this->DrawRanges();
+    ASSERT_EQ(2u, ranges.size());
+    const DrawRange& first = ranges[0];
     EXPECT_EQ(4, first.firstVertex);
     EXPECT_EQ(8, first.numVertices);
     EXPECT_EQ(6, first.firstIndex);
     EXPECT_EQ(12, first.numIndices);
-    EXPECT_EQ(0, this->gfx->drawRanges[1].firstVertex);
-    EXPECT_EQ(6, this->gfx->drawRanges[1].numIndices);
+    EXPECT_EQ(0, ranges[1].firstVertex);
+    EXPECT_EQ(6, ranges[1].numIndices);
 
     // the tip stands at (2, 0, 0) after a second, one unit past its pose
     const nCharSkeleton* skeleton = skin->GetCharSkeleton();
@@ -154,7 +187,7 @@ TEST_F(SkinShapeNodeTest, APaletteOf72JointsIsSetWithOneCall)
     {
         EXPECT_EQ(skin->GetCharSkeleton()->GetJointAt(71 - i).GetSkinMatrix(), palette[size_t(i)]) << i;
     }
-    EXPECT_EQ(1u, this->gfx->drawRanges.size());
+    EXPECT_EQ(1u, this->DrawRanges().size());
 }
 
 TEST_F(SkinShapeNodeTest, AShaderWithoutAPaletteAndAnEmptyPaletteStillDraw)
@@ -168,14 +201,14 @@ TEST_F(SkinShapeNodeTest, AShaderWithoutAPaletteAndAnEmptyPaletteStillDraw)
 
     ASSERT_TRUE(this->Draw(skin, ctx));
     EXPECT_EQ(1u, this->shader->matrixArrays.size()) << "the empty palette of fragment 1 sets nothing";
-    EXPECT_EQ(2u, this->gfx->drawRanges.size());
+    EXPECT_EQ(2u, this->DrawRanges().size());
 
-    this->shader->used[nShaderState::JointPalette] = false;
+    this->DefineEffect("skin", "");
     this->shader->matrixArrays.clear();
-    this->gfx->drawRanges.clear();
+    this->ClearRenderLog();
     ASSERT_TRUE(this->Draw(skin, ctx));
     EXPECT_TRUE(this->shader->matrixArrays.empty());
-    EXPECT_EQ(2u, this->gfx->drawRanges.size()) << "every fragment";
+    EXPECT_EQ(2u, this->DrawRanges().size()) << "every fragment";
 }
 
 TEST_F(SkinShapeNodeTest, DebugBonesRunFromEachParentInColoursFromRedToBlue)
@@ -187,10 +220,13 @@ TEST_F(SkinShapeNodeTest, DebugBonesRunFromEachParentInColoursFromRedToBlue)
     skin->LoadResources();
     matrix44 model;
     model.Translate(vector3(5, 0, 0));
-    skin->RenderDebug(this->sceneServer, ctx, model);
+    this->Device()->SetKeepVertices(true);
+    this->InScene([&] { skin->RenderDebug(this->sceneServer, ctx, model); });
 
-    const auto& calls = this->gfx->shapeCalls;
+    const auto& calls = this->gfx->shapePrimitives;
+    const auto& drawn = this->Device()->Drawn();
     ASSERT_LE(3u, calls.size());
+    ASSERT_EQ(calls.size(), drawn.size()) << "the device drew each";
     const vector4 colors[3] = {vector4(0.5f, 1, 0.5f, 1), vector4(0.25f, 1, 0.75f, 1), vector4(0, 1, 1, 1)};
     for (int j = 1; j <= 3; j++)
     {
@@ -199,7 +235,7 @@ TEST_F(SkinShapeNodeTest, DebugBonesRunFromEachParentInColoursFromRedToBlue)
         EXPECT_EQ(1, call.numPrimitives);
         vector3 end;
         (&end.x)[j % 3] = 1.0f;
-        EXPECT_EQ((std::vector<float>{0, 0, 0, end.x, end.y, end.z}), call.vertices) << "bone " << j;
+        EXPECT_EQ((std::vector<float>{0, 0, 0, end.x, end.y, end.z}), drawn[size_t(j - 1)].floats) << "bone " << j;
         EXPECT_EQ(colors[j - 1], call.color) << "bone " << j;
         EXPECT_EQ(model, call.model);
     }
@@ -258,6 +294,7 @@ TEST_F(SkinShapeNodeTest, SavedPalettesComeInRowsOfEightPaddedWithZeros)
 TEST_F(SkinShapeNodeTest, DefinitionsItCannotDrawAreReportedOnceAndDrawNothing)
 {
     this->NewStar(2);
+    this->WriteMesh("plain.ovx2", TwoGroups());
     struct Case
     {
         const char* what;
@@ -303,12 +340,12 @@ TEST_F(SkinShapeNodeTest, DefinitionsItCannotDrawAreReportedOnceAndDrawNothing)
             Call(skin, call[0].c_str(), std::vector<std::string>(call.begin() + 1, call.end()));
         }
         nRenderContext* ctx = this->NewContext(this->root);
-        this->gfx->drawRanges.clear();
+        this->ClearRenderLog();
         EXPECT_FALSE(this->Draw(skin, ctx)) << c.what;
         NextFrame(ctx, 1.0f);
         EXPECT_FALSE(this->Draw(skin, ctx)) << c.what;
         const std::string log = this->TakeLog();
-        EXPECT_TRUE(this->gfx->drawRanges.empty()) << c.what;
+        EXPECT_TRUE(this->DrawRanges().empty()) << c.what;
         const size_t at = log.find(c.message);
         EXPECT_NE(std::string::npos, at) << c.what << ": " << log;
         EXPECT_EQ(std::string::npos, log.find(c.message, at + 1)) << c.what << ": once";
@@ -317,19 +354,19 @@ TEST_F(SkinShapeNodeTest, DefinitionsItCannotDrawAreReportedOnceAndDrawNothing)
 
 TEST_F(SkinShapeNodeTest, InAFrameTheSceneServerDrawsTheSkinInItsPose)
 {
-    this->Reopen(RenderPathXml(DrawPath));
-    nSceneTestShader* solid = this->Shader("solid");
-    solid->used[nShaderState::JointPalette] = true;
+    this->DefineEffect("solid", "float4 ModelLightPos; float4x4 JointPalette[72];");
+    this->Reopen(RenderPathXml(SolidPass));
+    nTestShader* solid = this->Shader("solid");
     this->NewArmAnimator("/usr/char/anim", this->WriteArmAnimation());
     nSkinShapeNode* skin = this->NewSkin("/usr/char/skin");
     skin->BeginFragments(1);
     skin->BeginJointPalette(0, 2);
     skin->SetJointIndices(0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     nRenderContext* ctx = this->NewContext(this->root, 1.5f);
-    RenderLog().clear();
+    ClearRenderLog();
     this->Frame({ctx});
-    EXPECT_EQ((std::vector<std::string>{"shaders:solid.fx: SetMatrixArray JointPalette 2", "DrawIndexedNS"}),
-              RenderLines({"shaders:solid.fx: SetMatrixArray", "DrawIndexedNS"}));
+    EXPECT_EQ((std::vector<std::string>{"shaders:solid.fx: JointPalette 2 matrices", "DrawIndexedNS 3 v 0 4 i 0 6"}),
+              RenderLines({"shaders:solid.fx: JointPalette", "DrawIndexedNS"}));
     ASSERT_EQ(1u, solid->matrixArrays.size());
     EXPECT_EQ(vector3(1.5f, 0, 0), solid->matrixArrays[0][1].Translation()) << "the tip 1.5 units on";
 }

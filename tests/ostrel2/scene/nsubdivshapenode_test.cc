@@ -18,13 +18,6 @@ using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
 const int Width = nSubdivShapeNode::VertexWidth;
 
 /// a 13-float vertex: the position, normal (0,0,1), uv0 = uv, uv1 = 2 uv,
@@ -35,19 +28,18 @@ std::vector<float> Vertex(const vector3& p, float u, float v)
 }
 
 /// one triangle in group 0, uv (0,0), (1,0), (0,1) at its corners
-void AddTriangleFile(const std::string& name, const vector3& p0, const vector3& p1, const vector3& p2)
+meshfiles::Mesh Triangle(const vector3& p0, const vector3& p1, const vector3& p2)
 {
-    nSceneTestMesh::File file;
-    file.components = nMesh2::Coord | nMesh2::Normal | nMesh2::Uv0 | nMesh2::Uv1 | nMesh2::Tangent;
+    meshfiles::Mesh m;
+    m.components = nMesh2::Coord | nMesh2::Normal | nMesh2::Uv0 | nMesh2::Uv1 | nMesh2::Tangent;
+    m.width = Width;
     for (const std::vector<float>& v : {Vertex(p0, 0.0f, 0.0f), Vertex(p1, 1.0f, 0.0f), Vertex(p2, 0.0f, 1.0f)})
     {
-        file.vertices.insert(file.vertices.end(), v.begin(), v.end());
+        m.vertices.insert(m.vertices.end(), v.begin(), v.end());
     }
-    file.indices = {0, 1, 2};
-    file.groups.resize(1);
-    file.groups[0].SetNumVertices(3);
-    file.groups[0].SetNumIndices(3);
-    nSceneTestMesh::Files()[name] = file;
+    m.indices = {0, 1, 2};
+    m.groups = {0, 3, 0, 1, 0, 0};
+    return m;
 }
 
 class SubdivShapeTest : public SceneTest
@@ -56,24 +48,37 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        Reopen(RenderPathXml(DrawPath));
+        Reopen(RenderPathXml(SolidPass));
         this->node = static_cast<nSubdivShapeNode*>(ks->New("nsubdivshapenode", "/usr/grass"));
         Call(this->node, "setshader", {"solid"});
     }
 
-    /// loads the mesh and draws the node once with the eye at the origin;
-    /// the drawn points
-    std::vector<float> Draw(const char* mesh)
+    /// loads the mesh and draws the node once with the eye at the origin,
+    /// in a pass of "solid"; the drawn points
+    std::vector<float> Draw(const std::string& mesh)
     {
         Call(this->node, "setmesh", {mesh});
         this->node->LoadResources();
         gfx->SetTransform(nGfxServer2::Model, matrix44());
         gfx->SetTransform(nGfxServer2::View, matrix44());
-        gfx->drawnVertices.clear();
-        RenderLog().clear();
+        Device()->SetKeepVertices(true);
+        ClearRenderLog();
         nRenderContext ctx;
-        this->drawn = this->node->RenderGeometry(sceneServer, &ctx);
-        return gfx->drawnVertices;
+        nShader2* solid = Shader("solid");
+        InScene([&] {
+            gfx->SetShader(solid);
+            solid->Begin(true);
+            solid->BeginPass(0);
+            this->drawn = this->node->RenderGeometry(sceneServer, &ctx);
+            solid->EndPass();
+            solid->End();
+        });
+        std::vector<float> points;
+        for (const platform::gfx::NullDevice::DrawnVertices& d : Device()->Drawn())
+        {
+            points.insert(points.end(), d.floats.begin(), d.floats.end());
+        }
+        return points;
     }
 
     nSubdivShapeNode* node = nullptr;
@@ -83,10 +88,11 @@ protected:
 
 TEST_F(SubdivShapeTest, LegsOfTwoAtSegmentSizeOneGiveThreeInterpolatedPoints)
 {
-    AddTriangleFile("meshes:tri.nvx2", vector3(0, 0, 0), vector3(2, 0, 0), vector3(0, 2, 0));
-    const std::vector<float> points = Draw("meshes:tri.nvx2");
+    const std::vector<float> points =
+        Draw(WriteMesh("tri.ovx2", Triangle(vector3(0, 0, 0), vector3(2, 0, 0), vector3(0, 2, 0))));
     EXPECT_TRUE(drawn);
-    EXPECT_EQ((std::vector<std::string>{"DrawNS 0 0 3"}), RenderLines({"DrawNS"})) << "one point list";
+    EXPECT_EQ((std::vector<std::string>{"DrawPrimitive(PointList, 0, 3)"}), RenderLines({"DrawPrimitive("}))
+        << "one point list";
     // row 0 along the second edge, then row 1; every value interpolated
     std::vector<float> expected;
     for (const std::vector<float>& v : {Vertex(vector3(0, 0, 0), 0.0f, 0.0f), Vertex(vector3(0, 1, 0), 0.0f, 0.5f),
@@ -117,25 +123,24 @@ TEST_F(SubdivShapeTest, OnlyTrianglesWithACornerWithinTheDistanceAndTwoEdgesGive
     int n = 0;
     for (const Case& c : cases)
     {
-        const std::string mesh = "meshes:case" + std::to_string(n++) + ".nvx2";
-        AddTriangleFile(mesh, c.p0, c.p1, c.p2);
+        const std::string mesh = WriteMesh("case" + std::to_string(n++) + ".ovx2", Triangle(c.p0, c.p1, c.p2));
         Call(node, "setmaxdistance", {c.maxDistance});
-        EXPECT_EQ(c.points * Width, Draw(mesh.c_str()).size()) << c.what;
+        EXPECT_EQ(c.points * Width, Draw(mesh).size()) << c.what;
         EXPECT_TRUE(drawn) << c.what;
     }
 }
 
 TEST_F(SubdivShapeTest, AFullPointBufferIsDrawnAndRefilledWithoutLosingAPoint)
 {
-    AddTriangleFile("meshes:field.nvx2", vector3(0, 0, 0), vector3(200, 0, 0), vector3(0, 200, 0));
     Call(node, "setmaxdistance", {"1"});
-    const std::vector<float> points = Draw("meshes:field.nvx2");
+    const std::vector<float> points =
+        Draw(WriteMesh("field.ovx2", Triangle(vector3(0, 0, 0), vector3(200, 0, 0), vector3(0, 200, 0))));
     // 200 + 199 + ... + 1 points; the buffer is drawn three short of full
     const int all = 200 * 201 / 2;
     const int full = nDynamicMesh::NumVertices - 3;
-    EXPECT_EQ((std::vector<std::string>{"DrawNS 0 0 " + std::to_string(full),
-                                        "DrawNS 0 0 " + std::to_string(all - full)}),
-              RenderLines({"DrawNS"}));
+    EXPECT_EQ((std::vector<std::string>{"DrawPrimitive(PointList, 0, " + std::to_string(full) + ")",
+                                        "DrawPrimitive(PointList, 0, " + std::to_string(all - full) + ")"}),
+              RenderLines({"DrawPrimitive("}));
     ASSERT_EQ(size_t(all * Width), points.size());
     std::set<std::pair<int, int>> grid;
     for (int i = 0; i < all; i++)
@@ -150,11 +155,13 @@ TEST_F(SubdivShapeTest, AFullPointBufferIsDrawnAndRefilledWithoutLosingAPoint)
 
 TEST_F(SubdivShapeTest, MeshesItCannotSampleAndOldDevicesDrawNothing)
 {
-    AddTriangleFile("meshes:tri.nvx2", vector3(0, 0, 0), vector3(2, 0, 0), vector3(0, 2, 0));
-    nSceneTestMesh::File wide = nSceneTestMesh::Files()["meshes:tri.nvx2"];
+    WriteMesh("tri.ovx2", Triangle(vector3(0, 0, 0), vector3(2, 0, 0), vector3(0, 2, 0)));
+    meshfiles::Mesh wide = Triangle(vector3(0, 0, 0), vector3(2, 0, 0), vector3(0, 2, 0));
     wide.components |= nMesh2::Color;
-    wide.vertices.resize(3 * 17, 0.0f);
-    nSceneTestMesh::Files()["meshes:wide.nvx2"] = wide;
+    wide.width = 17;
+    wide.vertices.assign(3 * 17, 0.0f);
+    WriteMesh("wide.ovx2", wide);
+    WriteMesh("broken.ovx2", Broken());
 
     struct Case
     {
@@ -164,17 +171,19 @@ TEST_F(SubdivShapeTest, MeshesItCannotSampleAndOldDevicesDrawNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"a Direct3D 8 device", "meshes:tri.nvx2", nGfxServer2::DX8SB, ""},
-        {"a mesh that does not load", "meshes:missing.nvx2", nGfxServer2::DX9,
-         "nMeshNode: Error loading mesh 'meshes:missing.nvx2'\n"},
-        {"vertices of 17 floats", "meshes:wide.nvx2", nGfxServer2::DX9,
-         "nSubdivShapeNode: mesh 'meshes:wide.nvx2' of '/usr/grass' has 17 floats per vertex (components 207), not "
+        {"a Direct3D 8 device", "meshes:tri.ovx2", nGfxServer2::DX8SB, ""},
+        {"a mesh that does not load", "meshes:broken.ovx2", nGfxServer2::DX9,
+         "nOvx2Loader: 'meshes:broken.ovx2' has the index 99 past its 12 vertices\n"
+         "nMesh2: could not read file 'meshes:broken.ovx2'!\n"
+         "nMeshNode: Error loading mesh 'meshes:broken.ovx2'\n"},
+        {"vertices of 17 floats", "meshes:wide.ovx2", nGfxServer2::DX9,
+         "nSubdivShapeNode: mesh 'meshes:wide.ovx2' of '/usr/grass' has 17 floats per vertex (components 207), not "
          "the 13 of position, normal, uv0, uv1 and tangent (143); the node draws nothing\n"},
     };
     for (const Case& c : cases)
     {
         node->UnloadResources();
-        gfx->featureSet = c.featureSet;
+        gfx->SetFeatureSetOverride(c.featureSet);
         testenv::CaptureLog log;
         ks->SetLogHandler(&log);
         EXPECT_TRUE(Draw(c.mesh).empty()) << c.what;
@@ -186,15 +195,14 @@ TEST_F(SubdivShapeTest, MeshesItCannotSampleAndOldDevicesDrawNothing)
 
 TEST_F(SubdivShapeTest, TheShaderGetsTheDistanceRangeAndTheCommandsKeepTheirValuesPositive)
 {
-    nSceneTestShader* solid = Shader("solid");
-    solid->used[nShaderState::MinDist] = true;
-    solid->used[nShaderState::MaxDist] = true;
+    DefineEffect("solid", "float4 ModelLightPos; float MinDist; float MaxDist;");
+    nTestShader* solid = Shader("solid");
     Call(node, "setmaxdistance", {"20"});
     Call(node, "setsegmentsize", {"0.25"});
     ASSERT_TRUE(node->LoadResources());
     EXPECT_TRUE(node->ApplyShader(sceneServer));
-    EXPECT_FLOAT_EQ(14.0f, solid->lastFloat[nShaderState::MinDist]);
-    EXPECT_FLOAT_EQ(20.0f, solid->lastFloat[nShaderState::MaxDist]);
+    EXPECT_FLOAT_EQ(14.0f, EffectFloat(solid, nShaderState::MinDist));
+    EXPECT_FLOAT_EQ(20.0f, EffectFloat(solid, nShaderState::MaxDist));
 
     for (const char* command : {"setsegmentsize", "setmaxdistance"})
     {

@@ -17,26 +17,19 @@ using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
 class SwingShapeTest : public SceneTest
 {
 protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        Reopen(RenderPathXml(DrawPath));
+        DefineEffect("solid", "float4 ModelLightPos; float4x4 Swing; float4 Wind;");
+        WriteMesh("plant.o3d2", TwoGroups());
+        Reopen(RenderPathXml(SolidPass));
         this->node = static_cast<nSwingShapeNode*>(ks->New("nswingshapenode", "/usr/plant"));
         Call(this->node, "setshader", {"solid"});
         Call(this->node, "setmesh", {"meshes:plant.o3d2"});
         this->solid = Shader("solid");
-        this->solid->used[nShaderState::Swing] = true;
-        this->solid->used[nShaderState::Wind] = true;
     }
 
     /// a context with the instance's time and wind
@@ -59,11 +52,11 @@ protected:
         gfx->SetTransform(nGfxServer2::Model, model);
         EXPECT_TRUE(this->node->ApplyShader(sceneServer));
         EXPECT_TRUE(this->node->RenderShader(sceneServer, &ctx));
-        return this->solid->lastMatrix[nShaderState::Swing];
+        return EffectMatrix(this->solid, nShaderState::Swing);
     }
 
     nSwingShapeNode* node = nullptr;
-    nSceneTestShader* solid = nullptr;
+    nTestShader* solid = nullptr;
 };
 
 /// the angle of a rotation about -x, read from how far up (+y) turns
@@ -110,8 +103,7 @@ TEST_F(SwingShapeTest, AnglesAreDegreesOnTheScriptSideAndTheDefaultsAreSaved)
 
 TEST_F(SwingShapeTest, TheShaderGetsTheBoxOnceAndTheSwingPerInstance)
 {
-    solid->used[nShaderState::BoxMinPos] = true;
-    solid->used[nShaderState::BoxCenter] = true;
+    DefineEffect("solid", "float4 ModelLightPos; float4x4 Swing; float4 Wind; float4 BoxMinPos; float4 BoxCenter;");
     Call(node, "setgroupindex", {"1"});
     nRenderContext ctx;
     ctx.SetRootNode(node);
@@ -119,15 +111,15 @@ TEST_F(SwingShapeTest, TheShaderGetsTheBoxOnceAndTheSwingPerInstance)
     Frame({&ctx});
 
     // the test mesh's group 1 box: (0,0,0)-(2,4,6)
-    EXPECT_EQ(vector4(0.0f, 0.0f, 0.0f, 1.0f), solid->lastVector[nShaderState::BoxMinPos]);
-    EXPECT_EQ(vector4(1.0f, 2.0f, 3.0f, 1.0f), solid->lastVector[nShaderState::BoxCenter]);
-    EXPECT_EQ(vector4(), solid->lastVector[nShaderState::BoxMaxPos]) << "unused, not set";
-    EXPECT_EQ(vector4(0.0f, 0.0f, 1.0f, 0.5f), solid->lastVector[nShaderState::Wind]);
+    EXPECT_EQ(vector4(0.0f, 0.0f, 0.0f, 1.0f), EffectVector(solid, nShaderState::BoxMinPos));
+    EXPECT_EQ(vector4(1.0f, 2.0f, 3.0f, 1.0f), EffectVector(solid, nShaderState::BoxCenter));
+    EXPECT_TRUE(RenderLines({"shaders:solid.fx: BoxMaxPos"}).empty()) << "unused, not set";
+    EXPECT_EQ(vector4(0.0f, 0.0f, 1.0f, 0.5f), EffectVector(solid, nShaderState::Wind));
 
     // at time 0 and the origin the angle is 0.3 of the largest: a wind
     // along +z tilts about -x
     const float angle = 0.3f * node->GetSwingAngle();
-    const matrix44& swing = solid->lastMatrix[nShaderState::Swing];
+    const matrix44 swing = EffectMatrix(solid, nShaderState::Swing);
     EXPECT_TRUE(swing.TransformDirection(vector3(1.0f, 0.0f, 0.0f)).IsEqual(vector3(1.0f, 0.0f, 0.0f), 1e-6f))
         << "the axis stays";
     EXPECT_TRUE(swing.TransformDirection(vector3(0.0f, 1.0f, 0.0f))

@@ -17,13 +17,6 @@ using cmdcall::Call;
 
 namespace
 {
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-
 /// the tool attributes of a label, by name; a test drops or changes some
 struct Label
 {
@@ -37,7 +30,8 @@ struct Label
     bool italic = false;
     bool underline = true;
     bool antiAliased = false;
-    std::string filePath = "fonts:arial.ttf";
+    /// no file: the face comes from the system's fonts
+    std::string filePath;
     /// a name not to set
     std::string missing;
 };
@@ -48,7 +42,8 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        Reopen(RenderPathXml(DrawPath));
+        WriteMesh("plate.o3d2", TwoGroups());
+        Reopen(RenderPathXml(SolidPass));
     }
 
     nTextShapeNode* NewLabel(const char* path, const Label& label = Label())
@@ -102,9 +97,12 @@ TEST_F(TextShapeTest, TheLabelBoxMapsToItsScreenRectangleThroughTransformParents
         EXPECT_TRUE(node->LoadResources()) << "no mesh named; the font loads";
         ASSERT_NE(nullptr, node->GetFont());
         nRenderContext ctx;
-        node->ApplyGeometry(sceneServer);
-        node->RenderGeometry(sceneServer, &ctx);
-        const rectangle& r = gfx->lastTextRect;
+        InScene([&] {
+            node->ApplyGeometry(sceneServer);
+            node->RenderGeometry(sceneServer, &ctx);
+        });
+        ASSERT_FALSE(gfx->texts.empty()) << c.path;
+        const rectangle& r = gfx->texts.back().rect;
         EXPECT_NEAR(c.expected.Left(), r.Left(), 0.0001f) << c.path;
         EXPECT_NEAR(c.expected.Top(), r.Top(), 0.0001f) << c.path;
         EXPECT_NEAR(c.expected.Right(), r.Right(), 0.0001f) << c.path;
@@ -174,12 +172,14 @@ TEST_F(TextShapeTest, AFrameSetsTheFontPrintsAtOnceInFullColourAndDrawsTheMesh)
     nRenderContext ctx;
     ctx.SetRootNode(node);
     Frame({&ctx});
-    const std::vector<std::string> lines = RenderLines({"SetFont", "Text", "DrawIndexedNS"});
-    ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ("SetFont Arial_12_3_010", lines[0]);
-    EXPECT_EQ(0u, lines[1].find("Text Hello 10 ")) << lines[1];
-    EXPECT_NE(std::string::npos, lines[1].find(" 0.25 0.5 0.75 1 now")) << "alpha 1, drawn at once: " << lines[1];
-    EXPECT_EQ("DrawIndexedNS", lines[2]);
+    // the text: "Text <text>|<colour>|<rectangle>|<flags>|<font set>"
+    const std::vector<std::string> lines = RenderLines({"Text ", "DrawIndexedNS"});
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("Text Hello|0.25 0.5 0.75 1|")) << "alpha 1: " << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("|10|Arial_12_3_010")) << "the label's font: " << lines[0];
+    ASSERT_EQ(1u, gfx->texts.size());
+    EXPECT_TRUE(gfx->texts[0].immediate) << "drawn at once";
+    EXPECT_EQ(0u, lines[1].find("DrawIndexedNS ")) << lines[1];
 }
 
 TEST_F(TextShapeTest, LabelsItCannotPrintAreReportedAndDrawTheMeshOnly)
@@ -201,8 +201,8 @@ TEST_F(TextShapeTest, LabelsItCannotPrintAreReportedAndDrawTheMeshOnly)
         {"an empty weight", [](Label& l) { l.weight = ""; },
          "nTextShapeNode: '/usr/label' names the font weight '', which is none of Thin, Light, Normal, Bold, "
          "ExtraBold; the text is not drawn\n"},
-        {"a font that does not load", [](Label& l) { l.typeFace = "missing"; },
-         "nMeshNode: Error loading font 'missing_12_3_010'\n"},
+        {"a font that does not load", [](Label& l) { l.height = 100000; },
+         "nD3D9Font: 'Arial': font height out of range\nnMeshNode: Error loading font 'Arial_100000_3_010'\n"},
     };
     for (const Case& c : cases)
     {
@@ -214,7 +214,7 @@ TEST_F(TextShapeTest, LabelsItCannotPrintAreReportedAndDrawTheMeshOnly)
         ctx.SetRootNode(node);
         testenv::CaptureLog log;
         ks->SetLogHandler(&log);
-        RenderLog().clear();
+        ClearRenderLog();
         EXPECT_FALSE(node->LoadResources()) << c.what;
         Frame({&ctx});
         Frame({&ctx});
@@ -222,9 +222,9 @@ TEST_F(TextShapeTest, LabelsItCannotPrintAreReportedAndDrawTheMeshOnly)
 
         EXPECT_EQ(c.message, log.text) << c.what << ": once";
         EXPECT_EQ(nullptr, node->GetFont()) << c.what;
-        EXPECT_TRUE(RenderLines({"Text", "SetFont"}).empty()) << c.what;
+        EXPECT_TRUE(RenderLines({"Text"}).empty()) << c.what;
         EXPECT_EQ(2u, RenderLines({"DrawIndexedNS"}).size()) << c.what << ": the mesh in both frames";
-        EXPECT_EQ(nullptr, nResourceServer::Instance()->FindResource("missing_12_3_010", nResource::Font))
+        EXPECT_EQ(nullptr, nResourceServer::Instance()->FindResource("Arial_100000_3_010", nResource::Font))
             << c.what << ": a font that failed is released";
         node->Release();
     }

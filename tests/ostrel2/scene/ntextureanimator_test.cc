@@ -15,6 +15,10 @@ protected:
     void SetUp() override
     {
         AnimatorTest::SetUp();
+        for (const char* name : {"fire0.dds", "fire1.dds", "fire2.dds", "a.dds", "b.dds"})
+        {
+            WriteTexture(name);
+        }
         this->node = static_cast<nAbstractShaderNode*>(ks->New("nabstractshadernode", "/usr/mat"));
         this->anim = static_cast<nTextureAnimator*>(ks->New("ntextureanimator", "/usr/mat/flip"));
         Call(this->anim, "setchannel", {"frame"});

@@ -3,21 +3,11 @@
 //------------------------------------------------------------------------------
 #include "particletest.h"
 
+#include "gfx2/nd3d9mesh.h"
 #include "resource/nresourceserver.h"
 #include "variable/nvariableserver.h"
 
 #include <cstring>
-
-namespace
-{
-/// a pass drawing the "solid" bucket without lights
-const char* const DrawPath = R"(
-    <Pass name="draw" clearColor="0 0 0 1">
-      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
-        <Sequence shader="solid"/>
-      </Phase>
-    </Pass>)";
-}
 
 const char* const ParticleNodeTest::MeshFile = "meshes:pointup.ovx2";
 
@@ -26,21 +16,22 @@ void ParticleNodeTest::SetUp()
     SceneTest::SetUp();
     this->particleServer = this->world.Get<nParticleServer>(nServerTable::Particle);
     this->particleServer2 = this->world.Get<nParticleServer2>(nServerTable::Particle2);
-    Reopen(RenderPathXml(DrawPath));
+    Reopen(RenderPathXml(SolidPass));
 
-    // the resource a shape node of that file and the static usage looks for
-    nSceneTestMesh* mesh = static_cast<nSceneTestMesh*>(gfx->NewMesh(nString(MeshFile) + "_1"));
-    mesh->SetVertexComponents(nMesh2::Coord | nMesh2::Normal);
-    mesh->SetNumVertices(1);
-    mesh->SetNumIndices(1);
-    mesh->SetNumGroups(1);
-    mesh->GetGroup(0).SetNumVertices(1);
-    mesh->GetGroup(0).SetNumIndices(1);
-    mesh->GetGroup(0).SetBoundingBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 0.0f, 0.0f)));
+    // one vertex at the origin whose normal points up, and the resource a
+    // shape node of that file and the static usage looks for
+    meshfiles::Mesh pointUp;
+    pointUp.components = nMesh2::Coord | nMesh2::Normal;
+    pointUp.width = 6;
+    pointUp.vertices = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    pointUp.indices = {0, 0, 0};
+    pointUp.groups = {0, 1, 0, 1, 0, 0};
+    WriteMesh("pointup.ovx2", pointUp);
+    nMesh2* mesh = gfx->NewMesh(nString(MeshFile) + "_1");
+    mesh->SetFilename(MeshFile);
     ASSERT_TRUE(mesh->Load());
-    mesh->vertices = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
-    mesh->indices = {0};
     this->emitterMesh = mesh;
+    Device()->SetKeepVertices(true);
 }
 
 void ParticleNodeTest::TearDown()
@@ -71,6 +62,24 @@ nRenderContext* ParticleNodeTest::NewContext(nSceneNode* node, float time)
     return ctx;
 }
 
+nRenderContext* ParticleNodeTest::NewContextWithout(nSceneNode* node, const char* missing)
+{
+    nVariableServer* vs = nVariableServer::Instance();
+    this->contexts.push_back(std::unique_ptr<nRenderContext>(new nRenderContext));
+    nRenderContext* ctx = this->contexts.back().get();
+    ctx->SetRootNode(node);
+    if (0 == strcmp(missing, "wind"))
+    {
+        ctx->AddVariable(nVariable(vs->GetVariableHandle("time"), 1.0f));
+    }
+    else
+    {
+        ctx->AddVariable(nVariable(vs->GetVariableHandle("wind"), nFloat4{0.0f, 0.0f, 0.0f, 0.0f}));
+    }
+    node->RenderContextCreated(ctx);
+    return ctx;
+}
+
 void ParticleNodeTest::SetTime(nRenderContext* ctx, float time)
 {
     ctx->GetVariable(nVariableServer::Instance()->GetVariableHandle("time"))->SetFloat(time);
@@ -78,12 +87,21 @@ void ParticleNodeTest::SetTime(nRenderContext* ctx, float time)
 
 std::vector<float> ParticleNodeTest::DrawnVertices(const char* baseName)
 {
+    const platform::gfx::VertexBuffer* buffer = nullptr;
     nRoot* pool = nResourceServer::Instance()->GetResourcePool(nResource::Mesh);
     for (nRoot* r = pool->GetHead(); r; r = r->GetSucc())
     {
         if (0 == strncmp(r->GetName(), baseName, strlen(baseName)))
         {
-            return static_cast<nSceneTestMesh*>(r)->vertices;
+            buffer = static_cast<nD3D9Mesh*>(r)->GetVertexBuffer();
+        }
+    }
+    const std::vector<platform::gfx::NullDevice::DrawnVertices>& drawn = Device()->Drawn();
+    for (auto it = drawn.rbegin(); buffer && it != drawn.rend(); ++it)
+    {
+        if (it->buffer == buffer)
+        {
+            return it->floats;
         }
     }
     return {};

@@ -2,8 +2,8 @@
 #define TESTS_OSTREL2_SCENE_PARTICLETEST_H
 //------------------------------------------------------------------------------
 //  The scene fixture with both particle servers and a render path that
-//  draws the "solid" bucket; an emitter mesh in memory, and render
-//  contexts carrying "time" and "wind".
+//  draws the "solid" bucket; an emitter mesh file, render contexts
+//  carrying "time" and "wind"; the null device keeps what it draws.
 //------------------------------------------------------------------------------
 #include "scenetest.h"
 
@@ -34,9 +34,12 @@ protected:
     }
     /// a render context of the node with "time" and "wind", announced to it
     nRenderContext* NewContext(nSceneNode* node, float time = 0.0f);
+    /// a context of the node with "time" 1 and no wind, or with wind and
+    /// no "time" (missing: the one it lacks), announced to the node
+    nRenderContext* NewContextWithout(nSceneNode* node, const char* missing);
     void SetTime(nRenderContext* ctx, float time);
-    /// the vertices the last draw of a particle mesh left in it (the base
-    /// name "particle_" or "particle2_")
+    /// the vertices the last draw of a particle mesh read (the base name
+    /// "particle_" or "particle2_")
     std::vector<float> DrawnVertices(const char* baseName);
 
     /// one vertex at the origin whose normal points up

@@ -3,25 +3,19 @@
 //------------------------------------------------------------------------------
 #include "scenetest.h"
 
-#include "gfx2/nmesharray.h"
+#include "file/nfileserver2.h"
+#include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
 #include "shadow2/nshadowserver2.h"
 
-#include <cstdio>
-#include <cstring>
 
 N_IMPLEMENT_CLASS(nTestAnimator, "nanimator")
 N_IMPLEMENT_CLASS(nTestSceneNode, "nscenenode")
 N_IMPLEMENT_CLASS(nTestShapeNode, "nmaterialnode")
-N_IMPLEMENT_CLASS(nTestShadowCaster, "nshadowcaster2")
+N_IMPLEMENT_CLASS(nTestShadowCaster, "nstaticshadowcaster2")
 N_IMPLEMENT_CLASS(nTestShadowNode, "ntransformnode")
-N_IMPLEMENT_CLASS(nSceneTestShader, "nshader2")
-N_IMPLEMENT_CLASS(nSceneTestTexture, "ntexture2")
-N_IMPLEMENT_CLASS(nSceneTestMesh, "nmesh2")
-N_IMPLEMENT_CLASS(nSceneTestFont, "nfont2")
-N_IMPLEMENT_CLASS(nSceneTestGfxServer, "ngfxserver2")
 
 namespace
 {
@@ -32,74 +26,76 @@ void SceneTestPackage(nKernelServer* ks)
     N_ADD_MODULE(ks, "ntestshapenode", nTestShapeNode);
     N_ADD_MODULE(ks, "ntestshadowcaster", nTestShadowCaster);
     N_ADD_MODULE(ks, "ntestshadownode", nTestShadowNode);
-    N_ADD_MODULE(ks, "nscenetestshader", nSceneTestShader);
-    N_ADD_MODULE(ks, "nscenetesttexture", nSceneTestTexture);
-    N_ADD_MODULE(ks, "nscenetestmesh", nSceneTestMesh);
-    N_ADD_MODULE(ks, "nscenetestfont", nSceneTestFont);
-    N_ADD_MODULE(ks, "nscenetestgfxserver", nSceneTestGfxServer);
-}
-
-std::string Number(float f)
-{
-    char buf[32];
-    snprintf(buf, sizeof(buf), "%g", double(f));
-    return buf;
-}
-
-std::string Vector(const vector4& v)
-{
-    return "(" + Number(v.x) + " " + Number(v.y) + " " + Number(v.z) + " " + Number(v.w) + ")";
 }
 
 void Note(const std::string& text)
 {
-    RenderLog().push_back(text);
+    nTestGfxServer::Note(text);
+}
+
+/// the gfx double's notes join the device's record, in call order
+void EchoToDevice(const std::string& line)
+{
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    nD3D9Server* d3d9 = dynamic_cast<nD3D9Server*>(gfx);
+    platform::gfx::NullDevice* device =
+        dynamic_cast<platform::gfx::NullDevice*>(d3d9 ? d3d9->GetD3DDevice() : nullptr);
+    if (device)
+    {
+        device->Record(line);
+    }
 }
 
 const char* const MinimalPath = R"(<Pass name="clear" clearColor="0.25 0.5 0.75 1" clearDepth="1"/>)";
+
+/// the render states of a phase, no program of its own
+const char* const PhaseEffect = "technique tPhase\n"
+                                "{\n"
+                                "    pass p0\n"
+                                "    {\n"
+                                "        ZEnable = True;\n"
+                                "        ZFunc = LessEqual;\n"
+                                "    }\n"
+                                "}\n";
+
+std::string EffectText(const std::string& declarations, int passes)
+{
+    std::string text = declarations + "\ntechnique t\n{\n";
+    for (int i = 0; i < passes; i++)
+    {
+        text += "    pass p" + std::to_string(i) +
+                "\n    {\n"
+                "        vertex { in vec4 POSITION; void main() { gl_Position = POSITION; } }\n"
+                "        fragment { void main() { gfx_Color0 = vec4(1.0); } }\n"
+                "    }\n";
+    }
+    return text + "}\n";
 }
+}
+
+const char* const ShadowDeclarations = "shared float4x4 ModelViewProjection; shared int LightType; "
+                                       "shared float LightRange; int StencilFrontZFailOp; int StencilFrontPassOp; "
+                                       "int StencilBackZFailOp; int StencilBackPassOp; float4 ModelLightPos;";
+
+const char* const SolidPass = R"(
+    <Pass name="draw" clearColor="0 0 0 1">
+      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
+        <Sequence shader="solid"/>
+      </Phase>
+    </Pass>)";
+
+const char* const SolidAndAlphaPass = R"(
+    <Pass name="draw" clearColor="0 0 0 1">
+      <Phase name="opaque" shader="phase" sort="FrontToBack" lightMode="Off">
+        <Sequence shader="solid"/>
+        <Sequence shader="alpha"/>
+      </Phase>
+    </Pass>)";
 
 std::vector<std::string>& SceneLog()
 {
     static std::vector<std::string> log;
     return log;
-}
-
-std::vector<std::string>& RenderLog()
-{
-    static std::vector<std::string> log;
-    return log;
-}
-
-std::vector<std::string> RenderLines(const std::vector<std::string>& prefixes)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : RenderLog())
-    {
-        for (const std::string& prefix : prefixes)
-        {
-            if (0 == line.compare(0, prefix.size(), prefix))
-            {
-                lines.push_back(line);
-                break;
-            }
-        }
-    }
-    return lines;
-}
-
-std::string RenderPathXml(const std::string& passes, const std::string& moreSections)
-{
-    return "<?xml version=\"1.0\"?>\n"
-           "<RenderPath name=\"test\" shaderPath=\"home:data/shaders/test\">\n"
-           "  <RenderTarget name=\"shadowRT\" format=\"A8R8G8B8\" width=\"64\" height=\"64\"/>\n"
-           "  <Shaders>\n"
-           "    <Shader name=\"solid\" file=\"shaders:solid.fx\"/>\n"
-           "    <Shader name=\"alpha\" file=\"shaders:alpha.fx\"/>\n"
-           "    <Shader name=\"phase\" file=\"shaders:phase.fx\"/>\n"
-           "  </Shaders>\n"
-           "  <Section name=\"default\">\n" +
-           passes + "\n  </Section>\n" + moreSections + "</RenderPath>\n";
 }
 
 //------------------------------------------------------------------------------
@@ -165,34 +161,17 @@ void nTestShapeNode::RenderDebug(nSceneServer* /*sceneServer*/, nRenderContext* 
 }
 
 //------------------------------------------------------------------------------
-nTestShadowCaster::~nTestShadowCaster()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nTestShadowCaster::LoadResource()
-{
-    this->SetState(Valid);
-    return true;
-}
-
-void nTestShadowCaster::UnloadResource()
-{
-    this->SetState(Unloaded);
-}
-
-void nTestShadowCaster::SetupShadowVolume(const nLight& /*light*/, const matrix44& lightMatrix)
+void nTestShadowCaster::SetupShadowVolume(const nLight& light, const matrix44& lightMatrix)
 {
     this->lastLightMatrix = lightMatrix;
     Note(std::string("volume ") + this->GetName() + " setup");
+    nStaticShadowCaster2::SetupShadowVolume(light, lightMatrix);
 }
 
 void nTestShadowCaster::RenderShadowVolume()
 {
     Note(std::string("volume ") + this->GetName() + " draw");
+    nStaticShadowCaster2::RenderShadowVolume();
 }
 
 nTestShadowNode::~nTestShadowNode()
@@ -215,533 +194,66 @@ bool nTestShadowNode::RenderShadow(nSceneServer* /*sceneServer*/, nRenderContext
 }
 
 //------------------------------------------------------------------------------
-nSceneTestShader::~nSceneTestShader()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nSceneTestShader::LoadResource()
-{
-    this->SetState(Valid);
-    return true;
-}
-
-void nSceneTestShader::UnloadResource()
-{
-    this->SetState(Unloaded);
-}
-
-void nSceneTestShader::Note(const std::string& text)
-{
-    RenderLog().push_back(std::string(this->GetFilename().Get()) + ": " + text);
-}
-
-nSceneTestShader::nSceneTestShader()
-{
-    this->used[nShaderState::ModelLightPos] = true;
-}
-
-bool nSceneTestShader::IsParameterUsed(nShaderState::Param p)
-{
-    return this->used[p];
-}
-
-void nSceneTestShader::SetMatrix(nShaderState::Param p, const matrix44& val)
-{
-    this->lastMatrix[p] = val;
-    this->Note(std::string("SetMatrix ") + nShaderState::ParamToString(p));
-}
-
-void nSceneTestShader::SetMatrixArray(nShaderState::Param p, const matrix44* array, int count)
-{
-    this->matrixArrays.push_back(std::vector<matrix44>(array, array + count));
-    this->Note(std::string("SetMatrixArray ") + nShaderState::ParamToString(p) + " " + std::to_string(count));
-}
-
-void nSceneTestShader::SetParams(const nShaderParams& params)
-{
-    std::string text = "SetParams";
-    for (int i = 0; i < params.GetNumValidParams(); i++)
-    {
-        const nShaderArg& arg = params.GetArgByIndex(i);
-        text += std::string(" ") + nShaderState::ParamToString(params.GetParamByIndex(i)) + "=";
-        switch (arg.GetType())
-        {
-        case nShaderState::Bool:
-            text += arg.GetBool() ? "true" : "false";
-            break;
-        case nShaderState::Int:
-            text += std::to_string(arg.GetInt());
-            break;
-        case nShaderState::Float:
-            text += Number(arg.GetFloat());
-            break;
-        case nShaderState::Float4:
-            text += Vector(arg.GetVector4());
-            break;
-        case nShaderState::Texture:
-            text += arg.GetTexture() ? arg.GetTexture()->GetFilename().Get() : "none";
-            break;
-        default:
-            text += "?";
-            break;
-        }
-    }
-    this->Note(text);
-}
-
-void nSceneTestShader::SetBool(nShaderState::Param p, bool val)
-{
-    this->Note(std::string("SetBool ") + nShaderState::ParamToString(p) + " " + (val ? "true" : "false"));
-}
-
-void nSceneTestShader::SetInt(nShaderState::Param p, int val)
-{
-    this->lastInt[p] = val;
-    this->Note(std::string("SetInt ") + nShaderState::ParamToString(p) + " " + std::to_string(val));
-}
-
-void nSceneTestShader::SetVector4(nShaderState::Param p, const vector4& val)
-{
-    this->lastVector[p] = val;
-    this->Note(std::string("SetVector4 ") + nShaderState::ParamToString(p) + " " + Vector(val));
-}
-
-void nSceneTestShader::SetVector3(nShaderState::Param p, const vector3& val)
-{
-    this->lastVector[p] = vector4(val.x, val.y, val.z, 1.0f);
-}
-
-void nSceneTestShader::SetFloat(nShaderState::Param p, float val)
-{
-    this->lastFloat[p] = val;
-}
-
-void nSceneTestShader::SetFloat4(nShaderState::Param p, const nFloat4& val)
-{
-    this->lastVector[p] = vector4(val.x, val.y, val.z, val.w);
-}
-
-int nSceneTestShader::Begin(bool /*saveState*/)
-{
-    this->Note("Begin");
-    return this->numPasses;
-}
-
-void nSceneTestShader::BeginPass(int pass)
-{
-    this->Note("BeginPass " + std::to_string(pass));
-}
-
-void nSceneTestShader::EndPass()
-{
-    this->Note("EndPass");
-}
-
-void nSceneTestShader::End()
-{
-    this->Note("End");
-}
-
-//------------------------------------------------------------------------------
-nSceneTestTexture::~nSceneTestTexture()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nSceneTestTexture::LoadResource()
-{
-    if (std::string::npos != std::string(this->GetFilename().Get()).find("missing"))
-    {
-        return false;
-    }
-    this->SetState(Valid);
-    return true;
-}
-
-void nSceneTestTexture::UnloadResource()
-{
-    this->SetState(Unloaded);
-}
-
-nSceneTestMesh::~nSceneTestMesh()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nSceneTestMesh::LoadResource()
-{
-    const std::string file = this->GetFilename().Get();
-    if (file.empty())
-    {
-        // made in memory by its owner
-        this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
-        this->indices.assign(size_t(this->numIndices), 0);
-        this->SetState(Empty);
-        return true;
-    }
-    if (std::string::npos != file.find("missing"))
-    {
-        return false;
-    }
-    const auto found = Files().find(file);
-    if (found != Files().end())
-    {
-        const File& contents = found->second;
-        this->SetVertexComponents(contents.components);
-        this->SetNumVertices(int(contents.vertices.size()) / this->vertexWidth);
-        this->SetNumIndices(int(contents.indices.size()));
-        this->vertices = contents.vertices;
-        this->indices = contents.indices;
-        this->SetNumGroups(int(contents.groups.size()));
-        for (size_t i = 0; i < contents.groups.size(); i++)
-        {
-            this->GetGroup(int(i)) = contents.groups[i];
-        }
-        this->SetState(Valid);
-        return true;
-    }
-    const bool skinned = std::string::npos != file.find("skinned");
-    this->SetVertexComponents(skinned ? (Coord | Normal | Weights | JIndices) : (Coord | Normal));
-    this->SetNumVertices(12);
-    this->SetNumIndices(18);
-    this->vertices.assign(size_t(this->numVertices * this->vertexWidth), 0.0f);
-    this->indices.assign(size_t(this->numIndices), 0);
-    this->SetNumGroups(2);
-    this->GetGroup(0).SetNumVertices(4);
-    this->GetGroup(0).SetNumIndices(6);
-    this->GetGroup(0).SetBoundingBox(bbox3(vector3(0.0f, 0.0f, 0.0f), vector3(1.0f, 1.0f, 1.0f)));
-    this->GetGroup(1).SetFirstVertex(4);
-    this->GetGroup(1).SetNumVertices(8);
-    this->GetGroup(1).SetFirstIndex(6);
-    this->GetGroup(1).SetNumIndices(12);
-    this->GetGroup(1).SetBoundingBox(bbox3(vector3(1.0f, 2.0f, 3.0f), vector3(1.0f, 2.0f, 3.0f)));
-    this->SetState(Valid);
-    return true;
-}
-
-void nSceneTestMesh::UnloadResource()
-{
-    this->vertices.clear();
-    this->indices.clear();
-    this->ClearGroups();
-    this->SetState(Unloaded);
-}
-
-std::map<std::string, nSceneTestMesh::File>& nSceneTestMesh::Files()
-{
-    static std::map<std::string, File> files;
-    return files;
-}
-
-//------------------------------------------------------------------------------
-nSceneTestFont::~nSceneTestFont()
-{
-    if (this->IsLoaded())
-    {
-        this->Unload();
-    }
-}
-
-bool nSceneTestFont::LoadResource()
-{
-    if (std::string::npos != std::string(this->fontDesc.GetTypeFace().Get()).find("missing"))
-    {
-        return false;
-    }
-    this->SetState(Valid);
-    return true;
-}
-
-void nSceneTestFont::UnloadResource()
-{
-    this->SetState(Unloaded);
-}
-
-//------------------------------------------------------------------------------
-std::function<bool(const matrix44&)>& nSceneTestOcclusionQuery::Occluder()
-{
-    static std::function<bool(const matrix44&)> occluder;
-    return occluder;
-}
-
-void nSceneTestOcclusionQuery::Begin()
-{
-    this->queries.clear();
-}
-
-void nSceneTestOcclusionQuery::AddShape(int /*shapeType*/, const matrix44& modelMatrix, void* userData)
-{
-    const vector3 c = modelMatrix.Translation();
-    Note("AddShape " + Number(c.x) + " " + Number(c.y) + " " + Number(c.z));
-    this->queries.push_back(Query{modelMatrix, userData});
-}
-
-void nSceneTestOcclusionQuery::End()
-{
-}
-
-bool nSceneTestOcclusionQuery::GetOcclusionStatus(int index)
-{
-    return Occluder() && Occluder()(this->queries[index].box);
-}
-
-//------------------------------------------------------------------------------
-nSceneTestGfxServer::nSceneTestGfxServer()
-{
-    this->displayMode.SetWidth(800);
-    this->displayMode.SetHeight(600);
-}
-
-nMesh2* nSceneTestGfxServer::NewMesh(const nString& rsrcName)
-{
-    return static_cast<nMesh2*>(this->refResource->NewResource("nscenetestmesh", rsrcName, nResource::Mesh));
-}
-
-nTexture2* nSceneTestGfxServer::NewTexture(const nString& rsrcName)
-{
-    return static_cast<nTexture2*>(
-        this->refResource->NewResource("nscenetesttexture", rsrcName, nResource::Texture));
-}
-
-nShader2* nSceneTestGfxServer::NewShader(const nString& rsrcName)
-{
-    return static_cast<nShader2*>(this->refResource->NewResource("nscenetestshader", rsrcName, nResource::Shader));
-}
-
-nTexture2* nSceneTestGfxServer::NewRenderTarget(const nString& rsrcName, int width, int height, int format,
-                                                int usageFlags)
-{
-    nTexture2* tex =
-        static_cast<nTexture2*>(this->refResource->NewResource("nscenetesttexture", rsrcName, nResource::Texture));
-    if (!tex->IsLoaded())
-    {
-        tex->SetWidth(width);
-        tex->SetHeight(height);
-        tex->SetFormat(nTexture2::Format(format));
-        tex->SetUsage(usageFlags);
-        tex->SetType(nTexture2::TEXTURE_2D);
-        tex->SetDepth(1);
-        tex->Load();
-    }
-    return tex;
-}
-
-nOcclusionQuery* nSceneTestGfxServer::NewOcclusionQuery()
-{
-    return new nSceneTestOcclusionQuery;
-}
-
-nMeshArray* nSceneTestGfxServer::NewMeshArray(const nString& rsrcName)
-{
-    return static_cast<nMeshArray*>(this->refResource->NewResource("nmesharray", rsrcName, nResource::Mesh));
-}
-
-nFont2* nSceneTestGfxServer::NewFont(const nString& rsrcName, const nFontDesc& fontDesc)
-{
-    nFont2* font = static_cast<nFont2*>(this->refResource->NewResource("nscenetestfont", rsrcName, nResource::Font));
-    font->SetFontDesc(fontDesc);
-    return font;
-}
-
-void nSceneTestGfxServer::SetFont(nFont2* font)
-{
-    Note(std::string("SetFont ") + (font ? font->GetName() : "none"));
-    nGfxServer2::SetFont(font);
-}
-
-void nSceneTestGfxServer::Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
-                               bool immediate)
-{
-    this->lastTextRect = rect;
-    Note("Text " + std::string(text.Get()) + " " + std::to_string(flags) + " " + Number(rect.v0.x) + " " +
-         Number(rect.v0.y) + " " + Number(rect.v1.x) + " " + Number(rect.v1.y) + " " + Number(color.x) + " " +
-         Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + " " + (immediate ? "now" : "queued"));
-}
-
-void nSceneTestGfxServer::DrawNS(PrimitiveType primType)
-{
-    const int first = this->GetVertexRangeFirst();
-    const int num = this->GetVertexRangeNum();
-    Note("DrawNS " + std::to_string(int(primType)) + " " + std::to_string(first) + " " + std::to_string(num));
-    nSceneTestMesh* mesh = static_cast<nSceneTestMesh*>(this->GetMesh());
-    const int width = mesh->GetVertexWidth();
-    this->drawnVertices.insert(this->drawnVertices.end(), mesh->vertices.begin() + first * width,
-                               mesh->vertices.begin() + (first + num) * width);
-}
-
-void nSceneTestGfxServer::SetRenderTarget(int index, nTexture2* t)
-{
-    Note("SetRenderTarget " + std::to_string(index) + " " +
-         (t ? std::string(t->GetName()) : std::string(0 == index ? "back buffer" : "none")));
-    nGfxServer2::SetRenderTarget(index, t);
-}
-
-bool nSceneTestGfxServer::BeginFrame()
-{
-    Note("BeginFrame");
-    if (!this->beginFrameResult)
-    {
-        return false;
-    }
-    return nGfxServer2::BeginFrame();
-}
-
-bool nSceneTestGfxServer::BeginScene()
-{
-    Note("BeginScene");
-    if (!this->beginSceneResult)
-    {
-        return false;
-    }
-    return nGfxServer2::BeginScene();
-}
-
-void nSceneTestGfxServer::EndScene()
-{
-    Note("EndScene");
-    nGfxServer2::EndScene();
-}
-
-void nSceneTestGfxServer::PresentScene()
-{
-    Note("PresentScene");
-    nGfxServer2::PresentScene();
-}
-
-void nSceneTestGfxServer::EndFrame()
-{
-    Note("EndFrame");
-    nGfxServer2::EndFrame();
-}
-
-void nSceneTestGfxServer::Clear(int bufferTypes, float red, float green, float blue, float alpha, float /*z*/,
-                                int /*stencil*/)
-{
-    Note("Clear " + std::to_string(bufferTypes) + " " + Number(red) + " " + Number(green) + " " + Number(blue) +
-         " " + Number(alpha));
-}
-
-void nSceneTestGfxServer::SetShader(nShader2* shader)
-{
-    Note(std::string("SetShader ") + (shader ? shader->GetFilename().Get() : "none"));
-    nGfxServer2::SetShader(shader);
-}
-
-void nSceneTestGfxServer::SetScissorRect(const rectangle& r)
-{
-    Note("Scissor " + Number(r.v0.x) + " " + Number(r.v0.y) + " " + Number(r.v1.x) + " " + Number(r.v1.y));
-    nGfxServer2::SetScissorRect(r);
-}
-
-void nSceneTestGfxServer::SetClipPlanes(const nArray<vector4>& planes)
-{
-    Note("ClipPlanes " + std::to_string(planes.Size()));
-    nGfxServer2::SetClipPlanes(planes);
-}
-
-void nSceneTestGfxServer::ClearLights()
-{
-    Note("ClearLights");
-    nGfxServer2::ClearLights();
-}
-
-int nSceneTestGfxServer::AddLight(const nLight& light)
-{
-    Note("AddLight " + std::to_string(int(light.GetType())));
-    return nGfxServer2::AddLight(light);
-}
-
-void nSceneTestGfxServer::DrawIndexedNS(PrimitiveType /*primType*/)
-{
-    Note("DrawIndexedNS");
-    this->drawRanges.push_back(DrawRange{this->GetVertexRangeFirst(), this->GetVertexRangeNum(),
-                                         this->GetIndexRangeFirst(), this->GetIndexRangeNum()});
-}
-
-void nSceneTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
-                                              int vertexWidth, const matrix44& model, const vector4& color)
-{
-    int numVertices = numPrimitives + 2;
-    switch (type)
-    {
-    case PointList: numVertices = numPrimitives; break;
-    case LineList: numVertices = 2 * numPrimitives; break;
-    case LineStrip: numVertices = numPrimitives + 1; break;
-    case TriangleList: numVertices = 3 * numPrimitives; break;
-    default: break;
-    }
-    this->shapeCalls.push_back(ShapeCall{
-        type, numPrimitives, std::vector<float>(vertexList, vertexList + numVertices * vertexWidth), model, color});
-    // the first primitive of a line list: two vertices
-    std::string first;
-    for (int i = 0; i < 2 * vertexWidth; i++)
-    {
-        first += " " + Number(vertexList[i]);
-    }
-    Note("ShapePrimitives " + std::to_string(int(type)) + " " + std::to_string(numPrimitives) + " " +
-         Number(color.x) + " " + Number(color.y) + " " + Number(color.z) + " " + Number(color.w) + ":" + first);
-}
-
-void nSceneTestGfxServer::DrawTextBuffer()
-{
-    Note("DrawTextBuffer");
-}
-
-void nSceneTestGfxServer::BeginLines()
-{
-    nGfxServer2::BeginLines();
-}
-
-void nSceneTestGfxServer::DrawLines2d(const vector2* /*vertexList*/, int numVertices, const vector4& color)
-{
-    Note("Lines2d " + std::to_string(numVertices) + " " + Number(color.x) + " " + Number(color.y) + " " +
-         Number(color.z) + " " + Number(color.w));
-}
-
-void nSceneTestGfxServer::EndLines()
-{
-    nGfxServer2::EndLines();
-}
-
-//------------------------------------------------------------------------------
 void SceneTest::SetUp()
 {
     SceneLog().clear();
-    RenderLog().clear();
-    nSceneTestOcclusionQuery::Occluder() = nullptr;
     this->world.AddClasses(SceneTestPackage);
-    this->world.SetServerClass(nServerTable::Gfx, "nscenetestgfxserver");
+    this->world.UseGfxDouble();
     // no window feeds it: the plain input server costs nothing to make
     this->world.SetServerClass(nServerTable::Input, "ninputserver");
-    this->world.SetDisplaySize(800, 600);
+    // small: every open display clears its back buffer
+    this->world.SetDisplaySize(160, 120);
     this->StartWorld();
     this->ks = this->world.Kernel();
-    this->gfx = this->world.Get<nSceneTestGfxServer>(nServerTable::Gfx);
+    this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);
     this->shadowServer = this->world.Get<nShadowServer2>(nServerTable::Shadow);
     this->sceneServer = this->world.Scene();
     this->dir = testenv::MakeTempDir("scene") + "/";
-    this->sceneServer->SetRenderPathFilename(this->WriteFile(RenderPathXml(MinimalPath)).c_str());
-    ASSERT_TRUE(this->sceneServer->Open());
-    RenderLog().clear();
+
+    // the effects the servers load, as small stand-ins of the engine's (the
+    // engine's own are the effect and GL tests' business), the test's own,
+    // meshes and textures: one folder (each folder made costs)
+    this->DefineEffect("shared", "shared float4x4 ModelViewProjection; shared int LightType; shared float LightRange;");
+    this->DefineEffect("shape", "float4 MatDiffuse;");
+    this->DefineEffect("occlusionquery", "");
+    this->DefineEffect("shadow", ShadowDeclarations);
+    ASSERT_TRUE(testenv::WriteFile(this->dir + "phase.fx", PhaseEffect));
+    this->DefineEffect("solid", "float4 ModelLightPos;");
+    this->DefineEffect("alpha", "float4 ModelLightPos;");
+    nFileServer2* fs = nFileServer2::Instance();
+    fs->SetAssign("meshes", this->dir.c_str());
+    fs->SetAssign("textures", this->dir.c_str());
+    this->WriteMesh("cube.o3d2", TwoGroups());
+    this->WriteMesh("skinned.ovx2", TwoGroups(true));
+    this->WriteMesh("caster.ovx2", meshfiles::WholeCube());
+
+    nTestGfxServer::echo = EchoToDevice;
+    this->sceneServer->SetRenderPathFilename(this->WriteFile(this->RenderPathXml(MinimalPath)).c_str());
+    ASSERT_TRUE(this->sceneServer->Open()) << this->world.Log().text;
+    this->ClearRenderLog();
 }
 
 void SceneTest::TearDown()
 {
+    nTestGfxServer::echo = nullptr;
     EngineTest::TearDown();
-    nSceneTestMesh::Files().clear();
     SceneLog().clear();
-    RenderLog().clear();
-    nSceneTestOcclusionQuery::Occluder() = nullptr;
+}
+
+std::string SceneTest::RenderPathXml(const std::string& passes, const std::string& moreSections) const
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<RenderPath name=\"test\" shaderPath=\"" +
+           this->dir +
+           "\">\n"
+           "  <RenderTarget name=\"shadowRT\" format=\"A8R8G8B8\" width=\"64\" height=\"64\"/>\n"
+           "  <Shaders>\n"
+           "    <Shader name=\"solid\" file=\"shaders:solid.fx\"/>\n"
+           "    <Shader name=\"alpha\" file=\"shaders:alpha.fx\"/>\n"
+           "    <Shader name=\"phase\" file=\"shaders:phase.fx\"/>\n"
+           "  </Shaders>\n"
+           "  <Section name=\"default\">\n" +
+           passes + "\n  </Section>\n" + moreSections + "</RenderPath>\n";
 }
 
 std::string SceneTest::SaveText(nRoot* obj, const char* fileName)
@@ -768,28 +280,31 @@ void SceneTest::Reopen(const std::string& renderPathXml)
 {
     this->sceneServer->Close();
     this->sceneServer->SetRenderPathFilename(this->WriteFile(renderPathXml).c_str());
-    ASSERT_TRUE(this->sceneServer->Open());
-    RenderLog().clear();
+    ASSERT_TRUE(this->sceneServer->Open()) << this->world.Log().text;
+    this->ClearRenderLog();
 }
 
 void SceneTest::Frame(const std::vector<nRenderContext*>& contexts, const matrix44& viewer)
 {
-    ASSERT_TRUE(this->sceneServer->BeginScene(viewer));
-    for (nRenderContext* ctx : contexts)
-    {
-        this->sceneServer->Attach(ctx);
-    }
-    this->sceneServer->EndScene();
-    this->sceneServer->RenderScene();
-    this->sceneServer->PresentScene();
+    ASSERT_TRUE(this->world.SceneFrame(contexts, viewer));
 }
 
-nSceneTestShader* SceneTest::Shader(const char* alias)
+void SceneTest::InScene(const std::function<void()>& draw)
+{
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    ASSERT_TRUE(this->gfx->BeginScene());
+    draw();
+    this->gfx->EndScene();
+    this->gfx->PresentScene();
+    this->gfx->EndFrame();
+}
+
+nTestShader* SceneTest::Shader(const char* alias)
 {
     nRenderPath2* rp = this->sceneServer->GetRenderPath();
     const int index = rp->FindShaderIndex(alias);
     EXPECT_NE(-1, index) << alias;
-    return static_cast<nSceneTestShader*>(rp->GetShader(index).GetShader());
+    return dynamic_cast<nTestShader*>(rp->GetShader(index).GetShader());
 }
 
 nTestShapeNode* SceneTest::NewShape(const char* path, const char* alias, const vector3& position)
@@ -817,4 +332,146 @@ matrix44 SceneTest::ViewerAt(const vector3& position)
     matrix44 m;
     m.Translate(position);
     return m;
+}
+
+//------------------------------------------------------------------------------
+void SceneTest::DefineEffect(const char* name, const std::string& declarations, int passes)
+{
+    const std::string file = std::string("shaders:") + name + ".fx";
+    ASSERT_TRUE(testenv::WriteFile(this->dir + name + ".fx", EffectText(declarations, passes)));
+    nRoot* pool = nResourceServer::Instance()->GetResourcePool(nResource::Shader);
+    for (nRoot* r = pool ? pool->GetHead() : nullptr; r; r = r->GetSucc())
+    {
+        nShader2* shader = static_cast<nShader2*>(r);
+        if ((file == shader->GetFilename().Get()) && shader->IsLoaded())
+        {
+            shader->Unload();
+            ASSERT_TRUE(shader->Load()) << file;
+        }
+    }
+}
+
+meshfiles::Mesh SceneTest::TwoGroups(bool skinned)
+{
+    meshfiles::Mesh m;
+    m.components = nMesh2::Coord | nMesh2::Normal | (skinned ? (nMesh2::Weights | nMesh2::JIndices) : 0);
+    m.width = nMesh2::GetVertexWidthFromMask(m.components);
+    const float corners[12][3] = {{-1, -1, -1}, {1, 1, 1}, {1, -1, -1}, {-1, 1, 1}, {1, 2, 3}, {0, 0, 0},
+                                  {2, 4, 6},    {2, 0, 0}, {0, 4, 0},   {0, 0, 6},  {2, 4, 0}, {0, 4, 6}};
+    for (int v = 0; v < 12; v++)
+    {
+        m.vertices.insert(m.vertices.end(), corners[v], corners[v] + 3);
+        const bool first = (4 == v);
+        m.vertices.insert(m.vertices.end(), {first ? 4.0f : 0.0f, 0.0f, first ? 0.0f : 1.0f});
+        if (skinned)
+        {
+            m.vertices.insert(m.vertices.end(), {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        }
+    }
+    m.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4, 5, 7, 9};
+    m.groups = {0, 4, 0, 2, 0, 0, 4, 8, 2, 4, 0, 0};
+    return m;
+}
+
+meshfiles::Mesh SceneTest::Broken()
+{
+    meshfiles::Mesh m = TwoGroups();
+    m.indices.back() = 99;
+    return m;
+}
+
+std::string SceneTest::WriteMesh(const std::string& name, const meshfiles::Mesh& mesh)
+{
+    const bool binary = (name.size() > 5) && (0 == name.compare(name.size() - 5, 5, ".ovx2"));
+    EXPECT_TRUE(
+        testenv::WriteFile(this->dir + name, binary ? meshfiles::Ovx2(mesh) : meshfiles::O3d2(mesh)));
+    return "meshes:" + name;
+}
+
+void SceneTest::WriteTexture(const std::string& name)
+{
+    ASSERT_TRUE(testenv::WriteFile(this->dir + name, engineworld::TextureFile(4, 4)));
+}
+
+//------------------------------------------------------------------------------
+const std::vector<std::string>& SceneTest::RenderLog() const
+{
+    static const std::vector<std::string> none;
+    const platform::gfx::NullDevice* device = this->world.NullDevice();
+    return device ? device->Calls() : none;
+}
+
+void SceneTest::ClearRenderLog()
+{
+    if (platform::gfx::NullDevice* device = this->world.NullDevice())
+    {
+        device->ClearCalls();
+    }
+}
+
+std::vector<std::string> SceneTest::RenderLines(const std::vector<std::string>& prefixes) const
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : this->RenderLog())
+    {
+        for (const std::string& prefix : prefixes)
+        {
+            if (0 == line.compare(0, prefix.size(), prefix))
+            {
+                lines.push_back(line);
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+namespace
+{
+/// reads the parameter of the shader's effect into the value through
+/// read(effect, handle, &value); a failure when the effect lacks it
+template <class T, class Read> T EffectValue(nShader2* shader, nShaderState::Param p, T value, Read read)
+{
+    nD3D9Shader* d3d9 = dynamic_cast<nD3D9Shader*>(shader);
+    platform::gfx::Effect* effect = d3d9 ? d3d9->GetEffect() : nullptr;
+    platform::gfx::Effect::ParamHandle h =
+        effect ? effect->GetParameterByName(nShaderState::ParamToString(p)) : nullptr;
+    EXPECT_NE(nullptr, h) << "the effect has " << nShaderState::ParamToString(p);
+    if (h)
+    {
+        read(effect, h, &value);
+    }
+    return value;
+}
+}
+
+vector4 SceneTest::EffectVector(nShader2* shader, nShaderState::Param p) const
+{
+    const std::vector<float> v = EffectValue(shader, p, std::vector<float>(4, 0.0f),
+                                             [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h,
+                                                std::vector<float>* out) { e->GetVector(h, out->data()); });
+    return vector4(v[0], v[1], v[2], v[3]);
+}
+
+matrix44 SceneTest::EffectMatrix(nShader2* shader, nShaderState::Param p) const
+{
+    return EffectValue(shader, p, matrix44(),
+                       [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, matrix44* out) {
+                           e->GetMatrix(h, &out->m[0][0]);
+                       });
+}
+
+int SceneTest::EffectInt(nShader2* shader, nShaderState::Param p) const
+{
+    return EffectValue(shader, p, 0, [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, int* out) {
+        e->GetInt(h, out);
+    });
+}
+
+float SceneTest::EffectFloat(nShader2* shader, nShaderState::Param p) const
+{
+    return EffectValue(shader, p, 0.0f,
+                       [](platform::gfx::Effect* e, platform::gfx::Effect::ParamHandle h, float* out) {
+                           e->GetFloat(h, out);
+                       });
 }

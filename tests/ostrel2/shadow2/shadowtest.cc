@@ -20,27 +20,10 @@ const int Size = 64;
 /// the colour halved where the stencil is not zero
 std::string RenderPath()
 {
-    return "<?xml version=\"1.0\"?>\n"
-           "<RenderPath name=\"shadowtest\" shaderPath=\"" +
-           testenv::SourceDir() +
-           "/data/shaders\">\n"
-           "  <Shaders>\n"
-           "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
-           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
-           "    <Shader name=\"darken\" file=\"" +
-           testenv::SourceDir() +
-           "/tests/ostrel2/shadow2/fixtures/darken.fx\"/>\n"
-           "  </Shaders>\n"
-           "  <Section name=\"default\">\n"
-           "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
-           "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
-           "        <Sequence shader=\"static\"/>\n"
-           "      </Phase>\n"
-           "    </Pass>\n"
-           "    <Pass name=\"shadow\" drawShadows=\"Simple\"/>\n"
-           "    <Pass name=\"darken\" shader=\"darken\" drawQuad=\"true\"/>\n"
-           "  </Section>\n"
-           "</RenderPath>\n";
+    return engineworld::LitShapesRenderPath("    <Shader name=\"darken\" file=\"" + testenv::SourceDir() +
+                                                "/tests/ostrel2/shadow2/fixtures/darken.fx\"/>\n",
+                                            "    <Pass name=\"shadow\" drawShadows=\"Simple\"/>\n"
+                                            "    <Pass name=\"darken\" shader=\"darken\" drawQuad=\"true\"/>\n");
 }
 
 /// every undirected edge of the triangles with the (up to) two faces

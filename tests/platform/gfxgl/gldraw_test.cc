@@ -63,13 +63,8 @@ TEST_P(GLDeviceOnWindowOrNot, IndexedDrawsFromBuffersHonourBaseVertexAndStartInd
 
 TEST_P(GLDeviceOnWindowOrNot, InstanceStreamsAdvanceOncePerInstance)
 {
-    std::vector<VertexElement> elements(2);
-    elements[0].type = DeclType::Float2;
-    elements[0].usage = DeclUsage::Position;
-    elements[1].stream = 1;
-    elements[1].type = DeclType::Float2;
-    elements[1].usage = DeclUsage::TexCoord;
-    elements[1].usageIndex = 4;
+    const std::vector<VertexElement> elements = {Element(0, DeclType::Float2, DeclUsage::Position),
+                                                 Element(0, DeclType::Float2, DeclUsage::TexCoord, 4, 1)};
     ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
     std::string log;
     ASSERT_EQ(this->device->CreateProgram("in vec2 POSITION;\nin vec2 TEXCOORD4;\n"

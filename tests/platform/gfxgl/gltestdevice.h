@@ -22,6 +22,19 @@ namespace gltest
 {
 using namespace platform::gfx;
 
+/// one element of a vertex declaration
+inline VertexElement Element(uint16_t offset, DeclType type, DeclUsage usage, uint8_t index = 0,
+                             uint16_t stream = 0)
+{
+    VertexElement e;
+    e.stream = stream;
+    e.offset = offset;
+    e.type = type;
+    e.usage = usage;
+    e.usageIndex = index;
+    return e;
+}
+
 /// Position in pixels (Direct3D screen space: x right, y down), depth, uv.
 struct ScreenVertex
 {
@@ -94,12 +107,8 @@ protected:
     /// writes the uniform colour or the texture.
     void UseScreenProgram(bool textured)
     {
-        std::vector<VertexElement> elements(2);
-        elements[0].type = DeclType::Float3;
-        elements[0].usage = DeclUsage::Position;
-        elements[1].offset = 12;
-        elements[1].type = DeclType::Float2;
-        elements[1].usage = DeclUsage::TexCoord;
+        const std::vector<VertexElement> elements = {Element(0, DeclType::Float3, DeclUsage::Position),
+                                                     Element(12, DeclType::Float2, DeclUsage::TexCoord)};
         ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
         const std::string vs =
             "in vec3 POSITION;\n"

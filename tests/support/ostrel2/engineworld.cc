@@ -7,6 +7,8 @@
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ostrel2package.h"
+#include "platform/gfx/d3dx/image.h"
+#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
 #include "scene/nsceneserver.h"
@@ -296,7 +298,7 @@ std::string World::MakeDir(const char* hint) const
 
 namespace engineworld
 {
-std::string LitShapesRenderPath()
+std::string LitShapesRenderPath(const std::string& moreShaders, const std::string& morePasses)
 {
     return "<?xml version=\"1.0\"?>\n"
            "<RenderPath name=\"litshapes\" shaderPath=\"" +
@@ -304,15 +306,44 @@ std::string LitShapesRenderPath()
            "/data/shaders\">\n"
            "  <Shaders>\n"
            "    <Shader name=\"phase\" file=\"shaders:shared.fx\"/>\n"
-           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n"
+           "    <Shader name=\"static\" file=\"shaders:shape.fx\"/>\n" +
+           moreShaders +
            "  </Shaders>\n"
            "  <Section name=\"default\">\n"
            "    <Pass name=\"scene\" clearColor=\"0 0 0.25 1\" clearDepth=\"1\" clearStencil=\"0\">\n"
            "      <Phase name=\"opaque\" shader=\"phase\" sort=\"FrontToBack\" lightMode=\"Shader\">\n"
            "        <Sequence shader=\"static\"/>\n"
            "      </Phase>\n"
-           "    </Pass>\n"
+           "    </Pass>\n" +
+           morePasses +
            "  </Section>\n"
            "</RenderPath>\n";
 }
+
+nLight Sun(const vector3& towards)
+{
+    nLight light;
+    light.SetType(nLight::Directional);
+    matrix44 transform;
+    transform.SetRow(2, vector4(towards.x, towards.y, towards.z, 0.0f));
+    light.SetTransform(transform);
+    light.SetAmbient(vector4(0.2f, 0.2f, 0.2f, 1.0f));
+    return light;
 }
+
+std::string TextureFile(int width, int height)
+{
+    namespace d3dx = platform::d3dx;
+    d3dx::Image image;
+    std::string error;
+    std::vector<unsigned char> bytes;
+    const bool made = image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, width, height, 1, 1, &error) &&
+                      d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::DDS, &bytes, &error);
+    if (!made)
+    {
+        n_fatal_error("engineworld: no blank picture of %d x %d: %s\n", width, height, error.c_str());
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+}
+

@@ -18,6 +18,7 @@
 //
 //  No test framework here, so benchmarks link it too.
 //------------------------------------------------------------------------------
+#include "gfx2/nlight.h"
 #include "kernel/nref.h"
 #include "kernel/nroot.h"
 #include "kernel/nservertable.h"
@@ -142,8 +143,18 @@ private:
 };
 
 /// A render path of one pass: a clear to dark blue, then the shapes of the
-/// shader alias "static" (the program's lit mesh effect) once per light.
-/// The effects come from the source tree.
-std::string LitShapesRenderPath();
+/// shader alias "static" (the program's lit mesh effect) once per light;
+/// then the further passes, which may use the further shaders ("<Shader
+/// .../>" lines). The effects come from the source tree.
+std::string LitShapesRenderPath(const std::string& moreShaders = std::string(),
+                                const std::string& morePasses = std::string());
+
+/// a directional light whose z axis (the direction towards it) is the
+/// vector, with an ambient of 0.2: the light of the lit pictures
+nLight Sun(const vector3& towards);
+
+/// the bytes of a blank A8R8G8B8 texture file of the size (DDS inside:
+/// the texture loader goes by the content, whatever the name says)
+std::string TextureFile(int width, int height);
 }
 #endif

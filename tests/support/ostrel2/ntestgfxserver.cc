@@ -136,6 +136,21 @@ void nTestGfxServer::DrawShape(ShapeType type, const matrix44& model, const vect
     nD3D9Server::DrawShape(type, model, color);
 }
 
+void nTestGfxServer::DrawShapeNS(ShapeType type, const matrix44& model)
+{
+    Note("ShapeNS " + std::to_string(type));
+    this->shapes.push_back(ShapeCall{type, model, vector4()});
+    nD3D9Server::DrawShapeNS(type, model);
+}
+
+void nTestGfxServer::DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList,
+                                         int vertexWidth, const matrix44& model, const vector4& color)
+{
+    Note("ShapePrimitives " + std::to_string(type) + " " + std::to_string(numPrimitives));
+    this->shapePrimitives.push_back(ShapePrimitivesCall{type, numPrimitives, vertexWidth, model, color});
+    nD3D9Server::DrawShapePrimitives(type, numPrimitives, vertexList, vertexWidth, model, color);
+}
+
 void nTestGfxServer::BeginLines()
 {
     Note("BeginLines");

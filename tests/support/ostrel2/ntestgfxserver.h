@@ -16,17 +16,22 @@
 //      <num> i <first> <num>",
 //      "Text <text>|<r> <g> <b> <a>|<x0> <y0> <x1> <y1>|<flags>|<font>",
 //      "BeginShapes", "Shape <type>", "ShapeMesh <type> <num primitives>",
-//      "EndShapes" (shapes and shape meshes kept in shapes and shapeMeshes),
+//      "ShapePrimitives <type> <num primitives>", "EndShapes" (kept in
+//      shapes, shapeMeshes and shapePrimitives; the device keeps their
+//      vertices), "ShapeNS <type>" (an occlusion query's box, kept in
+//      shapes without colour),
 //      "BeginLines", "Lines2d <num vertices>", "EndLines" (2D strips kept
 //      in lines2d),
 //    its shaders (nTestShader) note "Begin", "Begin save",
 //    "BeginPass <n>", "EndPass", "End", "SetTechnique <t>",
 //    "SetParams <Param>=<value> ...", "<Param> <texture file>" and
-//    "<Param> <x> <y> <z> <w>", each after "<shader file>: " unless
+//    "<Param> <x> <y> <z> <w>", "<Param> true|false", "<Param> <int>",
+//    "<Param> matrix", "<Param> <n> matrices", each after "<shader file>: " unless
 //    nameShaders is off; its textures (nTestTexture) note
 //    "Load <file>" and "Unload <file>".
-//  Two answers can be scripted that the null device cannot be brought to
-//  give: a refused scene and the stencil bits of the depth buffer.
+//  Answers can be scripted that the null device cannot be brought to give:
+//  a refused scene, the stencil bits of the depth buffer and the adapter
+//  quirk (read from the adapter when the server is made).
 //  The engine world makes it on UseGfxDouble().
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
@@ -41,6 +46,15 @@ public:
     struct ShapeCall
     {
         ShapeType type;
+        matrix44 model;
+        vector4 color;
+    };
+    /// a DrawShapePrimitives
+    struct ShapePrimitivesCall
+    {
+        PrimitiveType type;
+        int numPrimitives;
+        int vertexWidth;
         matrix44 model;
         vector4 color;
     };
@@ -94,6 +108,9 @@ public:
     void DrawIndexedNS(PrimitiveType primType) override;
     void BeginShapes() override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
+    void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
     void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
                                     int vertexWidth, void* indices, IndexType indexType, const matrix44& model,
                                     const vector4& color) override;
@@ -104,6 +121,9 @@ public:
     vector2 GetTextExtent(const nString& text) override;
     void Text(const nString& text, const vector4& color, const rectangle& rect, uint flags,
               bool immediate) override;
+
+    /// the adapter quirk the layers above read (GetAdapterQuirk)
+    void SetAdapterQuirk(int quirk) { this->adapterQuirk = quirk; }
 
     float charWidth = 0.1f;
     float lineHeight = 0.05f;
@@ -119,6 +139,7 @@ public:
     std::vector<TextCall> texts;
     std::vector<ShapeCall> shapes;
     std::vector<ShapeMeshCall> shapeMeshes;
+    std::vector<ShapePrimitivesCall> shapePrimitives;
     std::vector<LinesCall> lines2d;
 
 protected:

@@ -54,6 +54,31 @@ bool nTestShader::SetTechnique(const char* t)
     return nD3D9Shader::SetTechnique(t);
 }
 
+void nTestShader::SetBool(nShaderState::Param p, bool val)
+{
+    this->Note(std::string(nShaderState::ParamToString(p)) + (val ? " true" : " false"));
+    nD3D9Shader::SetBool(p, val);
+}
+
+void nTestShader::SetInt(nShaderState::Param p, int val)
+{
+    this->Note(std::string(nShaderState::ParamToString(p)) + " " + std::to_string(val));
+    nD3D9Shader::SetInt(p, val);
+}
+
+void nTestShader::SetMatrix(nShaderState::Param p, const matrix44& val)
+{
+    this->Note(std::string(nShaderState::ParamToString(p)) + " matrix");
+    nD3D9Shader::SetMatrix(p, val);
+}
+
+void nTestShader::SetMatrixArray(nShaderState::Param p, const matrix44* array, int count)
+{
+    this->Note(std::string(nShaderState::ParamToString(p)) + " " + std::to_string(count) + " matrices");
+    this->matrixArrays.push_back(std::vector<matrix44>(array, array + count));
+    nD3D9Shader::SetMatrixArray(p, array, count);
+}
+
 void nTestShader::SetVector4(nShaderState::Param p, const vector4& v)
 {
     this->Note(std::string(nShaderState::ParamToString(p)) + " " + nTestGfxServer::Num(v.x) + " " +
@@ -82,7 +107,7 @@ void nTestShader::SetParams(const nShaderParams& params)
 int nTestShader::Begin(bool saveState)
 {
     this->Note(saveState ? "Begin save" : "Begin");
-    return nD3D9Shader::Begin(saveState);
+    return this->refuseBegin ? 0 : nD3D9Shader::Begin(saveState);
 }
 
 void nTestShader::BeginPass(int pass)
@@ -100,5 +125,8 @@ void nTestShader::EndPass()
 void nTestShader::End()
 {
     this->Note("End");
-    nD3D9Shader::End();
+    if (!this->refuseBegin)
+    {
+        nD3D9Shader::End();
+    }
 }

@@ -5,7 +5,9 @@
 //  found through fontconfig; "Arial" resolves to a metric-compatible free
 //  face). Its height is the description's times the gfx server's font
 //  scale, at least the server's minimum height. A font file named in the
-//  description is added to the library while the font is loaded.
+//  description is added to the library while the font is loaded. A font
+//  the library cannot make (a height past what a face takes) does not load,
+//  with a message.
 //------------------------------------------------------------------------------
 #include "gfx2/nfont2.h"
 #include "kernel/nautoref.h"

@@ -16,12 +16,15 @@
 //  releases their widgets and then runs this OnHide(). Showing a window
 //  whose frame exists does nothing (FrameExists()).
 //------------------------------------------------------------------------------
+#include "gui/nguiformlayout.h"
 #include "gui/nguiwindow.h"
 #include "kernel/nref.h"
 
+#include <initializer_list>
+
 class nGuiButton;
-class nGuiFormLayout;
 class nGuiTextButton;
+class nGuiTextEntry;
 
 class nGuiClientWindow : public nGuiWindow
 {
@@ -78,6 +81,24 @@ protected:
     /// attaches a content widget across the layout, below the one above it
     /// (at the layout's top for the first)
     void AttachBelow(nGuiWidget* widget, nGuiWidget* above, float gap);
+    /// an attachment of a content widget: one edge to the layout's (other
+    /// null) or to the opposite edge of another widget
+    struct Rule
+    {
+        nGuiFormLayout::Edge edge;
+        nGuiWidget* other;
+        float offset = 0.005f;
+    };
+    /// attaches a content widget by the rules, in their order, and shows it
+    void Place(nGuiWidget* widget, std::initializer_list<Rule> rules);
+    /// a text entry of the working object with the dialogs' look: font
+    /// "GuiSmall", left-aligned, the "textentry_n/_p/_h" brushes and the
+    /// cursor "textcursor"
+    static nGuiTextEntry* NewTextEntry(const char* name);
+    /// a text button of the working object with the dialog buttons' look:
+    /// font "GuiSmall", centred, the "button_n/_p/_h" brushes, the size of
+    /// "button_n", the current skin's button text colour
+    static nGuiTextButton* NewTextButton(const char* name, const char* text);
     /// releases a child built at show time; the reference must be empty after
     template <class T> static void ReleaseChild(nRef<T>& ref, const char* why)
     {

@@ -59,8 +59,6 @@ public:
 protected:
     ~nGuiFileDialog() override;
 
-    /// a text button with the dialog buttons' look
-    nGuiTextButton* NewButton(const char* name, const char* text);
     /// the entry's text, else the lister's selected line, with the extension
     void ExtractFilename();
     /// directory, "/" and the file name

@@ -4,7 +4,6 @@
 #include "gfx2/nd3d9font.h"
 #include "file/nfileserver2.h"
 #include "gfx2/nd3d9server.h"
-#include "gfx2/nd3d9trace.h"
 #include "kernel/nkernelserver.h"
 #include "platform/gfx/d3dx/font.h"
 #include "platform/gfx/d3dx/fontlibrary.h"
@@ -77,10 +76,16 @@ bool nD3D9Font::LoadResource()
     this->d3dFont = library->CreateFont(desc, &error);
     if (!this->d3dFont)
     {
+        // a description from a data file (a height past what a face can
+        // take) is refused like a missing file, not fatal
         n_log_print("nD3D9Font: '%s': %s\n", desc.faceName.c_str(), error.c_str());
-        n_dxtrace(platform::gfx::Result::Fail, "D3DXCreateFont() failed!");
+        if (this->addedFile.IsValid())
+        {
+            library->RemoveFontFile(this->addedFile.Get());
+            this->addedFile.Clear();
+        }
+        return false;
     }
-    n_assert(this->d3dFont);
     this->SetState(Valid);
     return true;
 }

@@ -59,4 +59,11 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguislideshow", nGuiSlideShow);
     N_ADD_CLASS(ks, "nguicategorybrowser", nGuiCategoryBrowser);
     N_ADD_CLASS(ks, "nguiscrollbuttonlist", nGuiScrollButtonList);
+    N_ADD_CLASS(ks, "nguiskyeditor", nGuiSkyEditor);
+    N_ADD_CLASS(ks, "nguihardpointslister", nGuiHardpointsLister);
+    N_ADD_CLASS(ks, "nguidockwindow", nGuiDockWindow);
+    N_ADD_CLASS(ks, "nguigraphicsbrowserwindow", nGuiGraphicsBrowserWindow);
+    N_ADD_CLASS(ks, "nguihardpointsbrowserwindow", nGuiHardpointsBrowserWindow);
+    N_ADD_CLASS(ks, "nguisettingsfiledialog", nGuiSettingsFileDialog);
+    N_ADD_CLASS(ks, "nguisettingsmanagementwindow", nGuiSettingsManagementWindow);
 }

@@ -8,6 +8,7 @@
 #include "gui/nguiserver.h"
 #include "gui/nguiskin.h"
 #include "gui/nguitextbutton.h"
+#include "gui/nguitextentry.h"
 #include "kernel/nkernelserver.h"
 
 N_IMPLEMENT_CLASS_CMDS(nGuiClientWindow, "nguiwindow")
@@ -98,6 +99,54 @@ void nGuiClientWindow::AttachBelow(nGuiWidget* widget, nGuiWidget* above, float 
     }
     layout->AttachForm(widget, nGuiFormLayout::Left, gap);
     layout->AttachForm(widget, nGuiFormLayout::Right, gap);
+}
+
+void nGuiClientWindow::Place(nGuiWidget* widget, std::initializer_list<Rule> rules)
+{
+    nGuiFormLayout* layout = this->refFormLayout.get();
+    for (const Rule& r : rules)
+    {
+        if (r.other)
+        {
+            layout->AttachWidget(widget, r.edge, r.other, r.offset);
+        }
+        else
+        {
+            layout->AttachForm(widget, r.edge, r.offset);
+        }
+    }
+    widget->Show();
+}
+
+nGuiTextEntry* nGuiClientWindow::NewTextEntry(const char* name)
+{
+    nGuiTextEntry* entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", name);
+    entry->SetFont("GuiSmall");
+    entry->SetAlignment(nGuiTextLabel::Left);
+    entry->SetDefaultBrush("textentry_n");
+    entry->SetPressedBrush("textentry_p");
+    entry->SetHighlightBrush("textentry_h");
+    entry->SetCursorBrush("textcursor");
+    return entry;
+}
+
+nGuiTextButton* nGuiClientWindow::NewTextButton(const char* name, const char* text)
+{
+    nGuiServer* guiServer = nGuiServer::Instance();
+    nGuiSkin* skin = guiServer->GetSkin();
+    n_assert2(skin, "a button takes its text colour from the current skin");
+    const vector2 size = guiServer->ComputeScreenSpaceBrushSize("button_n");
+    nGuiTextButton* btn = nGuiNewWidget<nGuiTextButton>("nguitextbutton", name);
+    btn->SetFont("GuiSmall");
+    btn->SetAlignment(nGuiTextLabel::Center);
+    btn->SetDefaultBrush("button_n");
+    btn->SetPressedBrush("button_p");
+    btn->SetHighlightBrush("button_h");
+    btn->SetMinSize(size);
+    btn->SetMaxSize(size);
+    btn->SetColor(skin->GetButtonTextColor());
+    btn->SetText(text);
+    return btn;
 }
 
 //------------------------------------------------------------------------------
@@ -193,8 +242,7 @@ void nGuiClientWindow::UpdateLayout(const rectangle& r)
     {
         const vector2 size = guiServer->ComputeScreenSpaceBrushSize("close_n");
         const float top = (t - size.y) * 0.5f;
-        this->refCloseButton->SetRect(
-            rectangle(w - size.x - closeButtonGap, top, w - closeButtonGap, top + size.y));
+        this->refCloseButton->SetRect(rectangle(w - size.x - closeButtonGap, top, w - closeButtonGap, top + size.y));
     }
     float layoutBottomGap = 0.0f;
     if (this->refSizeButton.isvalid())

@@ -85,23 +85,6 @@ bool nGuiFileDialog::OnCancel()
 //  Showing and hiding
 //------------------------------------------------------------------------------
 
-nGuiTextButton* nGuiFileDialog::NewButton(const char* name, const char* text)
-{
-    nGuiServer* guiServer = nGuiServer::Instance();
-    const vector2 size = guiServer->ComputeScreenSpaceBrushSize("button_n");
-    nGuiTextButton* btn = nGuiNewWidget<nGuiTextButton>("nguitextbutton", name);
-    btn->SetFont("GuiSmall");
-    btn->SetAlignment(nGuiTextLabel::Center);
-    btn->SetDefaultBrush("button_n");
-    btn->SetPressedBrush("button_p");
-    btn->SetHighlightBrush("button_h");
-    btn->SetMinSize(size);
-    btn->SetMaxSize(size);
-    btn->SetColor(guiServer->GetSkin()->GetButtonTextColor());
-    btn->SetText(text);
-    return btn;
-}
-
 void nGuiFileDialog::OnShow()
 {
     if (this->FrameExists())
@@ -118,13 +101,13 @@ void nGuiFileDialog::OnShow()
     nGuiFormLayout* layout = this->refFormLayout.get();
     this->BeginContent();
 
-    nGuiTextButton* cancel = this->NewButton("CancelButton", this->cancelText.Get());
+    nGuiTextButton* cancel = NewTextButton("CancelButton", this->cancelText.Get());
     layout->AttachForm(cancel, nGuiFormLayout::Right, gap);
     layout->AttachForm(cancel, nGuiFormLayout::Bottom, gap);
     cancel->Show();
     this->refCancelButton = cancel;
 
-    nGuiTextButton* ok = this->NewButton("OkButton", this->okText.Get());
+    nGuiTextButton* ok = NewTextButton("OkButton", this->okText.Get());
     layout->AttachForm(ok, nGuiFormLayout::Left, gap);
     layout->AttachForm(ok, nGuiFormLayout::Bottom, gap);
     ok->Show();
@@ -133,19 +116,13 @@ void nGuiFileDialog::OnShow()
     nGuiTextEntry* entry = nullptr;
     if (this->saveMode)
     {
-        nGuiTextButton* del = this->NewButton("deletebutton", this->deleteText.Get());
+        nGuiTextButton* del = NewTextButton("deletebutton", this->deleteText.Get());
         layout->AttachPos(del, nGuiFormLayout::HCenter, 0.5f);
         layout->AttachForm(del, nGuiFormLayout::Bottom, gap);
         del->Show();
         this->refDeleteButton = del;
 
-        entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", "TextEntry");
-        entry->SetFont("GuiSmall");
-        entry->SetAlignment(nGuiTextLabel::Left);
-        entry->SetDefaultBrush("textentry_n");
-        entry->SetPressedBrush("textentry_p");
-        entry->SetHighlightBrush("textentry_h");
-        entry->SetCursorBrush("textcursor");
+        entry = NewTextEntry("TextEntry");
         entry->SetColor(this->entryTextColor);
         const float h = entryHeightFactor * entry->GetTextExtent().y;
         entry->SetMinSize(vector2(0.0f, h));

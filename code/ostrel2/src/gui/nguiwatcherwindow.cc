@@ -86,14 +86,8 @@ void nGuiWatcherWindow::OnShow()
     layout->AttachPos(label, nGuiFormLayout::Right, 0.25f);
     this->refPatternLabel = label;
 
-    nGuiTextEntry* entry = nGuiNewWidget<nGuiTextEntry>("nguitextentry", "TextEntry");
+    nGuiTextEntry* entry = NewTextEntry("TextEntry");
     entry->SetText("*");
-    entry->SetFont("GuiSmall");
-    entry->SetAlignment(nGuiTextLabel::Left);
-    entry->SetDefaultBrush("textentry_n");
-    entry->SetPressedBrush("textentry_p");
-    entry->SetHighlightBrush("textentry_h");
-    entry->SetCursorBrush("textcursor");
     entry->SetColor(black);
     entry->SetMinSize(vector2(0.0f, h));
     entry->SetMaxSize(vector2(1.0f, h));

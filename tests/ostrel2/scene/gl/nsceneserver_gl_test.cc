@@ -89,9 +89,7 @@ TEST_F(SceneGLTest, AnEmptySceneStillClears)
 
 TEST_F(SceneGLTest, AShapeNodeFromAnObjectFileMatchesItsReference)
 {
-    meshfiles::Mesh cube = meshfiles::Cube();
-    cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
-    ASSERT_TRUE(testenv::WriteFile(this->dir + "/cube.o3d2", meshfiles::O3d2(cube)));
+    ASSERT_TRUE(testenv::WriteFile(this->dir + "/cube.o3d2", meshfiles::O3d2(meshfiles::WholeCube())));
     nFileServer2::Instance()->SetAssign("meshes", (this->dir + "/").c_str());
     const std::string objectFile = this->dir + "/cubescene.o2";
     ASSERT_TRUE(testenv::WriteFile(objectFile, CubeScene));

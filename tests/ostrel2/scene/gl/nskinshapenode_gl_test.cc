@@ -161,13 +161,7 @@ TEST_F(SkinGLTest, ABentTwoBoneStripMatchesItsReference)
     view.Invert();
     this->gfx->SetTransform(nGfxServer2::View, view);
     this->gfx->SetLightMode(nGfxServer2::Shader);
-    nLight light;
-    light.SetType(nLight::Directional);
-    matrix44 lightTransform;
-    lightTransform.SetRow(2, vector4(0.3f, 0.3f, 0.9f, 0.0f));
-    light.SetTransform(lightTransform);
-    light.SetAmbient(vector4(0.2f, 0.2f, 0.2f, 1.0f));
-    this->gfx->AddLight(light);
+    this->gfx->AddLight(engineworld::Sun(vector3(0.3f, 0.3f, 0.9f)));
     this->gfx->SetTransform(nGfxServer2::Model, matrix44());
     this->gfx->SetShader(shader);
     const int numPasses = shader->Begin(true);

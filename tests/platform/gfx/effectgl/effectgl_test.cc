@@ -1,16 +1,10 @@
 // Effects compiled and drawn by the GL device, headless.
-#include "platform/gfx/effect/effect.h"
-
-#include "platform/gfx/effect/effectinclude.h"
-#include "platform/gfx/effect/effectpool.h"
-#include "platform/gfx/gl/gladapter.h"
-#include "support/testenv.h"
+#include "effectgltest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace platform::gfx;
+using gltest::Element;
 
 namespace
 {
@@ -18,72 +12,6 @@ struct Vertex
 {
     float x, y, z;
     float nx, ny, nz;
-};
-
-class EffectGLTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        // llvmpipe renders the same pixels for a fixed thread count
-        setenv("LP_NUM_THREADS", "1", 1);
-    }
-
-    void SetUp() override
-    {
-        PresentParams pp;
-        pp.backBufferWidth = 32;
-        pp.backBufferHeight = 32;
-        pp.backBufferFormat = Format::X8R8G8B8;
-        pp.autoDepthStencilFormat = Format::D24S8;
-        ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &this->device), Result::Ok)
-            << this->adapter.LastError();
-    }
-
-    void TearDown() override
-    {
-        this->effects.clear();
-        this->declaration.reset();
-        this->device.reset();
-    }
-
-    Effect* Load(const std::string& name, std::string* errors = nullptr, const std::string& text = std::string())
-    {
-        const std::string folder = testenv::SourceDir() + "/data/shaders";
-        EffectFolderInclude include(folder);
-        std::string message;
-        auto e = Effect::Create(this->device.get(), text.empty() ? testenv::ReadFile(folder + "/" + name) : text, name,
-            {{"VS_PROFILE", "vs_3_0"}, {"PS_PROFILE", "ps_3_0"}}, &include, &this->pool, &message);
-        if (errors)
-        {
-            *errors = message;
-        }
-        else
-        {
-            EXPECT_TRUE(e) << message;
-        }
-        this->effects.push_back(std::move(e));
-        return this->effects.back().get();
-    }
-
-    /// The back buffer pixel at (x, y) as 0xRRGGBB.
-    uint32_t Pixel(uint32_t x, uint32_t y)
-    {
-        Surface* back = this->device->GetBackBuffer();
-        std::unique_ptr<Surface> copy;
-        EXPECT_EQ(this->device->CreateOffscreenPlainSurface(back->Width(), back->Height(), back->GetFormat(),
-                      Pool::SystemMem, &copy),
-            Result::Ok);
-        EXPECT_EQ(this->device->GetRenderTargetData(back, copy.get()), Result::Ok);
-        const uint32_t* p = reinterpret_cast<const uint32_t*>(copy->MemoryData());
-        return p[y * back->Width() + x] & 0xffffff;
-    }
-
-    GLAdapter adapter;
-    std::unique_ptr<Device> device;
-    EffectPool pool;
-    std::vector<std::unique_ptr<Effect>> effects;
-    std::unique_ptr<VertexDeclaration> declaration;
 };
 }
 
@@ -189,12 +117,8 @@ TEST_F(EffectGLTest, ShapeDrawsMatDiffuseLitByTheSharedLight)
     shape->SetVector(shape->GetParameterByName("MatDiffuse"), orange);
     shape->SetInt(shape->GetParameterByName("CullMode"), 1);
 
-    std::vector<VertexElement> elements(2);
-    elements[0].type = DeclType::Float3;
-    elements[0].usage = DeclUsage::Position;
-    elements[1].offset = 12;
-    elements[1].type = DeclType::Float3;
-    elements[1].usage = DeclUsage::Normal;
+    const std::vector<VertexElement> elements = {Element(0, DeclType::Float3, DeclUsage::Position),
+                                                 Element(12, DeclType::Float3, DeclUsage::Normal)};
     ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
     this->device->SetVertexDeclaration(this->declaration.get());
     // the left half of the screen, facing the light
@@ -268,16 +192,6 @@ void DrawParticle(Device* device, Effect* effect, const std::vector<VertexElemen
     effect->EndPass();
     effect->End();
     ASSERT_EQ(device->EndScene(), Result::Ok);
-}
-
-VertexElement Element(uint16_t offset, DeclType type, DeclUsage usage, uint8_t index = 0)
-{
-    VertexElement e;
-    e.offset = offset;
-    e.type = type;
-    e.usage = usage;
-    e.usageIndex = index;
-    return e;
 }
 }
 

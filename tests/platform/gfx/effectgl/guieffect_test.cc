@@ -1,17 +1,11 @@
 // The GUI's effect compiled and drawn by the GL device, headless: a quad of
 // the GUI's vertex layout, tinted and blended by MatDiffuse.
-#include "platform/gfx/effect/effect.h"
-
-#include "platform/gfx/effect/effectinclude.h"
-#include "platform/gfx/effect/effectpool.h"
-#include "platform/gfx/gl/gladapter.h"
-#include "support/testenv.h"
+#include "effectgltest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace platform::gfx;
+using gltest::Element;
 
 namespace
 {
@@ -23,64 +17,11 @@ struct GuiVertex
     float u, v;
 };
 
-class GuiEffectGLTest : public ::testing::Test
+class GuiEffectGLTest : public EffectGLTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // llvmpipe renders the same pixels for a fixed thread count
-        setenv("LP_NUM_THREADS", "1", 1);
-    }
-
-    void SetUp() override
-    {
-        PresentParams pp;
-        pp.backBufferWidth = 32;
-        pp.backBufferHeight = 32;
-        pp.backBufferFormat = Format::X8R8G8B8;
-        pp.autoDepthStencilFormat = Format::D24S8;
-        ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &this->device), Result::Ok)
-            << this->adapter.LastError();
-    }
-
-    void TearDown() override
-    {
-        this->gui.reset();
-        this->shared.reset();
-        this->declaration.reset();
-        this->device.reset();
-    }
-
-    std::unique_ptr<Effect> Load(const char* name)
-    {
-        const std::string folder = testenv::SourceDir() + "/data/shaders";
-        EffectFolderInclude include(folder);
-        std::string errors;
-        auto e = Effect::Create(this->device.get(), testenv::ReadFile(folder + "/" + name), name,
-            {{"VS_PROFILE", "vs_3_0"}, {"PS_PROFILE", "ps_3_0"}}, &include, &this->pool, &errors);
-        EXPECT_TRUE(e) << errors;
-        return e;
-    }
-
-    /// the back buffer pixel at (x, y) as 0xRRGGBB
-    uint32_t Pixel(uint32_t x, uint32_t y)
-    {
-        Surface* back = this->device->GetBackBuffer();
-        std::unique_ptr<Surface> copy;
-        EXPECT_EQ(this->device->CreateOffscreenPlainSurface(back->Width(), back->Height(), back->GetFormat(),
-                      Pool::SystemMem, &copy),
-            Result::Ok);
-        EXPECT_EQ(this->device->GetRenderTargetData(back, copy.get()), Result::Ok);
-        const uint32_t* p = reinterpret_cast<const uint32_t*>(copy->MemoryData());
-        return p[y * back->Width() + x] & 0xffffff;
-    }
-
-    GLAdapter adapter;
-    std::unique_ptr<Device> device;
-    EffectPool pool;
-    std::unique_ptr<Effect> shared;
-    std::unique_ptr<Effect> gui;
-    std::unique_ptr<VertexDeclaration> declaration;
+    Effect* shared = nullptr;
+    Effect* gui = nullptr;
 };
 }
 
@@ -106,15 +47,9 @@ TEST_F(GuiEffectGLTest, OnePassBlendsTheTintedTexelOverTheFrame)
     const float halfRed[4] = {1, 0, 0, 0.5f};
     this->gui->SetVector(this->gui->GetParameterByName("MatDiffuse"), halfRed);
 
-    std::vector<VertexElement> elements(3);
-    elements[0].type = DeclType::Float3;
-    elements[0].usage = DeclUsage::Position;
-    elements[1].offset = 12;
-    elements[1].type = DeclType::Float3;
-    elements[1].usage = DeclUsage::Normal;
-    elements[2].offset = 24;
-    elements[2].type = DeclType::Float2;
-    elements[2].usage = DeclUsage::TexCoord;
+    const std::vector<VertexElement> elements = {Element(0, DeclType::Float3, DeclUsage::Position),
+                                                 Element(12, DeclType::Float3, DeclUsage::Normal),
+                                                 Element(24, DeclType::Float2, DeclUsage::TexCoord)};
     ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
     this->device->SetVertexDeclaration(this->declaration.get());
     // the left half of the screen, behind what the depth buffer holds:

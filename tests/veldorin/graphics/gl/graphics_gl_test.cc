@@ -39,9 +39,7 @@ protected:
 
 TEST_F(GraphicsGLTest, ALitCubeSeenThroughTheLevelsCameraMatchesItsReference)
 {
-    meshfiles::Mesh cube = meshfiles::Cube();
-    cube.groups = {0, 8, 0, 12, 0, int(cube.edges.size()) / 4};
-    ASSERT_TRUE(testenv::WriteFile(this->gfxlibDir + "/cube.o3d2", meshfiles::O3d2(cube)));
+    ASSERT_TRUE(testenv::WriteFile(this->gfxlibDir + "/cube.o3d2", meshfiles::O3d2(meshfiles::WholeCube())));
     this->WriteResource("examples/cube", Box(vector3(-1, -1, -1), vector3(1, 1, 1)), CubeBody);
 
     this->MakeLevel(3, Box(vector3(-50, -10, -50), vector3(50, 10, 50)));
