@@ -112,6 +112,8 @@ proc OnGuiServerOpen {} {
     $skin.addbrush "sliderhori_bg"     skin 0 96 32 16  0.2 0.22 0.3 0.8
     $skin.addbrush "slidervert_bg"     skin 0 96 16 32  0.2 0.22 0.3 0.8
     $skin.addbrush "pink"              skin 0 96 16 16  1 0 1 1
+    # the tooltip's box: its text is black
+    $skin.addbrush "tooltip"           skin 0 96 32 32  1 0.97 0.82 0.95
     # the HUD: the message's plate and the two health bars
     $skin.addbrush "leftlogo"          logo 0 0 128 32  1 1 1 1
     $skin.addbrush "rightlogo"         logo 0 0 128 32  1 1 1 1
@@ -126,6 +128,14 @@ proc OnGuiServerOpen {} {
 
     $gui.setskin $skin
     $gui.setsystemskin $skin
+
+    # the box in which the controls of user-interface screens (the menu's
+    # buttons) show their tooltips; the GUI server looks for it by name
+    set tip [new nguitooltip [$gui.getrootpath]/Tooltip]
+    $tip.setdefaultbrush "tooltip"
+    $tip.setfont "GuiSmall"
+    $tip.setborder 0.006 0.004
+    $tip.setclipping false
 }
 
 proc OnGuiServerClose {} {

@@ -3,8 +3,9 @@
 //  variables under /sys/var (ints, floats, bools, strings and four-float
 //  vectors) matched by "*" and formatted into the window's text view,
 //  beside a raw loop of our own over the same variables: the same wildcard
-//  match and line formats into a 512-byte buffer, the lines kept in a
-//  vector of strings. "ratio" is the window's CPU time over the raw loop's.
+//  match and the window's own line format into a 512-byte buffer, the
+//  lines kept in a vector of strings. "ratio" is the window's CPU time
+//  over the raw loop's.
 //------------------------------------------------------------------------------
 #include "benchgui.h"
 #include "support/sidebyside.h"
@@ -65,32 +66,7 @@ void RawWatch(nRoot* vars, nClass* envClass, const char* pattern, std::vector<st
         {
             continue;
         }
-        nEnv* env = static_cast<nEnv*>(obj);
-        const char* name = env->GetName();
-        switch (env->GetType())
-        {
-        case nArg::Int:
-            snprintf(line, sizeof(line), "%s:\t%d", name, env->GetI());
-            break;
-        case nArg::Float:
-            snprintf(line, sizeof(line), "%s:\t%f", name, env->GetF());
-            break;
-        case nArg::String:
-            snprintf(line, sizeof(line), "%s:\t%s", name, env->GetS());
-            break;
-        case nArg::Bool:
-            snprintf(line, sizeof(line), "%s:\t%s", name, env->GetB() ? "true" : "false");
-            break;
-        case nArg::Float4:
-        {
-            const nFloat4& f = env->GetF4();
-            snprintf(line, sizeof(line), "%s: %f %f %f %f\n", name, f.x, f.y, f.z, f.w);
-            break;
-        }
-        default:
-            snprintf(line, sizeof(line), "%s: <unknown data type>\n", name);
-            break;
-        }
+        nGuiWatcherWindow::FormatVariable(static_cast<nEnv*>(obj), line);
         lines.emplace_back(line);
     }
 }

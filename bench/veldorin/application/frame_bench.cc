@@ -104,6 +104,15 @@ std::string MakeProject()
     std::error_code error;
     fs::copy(SourceDir() + "/data/shaders", project + "/data/shaders", fs::copy_options::recursive, error);
     fs::copy(SourceDir() + "/data/tables", project + "/data/tables", fs::copy_options::recursive, error);
+    // the menu's screen is the game's own property, which the framework
+    // does not have: its entity stays, without the screen
+    std::string blueprints = ReadFile(project + "/data/tables/blueprints.xml");
+    const std::string menuProperty = "<Property type=\"MenuProperty\"/>";
+    for (size_t at = blueprints.find(menuProperty); at != std::string::npos; at = blueprints.find(menuProperty))
+    {
+        blueprints.erase(at, menuProperty.size());
+    }
+    std::ofstream(project + "/data/tables/blueprints.xml", std::ios::trunc) << blueprints;
     // the export tree the build's data tool made: world database, sounds, ...
     fs::copy(SourceDir() + "/export", project + "/export",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);

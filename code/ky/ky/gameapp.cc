@@ -211,7 +211,7 @@ void GameApp::ReportUnknownArguments() const
 /**
     All three checks run every frame, in this order. A restart asks for the
     level manager's current level again; on the menu reached at start that
-    name is empty and nothing loads.
+    name is empty: there is nothing to restart, and the text stays.
 */
 void GameApp::OnFrame()
 {
@@ -220,7 +220,7 @@ void GameApp::OnFrame()
     Managers::LevelManager* levels = this->levelManager;
     if (levels->IsStageLost())
     {
-        if (input->GetButtonClicked("fire"))
+        if (input->GetButtonClicked("fire") && levels->GetLevelName().IsValid())
         {
             const nString level = levels->GetLevelName();
             hud->ShowText("", 0.01, nString(), false);

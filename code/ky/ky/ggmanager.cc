@@ -183,12 +183,15 @@ void GGManager::ShowExitPrompt()
 
 //------------------------------------------------------------------------------
 /**
-    On the menu nothing changes and no text runs out.
+    On the menu nothing changes and no text runs out. The menu reached at
+    start has no level name (none was asked for): it is the menu too, so its
+    exit prompt stays until it is answered.
 */
 void GGManager::OnFrame()
 {
     Game::Manager::OnFrame();
-    if (LevelManager::Instance()->GetLevelName() == "stageMenu")
+    const nString& level = LevelManager::Instance()->GetLevelName();
+    if (level.IsEmpty() || (level == "stageMenu"))
     {
         return;
     }

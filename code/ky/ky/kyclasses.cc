@@ -11,6 +11,7 @@
 #include "ky/healthmsg.h"
 #include "ky/healthproperty.h"
 #include "ky/levelmanager.h"
+#include "ky/menuproperty.h"
 #include "ky/respawn.h"
 #include "ky/respawnproperty.h"
 #include "ky/rlproperty.h"
@@ -49,4 +50,5 @@ void KyClasses(Foundation::Factory* factory)
     Properties::SideViewInputProperty::RegisterWithFactory(factory);
     Properties::UpSideViewInputProperty::RegisterWithFactory(factory);
     Properties::AIProperty::RegisterWithFactory(factory);
+    Properties::MenuProperty::RegisterWithFactory(factory);
 }

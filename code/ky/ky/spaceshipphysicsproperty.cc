@@ -7,8 +7,6 @@
 #include "attr/attributes.h"
 #include "audio/server.h"
 #include "game/entity.h"
-#include "game/gametimesource.h"
-#include "managers/entitymanager.h"
 #include "msg/movedirection.h"
 #include "msg/movefollow.h"
 #include "msg/movegoto.h"
@@ -17,7 +15,6 @@
 #include "msg/movestop.h"
 #include "msg/moveturn.h"
 #include "msg/settransform.h"
-#include "navigation/server.h"
 #include "physics/rigidbody.h"
 
 #include <ode/ode.h>
@@ -26,30 +23,15 @@ VL_IMPLEMENT_FACTORY(Properties::SpaceshipPhysicsProperty, Properties::AbstractP
 
 namespace Properties
 {
-namespace
-{
-/// a followed entity's path is asked for again at most this often
-const double GotoRenewal = 1.0;
-
-double GameTime()
-{
-    return Game::GameTimeSource::Instance()->GetTime();
-}
-}
-
 //------------------------------------------------------------------------------
 SpaceshipPhysicsProperty::SpaceshipPhysicsProperty() :
-    gotoDistance(0.2f),
-    followDistance(4.0f),
-    pathIndex(0),
-    lastGotoTime(0.0)
+    goal(MoveGoal::Air)
 {
 }
 
 //------------------------------------------------------------------------------
 SpaceshipPhysicsProperty::~SpaceshipPhysicsProperty()
 {
-    this->gotoPath = nullptr;
     this->engineSound = nullptr;
     this->physicsEntity = nullptr;
 }
@@ -58,14 +40,7 @@ SpaceshipPhysicsProperty::~SpaceshipPhysicsProperty()
 bool SpaceshipPhysicsProperty::Accepts(Message::Msg* msg)
 {
     n_assert2(msg, "a message to accept");
-    if (msg->CheckId(Message::MoveDirection::Id) || msg->CheckId(Message::MoveFollow::Id) ||
-        msg->CheckId(Message::MoveGoto::Id) || msg->CheckId(Message::MoveStop::Id) ||
-        msg->CheckId(Message::SetTransform::Id) || msg->CheckId(Message::MoveTurn::Id) ||
-        msg->CheckId(Message::MoveSetVelocity::Id) || msg->CheckId(Message::MoveRotate::Id))
-    {
-        return true;
-    }
-    return AbstractPhysicsProperty::Accepts(msg);
+    return MoveGoal::IsMoveMessage(msg) || AbstractPhysicsProperty::Accepts(msg);
 }
 
 //------------------------------------------------------------------------------
@@ -98,11 +73,13 @@ void SpaceshipPhysicsProperty::HandleMessage(Message::Msg* msg)
     }
     else if (msg->CheckId(Message::MoveGoto::Id))
     {
-        this->HandleMoveGoto(static_cast<Message::MoveGoto*>(msg));
+        Message::MoveGoto* moveGoto = static_cast<Message::MoveGoto*>(msg);
+        this->goal.Goto(this->GetEntity(), moveGoto->position, moveGoto->distance);
     }
     else if (msg->CheckId(Message::MoveFollow::Id))
     {
-        this->HandleMoveFollow(static_cast<Message::MoveFollow*>(msg));
+        Message::MoveFollow* follow = static_cast<Message::MoveFollow*>(msg);
+        this->goal.Follow(this->GetEntity(), follow->targetEntityId, follow->distance);
     }
     else if (msg->CheckId(Message::SetTransform::Id))
     {
@@ -119,12 +96,7 @@ void SpaceshipPhysicsProperty::HandleMessage(Message::Msg* msg)
 void SpaceshipPhysicsProperty::SetupDefaultAttributes()
 {
     AbstractPhysicsProperty::SetupDefaultAttributes();
-    Game::Entity* entity = this->GetEntity();
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
-    entity->SetFloat(Attr::RelVelocity, 1.0f);
-    entity->SetFloat(Attr::MaxVelocity, 2.5f);
-    entity->SetBool(Attr::Following, false);
-    entity->SetBool(Attr::Moving, false);
+    MoveGoal::SetupDefaultAttributes(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
@@ -173,18 +145,13 @@ void SpaceshipPhysicsProperty::DisablePhysics()
 void SpaceshipPhysicsProperty::Stop()
 {
     this->physicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f));
-    this->gotoPath = nullptr;
-    Game::Entity* entity = this->GetEntity();
-    entity->SetBool(Attr::Moving, false);
-    entity->SetBool(Attr::Following, false);
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+    this->goal.Stop(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
 void SpaceshipPhysicsProperty::SendStop()
 {
-    Ptr<Message::MoveStop> msg = Message::MoveStop::Create();
-    this->GetEntity()->SendSync(msg);
+    MoveGoal::SendStop(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
@@ -220,97 +187,19 @@ void SpaceshipPhysicsProperty::HandleMoveRotate(Message::MoveRotate* msg)
 }
 
 //------------------------------------------------------------------------------
-void SpaceshipPhysicsProperty::HandleMoveGoto(Message::MoveGoto* msg)
-{
-    const vector3 from = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
-    this->gotoPath = Navigation::Server::Instance()->MakePath(from, msg->position);
-    this->pathIndex = 0;
-    this->gotoDistance = msg->distance;
-    this->lastGotoTime = GameTime();
-    this->GetEntity()->SetBool(Attr::Moving, true);
-}
-
-//------------------------------------------------------------------------------
-/**
-    A target that is not alive only leaves its id behind.
-*/
-void SpaceshipPhysicsProperty::HandleMoveFollow(Message::MoveFollow* msg)
-{
-    this->GetEntity()->SetInt(Attr::TargetEntityId, msg->targetEntityId);
-    if (Managers::EntityManager::Instance()->ExistsEntityById(msg->targetEntityId))
-    {
-        this->followDistance = msg->distance;
-        this->GetEntity()->SetBool(Attr::Following, true);
-    }
-}
-
-//------------------------------------------------------------------------------
 void SpaceshipPhysicsProperty::OnMoveBefore()
 {
     // a message may remove the entity, and with it this property
     Ptr<SpaceshipPhysicsProperty> keepAlive(this);
     this->HandlePendingMessages();
-    if (this->IsEnabled() && this->gotoPath.isvalid())
+    if (this->IsEnabled() && this->goal.GetPath())
     {
-        this->ContinueGotoPath();
+        this->goal.ContinueGoto(this->GetEntity());
     }
     if (this->IsEnabled() && this->GetEntity()->GetBool(Attr::Following))
     {
-        this->ContinueFollow();
-    }
-}
-
-//------------------------------------------------------------------------------
-/**
-    A point exactly at the goto distance is not reached yet.
-*/
-void SpaceshipPhysicsProperty::ContinueGotoPath()
-{
-    n_assert2(this->gotoPath.isvalid(), "a path to fly");
-    const vector3 d =
-        this->gotoPath->GetPoint(this->pathIndex) - this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
-    if (d.Len() < this->gotoDistance)
-    {
-        if (this->pathIndex == this->gotoPath->GetNumPoints() - 1)
-        {
-            this->SendStop();
-        }
-        else
-        {
-            this->pathIndex++;
-        }
-        return;
-    }
-    Ptr<Message::MoveDirection> msg = Message::MoveDirection::Create();
-    msg->direction = d;
-    this->GetEntity()->SendSync(msg);
-}
-
-//------------------------------------------------------------------------------
-void SpaceshipPhysicsProperty::ContinueFollow()
-{
-    Game::Entity* entity = this->GetEntity();
-    n_assert2(entity->GetBool(Attr::Following), "following an entity");
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    const int targetId = entity->GetInt(Attr::TargetEntityId);
-    if (!entityManager->ExistsEntityById(targetId))
-    {
-        this->SendStop();
-        return;
-    }
-    Ptr<Game::Entity> targetEntity = entityManager->GetEntityById(targetId);
-    n_assert2(targetEntity.isvalid(), "a live target entity");
-    const vector3 target = targetEntity->GetMatrix44(Attr::Transform).Translation();
-    const vector3 d = target - entity->GetMatrix44(Attr::Transform).Translation();
-    if (d.Len() < this->followDistance)
-    {
-        this->SendStop();
-    }
-    else if (this->lastGotoTime + GotoRenewal < GameTime())
-    {
-        Ptr<Message::MoveGoto> msg = Message::MoveGoto::Create();
-        msg->position = target;
-        this->HandleMoveGoto(msg);
+        vector3 offset;
+        this->goal.ContinueFollow(this->GetEntity(), offset);
     }
 }
 
@@ -331,9 +220,9 @@ void SpaceshipPhysicsProperty::OnMoveAfter()
 //------------------------------------------------------------------------------
 void SpaceshipPhysicsProperty::OnRenderDebug()
 {
-    if (this->gotoPath.isvalid())
+    if (this->goal.GetPath())
     {
-        this->gotoPath->RenderDebug();
+        this->goal.GetPath()->RenderDebug();
     }
 }
 }

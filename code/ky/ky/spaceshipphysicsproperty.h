@@ -19,14 +19,12 @@
 #include "foundation/ptr.h"
 #include "ky/spaceshipentity.h"
 #include "msg/updatetransform.h"
-#include "navigation/path3d.h"
 #include "properties/abstractphysicsproperty.h"
+#include "properties/movegoal.h"
 
 namespace Message
 {
 class MoveDirection;
-class MoveFollow;
-class MoveGoto;
 class MoveRotate;
 }
 
@@ -66,29 +64,21 @@ public:
     /// a Message::MoveStop to the own entity, so every property hears it
     void SendStop();
     /// the path being flown, null when none
-    Navigation::Path3D* GetGotoPath() const { return this->gotoPath.isvalid() ? this->gotoPath.get() : 0; }
+    Navigation::Path3D* GetGotoPath() const { return this->goal.GetPath(); }
     /// the path point being approached
-    int GetPathIndex() const { return this->pathIndex; }
+    int GetPathIndex() const { return this->goal.GetPathIndex(); }
     /// the engine sound, null before physics was first enabled
     Audio::Entity* GetEngineSound() const { return this->engineSound.isvalid() ? this->engineSound.get() : 0; }
 
 private:
     void HandleMoveDirection(Message::MoveDirection* msg);
     void HandleMoveRotate(Message::MoveRotate* msg);
-    void HandleMoveGoto(Message::MoveGoto* msg);
-    void HandleMoveFollow(Message::MoveFollow* msg);
-    void ContinueGotoPath();
-    void ContinueFollow();
 
     Ptr<Physics::SpaceshipEntity> physicsEntity;
     /// the transform update of the steps the ship moved in
     Ptr<Message::UpdateTransform> updateMsg;
     Ptr<Audio::Entity> engineSound;
-    float gotoDistance;
-    float followDistance;
-    Ptr<Navigation::Path3D> gotoPath;
-    int pathIndex;
-    double lastGotoTime;
+    MoveGoal goal;
 };
 }
 #endif

@@ -9,7 +9,6 @@
 #include "graphics/cameraentity.h"
 #include "graphics/level.h"
 #include "graphics/server.h"
-#include "managers/entitymanager.h"
 #include "mathlib/polar.h"
 #include "msg/movedirection.h"
 #include "msg/movefollow.h"
@@ -20,7 +19,6 @@
 #include "msg/moveturn.h"
 #include "msg/settransform.h"
 #include "msg/updatetransform.h"
-#include "navigation/server.h"
 #include "physics/level.h"
 #include "physics/server.h"
 
@@ -31,16 +29,11 @@ namespace Properties
 namespace
 {
 const float LoopStep = 0.001f;
-/// a path is asked for again at most this often while following
-const double GotoRenewal = 1.0;
 }
 
 //------------------------------------------------------------------------------
 ActorPhysicsProperty::ActorPhysicsProperty() :
-    gotoDistance(0.2f),
-    followDistance(4.0f),
-    pathIndex(0),
-    lastGotoTime(0.0),
+    goal(MoveGoal::Ground),
     headingGain(-6.0f),
     positionGain(-25.0f)
 {
@@ -54,15 +47,8 @@ ActorPhysicsProperty::~ActorPhysicsProperty()
 //------------------------------------------------------------------------------
 bool ActorPhysicsProperty::Accepts(Message::Msg* msg)
 {
-    n_assert(msg);
-    if (msg->CheckId(Message::MoveDirection::Id) || msg->CheckId(Message::MoveFollow::Id) ||
-        msg->CheckId(Message::MoveGoto::Id) || msg->CheckId(Message::MoveStop::Id) ||
-        msg->CheckId(Message::SetTransform::Id) || msg->CheckId(Message::MoveTurn::Id) ||
-        msg->CheckId(Message::MoveSetVelocity::Id) || msg->CheckId(Message::MoveRotate::Id))
-    {
-        return true;
-    }
-    return AbstractPhysicsProperty::Accepts(msg);
+    n_assert2(msg, "a message to accept");
+    return MoveGoal::IsMoveMessage(msg) || AbstractPhysicsProperty::Accepts(msg);
 }
 
 //------------------------------------------------------------------------------
@@ -80,11 +66,13 @@ void ActorPhysicsProperty::HandleMessage(Message::Msg* msg)
     }
     else if (msg->CheckId(Message::MoveFollow::Id))
     {
-        this->HandleMoveFollow(static_cast<Message::MoveFollow*>(msg));
+        Message::MoveFollow* follow = static_cast<Message::MoveFollow*>(msg);
+        this->goal.Follow(this->GetEntity(), follow->targetEntityId, follow->distance);
     }
     else if (msg->CheckId(Message::MoveGoto::Id))
     {
-        this->HandleMoveGoto(static_cast<Message::MoveGoto*>(msg));
+        Message::MoveGoto* moveGoto = static_cast<Message::MoveGoto*>(msg);
+        this->goal.Goto(this->GetEntity(), moveGoto->position, moveGoto->distance);
     }
     else if (msg->CheckId(Message::MoveStop::Id))
     {
@@ -116,12 +104,7 @@ void ActorPhysicsProperty::HandleMessage(Message::Msg* msg)
 void ActorPhysicsProperty::SetupDefaultAttributes()
 {
     AbstractPhysicsProperty::SetupDefaultAttributes();
-    Game::Entity* entity = this->GetEntity();
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
-    entity->SetFloat(Attr::RelVelocity, 1.0f);
-    entity->SetFloat(Attr::MaxVelocity, 2.5f);
-    entity->SetBool(Attr::Following, false);
-    entity->SetBool(Attr::Moving, false);
+    MoveGoal::SetupDefaultAttributes(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
@@ -175,18 +158,13 @@ void ActorPhysicsProperty::DisablePhysics()
 void ActorPhysicsProperty::Stop()
 {
     this->charPhysicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f));
-    this->gotoPath = 0;
-    Game::Entity* entity = this->GetEntity();
-    entity->SetBool(Attr::Moving, false);
-    entity->SetBool(Attr::Following, false);
-    entity->SetVector3(Attr::VelocityVector, vector3(0.0f, 0.0f, 0.0f));
+    this->goal.Stop(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
 void ActorPhysicsProperty::SendStop()
 {
-    Ptr<Message::MoveStop> msg = Message::MoveStop::Create();
-    this->GetEntity()->SendSync(msg);
+    MoveGoal::SendStop(this->GetEntity());
 }
 
 //------------------------------------------------------------------------------
@@ -246,31 +224,6 @@ void ActorPhysicsProperty::HandleMoveRotate(Message::MoveRotate* msg)
 }
 
 //------------------------------------------------------------------------------
-void ActorPhysicsProperty::HandleMoveGoto(Message::MoveGoto* msg)
-{
-    const vector3 from = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
-    this->gotoPath = Navigation::Server::Instance()->MakePath(from, msg->position);
-    this->pathIndex = 0;
-    this->gotoDistance = msg->distance;
-    this->lastGotoTime = GameTime();
-    this->GetEntity()->SetBool(Attr::Moving, true);
-}
-
-//------------------------------------------------------------------------------
-void ActorPhysicsProperty::HandleMoveFollow(Message::MoveFollow* msg)
-{
-    this->GetEntity()->SetInt(Attr::TargetEntityId, msg->targetEntityId);
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    if (entityManager->ExistsEntityById(msg->targetEntityId))
-    {
-        Ptr<Game::Entity> targetEntity = entityManager->GetEntityById(msg->targetEntityId);
-        n_assert(targetEntity.isvalid());
-        this->followDistance = msg->distance;
-        this->GetEntity()->SetBool(Attr::Following, true);
-    }
-}
-
-//------------------------------------------------------------------------------
 void ActorPhysicsProperty::HandleSetTransform(Message::SetTransform* msg)
 {
     // the body jumps; the entity's transform follows through the loops
@@ -289,72 +242,16 @@ void ActorPhysicsProperty::OnMoveBefore()
     // a message may remove the entity, and with it this property
     Ptr<ActorPhysicsProperty> keepAlive(this);
     this->HandlePendingMessages();
-    if (this->IsEnabled() && this->gotoPath.isvalid())
+    if (this->IsEnabled() && this->goal.GetPath())
     {
-        this->ContinueGoto();
+        this->goal.ContinueGoto(this->GetEntity());
     }
-    if (this->IsEnabled() && this->GetEntity()->GetBool(Attr::Following))
+    vector3 offset;
+    if (this->IsEnabled() && this->GetEntity()->GetBool(Attr::Following) &&
+        this->goal.ContinueFollow(this->GetEntity(), offset) && this->IsEnabled())
     {
-        this->ContinueFollow();
-    }
-}
-
-//------------------------------------------------------------------------------
-void ActorPhysicsProperty::ContinueGoto()
-{
-    n_assert(this->gotoPath.isvalid());
-    const vector3 p = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
-    const vector3& w = this->gotoPath->GetPoint(this->pathIndex);
-    const vector3 d(w.x - p.x, 0.0f, w.z - p.z);
-    if (d.Len() < this->gotoDistance)
-    {
-        if (this->pathIndex == this->gotoPath->GetNumPoints() - 1)
-        {
-            this->SendStop();
-        }
-        else
-        {
-            this->pathIndex++;
-        }
-    }
-    else
-    {
-        Ptr<Message::MoveDirection> msg = Message::MoveDirection::Create();
-        msg->direction = d;
-        msg->faceDirection = true;
-        msg->cameraRelative = false;
-        this->GetEntity()->SendSync(msg);
-    }
-}
-
-//------------------------------------------------------------------------------
-void ActorPhysicsProperty::ContinueFollow()
-{
-    n_assert(this->GetEntity()->GetBool(Attr::Following));
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    const int targetId = this->GetEntity()->GetInt(Attr::TargetEntityId);
-    if (!entityManager->ExistsEntityById(targetId))
-    {
-        this->SendStop();
-        return;
-    }
-    const vector3 t = entityManager->GetEntityById(targetId)->GetMatrix44(Attr::Transform).Translation();
-    const vector3 p = this->GetEntity()->GetMatrix44(Attr::Transform).Translation();
-    const vector3 d(t.x - p.x, 0.0f, t.z - p.z);
-    if (d.Len() < this->followDistance)
-    {
-        this->SendStop();
         // stopped, facing the target
-        if (this->IsEnabled())
-        {
-            this->charPhysicsEntity->SetDesiredLookat(d);
-        }
-    }
-    else if (this->lastGotoTime + GotoRenewal < GameTime())
-    {
-        Ptr<Message::MoveGoto> msg = Message::MoveGoto::Create();
-        msg->position = t;
-        this->HandleMoveGoto(msg);
+        this->charPhysicsEntity->SetDesiredLookat(offset);
     }
 }
 
@@ -388,9 +285,9 @@ void ActorPhysicsProperty::OnMoveAfter()
 //------------------------------------------------------------------------------
 void ActorPhysicsProperty::OnRenderDebug()
 {
-    if (this->gotoPath.isvalid())
+    if (this->goal.GetPath())
     {
-        this->gotoPath->RenderDebug();
+        this->goal.GetPath()->RenderDebug();
     }
 }
 }

@@ -15,17 +15,15 @@
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
-#include "navigation/path3d.h"
 #include "physics/charentity.h"
 #include "properties/abstractphysicsproperty.h"
+#include "properties/movegoal.h"
 #include "util/anglefeedbackloop.h"
 #include "util/feedbackloop.h"
 
 namespace Message
 {
 class MoveDirection;
-class MoveFollow;
-class MoveGoto;
 class MoveRotate;
 class MoveTurn;
 class SetTransform;
@@ -66,9 +64,9 @@ public:
     void SendStop();
 
     /// the path being walked, null when none
-    Navigation::Path3D* GetGotoPath() const { return this->gotoPath.isvalid() ? this->gotoPath.get() : 0; }
+    Navigation::Path3D* GetGotoPath() const { return this->goal.GetPath(); }
     /// the path point being approached
-    int GetPathIndex() const { return this->pathIndex; }
+    int GetPathIndex() const { return this->goal.GetPathIndex(); }
 
     /// the heading of a direction: its turn about y away from +z, in [0, 2pi)
     static float Heading(const vector3& v);
@@ -77,13 +75,7 @@ private:
     void HandleMoveDirection(Message::MoveDirection* msg);
     void HandleMoveTurn(Message::MoveTurn* msg);
     void HandleMoveRotate(Message::MoveRotate* msg);
-    void HandleMoveGoto(Message::MoveGoto* msg);
-    void HandleMoveFollow(Message::MoveFollow* msg);
     void HandleSetTransform(Message::SetTransform* msg);
-    /// towards the current path point, or on to the next
-    void ContinueGoto();
-    /// stops at the followed entity, or renews the path to it
-    void ContinueFollow();
     /// the direction turned by the current camera when asked, flattened
     /// and normalised
     static vector3 Horizontal(const vector3& direction, bool cameraRelative);
@@ -92,11 +84,7 @@ private:
     Ptr<Physics::CharEntity> charPhysicsEntity;
     FeedbackLoop positionLoop;
     AngleFeedbackLoop headingLoop;
-    float gotoDistance;
-    float followDistance;
-    Ptr<Navigation::Path3D> gotoPath;
-    int pathIndex;
-    double lastGotoTime;
+    MoveGoal goal;
     float headingGain;
     float positionGain;
 };

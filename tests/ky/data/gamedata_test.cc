@@ -330,7 +330,8 @@ TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
     {
         std::map<std::string, int> named;
         std::map<std::string, std::string> categoryOf;
-        int focus = 0, lights = 0;
+        int lights = 0;
+        std::string focus;
         for (const Row& row : rows)
         {
             if (row.at("_Level") != stage.level)
@@ -342,7 +343,10 @@ TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
                 named[row.at("Name")]++;
                 categoryOf[row.at("Name")] = row.at("_Category");
             }
-            focus += (row.count("CameraFocus") && row.at("CameraFocus") == "true") ? 1 : 0;
+            if (row.count("CameraFocus") && row.at("CameraFocus") == "true")
+            {
+                focus += (focus.empty() ? "" : " ") + (row.count("Name") ? row.at("Name") : "?");
+            }
             lights += row.count("LightType") ? 1 : 0;
         }
         // the HUD reads exactly one player; the player's death hands the
@@ -352,7 +356,8 @@ TEST_F(GameDataTest, EveryStageHoldsTheEntitiesItsPlayLooksUp)
             << stage.level << ": the player's ship is a " << categoryOf["Player"];
         EXPECT_EQ(1, named["WorldCamera"]) << stage.level;
         EXPECT_EQ("Camera", categoryOf["WorldCamera"]) << stage.level;
-        EXPECT_EQ(1, focus) << stage.level << ": one camera shows the level";
+        // one camera shows the level: the chase camera behind the player
+        EXPECT_EQ("Player", focus) << stage.level;
         // the shapes are lit by one light: a second light's pass would draw
         // over the first
         EXPECT_EQ(1, lights) << stage.level;

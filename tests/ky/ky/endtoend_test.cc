@@ -16,6 +16,7 @@
 #include "ky/healthproperty.h"
 #include "ky/stagetable.h"
 #include "managers/entitymanager.h"
+#include "managers/focusmanager.h"
 #include "mathlib/nmath.h"
 #include "misc/nprefserver.h"
 #include "support/veldorin/inputtest.h"
@@ -288,7 +289,14 @@ TEST_F(EndToEndTest, EveryStageLoadsShowsItsTitleAndSendsItsFirstWave)
         }
         // the first wave, where the stage's points are, after the title
         EXPECT_GE(frame, loaded + 5 * 16 - 2) << expected.level;
+        // the chase camera follows the player; the world camera waits for the wreck
+        EXPECT_EQ(Named("Player").get(), Managers::FocusManager::Instance()->GetCameraFocusEntity())
+            << expected.level;
         EXPECT_EQ(expected.numRespawnPoints == 1 ? 1u : 2u, ships.size()) << expected.level;
+        // no field of harm reaches the player where a stage starts it
+        auto* health = static_cast<Properties::HealthProperty*>(
+            Named("Player")->FindProperty(&Properties::HealthProperty::RTTI));
+        EXPECT_EQ(100, health->health) << expected.level;
         for (const Ptr<Game::Entity>& ship : ships)
         {
             bool atAPoint = false;

@@ -239,16 +239,18 @@ TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
         case 1:
             // lost from the start: the restart text, with the space key
             EXPECT_STREQ(RestartText, hud->GetText().Get());
+            // the menu reached at start has no level name and no health bar
+            EXPECT_TRUE(Managers::LevelManager::Instance()->GetLevelName().IsEmpty());
+            EXPECT_FALSE(hud->GetPlayerHealthLabel()->IsEnabled());
             KeyDown("space");
             break;
         case 2: KeyUp("space"); break;
         case 3:
-            // the restart cleared the text and asked for the empty level
-            // name: no state change
+            // no level name, nothing to restart: the text stays, no state change
             EXPECT_TRUE(hud->IsTextShowing());
-            EXPECT_STREQ("", hud->GetText().Get());
+            EXPECT_STREQ(RestartText, hud->GetText().Get());
             EXPECT_TRUE(this->app->GetRequestedState().IsEmpty());
-            // the empty text runs out after 0.01 s
+            // and no text runs out on the menu, however long the frames take
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             break;
         case 4:
@@ -264,6 +266,8 @@ TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
         case 6:
             EXPECT_TRUE(hud->IsExitPromptUp());
             EXPECT_STREQ(ExitPrompt, hud->GetText().Get());
+            // the prompt waits for its answer
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             KeyClick("y");
             break;
         case 7: EXPECT_STREQ("Exit", this->app->GetRequestedState().Get()); break;
@@ -277,27 +281,28 @@ TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
 
 TEST_F(GameAppTest, AHudTextRunsOutIntoItsNextLevelOrTheEnd)
 {
-    this->Open();
+    // texts run out on a level, not on the menu
+    this->Open("-level test");
     Managers::GGManager* hud = Managers::GGManager::Instance();
     std::string states;
     this->Run([&](int frame) {
         states += std::string(frame > 1 ? " " : "") + this->app->GetCurrentState().Get();
-        if (1 == frame)
+        if (2 == frame)
         {
-            hud->ShowText("Well Done!", 0.01, "test", false);
+            hud->ShowText("Well Done!", 0.01, "stage1", false);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        else if (2 == frame)
-        {
-            EXPECT_STREQ("test", this->app->GetRequestedState().Get());
-        }
         else if (3 == frame)
+        {
+            EXPECT_STREQ("stage1", this->app->GetRequestedState().Get());
+        }
+        else if (4 == frame)
         {
             hud->ShowText("The End", 0.01, "", true);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    EXPECT_EQ("stageMenu stageMenu test test", states);
+    EXPECT_EQ("stageMenu test test stage1 stage1", states);
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
 }
 

@@ -7,8 +7,13 @@
 #include "input/nkey.h"
 #include "support/testenv.h"
 #include "support/veldorin/inputtest.h"
+#include "ui/canvas.h"
+#include "ui/element.h"
+#include "ui/server.h"
+#include "ui/window.h"
 
 #include <cstdlib>
+#include <cstring>
 
 void ScriptedGameApp::OnFrame()
 {
@@ -84,4 +89,62 @@ void GameAppTest::KeyClick(const char* key)
 {
     KeyDown(key);
     KeyUp(key);
+}
+
+namespace
+{
+void LinkMouse(nInputEvent::Type type, int button, float x, float y)
+{
+    nInputEvent* event = inputtest::LinkRawEvent(type, nInputEvent::Mouse, button);
+    event->SetRelPos(x, y);
+    event->SetAbsPos(int(x * 1024.0f), int(y * 768.0f));
+}
+}
+
+void GameAppTest::MouseMove(float x, float y)
+{
+    LinkMouse(nInputEvent::MouseMove, 0, x, y);
+}
+
+void GameAppTest::MouseClick(float x, float y)
+{
+    LinkMouse(nInputEvent::ButtonDown, 0, x, y);
+    LinkMouse(nInputEvent::ButtonUp, 0, x, y);
+}
+
+namespace
+{
+UI::Element* FindElement(UI::Element* root, const char* nodeName)
+{
+    if (root->GetGfxNode() && 0 == strcmp(nodeName, root->GetGfxNode()->GetName()))
+    {
+        return root;
+    }
+    for (int i = 0; i < root->GetNumChildElements(); i++)
+    {
+        if (UI::Element* found = FindElement(root->GetChildElementAt(i), nodeName))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+}
+
+vector2 GameAppTest::MenuButtonCentre(const char* nodeName)
+{
+    UI::Window* window = UI::Server::Instance()->GetFirstWindow();
+    if (!window || !window->GetCanvas())
+    {
+        ADD_FAILURE() << "no menu screen";
+        return vector2(-1.0f, -1.0f);
+    }
+    UI::Element* button = FindElement(window->GetCanvas(), nodeName);
+    if (!button)
+    {
+        ADD_FAILURE() << "the menu has no button " << nodeName;
+        return vector2(-1.0f, -1.0f);
+    }
+    const rectangle& r = button->GetScreenSpaceRect();
+    return vector2((r.v0.x + r.v1.x) * 0.5f, (r.v0.y + r.v1.y) * 0.5f);
 }

@@ -7,6 +7,7 @@
 //  frame reads, and ask for "Exit".
 //------------------------------------------------------------------------------
 #include "ky/gameapp.h"
+#include "mathlib/vector.h"
 #include "util/ncommandlineargs.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ protected:
     static void KeyDown(const char* key);
     static void KeyUp(const char* key);
     static void KeyClick(const char* key);
+    /// raw events of the window's mouse at a window-relative position: a
+    /// move, and a left-button press and release
+    static void MouseMove(float x, float y);
+    static void MouseClick(float x, float y);
+    /// the centre of the open menu screen's button of that node name, in
+    /// window-relative coordinates; a failure and (-1, -1) without one
+    static vector2 MenuButtonCentre(const char* nodeName);
 
     std::unique_ptr<nCommandLineArgs> args;
     ScriptedGameApp* app = nullptr;

@@ -286,28 +286,37 @@ TEST_F(GGManagerTest, TheExitPromptOverWellDoneDropsTheNextStageUntilItIsShownAg
 
 TEST_F(GGManagerTest, OnTheMenuNoTextRunsOut)
 {
-    this->OpenGame(Frame);
-    Managers::GGManager* hud = Hud();
-    this->RunFrames(200, [&](int frame) {
-        if (1 == frame)
-        {
-            Levels()->SetLevel("stageMenu");
-        }
-        else if (2 == frame)
-        {
-            KeyClick("esc");
-        }
-        else if (3 == frame)
-        {
-            EXPECT_TRUE(hud->IsExitPromptUp());
-        }
-        else if (150 == frame)
-        {
-            // 9 s on: the prompt is still up
-            EXPECT_TRUE(hud->IsExitPromptUp());
-            EXPECT_STREQ("Press 'Y' to exit game", hud->GetText().Get());
-            KeyClick("y");
-        }
-    });
-    EXPECT_EQ(151, this->app->frames);
+    // the menu asked for by name, and the menu reached at start, which has
+    // no level name
+    for (const char* level : {"stageMenu", ""})
+    {
+        this->OpenGame(Frame);
+        Managers::GGManager* hud = Hud();
+        this->RunFrames(200, [&](int frame) {
+            if (1 == frame)
+            {
+                if (*level)
+                {
+                    Levels()->SetLevel(level);
+                }
+            }
+            else if (2 == frame)
+            {
+                KeyClick("esc");
+            }
+            else if (3 == frame)
+            {
+                EXPECT_TRUE(hud->IsExitPromptUp()) << level;
+            }
+            else if (150 == frame)
+            {
+                // 9 s on: the prompt is still up, and no health shows
+                EXPECT_TRUE(hud->IsExitPromptUp()) << level;
+                EXPECT_STREQ("Press 'Y' to exit game", hud->GetText().Get()) << level;
+                EXPECT_FALSE(hud->GetPlayerHealthLabel()->IsEnabled()) << level;
+                KeyClick("y");
+            }
+        });
+        EXPECT_EQ(151, this->app->frames) << level;
+    }
 }

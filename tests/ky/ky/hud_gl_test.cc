@@ -14,28 +14,14 @@
 #include "support/glpicture.h"
 #include "support/testenv.h"
 
-#include <cstdlib>
 
 namespace
 {
 const int Width = 1024;
 const int Height = 768;
 
-class HudGL : public StageTest
+class HudGL : public StageGLTest
 {
-protected:
-    void SetUp() override
-    {
-        StageTest::SetUp();
-        this->onTestLevel = false;
-        setenv("OSTREL_GFX_DEVICE", "gl", 1);
-        setenv("LP_NUM_THREADS", "1", 1);
-    }
-    void TearDown() override
-    {
-        StageTest::TearDown();
-        setenv("OSTREL_GFX_DEVICE", "null", 1);
-    }
 };
 }
 

@@ -11,6 +11,7 @@
 #include "managers/entitymanager.h"
 
 #include <cmath>
+#include <cstdlib>
 
 void StageTest::OpenGame(double frameTime, const char* cmdLine)
 {
@@ -74,4 +75,18 @@ void StageTest::Kill(Game::Entity* entity)
 vector3 StageTest::PositionOf(Game::Entity* entity)
 {
     return entity->GetMatrix44(Attr::Transform).Translation();
+}
+
+void StageGLTest::SetUp()
+{
+    StageTest::SetUp();
+    this->onTestLevel = false;
+    setenv("OSTREL_GFX_DEVICE", "gl", 1);
+    setenv("LP_NUM_THREADS", "1", 1);
+}
+
+void StageGLTest::TearDown()
+{
+    StageTest::TearDown();
+    setenv("OSTREL_GFX_DEVICE", "null", 1);
 }

@@ -41,4 +41,13 @@ protected:
 
     bool onTestLevel = true;
 };
+
+/// the stages on their own data, drawn on the GL device (llvmpipe, one
+/// thread) for their pictures
+class StageGLTest : public StageTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 #endif

@@ -12,6 +12,7 @@
 #include "gui/nguigraphicsbrowserwindow.h"
 #include "gui/nguihardpointsbrowserwindow.h"
 #include "gui/nguihardpointslister.h"
+#include "gui/nguilibrarybrowserwindow.h"
 #include "gui/nguitextbutton.h"
 #include "scene/nskinanimator.h"
 #include "toolkit/nnodelist.h"
@@ -233,4 +234,23 @@ TEST_F(GuiGraphicsBrowserTest, WithoutSkinnedCharactersOrANodeListNothingIsListe
     this->ClickOn(Part<nGuiTextButton>(w, "addButton"), this->t += 1.0);
     EXPECT_EQ(std::vector<std::string>({"box.0"}), this->Scene());
     EXPECT_NE(std::string::npos, this->log->text.find("no node list to load"));
+}
+
+TEST_F(GuiGraphicsBrowserTest, HardpointsResetTimeRestartsTheClockAndABareLibraryBrowserShowsAnEmptyFrame)
+{
+    nGuiHardpointsBrowserWindow* hardpoints = this->Open<nGuiHardpointsBrowserWindow>("nguihardpointsbrowserwindow");
+    this->Frame(this->t += 0.1);
+    this->SetClock(50.0);
+    this->ClickOn(Part<nGuiTextButton>(hardpoints, "TimeButton"), this->t += 1.0);
+    EXPECT_LT(this->ks->GetTimeServer()->GetTime(), 1.0);
+    hardpoints->Hide();
+    EXPECT_EQ(nullptr, hardpoints->GetCategoryBrowser());
+
+    // the shared part alone, made by name, builds no content
+    nGuiLibraryBrowserWindow* bare = this->Open<nGuiLibraryBrowserWindow>("nguilibrarybrowserwindow");
+    this->Frame(this->t += 0.1);
+    EXPECT_EQ("", Children(bare));
+    EXPECT_EQ(nullptr, bare->GetCategoryBrowser());
+    bare->Hide();
+    EXPECT_EQ(nullptr, bare->GetFormLayout());
 }

@@ -196,7 +196,7 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
 TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
 {
     const std::string data = CopyOfData();
-    ASSERT_TRUE(testenv::WriteFile(data + "/assets/menu.txt", "object gui/menu\n"
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/screen.txt", "object gui/screen\n"
                                                               "    node canvas\n"
                                                               "        gui Canvas\n"
                                                               "        node start\n"
@@ -208,7 +208,7 @@ TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
     ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
     const std::string out = testenv::MakeTempDir("out");
     ASSERT_GT(builder.Write(out), 0);
-    const std::string text = testenv::ReadFile(out + "/export/gfxlib/gui/menu.o2");
+    const std::string text = testenv::ReadFile(out + "/export/gfxlib/gui/screen.o2");
     for (const char* line : {"\t.setboolattr \"plGui\" true\n\t.setstringattr \"plGuiType\" \"Canvas\"\n",
                              "\t\t.setboolattr \"plGui\" true\n\t\t.setstringattr \"plGuiType\" \"Button\"\n"
                              "\t\t.setboolattr \"plGuiEnabled\" true\n\t\t.setstringattr \"plGuiEvent\" \"start\"\n"

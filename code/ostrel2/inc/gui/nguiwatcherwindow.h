@@ -9,6 +9,7 @@
 #include "kernel/nref.h"
 
 class nClass;
+class nEnv;
 class nGuiTextEntry;
 class nGuiTextLabel;
 class nGuiTextView;
@@ -24,6 +25,8 @@ public:
 
     /// the view lists the matching variables, or "no matches"
     void UpdateText();
+    /// one listed line of a watched variable, cut to 511 characters
+    static void FormatVariable(nEnv* env, char (&line)[512]);
     /// null while hidden
     nGuiTextEntry* GetTextEntry() const { return this->refTextEntry.get_unsafe(); }
     nGuiTextView* GetTextView() const { return this->refTextView.get_unsafe(); }

@@ -20,6 +20,7 @@
 #include "gfx2/nmesh2.h"
 #include "kernel/nref.h"
 #include "mathlib/matrix44.h"
+#include "particle/nemittermeshgroup.h"
 #include "particle/nparticle2.h"
 #include "particle/nparticlevertexsink.h"
 
@@ -204,8 +205,7 @@ private:
     float remainingTime;
     bool isAllocated;
     bool isSetUp;
-    /// the emitter mesh was refused; reported once
-    bool meshRefused;
+    nEmitterMeshGroup meshGroup;
 };
 
 #endif

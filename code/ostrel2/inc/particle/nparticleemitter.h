@@ -22,6 +22,7 @@
 #include "kernel/nref.h"
 #include "mathlib/envelopecurve.h"
 #include "mathlib/matrix44.h"
+#include "particle/nemittermeshgroup.h"
 #include "particle/nenvelopecurve.h"
 #include "particle/nparticle.h"
 #include "particle/nparticlevertexsink.h"
@@ -159,8 +160,7 @@ private:
     nEnvelopeCurve curves[CurveTypeCount];
     vector3EnvelopeCurve rgbCurve;
     int ringCapacity;
-    /// the emitter mesh was refused; reported once
-    bool meshRefused;
+    nEmitterMeshGroup meshGroup;
 };
 
 #endif

@@ -62,6 +62,7 @@ void GuiPackage(nKernelServer* ks)
     N_ADD_CLASS(ks, "nguiskyeditor", nGuiSkyEditor);
     N_ADD_CLASS(ks, "nguihardpointslister", nGuiHardpointsLister);
     N_ADD_CLASS(ks, "nguidockwindow", nGuiDockWindow);
+    N_ADD_CLASS(ks, "nguilibrarybrowserwindow", nGuiLibraryBrowserWindow);
     N_ADD_CLASS(ks, "nguigraphicsbrowserwindow", nGuiGraphicsBrowserWindow);
     N_ADD_CLASS(ks, "nguihardpointsbrowserwindow", nGuiHardpointsBrowserWindow);
     N_ADD_CLASS(ks, "nguisettingsfiledialog", nGuiSettingsFileDialog);

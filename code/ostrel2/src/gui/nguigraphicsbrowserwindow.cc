@@ -4,13 +4,10 @@
 #include "gui/nguigraphicsbrowserwindow.h"
 #include "gui/nguicategorybrowser.h"
 #include "gui/nguiformlayout.h"
-#include "gui/nguinewwidget.h"
-#include "gui/nguiserver.h"
 #include "gui/nguitextbutton.h"
-#include "kernel/ntimeserver.h"
 #include "toolkit/nnodelist.h"
 
-N_IMPLEMENT_CLASS(nGuiGraphicsBrowserWindow, "nguiclientwindow")
+N_IMPLEMENT_CLASS(nGuiGraphicsBrowserWindow, "nguilibrarybrowserwindow")
 
 nGuiGraphicsBrowserWindow::nGuiGraphicsBrowserWindow()
 {
@@ -21,74 +18,33 @@ nGuiGraphicsBrowserWindow::~nGuiGraphicsBrowserWindow()
 {
 }
 
-nGuiCategoryBrowser* nGuiGraphicsBrowserWindow::NewLibraryBrowser()
-{
-    nGuiCategoryBrowser* browser = nGuiNewWidget<nGuiCategoryBrowser>("nguicategorybrowser", "CatBrowser");
-    browser->SetDirectory("proj:export/gfxlib");
-    browser->SetLetterNavigation(true);
-    return browser;
-}
-
-void nGuiGraphicsBrowserWindow::ResetTime()
-{
-    nTimeServer::Instance()->ResetTime();
-}
-
 //------------------------------------------------------------------------------
 //  Showing and hiding
 //------------------------------------------------------------------------------
 
-void nGuiGraphicsBrowserWindow::OnShow()
+void nGuiGraphicsBrowserWindow::ShowContent()
 {
-    if (this->FrameExists())
-    {
-        return;
-    }
-    n_assert2(nGuiServer::Instance()->GetSkin(), "the browser takes its looks from the current skin");
-    nGuiClientWindow::OnShow();
-
     typedef nGuiFormLayout F;
-    this->BeginContent();
     nGuiTextButton* load = NewTextButton("LoadButton", "Load");
     this->Place(load, {{F::Right, nullptr}, {F::Bottom, nullptr}});
     nGuiTextButton* append = NewTextButton("addButton", "Append");
     this->Place(append, {{F::Right, load}, {F::Bottom, nullptr}});
-    nGuiTextButton* time = NewTextButton("TimeButton", "Reset Time");
-    this->Place(time, {{F::Right, append}, {F::Bottom, nullptr}});
-    nGuiCategoryBrowser* browser = NewLibraryBrowser();
-    this->Place(browser,
-                {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, nullptr}, {F::Bottom, load}, {F::Bottom, append}});
-    this->EndContent();
+    this->PlaceTimeAndBrowser(
+        append, {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, nullptr}, {F::Bottom, load}, {F::Bottom, append}});
     this->refLoadButton = load;
     this->refAppendButton = append;
-    this->refTimeButton = time;
-    this->refCatBrowser = browser;
-
-    this->UpdateLayout(this->rect);
 }
 
 void nGuiGraphicsBrowserWindow::OnHide()
 {
-    ReleaseChild(this->refCatBrowser, "the category browser dies with the window's content");
     ReleaseChild(this->refLoadButton, "the Load button dies with the window's content");
     ReleaseChild(this->refAppendButton, "the Append button dies with the window's content");
-    ReleaseChild(this->refTimeButton, "the Reset Time button dies with the window's content");
-    nGuiClientWindow::OnHide();
+    nGuiLibraryBrowserWindow::OnHide();
 }
 
 //------------------------------------------------------------------------------
 //  Loading
 //------------------------------------------------------------------------------
-
-nNodeList* nGuiGraphicsBrowserWindow::PreviewScenes(const nString& path)
-{
-    nNodeList* nodeList = nNodeList::InstanceOrNull();
-    if (nullptr == nodeList)
-    {
-        n_log_print("nGuiGraphicsBrowserWindow: no node list to load '%s' into\n", path.Get());
-    }
-    return nodeList;
-}
 
 void nGuiGraphicsBrowserWindow::ReplaceScene(const nString& path)
 {
@@ -124,15 +80,11 @@ void nGuiGraphicsBrowserWindow::OnEvent(const nGuiEvent& event)
                     ResetTime();
                 }
             }
-            else if (from == this->refTimeButton.get_unsafe())
-            {
-                ResetTime();
-            }
         }
         else if ((nGuiEvent::SelectionDblClicked == type) && (from == this->refCatBrowser.get()) && !path.IsEmpty())
         {
             this->ReplaceScene(path);
         }
     }
-    nGuiClientWindow::OnEvent(event);
+    nGuiLibraryBrowserWindow::OnEvent(event);
 }

@@ -4,14 +4,12 @@
 #include "gui/nguihardpointsbrowserwindow.h"
 #include "gui/nguicategorybrowser.h"
 #include "gui/nguiformlayout.h"
-#include "gui/nguigraphicsbrowserwindow.h"
 #include "gui/nguihardpointslister.h"
 #include "gui/nguinewwidget.h"
-#include "gui/nguiserver.h"
 #include "gui/nguitextbutton.h"
 #include "toolkit/nnodelist.h"
 
-N_IMPLEMENT_CLASS(nGuiHardpointsBrowserWindow, "nguiclientwindow")
+N_IMPLEMENT_CLASS(nGuiHardpointsBrowserWindow, "nguilibrarybrowserwindow")
 
 namespace
 {
@@ -32,47 +30,30 @@ nGuiHardpointsBrowserWindow::~nGuiHardpointsBrowserWindow()
 //  Showing and hiding
 //------------------------------------------------------------------------------
 
-void nGuiHardpointsBrowserWindow::OnShow()
+void nGuiHardpointsBrowserWindow::ShowContent()
 {
-    if (this->FrameExists())
-    {
-        return;
-    }
-    n_assert2(nGuiServer::Instance()->GetSkin(), "the browser takes its looks from the current skin");
-    nGuiClientWindow::OnShow();
-
     typedef nGuiFormLayout F;
-    this->BeginContent();
     nGuiTextButton* attach = NewTextButton("addButton", "Attach");
     this->Place(attach, {{F::Right, nullptr}, {F::Bottom, nullptr}});
-    nGuiTextButton* time = NewTextButton("TimeButton", "Reset Time");
-    this->Place(time, {{F::Right, attach}, {F::Bottom, nullptr}});
-    nGuiCategoryBrowser* browser = nGuiGraphicsBrowserWindow::NewLibraryBrowser();
-    this->Place(browser,
-                {{F::Top, nullptr}, {F::Left, nullptr, listerWidth}, {F::Right, nullptr}, {F::Bottom, attach}});
+    this->PlaceTimeAndBrowser(
+        attach, {{F::Top, nullptr}, {F::Left, nullptr, listerWidth}, {F::Right, nullptr}, {F::Bottom, attach}});
     nGuiHardpointsLister* lister = nGuiNewWidget<nGuiHardpointsLister>("nguihardpointslister", "HardpointsLister");
     lister->SetDefaultBrush("list_background");
     lister->SetHighlightBrush("list_selection");
     lister->SetFont("GuiSmall");
     lister->SetSelectionEnabled(true);
     lister->SetLetterSearchEnabled(true);
-    this->Place(lister, {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, browser}, {F::Bottom, attach}});
-    this->EndContent();
+    this->Place(lister,
+                {{F::Top, nullptr}, {F::Left, nullptr}, {F::Right, this->refCatBrowser.get()}, {F::Bottom, attach}});
     this->refAttachButton = attach;
-    this->refTimeButton = time;
-    this->refCatBrowser = browser;
     this->refHardpointsLister = lister;
-
-    this->UpdateLayout(this->rect);
 }
 
 void nGuiHardpointsBrowserWindow::OnHide()
 {
-    ReleaseChild(this->refCatBrowser, "the category browser dies with the window's content");
     ReleaseChild(this->refAttachButton, "the Attach button dies with the window's content");
-    ReleaseChild(this->refTimeButton, "the Reset Time button dies with the window's content");
     ReleaseChild(this->refHardpointsLister, "the hardpoints list dies with the window's content");
-    nGuiClientWindow::OnHide();
+    nGuiLibraryBrowserWindow::OnHide();
 }
 
 //------------------------------------------------------------------------------
@@ -86,10 +67,10 @@ void nGuiHardpointsBrowserWindow::Attach()
     int joint = 0;
     if (!path.IsEmpty() && this->refHardpointsLister->GetSelectedHardpoint(animator, joint))
     {
-        if (nNodeList* nodeList = nGuiGraphicsBrowserWindow::PreviewScenes(path))
+        if (nNodeList* nodeList = PreviewScenes(path))
         {
             nodeList->LoadObjectAtHardpoint(path, joint);
-            nGuiGraphicsBrowserWindow::ResetTime();
+            ResetTime();
         }
     }
 }
@@ -100,21 +81,14 @@ void nGuiHardpointsBrowserWindow::OnEvent(const nGuiEvent& event)
     if (from && this->refCatBrowser.isvalid() && this->refHardpointsLister.isvalid())
     {
         const nGuiEvent::Type type = event.GetType();
-        if (nGuiEvent::ButtonUp == type)
+        if ((nGuiEvent::ButtonUp == type) && (from == this->refAttachButton.get_unsafe()))
         {
-            if (from == this->refAttachButton.get_unsafe())
-            {
-                this->Attach();
-            }
-            else if (from == this->refTimeButton.get_unsafe())
-            {
-                nGuiGraphicsBrowserWindow::ResetTime();
-            }
+            this->Attach();
         }
         else if ((nGuiEvent::SelectionDblClicked == type) && (from == this->refCatBrowser.get()))
         {
             this->Attach();
         }
     }
-    nGuiClientWindow::OnEvent(event);
+    nGuiLibraryBrowserWindow::OnEvent(event);
 }

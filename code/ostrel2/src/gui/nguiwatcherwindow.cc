@@ -18,9 +18,19 @@ namespace
 {
 /// the usual gap between the window's parts
 const float gap = 0.005f;
+}
 
-/// one line of a watched variable, cut to 511 characters
-void FormatVariable(nEnv* env, char (&line)[512])
+nGuiWatcherWindow::nGuiWatcherWindow() :
+    envClass(nKernelServer::Instance()->FindClass("nenv"))
+{
+    n_assert2(this->envClass, "the watcher lists the variables of class nenv");
+}
+
+nGuiWatcherWindow::~nGuiWatcherWindow()
+{
+}
+
+void nGuiWatcherWindow::FormatVariable(nEnv* env, char (&line)[512])
 {
     const char* name = env->GetName();
     switch (env->GetType())
@@ -47,17 +57,6 @@ void FormatVariable(nEnv* env, char (&line)[512])
         snprintf(line, sizeof(line), "%s: <unknown data type>\n", name);
         break;
     }
-}
-}
-
-nGuiWatcherWindow::nGuiWatcherWindow() :
-    envClass(nKernelServer::Instance()->FindClass("nenv"))
-{
-    n_assert2(this->envClass, "the watcher lists the variables of class nenv");
-}
-
-nGuiWatcherWindow::~nGuiWatcherWindow()
-{
 }
 
 void nGuiWatcherWindow::OnShow()

@@ -109,8 +109,7 @@ nParticle2Emitter::nParticle2Emitter() :
     maxParticles(0),
     remainingTime(0.0f),
     isAllocated(false),
-    isSetUp(false),
-    meshRefused(false)
+    isSetUp(false)
 {
 }
 
@@ -196,36 +195,7 @@ void nParticle2Emitter::ResizeParticles()
 
 const nMesh2::Group* nParticle2Emitter::EmittingGroup(nMesh2* mesh)
 {
-    const char* reason = nullptr;
-    if (!mesh->HasAllVertexComponents(nMesh2::Coord | nMesh2::Normal))
-    {
-        reason = "its vertices lack a position or a normal";
-    }
-    else if ((this->meshGroupIndex < 0) || (this->meshGroupIndex >= mesh->GetNumGroups()))
-    {
-        reason = "it has no such group";
-    }
-    else
-    {
-        const nMesh2::Group& group = mesh->GetGroup(this->meshGroupIndex);
-        if ((group.GetFirstIndex() < 0) || (group.GetNumIndices() < 0) ||
-            (group.GetFirstIndex() + group.GetNumIndices() > mesh->GetNumIndices()))
-        {
-            reason = "its group's indices lie outside the mesh";
-        }
-        else
-        {
-            this->meshRefused = false;
-            return &group;
-        }
-    }
-    if (!this->meshRefused)
-    {
-        n_log_print("nParticle2Emitter: mesh '%s' cannot emit particles from group %d: %s\n", mesh->GetName(),
-                    this->meshGroupIndex, reason);
-        this->meshRefused = true;
-    }
-    return nullptr;
+    return this->meshGroup.Find(mesh, this->meshGroupIndex, "nParticle2Emitter");
 }
 
 bool nParticle2Emitter::IsIdle(float deltaTime)

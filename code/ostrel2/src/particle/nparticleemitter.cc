@@ -70,8 +70,7 @@ nParticleEmitter::nParticleEmitter(int k) :
     key(k),
     rgbCurve(vector3(1.0f, 1.0f, 1.0f), vector3(1.0f, 1.0f, 1.0f), vector3(1.0f, 1.0f, 1.0f),
              vector3(1.0f, 1.0f, 1.0f), 0.2f, 0.8f),
-    ringCapacity(0),
-    meshRefused(false)
+    ringCapacity(0)
 {
     this->curves[ParticleVelocityFactor] = nEnvelopeCurve(1.0f, 1.0f, 1.0f, 1.0f, 0.2f, 0.8f, 0.0f, 0.0f, 0);
 }
@@ -185,36 +184,7 @@ void nParticleEmitter::InitializeRing()
 
 const nMesh2::Group* nParticleEmitter::EmittingGroup(nMesh2* mesh)
 {
-    const char* reason = nullptr;
-    if (!mesh->HasAllVertexComponents(nMesh2::Coord | nMesh2::Normal))
-    {
-        reason = "its vertices lack a position or a normal";
-    }
-    else if ((this->meshGroupIndex < 0) || (this->meshGroupIndex >= mesh->GetNumGroups()))
-    {
-        reason = "it has no such group";
-    }
-    else
-    {
-        const nMesh2::Group& group = mesh->GetGroup(this->meshGroupIndex);
-        if ((group.GetFirstIndex() < 0) || (group.GetNumIndices() < 0) ||
-            (group.GetFirstIndex() + group.GetNumIndices() > mesh->GetNumIndices()))
-        {
-            reason = "its group's indices lie outside the mesh";
-        }
-        else
-        {
-            this->meshRefused = false;
-            return &group;
-        }
-    }
-    if (!this->meshRefused)
-    {
-        n_log_print("nParticleEmitter: mesh '%s' cannot emit particles from group %d: %s\n", mesh->GetName(),
-                    this->meshGroupIndex, reason);
-        this->meshRefused = true;
-    }
-    return nullptr;
+    return this->meshGroup.Find(mesh, this->meshGroupIndex, "nParticleEmitter");
 }
 
 void nParticleEmitter::Emit(int count, float curTime, float relTime, const float* vertices, const ushort* indices,

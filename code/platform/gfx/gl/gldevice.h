@@ -85,29 +85,7 @@ public:
     void QueryEnded(GLQuery* query);
 
 protected:
-    std::unique_ptr<VertexBuffer> NewVertexBuffer(uint32_t byteSize, uint32_t usage, Pool pool) override;
-    std::unique_ptr<IndexBuffer> NewIndexBuffer(uint32_t byteSize, uint32_t usage, Format format,
-                                                Pool pool) override;
-    std::unique_ptr<Texture> NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                        Format format, Pool pool) override;
-    std::unique_ptr<CubeTexture> NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
-                                                Format format, Pool pool) override;
-    std::unique_ptr<Surface> NewDepthStencilSurface(const SurfaceDesc& desc) override;
-    Result NewQuery(QueryType type, std::unique_ptr<Query>* out) override;
-    Result BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
-                        std::unique_ptr<Program>* out, std::string* log) override;
-    Result ReadRenderTarget(Surface* renderTarget, Surface* destination) override;
-    Result BlitRect(Surface* source, const Rect& sourceRect, Surface* dest, const Rect& destRect,
-                    TextureFilter filter) override;
-    void ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t stencil) override;
-    void RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
-    void RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
-                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
-    void RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                            uint32_t stride) override;
-    void RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
-                                   uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                   const void* vertices, uint32_t stride) override;
+    PLATFORM_GFX_DEVICE_HOOKS
 
 private:
     struct StreamBinding
