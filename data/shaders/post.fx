@@ -12,7 +12,7 @@
 //      HdrBrightPassThreshold  Intensity1 (from which brightness it glows)
 //      HdrBrightPassOffset     Intensity2 (softens the threshold)
 //      NoiseIntensity          Intensity3 (film grain)
-//      NoiseScale              Scale (grain size in pixels)
+//      NoiseScale              Scale (grain tiles across the screen)
 //      NoiseFrequency          Frequency (grain changes per second)
 //      FogColor, FogDistances  FogColor, FogDistances (no depth here: the
 //                              fog colour tints by its alpha)
@@ -85,7 +85,8 @@ technique tPost
                 float grey = dot(color, Color1.rgb);
                 color = mix(vec3(grey), color, Saturation) * Color0.rgb;
                 color = mix(color, FogColor.rgb, FogColor.a);
-                vec2 cell = floor(uv * DisplayResolution.xy / max(Scale, 1.0));
+                // a tile of 64 grains repeated Scale times across the screen, no grain below a pixel
+                vec2 cell = floor(uv * min(DisplayResolution.xy, vec2(max(Scale, 1.0) * 64.0)));
                 float seed = floor(Time * Frequency);
                 float grain = fract(sin(dot(cell + seed, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
                 color += vec3(grain * Intensity3);
