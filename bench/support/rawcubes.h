@@ -6,7 +6,9 @@
 //  by one directional light plus an ambient 0.2, into a framebuffer of its
 //  own, with two matrices per draw as the engine sets them. It runs in the
 //  gfx server's GL context: the caller tells the GL device afterwards that
-//  its bindings moved (GLDevice::InvalidateGLState).
+//  its bindings moved (GLDevice::InvalidateGLState). Given one of the
+//  engine's linked programs it draws with that instead of its own, so the
+//  two sides differ only in the work around the GL calls.
 //------------------------------------------------------------------------------
 #include "mathlib/matrix.h"
 #include "mathlib/vector.h"
@@ -19,20 +21,31 @@ namespace rawcubes
 class Scene
 {
 public:
-    Scene(int width, int height) :
+    /// sharedProgram, when given, is a linked program of the engine's with
+    /// the attributes at positionSlot and normalSlot: the raw side then
+    /// runs the very program the engine draws with (not owned)
+    Scene(int width, int height, GLuint sharedProgram = 0, GLuint positionSlot = 0, GLuint normalSlot = 1) :
         width(width),
-        height(height)
+        height(height),
+        ownsProgram(sharedProgram == 0)
     {
-        GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource());
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource());
-        this->program = glCreateProgram();
-        glAttachShader(this->program, vs);
-        glAttachShader(this->program, fs);
-        glBindAttribLocation(this->program, 0, "POSITION");
-        glBindAttribLocation(this->program, 1, "NORMAL");
-        glLinkProgram(this->program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+        if (sharedProgram)
+        {
+            this->program = sharedProgram;
+        }
+        else
+        {
+            GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource());
+            GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource());
+            this->program = glCreateProgram();
+            glAttachShader(this->program, vs);
+            glAttachShader(this->program, fs);
+            glBindAttribLocation(this->program, positionSlot, "POSITION");
+            glBindAttribLocation(this->program, normalSlot, "NORMAL");
+            glLinkProgram(this->program);
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+        }
         this->model = glGetUniformLocation(this->program, "Model");
         this->mvp = glGetUniformLocation(this->program, "ModelViewProjection");
         this->lightDir = glGetUniformLocation(this->program, "LightDir");
@@ -57,10 +70,10 @@ public:
         glGenBuffers(1, &this->ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, this->ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(cube), cube, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(positionSlot);
+        glVertexAttribPointer(positionSlot, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        glEnableVertexAttribArray(normalSlot);
+        glVertexAttribPointer(normalSlot, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
         glBindVertexArray(0);
         glGenRenderbuffers(2, this->buffers);
         glBindRenderbuffer(GL_RENDERBUFFER, this->buffers[0]);
@@ -79,7 +92,10 @@ public:
         glDeleteBuffers(1, &this->vbo);
         glDeleteBuffers(1, &this->ibo);
         glDeleteVertexArrays(1, &this->vao);
-        glDeleteProgram(this->program);
+        if (this->ownsProgram)
+        {
+            glDeleteProgram(this->program);
+        }
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -97,7 +113,10 @@ public:
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(this->program);
-        glUniform3f(this->lightDir, towardsLight.x, towardsLight.y, towardsLight.z);
+        if (this->ownsProgram)
+        {
+            glUniform3f(this->lightDir, towardsLight.x, towardsLight.y, towardsLight.z);
+        }
         glBindVertexArray(this->vao);
         for (int i = 0; i < count; i++)
         {
@@ -140,6 +159,7 @@ private:
 
     int width;
     int height;
+    bool ownsProgram;
     GLuint program = 0;
     GLuint vao = 0;
     GLuint vbo = 0;

@@ -3,21 +3,29 @@
 //  - the CPU cost of one draw on the null device (a new model transform fed
 //    to the shared shader, commit, indexed draw), in draws per second;
 //  - 1000 small lit cubes per 1024 x 768 frame on the GL device (llvmpipe,
-//    2 threads), beside a raw GL program drawing the same cubes with the
-//    same two matrices per draw into a framebuffer of the same size;
+//    2 threads), beside raw GL drawing the same cubes with the same
+//    compiled program (the "shape" effect's, as the device linked it) and
+//    the same two matrices per draw into a framebuffer of the same size.
+//    Each side's timed frame follows a frame of its own, as in a program
+//    that draws alone (the device's frame after the raw one sets every GL
+//    binding again and is not timed).
 //    "ratio" is the server's frame time over the raw one, "cpu_ratio" the
 //    same for the main thread's CPU time alone (llvmpipe's threads do the
-//    drawing), "fps" the server's frames per second.
+//    drawing), "cpu_ratio_best" that of the fastest frame of each (what
+//    is left when a busy machine slows some frames), "fps" the server's
+//    frames per second.
 //------------------------------------------------------------------------------
 #include "gfx2/nmesh2.h"
 #include "gfx2/nshader2.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
+#include "platform/gfx/vertexdeclaration.h"
 #include "support/enginescene.h"
 #include "support/rawcubes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -155,6 +163,8 @@ void BM_ThousandCubesGL(benchmark::State& state)
     double rawSeconds = 0.0;
     double serverCpu = 0.0;
     double rawCpu = 0.0;
+    double bestServerCpu = 1e30;
+    double bestRawCpu = 1e30;
     std::vector<matrix44> models;
     for (int i = 0; i < DrawsPerFrame; i++)
     {
@@ -163,9 +173,22 @@ void BM_ThousandCubesGL(benchmark::State& state)
     vector3 towardsLight(0.3f, 0.8f, 0.5f);
     towardsLight.Norm();
     {
-        rawcubes::Scene raw(1024, 768);
+        // one frame first: the shape program is linked and its shared
+        // values set, and it is the program GL has in use afterwards
+        ServerFrame(d.gfx, mesh);
+        GLint shapeProgram = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &shapeProgram);
+        rawcubes::Scene raw(1024, 768, GLuint(shapeProgram),
+                            GLuint(platform::gfx::AttributeSlot(platform::gfx::DeclUsage::Position, 0)),
+                            GLuint(platform::gfx::AttributeSlot(platform::gfx::DeclUsage::Normal, 0)));
         for (auto _ : state)
         {
+            // the raw frame before moved GL's bindings behind the device's
+            // back: one untimed frame sets them all again, as no frame of a
+            // program that draws alone has to
+            device->InvalidateGLState();
+            ServerFrame(d.gfx, mesh);
+            glFinish();
             auto t0 = std::chrono::steady_clock::now();
             const double c0 = ThreadSeconds();
             ServerFrame(d.gfx, mesh);
@@ -176,19 +199,21 @@ void BM_ThousandCubesGL(benchmark::State& state)
             raw.Frame(models.data(), DrawsPerFrame, viewProjection, towardsLight);
             const double c2 = ThreadSeconds();
             auto t2 = std::chrono::steady_clock::now();
-            // the raw frame moved GL's bindings behind the device's back
-            device->InvalidateGLState();
             serverSeconds += std::chrono::duration<double>(t1 - t0).count();
             rawSeconds += std::chrono::duration<double>(t2 - t1).count();
             serverCpu += c1 - c0;
             rawCpu += c2 - c1;
+            bestServerCpu = std::min(bestServerCpu, c1 - c0);
+            bestRawCpu = std::min(bestRawCpu, c2 - c1);
         }
+        device->InvalidateGLState();
     }
     const double frames = double(state.iterations());
     state.counters["fps"] = serverSeconds > 0.0 ? frames / serverSeconds : 0.0;
     state.counters["draws/s"] = serverSeconds > 0.0 ? frames * DrawsPerFrame / serverSeconds : 0.0;
     state.counters["ratio"] = rawSeconds > 0.0 ? serverSeconds / rawSeconds : 0.0;
     state.counters["cpu_ratio"] = rawCpu > 0.0 ? serverCpu / rawCpu : 0.0;
+    state.counters["cpu_ratio_best"] = bestRawCpu > 0.0 ? bestServerCpu / bestRawCpu : 0.0;
     mesh->Release();
 }
 BENCHMARK(BM_ThousandCubesGL)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -104,6 +104,14 @@ public:
     /// `count` four-float vectors; a vecN array takes the first N of each.
     void SetVectorArray(int location, const float* v4, uint32_t count);
     void SetMatrixArray(int location, const float* m16, uint32_t count);
+    /// The uniform at a location, null when none is there.
+    const UniformInfo* UniformAt(int location) const { return this->ByLocation(location); }
+    /// SetMatrixArray on a mat4 uniform looked up before (the effects'
+    /// upload of changed values before every draw).
+    void SetMat4Array(const UniformInfo& u, const float* m16, uint32_t count)
+    {
+        this->UploadFloats(u, m16, count < u.arraySize ? count : u.arraySize);
+    }
 
 protected:
     /// Uploads `elements` array elements, each UniformComponents(u.type)

@@ -15,8 +15,9 @@ namespace platform
 /// log starts. Without any display the offscreen driver is chosen, with an
 /// X display only the X11 one. Called before SDL video starts.
 void ChooseVideoDriver();
-/// True when the video driver loads its OpenGL library and display; makes
-/// neither a window nor a context.
+/// True when the video driver loads its OpenGL library and display (without
+/// a display: when EGL offers surfaceless contexts); makes neither a window
+/// nor a context.
 bool CanOpenGraphicsContext();
 /// True when the audio driver starts and has an output device; opens none.
 bool CanOpenAudioDevice();

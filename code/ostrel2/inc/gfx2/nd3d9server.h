@@ -210,6 +210,9 @@ public:
     bool SelectDevice(const std::string& name);
     const std::string& GetDeviceName() const { return this->deviceName; }
     platform::gfx::EffectPool* GetEffectPool() const { return this->effectPool.get(); }
+    /// An effect was made or dropped: which shared values some program
+    /// reads may have changed with it.
+    void EffectsChanged() { ++this->effectGeneration; }
     nD3D9WindowHandler& GetWindowHandler() { return this->windowHandler; }
     uint32_t GetDeviceBehaviourFlags() const { return this->deviceBehaviourFlags; }
     const platform::gfx::Caps& GetDevCaps() const { return this->devCaps; }
@@ -220,6 +223,10 @@ protected:
     ~nD3D9Server() override;
     /// the shared shader while it exists
     nShader2* SharedShader() const { return this->refSharedShader.get_unsafe(); }
+    /// the model transform's values the shared shader's programs read, a
+    /// bit per entry of the server's list, asked again only after an
+    /// effect was made or dropped
+    uint32_t ModelReads(nShader2* shared);
     /// one draw of the bound buffers; the primitives it drew
     int DrawPrimitives(PrimitiveType primType, bool indexed);
     /// the draw once per instance of the instance stream
@@ -276,6 +283,13 @@ protected:
     platform::gfx::PresentParams presentParams;
     platform::gfx::DisplayMode d3dDisplayMode;
     std::unique_ptr<platform::gfx::EffectPool> effectPool;
+    /// bumped by EffectsChanged()
+    uint32_t effectGeneration;
+    /// which of the values a model transform feeds the shared shader's
+    /// programs read, as of that generation and shader
+    uint32_t modelReads;
+    uint32_t modelReadsGeneration;
+    const nShader2* modelReadsShader;
     nRef<nShader2> refShapeShader;
     nRef<nShader2> refSharedShader;
 

@@ -46,7 +46,11 @@ public:
     const nFloat4& GetFloat4() const;
     void SetVector4(const vector4& val);
     vector4 GetVector4() const;
-    void SetMatrix44(const matrix44& val);
+    void SetMatrix44(const matrix44& val)
+    {
+        this->type = nShaderState::Matrix44;
+        this->m = val;
+    }
     const matrix44& GetMatrix44() const;
     /// null clears the reference and keeps the type Texture
     void SetTexture(nTexture2* val);

@@ -20,6 +20,20 @@ public:
 
     /// appends a pair for a new parameter, else overwrites its pair in place
     void SetArg(nShaderState::Param p, const nShaderArg& arg);
+    /// SetArg of a matrix, written into its pair in place (a transform is
+    /// set for every draw)
+    void SetMatrix44(nShaderState::Param p, const matrix44& m)
+    {
+        n_assert(p >= 0 && p < nShaderState::NumParameters);
+        const int i = this->indexTable[p];
+        if (-1 != i && this->paramArray[i].arg.GetType() == nShaderState::Matrix44)
+        {
+            this->paramArray[i].arg.SetMatrix44(m);
+            return;
+        }
+        // a first value, or one of another type that may hold a texture
+        this->SetArg(p, nShaderArg(m));
+    }
     /// the parameter must be set
     const nShaderArg& GetArg(nShaderState::Param p) const;
     bool IsParameterValid(nShaderState::Param p) const;

@@ -15,6 +15,13 @@
 #include "mathlib/vector3.h"
 #include "mathlib/vector4.h"
 
+#include <cstring>
+
+/// One matrix row as four floats a vector register holds. Element-wise
+/// products and sums round exactly as the scalar formulas do, so row-wise
+/// code gives the same numbers, four at a time.
+typedef float matrix44row __attribute__((vector_size(16)));
+
 class matrix44
 {
 public:
@@ -51,6 +58,14 @@ public:
     }
     void SetRow(int r, const vector4& v) { m[r][0] = v.x; m[r][1] = v.y; m[r][2] = v.z; m[r][3] = v.w; }
     vector4 GetRow(int r) const { return vector4(m[r][0], m[r][1], m[r][2], m[r][3]); }
+    /// row r in a vector register, and back
+    matrix44row LoadRow(int r) const
+    {
+        matrix44row v;
+        memcpy(&v, m[r], sizeof(v));
+        return v;
+    }
+    void StoreRow(int r, const matrix44row& v) { memcpy(m[r], &v, sizeof(v)); }
 
     /// the first three elements of rows 0, 1, 2 and 3
     vector3 XAxis() const { return vector3(m[0][0], m[0][1], m[0][2]); }
@@ -192,14 +207,13 @@ public:
 /// a x b: a applies first
 inline matrix44 operator*(const matrix44& a, const matrix44& b)
 {
+    // row i = a[i][0] b0 + a[i][1] b1 + a[i][2] b2 + a[i][3] b3, summed in
+    // that order for every element
+    const matrix44row b0 = b.LoadRow(0), b1 = b.LoadRow(1), b2 = b.LoadRow(2), b3 = b.LoadRow(3);
     matrix44 r;
     for (int i = 0; i < 4; i++)
     {
-        const float a0 = a.m[i][0], a1 = a.m[i][1], a2 = a.m[i][2], a3 = a.m[i][3];
-        for (int j = 0; j < 4; j++)
-        {
-            r.m[i][j] = a0 * b.m[0][j] + a1 * b.m[1][j] + a2 * b.m[2][j] + a3 * b.m[3][j];
-        }
+        r.StoreRow(i, b0 * a.m[i][0] + b1 * a.m[i][1] + b2 * a.m[i][2] + b3 * a.m[i][3]);
     }
     return r;
 }

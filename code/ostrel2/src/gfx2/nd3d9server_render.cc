@@ -280,6 +280,35 @@ int nD3D9Server::AddLight(const nLight& light)
 //  Transforms
 //------------------------------------------------------------------------------
 
+namespace
+{
+/// what a model transform feeds the shared shader, in the order of the
+/// bits of nD3D9Server::ModelReads()
+const nShaderState::Param ModelParams[] = {nShaderState::ModelViewProjection, nShaderState::ModelEyePos,
+                                           nShaderState::Model,           nShaderState::InvModel,
+                                           nShaderState::ModelView,       nShaderState::InvModelView};
+const int NumModelParams = sizeof(ModelParams) / sizeof(ModelParams[0]);
+}
+
+uint32_t nD3D9Server::ModelReads(nShader2* shared)
+{
+    if (this->modelReadsGeneration != this->effectGeneration || this->modelReadsShader != shared)
+    {
+        uint32_t reads = 0;
+        for (int i = 0; i < NumModelParams; i++)
+        {
+            if (shared->IsParameterRead(ModelParams[i]))
+            {
+                reads |= 1u << i;
+            }
+        }
+        this->modelReads = reads;
+        this->modelReadsGeneration = this->effectGeneration;
+        this->modelReadsShader = shared;
+    }
+    return this->modelReads;
+}
+
 void nD3D9Server::SetTransform(TransformType type, const matrix44& matrix)
 {
     nGfxServer2::SetTransform(type, matrix);
@@ -296,24 +325,24 @@ void nD3D9Server::SetTransform(TransformType type, const matrix44& matrix)
     {
         // Every draw sets the model: only the values some program reads are
         // worked out and written (the others would cost five products and
-        // an inverse per draw).
-        auto put = [shared, &t](nShaderState::Param p, TransformType which) {
-            if (shared->IsParameterRead(p))
-            {
-                shared->SetMatrix(p, t(which));
-            }
-        };
-        put(nShaderState::ModelViewProjection, ModelViewProjection);
-        if (shared->IsParameterRead(nShaderState::ModelEyePos))
+        // an inverse per draw). Which those are changes only with the
+        // effects, so it is asked once per set of effects.
+        const uint32_t reads = this->ModelReads(shared) & (all ? ~0u : 3u);
+        if (reads & 1u)
+        {
+            shared->SetMatrix(nShaderState::ModelViewProjection, t(ModelViewProjection));
+        }
+        if (reads & 2u)
         {
             shared->SetVector3(nShaderState::ModelEyePos, Row(t(InvModelView), 3));
         }
-        if (all)
+        const TransformType sources[] = {Model, InvModel, ModelView, InvModelView};
+        for (int i = 2; i < NumModelParams; i++)
         {
-            put(nShaderState::Model, Model);
-            put(nShaderState::InvModel, InvModel);
-            put(nShaderState::ModelView, ModelView);
-            put(nShaderState::InvModelView, InvModelView);
+            if (reads & (1u << i))
+            {
+                shared->SetMatrix(ModelParams[i], t(sources[i - 2]));
+            }
         }
         break;
     }

@@ -122,6 +122,7 @@ bool nD3D9Shader::LoadResource()
     const std::vector<EffectMacro> macros = {{"VS_PROFILE", vsProfile.Get()}, {"PS_PROFILE", psProfile.Get()}};
     std::string errors;
     this->effect = Effect::Create(d3d9Dev, text, mangledPath.Get(), macros, &include, effectPool, &errors);
+    gfxServer->EffectsChanged();
     if (!this->effect)
     {
         n_fatal_error("nD3D9Shader: failed to load fx file '%s' with:\n\n%s\n", mangledPath.Get(),
@@ -145,6 +146,7 @@ void nD3D9Shader::UnloadResource()
         gfxServer->SetShader(nullptr);
     }
     this->effect.reset();
+    gfxServer->EffectsChanged();
     this->techniqueName.Clear();
     for (Handle& h : this->parameterHandles)
     {
@@ -431,7 +433,7 @@ void nD3D9Shader::SetFloat4(nShaderState::Param p, const nFloat4& val)
 void nD3D9Shader::SetMatrix(nShaderState::Param p, const matrix44& val)
 {
     Handle h = this->ParamHandle(p);
-    this->curParams.SetArg(p, nShaderArg(val));
+    this->curParams.SetMatrix44(p, val);
     Result hr = !h ? Result::Ok : this->effect->SetMatrix(h, &val.m[0][0]);
     this->CountStateChange();
     if (Failed(hr))

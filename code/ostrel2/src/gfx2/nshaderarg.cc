@@ -197,12 +197,6 @@ vector4 nShaderArg::GetVector4() const
     return vector4(v.x, v.y, v.z, v.w);
 }
 
-void nShaderArg::SetMatrix44(const matrix44& val)
-{
-    this->type = nShaderState::Matrix44;
-    this->m = val;
-}
-
 const matrix44& nShaderArg::GetMatrix44() const
 {
     n_assert(nShaderState::Matrix44 == this->type);

@@ -505,7 +505,7 @@ void nGuiSettingsManagementWindow::WriteSet(nStream& stream, const ControlSet& s
     for (int i = 0; i < set.numSettings; i++)
     {
         const Setting& setting = set.settings[i];
-        float v[4];
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         GetControl(Control(window, setting), setting, v);
         stream.BeginNode(setting.element);
         if (setting.isColor)
@@ -732,7 +732,7 @@ void nGuiSettingsManagementWindow::WriteSetDefaults(nPrefServer* prefServer, con
     for (int i = 0; i < set.numSettings; i++)
     {
         const Setting& setting = set.settings[i];
-        float v[4];
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         GetControl(Control(window, setting), setting, v);
         const nString key = PrefKey(set, setting);
         if (setting.isColor)

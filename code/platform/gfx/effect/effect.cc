@@ -25,6 +25,7 @@ struct UniformBinding
     int location;
     const EffectValue* value;
     uint64_t uploaded;  ///< 0: never
+    const UniformInfo* mat4;  ///< the program's uniform when it is a mat4
 };
 
 /// A sampler of a pass's program: its texture unit, states and texture.
@@ -99,6 +100,7 @@ struct Effect::Pass
     std::vector<UniformBinding> uniforms;
     std::vector<SamplerBinding> samplers;
     std::vector<StateBinding> states;
+    std::vector<size_t> boundStates;  ///< the states that follow a parameter
     bool unitsSet;  ///< the sampler uniforms hold their units
 };
 
@@ -207,7 +209,7 @@ bool Effect::Build(EffectDesc& parsed, EffectPool* pool, std::string& errors)
         std::unique_ptr<Technique> t(new Technique{&td, {}, true});
         for (const EffectPassDesc& pd : td.passes)
         {
-            std::unique_ptr<Pass> p(new Pass{&pd, nullptr, {}, {}, {}, false});
+            std::unique_ptr<Pass> p(new Pass{&pd, nullptr, {}, {}, {}, {}, false});
             if (!this->Compile(*t, *p, errors))
             {
                 return false;
@@ -245,6 +247,10 @@ bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
     for (const EffectStateDesc& s : pd.states)
     {
         const EffectValue* param = s.param >= 0 ? this->params[size_t(s.param)]->value : nullptr;
+        if (param)
+        {
+            p.boundStates.push_back(p.states.size());
+        }
         p.states.push_back(StateBinding{RenderState(s.id), s.value, param, 0});
     }
     if (!pd.hasVertex)
@@ -271,7 +277,9 @@ bool Effect::Compile(Technique& t, Pass& p, std::string& errors)
         int location = p.program->UniformLocation(param->desc->name.c_str());
         if (location >= 0)
         {
-            p.uniforms.push_back(UniformBinding{location, param->value, 0});
+            const UniformInfo* info = p.program->UniformAt(location);
+            p.uniforms.push_back(
+                UniformBinding{location, param->value, 0, info && info->type == UniformType::Mat4 ? info : nullptr});
             param->value->AddReader();
         }
     }
@@ -743,21 +751,29 @@ Result Effect::OnResetDevice()
 
 void Effect::ApplyStates(Pass& p, bool all)
 {
+    if (!all)
+    {
+        // between draws only a parameter can have moved a state
+        for (size_t i : p.boundStates)
+        {
+            StateBinding& s = p.states[i];
+            if (s.applied != s.param->Version())
+            {
+                this->device->SetRenderState(s.state, StateWord(s.state, s.param->Number(0)));
+                s.applied = s.param->Version();
+            }
+        }
+        return;
+    }
     for (StateBinding& s : p.states)
     {
         if (!s.param)
         {
-            if (all)
-            {
-                this->device->SetRenderState(s.state, s.constant);
-            }
+            this->device->SetRenderState(s.state, s.constant);
             continue;
         }
-        if (all || s.applied != s.param->Version())
-        {
-            this->device->SetRenderState(s.state, StateWord(s.state, s.param->Number(0)));
-            s.applied = s.param->Version();
-        }
+        this->device->SetRenderState(s.state, StateWord(s.state, s.param->Number(0)));
+        s.applied = s.param->Version();
     }
 }
 
@@ -811,7 +827,14 @@ void Effect::UploadValues(Pass& p)
                 program->SetIntArray(u.location, v.Ints(), elements);
                 break;
             case EffectParamType::Float4x4:
-                program->SetMatrixArray(u.location, v.Floats(), elements);
+                if (u.mat4 && v.Floats())
+                {
+                    program->SetMat4Array(*u.mat4, v.Floats(), elements);
+                }
+                else
+                {
+                    program->SetMatrixArray(u.location, v.Floats(), elements);
+                }
                 break;
             case EffectParamType::Texture:
                 break;

@@ -130,7 +130,19 @@ bool EffectValue::SetVector(const float v[4])
 
 bool EffectValue::SetMatrix(const float m[16])
 {
-    return this->SetMatrices(m, 1);
+    if (this->type != EffectParamType::Float4x4 || this->floats.size() < 16)
+    {
+        return this->SetMatrices(m, 1);
+    }
+    // one matrix, set for every draw: floats already, so compared and
+    // copied whole, at a size the compiler does inline
+    float* cells = this->floats.data();
+    if (memcmp(cells, m, 16 * sizeof(float)) != 0)
+    {
+        memcpy(cells, m, 16 * sizeof(float));
+        ++this->version;
+    }
+    return true;
 }
 
 bool EffectValue::SetFlat(const float* v, int count)
@@ -211,11 +223,13 @@ bool EffectValue::SetMatrices(const float* m16, int count)
     {
         return false;
     }
-    const int n = std::min(count, std::max(1, this->elements)) * 16;
-    bool changed = false;
-    for (int i = 0; i < n; ++i)
+    // floats already: compared and copied whole
+    const size_t n = std::min(size_t(std::min(count, std::max(1, this->elements))) * 16, this->floats.size());
+    float* cells = this->floats.data();
+    const bool changed = n > 0 && memcmp(cells, m16, n * sizeof(float)) != 0;
+    if (changed)
     {
-        changed = this->Put(i, m16[i]) || changed;
+        memcpy(cells, m16, n * sizeof(float));
     }
     this->Changed(changed);
     return true;
