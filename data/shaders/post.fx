@@ -80,7 +80,9 @@ technique tPost
                               texture(sceneMap, uv + vec2(-step.x, step.y)).rgb +
                               texture(sceneMap, uv + vec2(step.x, -step.y)).rgb +
                               texture(sceneMap, uv + vec2(-step.x, -step.y)).rgb;
-                vec3 bright = max(around * 0.25 - vec3(Intensity1), vec3(0.0)) / max(Intensity2, 0.0001);
+                // what lies above the threshold, squeezed below 1: the offset decides how soft the knee is
+                vec3 over = max(around * 0.25 - vec3(Intensity1), vec3(0.0));
+                vec3 bright = over / (vec3(max(Intensity2, 0.0001)) + over);
                 color += bright * Intensity0;
                 float grey = dot(color, Color1.rgb);
                 color = mix(vec3(grey), color, Saturation) * Color0.rgb;
