@@ -11,6 +11,16 @@
 
 VL_IMPLEMENT_CLASS(MenuEventHandler, UI::EventHandler)
 
+namespace
+{
+bool LevelExists(const nString& name)
+{
+    Ptr<Db::Query> query = Db::Server::Instance()->CreateLevelQuery(name);
+    query->Execute(true);
+    return 1 == query->GetNumRows();
+}
+}
+
 MenuEventHandler::MenuEventHandler()
 {
 }
@@ -29,9 +39,7 @@ void MenuEventHandler::HandleEvent(UI::Event* e)
         return;
     }
     // loading a level the database lacks would be fatal
-    Ptr<Db::Query> query = Db::Server::Instance()->CreateLevelQuery(name);
-    query->Execute(true);
-    if (name.IsEmpty() || 1 != query->GetNumRows())
+    if (name.IsEmpty() || !LevelExists(name))
     {
         n_log_print("MenuEventHandler: the event '%s' names no level of the world database; ignored\n",
                     name.Get());
