@@ -135,7 +135,11 @@ void GameApp::Close()
 {
     this->ggManager = nullptr;
     this->levelManager = nullptr;
-    nPrefServer::Instance()->Close();
+    // preferences that could not open (no home to write them to) stay closed
+    if (nPrefServer::Instance()->IsOpen())
+    {
+        nPrefServer::Instance()->Close();
+    }
     Application::App::Close();
 }
 

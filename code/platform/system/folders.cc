@@ -186,6 +186,28 @@ bool Temp(std::string& out)
     return true;
 }
 
+/// "<temp>/ostrel-<uid>", made 0700 when missing. The temp folder is
+/// shared by every user: a folder there that is no real folder of ours, or
+/// that others may enter, is refused rather than used.
+bool PrivateTempFolder(std::string& out)
+{
+    std::string temp;
+    Temp(temp);
+    const std::string folder = (temp == "/" ? std::string() : temp) + "/ostrel-" + std::to_string(geteuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        return false;
+    }
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & 077) != 0)
+    {
+        return false;
+    }
+    out = folder;
+    return true;
+}
+
 bool Executable(std::string& out)
 {
     std::string buffer(256, '\0');
@@ -276,9 +298,9 @@ bool GetTempFolder(char* path, size_t pathSize)
 bool GetRuntimeFolder(char* path, size_t pathSize)
 {
     std::string value;
-    if (!AbsoluteEnv("XDG_RUNTIME_DIR", value))
+    if (!AbsoluteEnv("XDG_RUNTIME_DIR", value) && !PrivateTempFolder(value))
     {
-        Temp(value);
+        return CopyOut("", path, pathSize);
     }
     return CopyOut(value, path, pathSize);
 }

@@ -46,7 +46,10 @@ bool GetDocumentsFolder(char* path, size_t pathSize);
 bool GetConfigFolder(char* path, size_t pathSize);
 /// $TMPDIR, else /tmp.
 bool GetTempFolder(char* path, size_t pathSize);
-/// $XDG_RUNTIME_DIR, else the temp folder.
+/// $XDG_RUNTIME_DIR, else the user's own folder in the temp folder
+/// ("ostrel-<uid>", made 0700), so that what one user keeps there never
+/// meets another's; false when that folder is not a real folder of ours
+/// closed to others.
 bool GetRuntimeFolder(char* path, size_t pathSize);
 /// Full path of the running program (/proc/self/exe).
 bool GetExecutablePath(char* path, size_t pathSize);

@@ -7,7 +7,6 @@
 #include "platform/system/safename.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,23 +23,31 @@ InstanceLock::~InstanceLock()
     this->Release();
 }
 
-InstanceLock::Result InstanceLock::Create(const char* name)
+bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* path)
 {
-    if (this->fd >= 0 || name == nullptr || name[0] == 0)
+    if (name == nullptr || name[0] == 0)
     {
-        return Failed;
+        return false;
     }
     char folder[FOLDER_PATH_SIZE];
     char safeName[SAFE_NAME_MAX + 1];
     if (!GetRuntimeFolder(folder, sizeof(folder)) || !MakeSafeName(name, safeName, sizeof(safeName)) ||
         !MakeFolders(folder))
     {
+        return false;
+    }
+    *path = std::string(folder) + "/ostrel-" + safeName + suffix;
+    return true;
+}
+
+InstanceLock::Result InstanceLock::Create(const char* name)
+{
+    std::string path;
+    if (this->fd >= 0 || !PathOf(name, ".lock", &path))
+    {
         return Failed;
     }
-    char path[FOLDER_PATH_SIZE + SAFE_NAME_MAX + 32];
-    snprintf(path, sizeof(path), "%s/ostrel-%s.lock", folder, safeName);
-
-    int file = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (file < 0)
     {
         return Failed;

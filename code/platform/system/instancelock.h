@@ -4,7 +4,8 @@
 //  Named single-instance lock, in place of a named mutex created owned.
 //
 //  The lock is an exclusive flock on "<runtime folder>/ostrel-<safe name>.lock"
-//  ($XDG_RUNTIME_DIR, else the temp folder). The system drops a flock when
+//  in the user's runtime folder (folders.h), so it is the user's own: a
+//  second user's start is never refused by another's running program. The system drops a flock when
 //  its process ends, so a crashed instance leaves no stale lock behind. The
 //  file itself stays: removing a lock file while another process may be
 //  opening it would let two processes lock two different files.
@@ -13,6 +14,8 @@
 //  in the same process is refused too, and the descriptor is not inherited
 //  by child processes (a child outliving a crashed parent would hold it).
 //------------------------------------------------------------------------------
+
+#include <string>
 
 namespace platform
 {
@@ -37,6 +40,11 @@ public:
     void Release();
     /// True between a successful Create() and Release().
     bool IsHeld() const;
+
+    /// "<runtime folder>/ostrel-<safe name><suffix>": where the lock of that
+    /// name (".lock") and what goes with it live; the folder is made when
+    /// missing. False for an empty name or no runtime folder.
+    static bool PathOf(const char* name, const char* suffix, std::string* path);
 
 private:
     InstanceLock(const InstanceLock&) = delete;

@@ -111,6 +111,7 @@ const char* MessageTypeName(MessageType type)
 
 bool MessageQueue::Peek(Message* out)
 {
+    this->BringRequestedToFront();
     PumpSdlEvents(*this);
     if (this->messages.empty())
     {
@@ -119,6 +120,33 @@ bool MessageQueue::Peek(Message* out)
     *out = this->messages.front();
     this->messages.pop_front();
     return true;
+}
+
+void MessageQueue::BringRequestedToFront()
+{
+    for (uint32_t id : TakeFrontRequests())
+    {
+        Window* w = Window::FromId(id);
+        if (!w)
+        {
+            continue;
+        }
+        const bool restore = w->IsIconic();
+        if (restore)
+        {
+            w->Restore();
+        }
+        w->SetFocus();
+        // an SDL window hears of both from the window system
+        if (w->IsHeadless())
+        {
+            if (restore)
+            {
+                this->Resized(id, SizeRestored, w->Width(), w->Height());
+            }
+            this->Focus(id, true);
+        }
+    }
 }
 
 void MessageQueue::Post(const Message& message)

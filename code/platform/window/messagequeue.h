@@ -17,7 +17,10 @@
 //    of the first becomes a double click when the window's class asks for
 //    double clicks (a third press starts over);
 //  - the close button asks with SysCommand Close, whose default processing
-//    posts Close.
+//    posts Close;
+//  - a window asked to come to the front (RequestFront, window.h) is
+//    restored and raised by the next Peek, with the Size and SetFocus
+//    messages the window system sends then.
 //------------------------------------------------------------------------------
 #include "platform/window/message.h"
 
@@ -72,6 +75,9 @@ public:
 
 private:
     void Add(MessageType type, uint32_t window, uint32_t code, uint32_t modifiers);
+    /// Restores (when minimised), raises and focuses the windows another
+    /// thread asked to come to the front (RequestFront).
+    void BringRequestedToFront();
 
     std::deque<Message> messages;
     uint32_t doubleClickTime = 500;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace platform
 {
@@ -30,6 +32,37 @@ std::map<uint32_t, Window*>& Windows()
 {
     static std::map<uint32_t, Window*> windows;
     return windows;
+}
+
+// What other threads may ask of the windows: the class and title of each
+// live one, kept apart under a lock of their own (the windows belong to
+// the thread that pumps their messages), and the windows asked to come to
+// the front.
+struct Directory
+{
+    std::mutex lock;
+    std::map<uint32_t, std::pair<std::string, std::string>> listed;
+    std::vector<uint32_t> frontRequests;
+};
+
+Directory& TheDirectory()
+{
+    static Directory directory;
+    return directory;
+}
+
+void List(uint32_t id, const std::string& className, const std::string& title)
+{
+    Directory& d = TheDirectory();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.listed[id] = std::make_pair(className, title);
+}
+
+void Unlist(uint32_t id)
+{
+    Directory& d = TheDirectory();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.listed.erase(id);
 }
 
 // ids of headless windows stay clear of SDL's, which count up from 1
@@ -103,6 +136,30 @@ std::string VideoBackEnd()
     return driver;
 }
 
+bool RequestFront(const std::string& className, const std::string& title)
+{
+    Directory& d = TheDirectory();
+    std::lock_guard<std::mutex> guard(d.lock);
+    for (const auto& entry : d.listed)
+    {
+        if (entry.second.first == className && entry.second.second == title)
+        {
+            d.frontRequests.push_back(entry.first);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<uint32_t> TakeFrontRequests()
+{
+    Directory& d = TheDirectory();
+    std::lock_guard<std::mutex> guard(d.lock);
+    std::vector<uint32_t> taken;
+    taken.swap(d.frontRequests);
+    return taken;
+}
+
 bool DisplayAvailable()
 {
     if (!StartVideo())
@@ -165,6 +222,7 @@ std::unique_ptr<Window> Window::Create(const std::string& className, const std::
     }
     w->SetStyle(style);
     Windows()[w->id] = w.get();
+    List(w->id, className, title);
     cls->second.numWindows++;
     return w;
 }
@@ -194,6 +252,7 @@ bool Window::ClientSizeOf(uint32_t id, int* width, int* height)
 
 Window::~Window()
 {
+    Unlist(this->id);
     Windows().erase(this->id);
     auto cls = Classes().find(this->className);
     if (cls != Classes().end())
@@ -214,6 +273,7 @@ Window::~Window()
 void Window::SetTitle(const std::string& t)
 {
     this->title = t;
+    List(this->id, this->className, t);
     if (this->sdlWindow)
     {
         SDL_SetWindowTitle(static_cast<SDL_Window*>(this->sdlWindow), t.c_str());
@@ -253,6 +313,15 @@ void Window::Minimize()
     {
         SDL_MinimizeWindow(static_cast<SDL_Window*>(this->sdlWindow));
     }
+}
+
+bool Window::IsIconic() const
+{
+    if (this->sdlWindow && (SDL_GetWindowFlags(static_cast<SDL_Window*>(this->sdlWindow)) & SDL_WINDOW_MINIMIZED))
+    {
+        return true;
+    }
+    return this->minimized;
 }
 
 void Window::Maximize()
@@ -376,6 +445,27 @@ void Window::ShowArrowCursor()
         SDL_SetCursor(SDL_GetDefaultCursor());
         SDL_ShowCursor(SDL_ENABLE);
     }
+}
+
+void Window::SetIcon(const std::string& name, const uint32_t* pixels, int w, int h)
+{
+    if (!pixels || w <= 0 || h <= 0)
+    {
+        return;
+    }
+    if (this->sdlWindow)
+    {
+        // SDL keeps a copy of its own
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!icon)
+        {
+            return;
+        }
+        SDL_SetWindowIcon(static_cast<SDL_Window*>(this->sdlWindow), icon);
+        SDL_FreeSurface(icon);
+    }
+    this->iconName = name;
 }
 }
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -83,6 +84,14 @@ bool DisplayAvailable();
 /// The video back end windows open on: SDL's driver name ("x11",
 /// "wayland"), or "offscreen" without a real display.
 std::string VideoBackEnd();
+/// Asks the live window of that class and title to come to the front:
+/// restored when minimised, raised and given the focus by the next Peek of
+/// a message queue, on the thread that pumps the messages. Safe from any
+/// thread; false when no such window lives.
+bool RequestFront(const std::string& className, const std::string& title);
+/// The windows asked to come to the front since the last call (for the
+/// message queue).
+std::vector<uint32_t> TakeFrontRequests();
 
 class Window
 {
@@ -126,6 +135,8 @@ public:
     void Maximize();
     bool IsVisible() const { return this->visible; }
     bool IsMinimized() const { return this->minimized; }
+    /// Minimised now, also when the user or the window manager did it.
+    bool IsIconic() const;
     bool IsMaximized() const { return this->maximized; }
 
     /// Outer rectangle position and size (screen pixels; a child's position
@@ -153,6 +164,14 @@ public:
     /// Shows the system arrow cursor over the window.
     void ShowArrowCursor();
 
+    /// The window's icon: width x height pixels of 32 bits, A8R8G8B8, rows
+    /// top to bottom. The name tells which icon is set (a headless window
+    /// keeps only the name).
+    void SetIcon(const std::string& name, const uint32_t* pixels, int width, int height);
+    /// The name of the icon set last, empty while the window has the
+    /// system's icon.
+    const std::string& IconName() const { return this->iconName; }
+
 private:
     Window() = default;
     void ApplyPlacement();
@@ -177,6 +196,7 @@ private:
     int height = 1;
     bool hasGamma = false;
     uint16_t gamma[3][256] = {};
+    std::string iconName;
 };
 }
 }

@@ -3,7 +3,8 @@
 //  on the source tree (start-up script, tables, export tree), a new game
 //  loads a level of the world database, and the log holds no warning, no
 //  missing file and no fault. Once in-process for each level the game's
-//  tests use, once as the program itself.
+//  tests use, once as the program itself; and a second start of the
+//  program while it runs.
 //------------------------------------------------------------------------------
 #include "levelapp.h"
 #include "managers/entitymanager.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
@@ -105,6 +107,99 @@ TEST(GameStartup, TheGamesLevelsLoadWithoutAComplaint)
         EXPECT_NE(std::string::npos, log.find("Level Loader Done...")) << level << "\n" << log;
         EXPECT_EQ("", Complaints(log)) << level;
     }
+}
+
+namespace
+{
+/// starts the program with the arguments; its standard error into errFd
+/// when that is not -1
+pid_t StartProgram(int errFd = -1)
+{
+    const std::string program = ProgramPath();
+    const pid_t pid = fork();
+    if (0 == pid)
+    {
+        if (errFd >= 0)
+        {
+            dup2(errFd, 2);
+        }
+        execl(program.c_str(), program.c_str(), "-w", "320", "-h", "240", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+/// waits until the log says the first level is loaded; false when the
+/// program ended or took too long
+bool WaitForTheFirstLevel(pid_t pid, const std::string& title, std::string* log)
+{
+    for (int i = 0; i < 300; i++)
+    {
+        *log = LogOf(title);
+        if (log->find("On Load After...") != std::string::npos)
+        {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+}
+
+TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
+{
+    ASSERT_EQ(0, access(ProgramPath().c_str(), X_OK)) << ProgramPath() << " is built with the project";
+    const std::string title = "Kryvane Episode I - 1.0.0";
+    const pid_t first = StartProgram();
+    ASSERT_GE(first, 0);
+    std::string log;
+    if (!WaitForTheFirstLevel(first, title, &log))
+    {
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        FAIL() << "the first start did not load its level\n" << log;
+    }
+
+    // without a display a message box goes to standard error
+    int err[2];
+    ASSERT_EQ(0, pipe(err));
+    const pid_t second = StartProgram(err[1]);
+    close(err[1]);
+    std::string shown;
+    pollfd p = {err[0], POLLIN, 0};
+    char buffer[512];
+    // the pipe closes when the second start ends
+    while (poll(&p, 1, 30000) > 0)
+    {
+        const ssize_t n = read(err[0], buffer, sizeof(buffer));
+        if (n <= 0)
+        {
+            break;
+        }
+        shown.append(buffer, size_t(n));
+    }
+    close(err[0]);
+    int status = 0;
+    const bool ended = waitpid(second, &status, WNOHANG) == second;
+    if (!ended)
+    {
+        kill(second, SIGKILL);
+        waitpid(second, nullptr, 0);
+    }
+    const bool firstRuns = waitpid(first, nullptr, WNOHANG) == 0;
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+
+    EXPECT_TRUE(ended) << "the second start is refused";
+    EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status));
+    EXPECT_EQ(std::string::npos, shown.find("Cannot start")) << "no box while the first shows its window\n" << shown;
+    EXPECT_TRUE(firstRuns);
+    EXPECT_EQ(log, LogOf(title).substr(0, log.size())) << "the second start leaves the first's log alone";
 }
 
 TEST(GameStartup, TheProgramFindsItsData)

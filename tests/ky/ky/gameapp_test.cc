@@ -15,6 +15,8 @@
 #include "input/nkey.h"
 #include "input/ninputserver.h"
 #include "input/server.h"
+#include "kernel/nenv.h"
+#include "kernel/nkernelserver.h"
 #include "kernel/nstartupchecker.h"
 #include "ky/ggmanager.h"
 #include "ky/levelmanager.h"
@@ -23,6 +25,8 @@
 #include "managers/focusmanager.h"
 #include "managers/setupmanager.h"
 #include "misc/nprefserver.h"
+#include "platform/system/scopedenv.h"
+#include "platform/window/window.h"
 #include "support/testenv.h"
 
 #include <chrono>
@@ -91,6 +95,11 @@ TEST_F(GameAppTest, AStartWithoutArgumentsRunsTheMenuWithTheGamesMappingsManager
 
     EXPECT_TRUE(nPrefServer::Instance()->IsOpen());
     EXPECT_EQ(nGfxServer2::None, nGfxServer2::Instance()->GetCursorVisibility());
+    // the window shows the game's icon, the picture the data tool made
+    auto* hwnd = static_cast<nEnv*>(nKernelServer::Instance()->Lookup("/sys/env/hwnd"));
+    const platform::window::Window* window = hwnd ? platform::window::Window::FromId(uint32_t(hwnd->GetI())) : nullptr;
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("Icon", window->IconName());
     EXPECT_FLOAT_EQ(1.0f, nInputServer::Instance()->GetMouseFactor());
     EXPECT_FALSE(nInputServer::Instance()->GetInvertMouse());
     // muted until a stage loads; the volumes wait behind the mute
@@ -304,6 +313,24 @@ TEST_F(GameAppTest, AHudTextRunsOutIntoItsNextLevelOrTheEnd)
     });
     EXPECT_EQ("stageMenu test test stage1 stage1", states);
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
+}
+
+TEST_F(GameAppTest, PreferencesThatCannotOpenAreNotClosed)
+{
+    // a home with no room for the preferences (full or read-only; a file
+    // stands where their folder would be, which holds for root too)
+    ScopedEnv env;
+    const std::string blocker = testenv::MakeTempDir("noprefs") + "/file";
+    ASSERT_TRUE(testenv::WriteFile(blocker, "x"));
+    env.Set("XDG_CONFIG_HOME", (blocker + "/config").c_str());
+    this->Open();
+    EXPECT_FALSE(nPrefServer::Instance()->IsOpen());
+    this->app->maxFrames = 3;
+    this->Run([](int) {});
+    this->Finish();
+    EXPECT_EQ(nullptr, this->app);
+    const std::string log = Log();
+    EXPECT_EQ(std::string::npos, log.find("ASSERTION")) << log;
 }
 
 TEST_F(GameAppTest, ASecondInstanceIsRefusedWithAMessageAndTheFirstKeepsItsLock)

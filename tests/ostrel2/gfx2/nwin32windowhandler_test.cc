@@ -1,7 +1,10 @@
 #include "d3d9test.h"
 #include "input/nkey.h"
 #include "kernel/nenv.h"
+#include "kernel/nwin32loghandler.h"
+#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/window/virtualkey.h"
+#include "support/cmdcall.h"
 
 #include <cstring>
 
@@ -20,6 +23,27 @@ struct Seen
     float relX;
     float relY;
 };
+
+/// the handler's Error as n_fatal_error calls it, without the abort
+void Error(nLogHandler* handler, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    handler->Error(format, args);
+    va_end(args);
+}
+
+/// a small PNG of one colour at path
+void WritePng(const std::string& path, uint32_t argb)
+{
+    const std::vector<uint32_t> pixels(16 * 16, argb);
+    ASSERT_TRUE(testenv::WriteFile(path, ""));
+    std::string error;
+    ASSERT_TRUE(platform::d3dx::SaveSurfaceToFile(path, platform::d3dx::ImageFileFormat::PNG,
+                                                  platform::d3dx::Format::A8R8G8B8, pixels.data(), 16, 16, 16 * 4,
+                                                  &error))
+        << error;
+}
 
 std::vector<Seen> Events(nInputServer* input)
 {
@@ -249,4 +273,80 @@ TEST_F(D3D9Test, FullscreenSwallowsMoveSizeMaximiseAndMenuCommands)
         EXPECT_EQ(this->input->FirstEvent(), nullptr);
         this->gfx->CloseDisplay();
     }
+}
+
+TEST_F(D3D9Test, TheErrorBoxShowsWithTheApplicationWindowMinimised)
+{
+    // full screen, where the box would sit behind the window
+    this->gfx->SetDisplayMode(Mode(DM::Fullscreen));
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nEnv* hwnd = static_cast<nEnv*>(this->ks->Lookup("/sys/env/hwnd"));
+    ASSERT_NE(nullptr, hwnd);
+    Window* window = Window::FromId(uint32_t(hwnd->GetI()));
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsMinimized());
+    ASSERT_TRUE(window->IsFullscreen());
+
+    nWin32LogHandler handler("errors");
+    ASSERT_TRUE(handler.Open());
+    testing::internal::CaptureStderr();
+    Error(&handler, "%s\n", "it broke");
+    EXPECT_EQ("errors: it broke\n", testing::internal::GetCapturedStderr()) << "the box";
+    EXPECT_TRUE(window->IsMinimized());
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_FALSE(handler.IsOpen()) << "the handler is done before the program ends";
+
+    // a window id that names no window, or a variable of another type, is
+    // left alone
+    for (const char* value : {"0", "12345", "text"})
+    {
+        SCOPED_TRACE(value);
+        if (0 == strcmp(value, "text"))
+        {
+            hwnd->SetS(value);
+        }
+        else
+        {
+            hwnd->SetI(atoi(value));
+        }
+        nWin32LogHandler other("errors");
+        ASSERT_TRUE(other.Open());
+        testing::internal::CaptureStderr();
+        Error(&other, "%s\n", "again");
+        EXPECT_EQ("errors: again\n", testing::internal::GetCapturedStderr());
+    }
+    this->gfx->CloseDisplay();
+}
+
+TEST_F(D3D9Test, TheWindowShowsTheIconOfTheDisplayMode)
+{
+    const std::string icons = testenv::MakeTempDir("textures");
+    WritePng(icons + "/icons/Icon.png", 0xFF2040A0u);
+    WritePng(icons + "/icons/Ship.png", 0xFFA04020u);
+    ASSERT_TRUE(testenv::WriteFile(icons + "/icons/Broken.png", "no picture"));
+    nFileServer2::Instance()->SetAssign("textures", (icons + "/").c_str());
+
+    // the mode's icon shows when the window is shown
+    this->gfx->SetDisplayMode(Mode(DM::Windowed));
+    EXPECT_STREQ("Icon", this->gfx->GetDisplayMode().GetIcon().Get());
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    Window* window = this->gfx->GetWindowHandler().GetWindow();
+    EXPECT_EQ("Icon", window->IconName());
+
+    // "seticon" changes the open window too; a name without a picture
+    // leaves the icon as it is and says why
+    cmdcall::Call(this->gfx, "seticon", {"Ship"});
+    EXPECT_STREQ("Ship", this->gfx->GetDisplayMode().GetIcon().Get());
+    EXPECT_EQ("Ship", window->IconName());
+    for (const char* bad : {"Missing", "Broken"})
+    {
+        SCOPED_TRACE(bad);
+        this->log->text.clear();
+        cmdcall::Call(this->gfx, "seticon", {bad});
+        EXPECT_STREQ(bad, this->gfx->GetDisplayMode().GetIcon().Get());
+        EXPECT_EQ("Ship", window->IconName());
+        EXPECT_NE(std::string::npos, this->log->text.find(std::string("no window icon '") + bad + "'"))
+            << this->log->text;
+    }
+    this->gfx->CloseDisplay();
 }

@@ -3,6 +3,7 @@
 #include "kernel/ndefaultloghandler.h"
 #include "kernel/nwin32loghandler.h"
 #include "platform/system/filelock.h"
+#include "platform/system/scopedenv.h"
 #include "support/testenv.h"
 
 #include <cstdlib>
@@ -91,6 +92,27 @@ TEST_F(KernelTest, SecondInstanceLeavesTheRunningLogAlone)
     EXPECT_TRUE(handler.HasLogFile());
     ks->SetLogHandler(nullptr);
     EXPECT_EQ("", testenv::ReadFile(path));
+}
+
+TEST_F(KernelTest, WithoutAFolderForTheLogTheHandlerWorksWithoutAFile)
+{
+    // a home that cannot take the log folder (read-only or full; a file
+    // stands in its way, which holds for root too)
+    ScopedEnv env;
+    const std::string blocker = testenv::MakeTempDir("nolog") + "/file";
+    ASSERT_TRUE(testenv::WriteFile(blocker, "x"));
+    env.Set("XDG_DATA_HOME", (blocker + "/share").c_str());
+    nWin32LogHandler handler("no folder");
+    ks->SetLogHandler(&handler);
+    EXPECT_TRUE(handler.IsOpen());
+    EXPECT_FALSE(handler.HasLogFile());
+    n_log_print("%s", "kept\n");
+    EXPECT_EQ("kept", AllLines(handler.GetLineBuffer()));
+    testing::internal::CaptureStderr();
+    n_log_message("%s", "still shown");
+    EXPECT_EQ("no folder: still shown\n", testing::internal::GetCapturedStderr());
+    ks->SetLogHandler(nullptr);
+    EXPECT_FALSE(handler.IsOpen());
 }
 
 TEST_F(KernelTest, MessageBoxWithoutDisplayGoesToStandardError)

@@ -1,15 +1,20 @@
 //------------------------------------------------------------------------------
-//  nStartupChecker: single instance, device probes, their message boxes.
-//  Without a display a message box goes to standard error as
-//  "caption: text", which is what these tests read.
+//  nStartupChecker: single instance, the running instance's window brought
+//  forward, device probes, their message boxes. Without a display a
+//  message box goes to standard error as "caption: text", which is what
+//  these tests read.
 //------------------------------------------------------------------------------
 #include "kernel/nstartupchecker.h"
+#include "platform/window/messagequeue.h"
+#include "platform/window/window.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +24,7 @@ namespace
 const char* const kVendor = "t81m6 software";
 const char* const kApp = "Kryvane Episode I";
 const char* const kRefusal = "Cannot start 'Kryvane Episode I' because it is already\nrunning in another desktop session!";
+const char* const kTitle = "t81m6 software - Kryvane Episode I - 1.0.0";
 
 bool CheckRunning(nStartupChecker& checker, std::string* shown)
 {
@@ -113,6 +119,130 @@ TEST(StartupChecker, ACrashedInstanceLeavesNoStaleLock)
     nStartupChecker afterCrash;
     EXPECT_FALSE(CheckRunning(afterCrash, &shown));
     EXPECT_EQ("", shown);
+}
+
+namespace
+{
+/// A first instance in a process of its own: it takes the lock, opens a
+/// minimised window of the engine's class (or none) and pumps its messages
+/// until told to stop; then it tells whether its window was restored and
+/// which messages it saw.
+class FirstInstance
+{
+public:
+    /// true once the child holds the lock
+    bool Start(bool withWindow)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(this->stop) != 0 || pipe(this->report) != 0)
+        {
+            return false;
+        }
+        this->pid = fork();
+        if (0 == this->pid)
+        {
+            close(ready[0]);
+            close(this->stop[1]);
+            close(this->report[0]);
+            this->Serve(withWindow, ready[1]);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(this->stop[0]);
+        close(this->report[1]);
+        char answer = 0;
+        const bool locked = (1 == read(ready[0], &answer, 1)) && ('l' == answer);
+        close(ready[0]);
+        return locked;
+    }
+
+    /// stops the child and returns its report
+    std::string Finish()
+    {
+        close(this->stop[1]);
+        std::string text;
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(this->report[0], buffer, sizeof(buffer))) > 0)
+        {
+            text.append(buffer, size_t(n));
+        }
+        close(this->report[0]);
+        waitpid(this->pid, nullptr, 0);
+        return text;
+    }
+
+private:
+    void Serve(bool withWindow, int readyFd)
+    {
+        using namespace platform::window;
+        nStartupChecker checker;
+        const bool refused = checker.CheckAlreadyRunning(kVendor, kApp, kTitle, kApp, kRefusal);
+        std::unique_ptr<Window> window;
+        if (withWindow)
+        {
+            RegisterWindowClass({"Ostrel2 window class", 0});
+            window = Window::Create("Ostrel2 window class", kTitle, StyleOverlappedWindow | StyleMinimize, 0, nullptr);
+        }
+        const char answer = refused ? 'r' : 'l';
+        (void)!write(readyFd, &answer, 1);
+        close(readyFd);
+
+        // the main loop's message pump, until the pipe closes; one more
+        // round after that
+        MessageQueue queue;
+        std::string seen;
+        pollfd p = {this->stop[0], POLLIN, 0};
+        bool stopping = false;
+        for (;;)
+        {
+            stopping = stopping || poll(&p, 1, 10) > 0;
+            Message m;
+            while (queue.Peek(&m))
+            {
+                seen += std::string(MessageTypeName(m.type)) + " ";
+                queue.DefaultProcessing(m);
+            }
+            if (stopping)
+            {
+                break;
+            }
+        }
+        std::string text = window ? (window->IsMinimized() ? "minimised: " : "restored: ") : "no window: ";
+        text += seen;
+        (void)!write(this->report[1], text.data(), text.size());
+    }
+
+    pid_t pid = -1;
+    int stop[2] = {-1, -1};
+    int report[2] = {-1, -1};
+};
+}
+
+TEST(StartupChecker, ASecondStartBringsTheRunningWindowForwardWithoutABox)
+{
+    FirstInstance first;
+    ASSERT_TRUE(first.Start(true));
+    nStartupChecker second;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(second.CheckAlreadyRunning(kVendor, kApp, kTitle, kApp, kRefusal)) << "the start is refused";
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "no box";
+    EXPECT_EQ("restored: Size SetFocus ", first.Finish());
+}
+
+TEST(StartupChecker, ASecondStartShowsTheBoxWhileTheFirstHasNoWindowOfThatTitle)
+{
+    for (const bool withWindow : {false, true})
+    {
+        SCOPED_TRACE(withWindow ? "a window of another title" : "no window yet");
+        FirstInstance first;
+        ASSERT_TRUE(first.Start(withWindow));
+        nStartupChecker second;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(second.CheckAlreadyRunning(kVendor, kApp, withWindow ? "another title" : kTitle, kApp, kRefusal));
+        EXPECT_EQ(std::string(kApp) + ": " + kRefusal + "\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(withWindow ? "minimised: " : "no window: ", first.Finish());
+    }
 }
 
 TEST(StartupCheckerDeathTest, CheckingTwiceIsFatal)

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -54,14 +57,47 @@ TEST(Folders, VariablesWinAndDefaultsFollowHome)
     }
 }
 
-TEST(Folders, RuntimeFallsBackToTemp)
+TEST(Folders, RuntimeFallsBackToAPrivateFolderOfTheUserInTemp)
 {
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", "/run/user/77");
     EXPECT_EQ(Call(GetRuntimeFolder), "/run/user/77");
+
     env.Set("XDG_RUNTIME_DIR", nullptr);
-    env.Set("TMPDIR", "/var/tmp");
-    EXPECT_EQ(Call(GetRuntimeFolder), "/var/tmp");
+    const std::string temp = testenv::MakeTempDir("runtime");
+    env.Set("TMPDIR", temp.c_str());
+    const std::string own = temp + "/ostrel-" + std::to_string(geteuid());
+    EXPECT_EQ(Call(GetRuntimeFolder), own);
+    struct stat info;
+    ASSERT_EQ(0, lstat(own.c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 0777u);
+    EXPECT_EQ(Call(GetRuntimeFolder), own) << "found again";
+
+    // whatever else stands there under that name is not used
+    const struct
+    {
+        const char* what;
+        bool needsRoot;  // only root can give a folder away
+        std::function<bool()> make;
+    } cases[] = {
+        {"open to others", false, [&] { return mkdir(own.c_str(), 0700) == 0 && chmod(own.c_str(), 0755) == 0; }},
+        {"a link to a folder of ours", false,
+         [&] { return mkdir((temp + "/elsewhere").c_str(), 0700) == 0 && symlink("elsewhere", own.c_str()) == 0; }},
+        {"a file", false, [&] { return testenv::WriteFile(own, "x"); }},
+        {"someone else's", true, [&] { return mkdir(own.c_str(), 0700) == 0 && chown(own.c_str(), 65534, 65534) == 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+        {
+            continue;
+        }
+        std::filesystem::remove_all(own);
+        std::filesystem::remove_all(temp + "/elsewhere");
+        ASSERT_TRUE(c.make());
+        EXPECT_EQ(Call(GetRuntimeFolder), "<failed>");
+    }
 }
 
 TEST(Folders, HomeComesFromPasswordDatabaseWithoutHomeVariable)

@@ -109,7 +109,7 @@ TEST(InstanceLock, BadNamesAndFoldersFail)
     EXPECT_EQ(lock.Create("x"), InstanceLock::Failed);
 }
 
-TEST(InstanceLock, WithoutRuntimeFolderTheTempFolderHoldsIt)
+TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInTempHoldsIt)
 {
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", nullptr);
@@ -117,7 +117,8 @@ TEST(InstanceLock, WithoutRuntimeFolderTheTempFolderHoldsIt)
     env.Set("TMPDIR", temp.c_str());
     InstanceLock lock;
     ASSERT_EQ(lock.Create("temp lock"), InstanceLock::Created);
-    EXPECT_TRUE(Exists(temp + "/ostrel-temp%20lock.lock"));
+    EXPECT_TRUE(Exists(temp + "/ostrel-" + std::to_string(geteuid()) + "/ostrel-temp%20lock.lock"));
+    EXPECT_FALSE(Exists(temp + "/ostrel-temp%20lock.lock")) << "not where every user's start finds it";
 }
 
 TEST(InstanceLock, ACrashedHolderLeavesNoStaleLock)

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform::window;
@@ -244,6 +245,51 @@ TEST_F(WindowTest, DefaultProcessingActsOnSystemCommands)
     m.type = MessageType::Close;
     this->q.DefaultProcessing(m);
     EXPECT_TRUE(Drain(this->q).empty()) << "closing is the owner's decision";
+}
+
+TEST_F(WindowTest, AWindowAskedFromAnotherThreadComesToTheFrontAtTheNextPump)
+{
+    // "window" is minimised, "plain" shown
+    this->plain->SetPlacement(0, 0, 100, 80, ZOrder::NotTopMost);
+    bool found[4] = {};
+    std::thread asker([&found] {
+        found[0] = RequestFront("dbl", "test");
+        found[1] = RequestFront("plain", "test");
+        found[2] = RequestFront("dbl", "other title");
+        found[3] = RequestFront("other class", "test");
+    });
+    asker.join();
+    EXPECT_TRUE(found[0]);
+    EXPECT_TRUE(found[1]);
+    EXPECT_FALSE(found[2]) << "the title must match";
+    EXPECT_FALSE(found[3]) << "the class must match";
+    EXPECT_TRUE(this->window->IsMinimized()) << "nothing happens off the pumping thread";
+
+    // restored with its Size message, then focused; the shown one is only
+    // focused
+    EXPECT_EQ(Drain(this->q), (std::vector<std::string>{"Size", "SetFocus", "SetFocus"}));
+    EXPECT_FALSE(this->window->IsMinimized());
+    EXPECT_TRUE(this->window->IsVisible());
+    EXPECT_TRUE(Drain(this->q).empty()) << "a request is served once";
+
+    // a new title is found by its new name; a window gone is found no more
+    this->window->SetTitle("renamed");
+    EXPECT_FALSE(RequestFront("dbl", "test"));
+    EXPECT_TRUE(RequestFront("dbl", "renamed"));
+    this->window.reset();
+    EXPECT_TRUE(Drain(this->q).empty()) << "the request of a window gone is dropped";
+    EXPECT_FALSE(RequestFront("dbl", "renamed"));
+}
+
+TEST_F(WindowTest, TheIconSetIsNamed)
+{
+    EXPECT_EQ("", this->window->IconName()) << "the system's icon at first";
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u};
+    this->window->SetIcon("Icon", pixels, 2, 2);
+    EXPECT_EQ("Icon", this->window->IconName());
+    this->window->SetIcon("Broken", nullptr, 2, 2);
+    this->window->SetIcon("Empty", pixels, 0, 2);
+    EXPECT_EQ("Icon", this->window->IconName()) << "an icon without pixels changes nothing";
 }
 
 TEST(SdlInput, KeyCodesBecomeVirtualKeys)

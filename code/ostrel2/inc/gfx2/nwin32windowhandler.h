@@ -45,6 +45,10 @@ public:
     /// shows and places the window after the device is made
     void RestoreWindow();
     void MinimizeWindow();
+    /// the display mode's icon on the open window: the image
+    /// "textures:icons/<icon name>.png"; a name without an image leaves the
+    /// icon as it is (and says so in the log)
+    void ApplyIcon();
     /// pumps every waiting message; false once the user asked to close
     bool ProcessWindowMessages();
     void SetWindowTitle(const char* title);

@@ -7,15 +7,17 @@
 //
 //  The single-instance lock is held from CheckAlreadyRunning() until the
 //  checker is destroyed; the system drops it when the process ends, so a
-//  crashed instance never blocks the next start. Finding and raising the
-//  running instance's window has no portable way, so a refused start always
-//  shows the message box.
+//  crashed instance never blocks the next start. While it holds the lock
+//  the checker answers later starts through the lock's channel: one that
+//  finds this instance's window (class "Ostrel2 window class", its title)
+//  has it restored and raised and shows no box.
 //------------------------------------------------------------------------------
 #include "util/nstring.h"
 
 namespace platform
 {
 class InstanceLock;
+class InstanceChannel;
 }
 
 class nStartupChecker
@@ -25,7 +27,9 @@ public:
     /// gives the single-instance lock up
     ~nStartupChecker();
 
-    /// true when another instance runs; the lock is named vendor + "_" + app
+    /// true when another instance runs (its window then comes forward, or
+    /// the box with the error text shows); the lock is named vendor + "_" +
+    /// app
     bool CheckAlreadyRunning(const nString& vendorName, const nString& appName, const nString& windowTitle,
                              const nString& errorTitle, const nString& errorMsg);
     /// false (after the message box) when no rendering context can be opened
@@ -41,6 +45,8 @@ private:
 
     /// null until CheckAlreadyRunning() ran
     platform::InstanceLock* globalMutex;
+    /// where later starts ask for the window, null unless the lock is ours
+    platform::InstanceChannel* channel;
 };
 
 #endif

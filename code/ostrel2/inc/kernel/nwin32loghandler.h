@@ -8,7 +8,9 @@
 //
 //  The file holds the text exactly as formatted: no time stamp, no level, no
 //  line end of its own. An exclusive lock on the file keeps a second running
-//  instance from emptying it; that instance writes no file.
+//  instance from emptying it; that instance writes no file, and neither does
+//  one whose log folder cannot be made. Before the error box the
+//  application window ("/sys/env/hwnd") is minimised.
 //------------------------------------------------------------------------------
 #include "kernel/ndefaultloghandler.h"
 #include "util/nstring.h"
@@ -39,6 +41,8 @@ private:
     /// the text, cut at 2047 characters, in a message box
     void ShowMessageBox(bool isError, const char* msg, va_list argList);
     void CloseLogFile();
+    /// the window "/sys/env/hwnd" names out of the way of the error box
+    void MinimizeMainWindow();
 
     nString appName;
     nString logFolder;

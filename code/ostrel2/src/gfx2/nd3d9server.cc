@@ -249,6 +249,11 @@ nTexture2* nD3D9Server::NewRenderTarget(const nString& rsrcName, int width, int 
 void nD3D9Server::SetDisplayMode(const nDisplayMode2& mode)
 {
     this->windowHandler.SetDisplayMode(mode);
+    // "seticon" shows on an open window at once, not only when it reopens
+    if (this->windowHandler.IsWindowOpen())
+    {
+        this->windowHandler.ApplyIcon();
+    }
 }
 
 const nDisplayMode2& nD3D9Server::GetDisplayMode() const

@@ -2,10 +2,16 @@
 //  nWin32WindowHandler
 //------------------------------------------------------------------------------
 #include "gfx2/nwin32windowhandler.h"
+#include "file/nfileserver2.h"
 #include "input/nkey.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
+#include "platform/gfx/d3dx/image.h"
+#include "platform/gfx/d3dx/imagefile.h"
 #include "platform/window/virtualkey.h"
+
+#include <cstring>
+#include <vector>
 
 using namespace platform::window;
 
@@ -42,6 +48,57 @@ const KeyRun KeyRuns[] = {
     {VkOemComma, VkOemPeriod, N_KEY_COMMA},
     {VkOemPlus, VkOemPlus, N_KEY_EQUALITY},
 };
+
+/// an icon is small: larger files are no icon
+const int MaxIconFileSize = 1 << 20;
+const int MaxIconSide = 256;
+
+/// The pixels (A8R8G8B8) of the icon of that name: the image
+/// "textures:icons/<name>.png" the data tool makes. False with the reason
+/// when there is no such image.
+bool LoadIcon(const nString& name, std::vector<uint32_t>* pixels, int* width, int* height, nString* reason)
+{
+    nString path = "textures:icons/";
+    path.Append(name);
+    path.Append(".png");
+    nFileServer2* fileServer = nFileServer2::Instance();
+    const nString mangled = fileServer->ManglePath(path);
+    nFile* file = fileServer->NewFileObject();
+    if (mangled.IsEmpty() || !file->Open(mangled, "rb"))
+    {
+        file->Release();
+        reason->Format("no file '%s'", path.Get());
+        return false;
+    }
+    const int size = file->GetSize();
+    std::vector<unsigned char> bytes(size_t(size > 0 && size <= MaxIconFileSize ? size : 0));
+    const int got = bytes.empty() ? 0 : file->Read(bytes.data(), int(bytes.size()));
+    file->Close();
+    file->Release();
+    if (bytes.empty() || got != int(bytes.size()))
+    {
+        reason->Format("'%s' is empty, larger than %d bytes or unreadable", mangled.Get(), MaxIconFileSize);
+        return false;
+    }
+
+    platform::d3dx::TextureLoadOptions options;
+    options.mipLevels = 1;
+    options.generateMips = false;
+    options.format = platform::d3dx::Format::A8R8G8B8;
+    options.maxPixels = int64_t(MaxIconSide) * MaxIconSide;
+    platform::d3dx::Image image;
+    std::string error;
+    if (!platform::d3dx::CreateTextureFromFileInMemory(bytes.data(), bytes.size(), options, &image, &error))
+    {
+        reason->Format("'%s': %s", mangled.Get(), error.c_str());
+        return false;
+    }
+    *width = image.Width();
+    *height = image.Height();
+    pixels->resize(size_t(image.Width()) * size_t(image.Height()));
+    memcpy(pixels->data(), image.Level(0, 0), pixels->size() * sizeof(uint32_t));
+    return true;
+}
 
 bool SwallowedInFullscreen(SysCommandType c)
 {
@@ -201,8 +258,8 @@ void nWin32WindowHandler::RestoreWindow()
     n_assert(this->hWnd);
     n_assert(this->windowOpen);
 
-    // executables carry no icon resources here: the window keeps its icon
     this->hWnd->SetTitle(this->displayMode.GetWindowTitle().Get());
+    this->ApplyIcon();
     this->hWnd->Restore();
 
     const nDisplayMode2::Type type = this->displayMode.GetType();
@@ -264,6 +321,27 @@ void nWin32WindowHandler::RestoreWindow()
         this->hWnd->SetFullscreen(true);
     }
     this->windowMinimized = false;
+}
+
+void nWin32WindowHandler::ApplyIcon()
+{
+    n_assert2(this->hWnd, "the icon belongs to an open window");
+    const nString& name = this->displayMode.GetIcon();
+    if (name.IsEmpty() || this->hWnd->IconName() == name.Get())
+    {
+        return;
+    }
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    nString reason;
+    if (!LoadIcon(name, &pixels, &width, &height, &reason))
+    {
+        // the window keeps the icon it has
+        n_log_print("nWin32WindowHandler: no window icon '%s': %s\n", name.Get(), reason.Get());
+        return;
+    }
+    this->hWnd->SetIcon(name.Get(), pixels.data(), width, height);
 }
 
 void nWin32WindowHandler::MinimizeWindow()

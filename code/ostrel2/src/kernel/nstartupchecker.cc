@@ -3,16 +3,31 @@
 //------------------------------------------------------------------------------
 #include "kernel/nstartupchecker.h"
 #include "platform/system/deviceprobe.h"
+#include "platform/system/instancechannel.h"
 #include "platform/system/instancelock.h"
 #include "platform/system/messagebox.h"
+#include "platform/window/window.h"
+
+namespace
+{
+/// the class of the window the window handler opens
+const char* const WindowClassName = "Ostrel2 window class";
+/// the running instance answers at once from a thread of its own; this
+/// only bounds the wait for one that hangs
+const int AskTimeoutMs = 2000;
+}
 
 nStartupChecker::nStartupChecker() :
-    globalMutex(nullptr)
+    globalMutex(nullptr),
+    channel(nullptr)
 {
 }
 
 nStartupChecker::~nStartupChecker()
 {
+    // the socket goes before the lock: only the lock's holder may replace it
+    delete this->channel;
+    this->channel = nullptr;
     delete this->globalMutex;
     this->globalMutex = nullptr;
 }
@@ -27,21 +42,33 @@ bool nStartupChecker::CheckAlreadyRunning(const nString& vendorName, const nStri
                                           const nString& errorMsg)
 {
     n_assert(0 == this->globalMutex);
-    // no portable way to find and raise the other instance's window
-    (void)windowTitle;
-
     nString mutexName = vendorName;
     mutexName.Append("_");
     mutexName.Append(appName);
     this->globalMutex = new platform::InstanceLock;
-    // a lock that cannot be made at all says nothing about another
-    // instance: the start goes on, as with a failed mutex creation
-    if (platform::InstanceLock::AlreadyExists == this->globalMutex->Create(mutexName.Get()))
+    switch (this->globalMutex->Create(mutexName.Get()))
     {
-        ShowError(errorTitle, errorMsg);
+    case platform::InstanceLock::Created:
+        // a later start asks this instance to bring its window forward
+        this->channel = new platform::InstanceChannel;
+        this->channel->Listen(mutexName.Get(), [](const std::string& title) {
+            return platform::window::RequestFront(WindowClassName, title);
+        });
+        return false;
+    case platform::InstanceLock::AlreadyExists:
+        // the running instance's window comes forward, or the box tells why
+        // nothing starts
+        if (platform::InstanceChannel::Yes !=
+            platform::InstanceChannel::Ask(mutexName.Get(), windowTitle.Get(), AskTimeoutMs))
+        {
+            ShowError(errorTitle, errorMsg);
+        }
         return true;
+    default:
+        // a lock that cannot be made at all says nothing about another
+        // instance: the start goes on, as with a failed mutex creation
+        return false;
     }
-    return false;
 }
 
 bool nStartupChecker::CheckDirect3D9(const nString& errorTitle, const nString& errorMsg)

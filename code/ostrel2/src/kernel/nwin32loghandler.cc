@@ -4,11 +4,13 @@
 #include "kernel/nwin32loghandler.h"
 #include "file/nfile.h"
 #include "file/nfileserver2.h"
+#include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nwin32wrapper.h"
 #include "platform/system/filelock.h"
 #include "platform/system/folders.h"
 #include "platform/system/messagebox.h"
+#include "platform/window/window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,7 +48,12 @@ bool nWin32LogHandler::Open()
     char folderPath[platform::FOLDER_PATH_SIZE];
     int hr = nWin32Wrapper::Instance()->SHGetFolderPath(platform::CSIDL_LOCAL_APPDATA | platform::CSIDL_FLAG_CREATE,
                                                         folderPath, sizeof(folderPath));
-    n_assert(S_OK == hr);
+    if (S_OK != hr)
+    {
+        // no folder for the log (a read-only or full home): no file, the
+        // line buffer and the boxes still work
+        return true;
+    }
 
     nString path(folderPath);
     path.ReplaceChar('\\', '/');
@@ -137,11 +144,30 @@ void nWin32LogHandler::Message(const char* msg, va_list argList)
     va_end(copy);
 }
 
+void nWin32LogHandler::MinimizeMainWindow()
+{
+    nKernelServer* ks = nKernelServer::InstanceOrNull();
+    nRoot* node = ks ? ks->Lookup("/sys/env/hwnd") : nullptr;
+    if (!node || !node->IsA("nenv") || nArg::Int != static_cast<nEnv*>(node)->GetType())
+    {
+        return;
+    }
+    const int id = static_cast<nEnv*>(node)->GetI();
+    platform::window::Window* window = id ? platform::window::Window::FromId(uint32_t(id)) : nullptr;
+    if (window)
+    {
+        // a full-screen window would cover the box
+        window->SetFullscreen(false);
+        window->Minimize();
+    }
+}
+
 void nWin32LogHandler::Error(const char* msg, va_list argList)
 {
     va_list copy;
     va_copy(copy, argList);
     nWin32LogHandler::Print(msg, argList);
+    this->MinimizeMainWindow();
     this->ShowMessageBox(true, msg, copy);
     va_end(copy);
     // the program ends right after: leave a complete file behind
