@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <poll.h>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -24,9 +25,14 @@
 
 namespace
 {
+std::string LogPath(const std::string& title)
+{
+    return std::string(getenv("XDG_DATA_HOME")) + "/PellamLabs/Ostrel2/" + title + ".log";
+}
+
 std::string LogOf(const std::string& title)
 {
-    return testenv::ReadFile(std::string(getenv("XDG_DATA_HOME")) + "/PellamLabs/Ostrel2/" + title + ".log");
+    return testenv::ReadFile(LogPath(title));
 }
 
 /// the lines of a log that tell of something missing or wrong; in-process
@@ -155,6 +161,8 @@ TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
 {
     ASSERT_EQ(0, access(ProgramPath().c_str(), X_OK)) << ProgramPath() << " is built with the project";
     const std::string title = "Kryvane Episode I - 1.0.0";
+    // the log of a run before must not pass for this one's
+    std::remove(LogPath(title).c_str());
     const pid_t first = StartProgram();
     ASSERT_GE(first, 0);
     std::string log;
@@ -200,6 +208,7 @@ TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
     EXPECT_EQ(std::string::npos, shown.find("Cannot start")) << "no box while the first shows its window\n" << shown;
     EXPECT_TRUE(firstRuns);
     EXPECT_EQ(log, LogOf(title).substr(0, log.size())) << "the second start leaves the first's log alone";
+    std::remove(LogPath(title).c_str());
 }
 
 TEST(GameStartup, TheProgramFindsItsData)

@@ -1,4 +1,5 @@
 #include "d3d9test.h"
+#include "file/nfileserver2.h"
 #include "input/nkey.h"
 #include "kernel/nenv.h"
 #include "kernel/nwin32loghandler.h"
@@ -303,6 +304,8 @@ TEST_F(D3D9Test, TheErrorBoxShowsWithTheApplicationWindowMinimised)
         SCOPED_TRACE(value);
         if (0 == strcmp(value, "text"))
         {
+            hwnd->Release();
+            hwnd = static_cast<nEnv*>(this->ks->New("nenv", "/sys/env/hwnd"));
             hwnd->SetS(value);
         }
         else
