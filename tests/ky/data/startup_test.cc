@@ -192,8 +192,17 @@ TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
         shown.append(buffer, size_t(n));
     }
     close(err[0]);
+    // the pipe closes as the process ends, a moment before it can be reaped
     int status = 0;
-    const bool ended = waitpid(second, &status, WNOHANG) == second;
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; i++)
+    {
+        ended = waitpid(second, &status, WNOHANG) == second;
+        if (!ended)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     if (!ended)
     {
         kill(second, SIGKILL);
