@@ -6,7 +6,7 @@
 //------------------------------------------------------------------------------
 #include "anim2/nmemoryanimation.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 
 #include <cstddef>
 #include <cstdint>

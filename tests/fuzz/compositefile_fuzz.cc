@@ -10,8 +10,8 @@
 #include "fuzzenv.h"
 
 #include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
 #include "message/server.h"
+#include "package/ostrel2package.h"
 #include "physics/composite.h"
 #include "physics/compositeloader.h"
 #include "physics/entity.h"

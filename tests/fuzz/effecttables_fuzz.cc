@@ -18,7 +18,7 @@
 #include "audio3/naudioserver3.h"
 #include "audio3/nsound3.h"
 #include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "platform/sound/manualsoundclock.h"
 #include "util/nstring.h"
 #include "vfx/bank.h"

@@ -5,7 +5,7 @@
 //------------------------------------------------------------------------------
 #include "character/nskinlist.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 //------------------------------------------------------------------------------
 #include "fuzzenv.h"
 #include "gfx2/ntexture2.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "platform/video/theorasource.h"
 #include "video/noggtheoraplayer.h"
 

@@ -10,7 +10,7 @@
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlquery.h"
 #include "support/testenv.h"

@@ -13,7 +13,7 @@
 
 #include "anim2/nmemoryanimation.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "support/sidebyside.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 #include "gui/guipackage.h"
 #include "gui/nguidirlister.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 
 #include <benchmark/benchmark.h>
 

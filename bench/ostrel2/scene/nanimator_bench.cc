@@ -6,7 +6,7 @@
 //  The target is well under 1 ms per frame.
 //------------------------------------------------------------------------------
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "scene/nabstractshadernode.h"
 #include "scene/nfloatanimator.h"
 #include "scene/nrendercontext.h"

@@ -9,7 +9,7 @@
 
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlite3database.h"
 #include "sql/nsqlserver.h"

@@ -1,3 +1,3 @@
 # the frame renders on GL (headless), as the program's does, and the first
 # frame is timed beside a minimal Tcl, SQLite and GL program
-set(OSTREL_LINK veldorin_game platform_gfx_gl_device PkgConfig::OPENGL PkgConfig::TCL PkgConfig::SQLITE3)
+set(OSTREL_LINK veldorin_application platform_gfx_gl_device PkgConfig::OPENGL PkgConfig::TCL PkgConfig::SQLITE3)

@@ -13,7 +13,7 @@
 #include "db/writer.h"
 #include "file/nfileserver2.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlserver.h"
 

@@ -351,6 +351,16 @@ StateHandler* App::GetCurrentStateHandler() const
     return curStateHandler;
 }
 
+void App::OnLoadBefore()
+{
+    this->GetCurrentStateHandler()->OnLoadBefore();
+}
+
+void App::OnLoadAfter()
+{
+    this->GetCurrentStateHandler()->OnLoadAfter();
+}
+
 StateHandler* App::GetStateHandlerAt(int index) const
 {
     return this->stateHandlers[index];

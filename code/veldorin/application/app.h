@@ -13,11 +13,13 @@
 //
 //  States are plain names: a state exists by having a handler of that name,
 //  and "Exit" is the name that ends Run. A name without a handler simply
-//  becomes current.
+//  becomes current. The game objects and managers below know the
+//  application only as Game::App: the current state and its load hooks.
 //------------------------------------------------------------------------------
 #include "application/statehandler.h"
 #include "application/subsystems.h"
 #include "foundation/ptr.h"
+#include "game/app.h"
 #include "gfx2/ndisplaymode2.h"
 #include "kernel/nsingleton.h"
 #include "kernel/nstartupchecker.h"
@@ -32,7 +34,7 @@ class Server;
 
 namespace Application
 {
-class App
+class App : public Game::App
 {
     N_DECLARE_SINGLETON(App)
 public:
@@ -72,7 +74,11 @@ public:
     void RequestState(const nString& stateName) { this->requestedState = stateName; }
     /// switches at once
     void SetState(const nString& stateName);
-    const nString& GetCurrentState() const { return this->curState; }
+    const nString& GetCurrentState() const override { return this->curState; }
+    /// the current state's handler, around setting its world up from a
+    /// saved game
+    void OnLoadBefore() override;
+    void OnLoadAfter() override;
     const nString& GetRequestedState() const { return this->requestedState; }
     /// calls the handler's OnAttachToApplication
     void AddStateHandler(StateHandler* handler);

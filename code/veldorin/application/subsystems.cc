@@ -277,6 +277,15 @@ void Subsystems::OpenGameFeatures(const std::function<void()>& setupTimeSources)
     n_assert2(!this->gameServer.isvalid(), "the game features are opened once");
     this->gameServer = Game::Server::Create();
     this->gameServer->Open();
+    if (this->loaderServer.isvalid())
+    {
+        // the load steps show on the loading screen
+        Loader::Server* loader = Raw(this->loaderServer);
+        this->gameServer->SetProgressHandler([loader](const nString& text) {
+            loader->SetProgressText(text);
+            loader->UpdateProgressIndicator();
+        });
+    }
 
     // first, so every other manager sees this frame's time; the game server
     // keeps the only reference
@@ -296,6 +305,7 @@ void Subsystems::OpenGameFeatures(const std::function<void()>& setupTimeSources)
     if (this->managers & EntityManagerBit)
     {
         this->entityManager = Managers::EntityManager::Create();
+        this->gameServer->SetEntities(&this->entityManager->GetEntities());
     }
     if (this->managers & EnvQueryManagerBit)
     {
@@ -335,7 +345,8 @@ void Subsystems::AttachStandardTimeSources()
 {
     // each held here until the time manager holds it
     Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
-    Ptr<Game::TimeSource> systemTime = Game::SystemTimeSource::Create();
+    Ptr<Game::SystemTimeSource> systemTime = Game::SystemTimeSource::Create();
+    systemTime->SetEffectsClock([](double t) { VFX::Server::Instance()->SetTime(t); });
     timeManager->AttachTimeSource(systemTime);
     Ptr<Game::TimeSource> gameTime = Game::GameTimeSource::Create();
     timeManager->AttachTimeSource(gameTime);
@@ -364,6 +375,7 @@ void Subsystems::CloseGameFeatures()
     this->saveGameManager = nullptr;
     this->focusManager = nullptr;
     this->envQueryManager = nullptr;
+    this->gameServer->SetEntities(nullptr);
     this->entityManager = nullptr;
 
     // deactivates what is still attached, the time manager among them

@@ -6,10 +6,10 @@
 #include "foundation/refcounted.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nservertable.h"
-#include "kernel/ostrel2package.h"
 #include "locale/nlocaleserver.h"
 #include "misc/ncaptureserver.h"
 #include "misc/nprefserver.h"
+#include "package/ostrel2package.h"
 #include "script/nscriptserver.h"
 
 namespace Foundation

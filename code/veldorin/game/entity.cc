@@ -3,9 +3,9 @@
 //------------------------------------------------------------------------------
 #include "game/entity.h"
 
-#include "application/app.h"
 #include "db/reader.h"
 #include "db/writer.h"
+#include "game/app.h"
 #include "message/server.h"
 
 VL_IMPLEMENT_FACTORY(Game::Entity, Foundation::RefCounted)
@@ -192,7 +192,7 @@ void Entity::AttachProperty(Property* prop)
     {
         return;
     }
-    if (!prop->IsActiveInState(Application::App::Instance()->GetCurrentState()))
+    if (!prop->IsActiveInState(App::Instance()->GetCurrentState()))
     {
         return;
     }

@@ -7,8 +7,6 @@
 #include "db/server.h"
 #include "db/writer.h"
 #include "game/entity.h"
-#include "loader/server.h"
-#include "managers/entitymanager.h"
 
 VL_IMPLEMENT_FACTORY(Game::Server, Foundation::RefCounted)
 
@@ -19,7 +17,8 @@ N_IMPLEMENT_SINGLETON_AS(Game::Server, 0 != Server::Singleton)
 Server::Server() :
     isOpen(false),
     isStarted(false),
-    managers(0, 16)
+    managers(0, 16),
+    entities(0)
 {
     N_SINGLETON_CONSTRUCT(Game::Server);
     this->profFrame.Initialize("profVeldoGameServerFrame");
@@ -62,10 +61,10 @@ bool Server::Start()
     }
     // to the current size: entities attached by an OnStart are still not
     // started by the entity manager, as the game is not started yet
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    for (int i = 0; i < entityManager->GetNumEntities(); i++)
+    const nArray<Ptr<Entity>>& entities = this->Entities();
+    for (int i = 0; i < entities.Size(); i++)
     {
-        const Ptr<Entity>& entity = entityManager->GetEntityAt(i);
+        const Ptr<Entity>& entity = entities[i];
         if (entity.isvalid())
         {
             entity->OnStart();
@@ -96,11 +95,9 @@ void Server::OnFrame()
 // (tools, tests) the log alone gets it.
 void Server::ReportProgress(const nString& text)
 {
-    if (Loader::Server::HasInstance())
+    if (this->progressHandler)
     {
-        Loader::Server* loaderServer = Loader::Server::Instance();
-        loaderServer->SetProgressText(text);
-        loaderServer->UpdateProgressIndicator();
+        this->progressHandler(text);
     }
     else
     {
@@ -108,13 +105,19 @@ void Server::ReportProgress(const nString& text)
     }
 }
 
+const nArray<Ptr<Entity>>& Server::Entities() const
+{
+    n_assert2(this->entities, "the application hands the game server the entity manager's entities");
+    return *this->entities;
+}
+
 void Server::Load()
 {
     this->ReportProgress("Calling OnLoad() on loaded entities...");
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    for (int i = 0; i < entityManager->GetNumEntities(); i++)
+    const nArray<Ptr<Entity>>& entities = this->Entities();
+    for (int i = 0; i < entities.Size(); i++)
     {
-        const Ptr<Entity>& entity = entityManager->GetEntityAt(i);
+        const Ptr<Entity>& entity = entities[i];
         if (entity.isvalid())
         {
             entity->OnLoad();
@@ -141,12 +144,12 @@ bool Server::Save()
         this->managers[i]->OnSave();
     }
 
-    Managers::EntityManager* entityManager = Managers::EntityManager::Instance();
-    if (entityManager->GetNumEntities() > 0)
+    const nArray<Ptr<Entity>>& entities = this->Entities();
+    if (entities.Size() > 0)
     {
-        for (int i = 0; i < entityManager->GetNumEntities(); i++)
+        for (int i = 0; i < entities.Size(); i++)
         {
-            const Ptr<Entity>& entity = entityManager->GetEntityAt(i);
+            const Ptr<Entity>& entity = entities[i];
             if (entity.isvalid())
             {
                 entity->OnSave();
@@ -157,9 +160,9 @@ bool Server::Save()
         writer->SetPrimaryKey(Attr::GUID);
         if (writer->Open())
         {
-            for (int i = 0; i < entityManager->GetNumEntities(); i++)
+            for (int i = 0; i < entities.Size(); i++)
             {
-                const Ptr<Entity>& entity = entityManager->GetEntityAt(i);
+                const Ptr<Entity>& entity = entities[i];
                 if (entity.isvalid())
                 {
                     entity->SaveToDb(writer);

@@ -7,6 +7,10 @@
 //  the order they were added, and whether the game world is started. It
 //  hands the world's start, load, save and debug-render events to the
 //  managers and to the entities of the entity manager.
+//
+//  The entity manager and the loader's progress display stand above the
+//  game objects: the application hands their entities and the display to
+//  the server when it opens the game features.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -14,9 +18,14 @@
 #include "kernel/nprofiler.h"
 #include "kernel/nsingleton.h"
 #include "util/narray.h"
+#include "util/nstring.h"
+
+#include <functional>
 
 namespace Game
 {
+class Entity;
+
 class Server : public Foundation::RefCounted
 {
     VL_DECLARE_FACTORY(Server)
@@ -48,6 +57,13 @@ public:
     virtual Manager* FindManager(const Foundation::Rtti* rtti) const;
     virtual void RenderDebug();
 
+    /// the entities Start, Load and Save reach: the entity manager's, or
+    /// null when it goes
+    void SetEntities(const nArray<Ptr<Entity>>* entityArray) { this->entities = entityArray; }
+    /// where Load reports its steps (the loader's progress display); without
+    /// one, to the log
+    void SetProgressHandler(const std::function<void(const nString&)>& handler) { this->progressHandler = handler; }
+
     bool IsOpen() const { return this->isOpen; }
     bool IsStarted() const { return this->isStarted; }
     int GetNumManagers() const { return this->managers.Size(); }
@@ -56,11 +72,14 @@ public:
 private:
     /// a step of a load, for the loading screen and the log
     void ReportProgress(const nString& text);
+    const nArray<Ptr<Entity>>& Entities() const;
 
 
     bool isOpen;
     bool isStarted;
     nArray<Ptr<Manager>> managers;
+    const nArray<Ptr<Entity>>* entities;
+    std::function<void(const nString&)> progressHandler;
     nProfiler profFrame;
 };
 }

@@ -8,7 +8,6 @@
 #include "input/server.h"
 #include "particle/nparticleserver2.h"
 #include "physics/server.h"
-#include "vfx/server.h"
 
 VL_IMPLEMENT_CLASS(Game::SystemTimeSource, Game::TimeSource)
 
@@ -32,7 +31,10 @@ void SystemTimeSource::UpdateTime(double t)
     TimeSource::UpdateTime(t);
     Input::Server::Instance()->SetTime(this->time);
     Physics::Server::Instance()->SetTime(this->time);
-    VFX::Server::Instance()->SetTime(this->time);
+    if (this->effectsClock)
+    {
+        this->effectsClock(this->time);
+    }
     Audio::Server::Instance()->SetTime(this->time);
     Graphics::Server* graphicsServer = Graphics::Server::Instance();
     graphicsServer->SetTime(this->time);

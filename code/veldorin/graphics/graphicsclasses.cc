@@ -8,6 +8,7 @@
 #include "graphics/cell.h"
 #include "graphics/charentity.h"
 #include "graphics/entity.h"
+#include "graphics/gfxaddattachment.h"
 #include "graphics/level.h"
 #include "graphics/lightentity.h"
 #include "graphics/resource.h"
@@ -28,4 +29,5 @@ void GraphicsClasses(Foundation::Factory* factory)
     Graphics::LightEntity::RegisterWithFactory(factory);
     Graphics::Resource::RegisterWithFactory(factory);
     Graphics::Server::RegisterWithFactory(factory);
+    Message::GfxAddAttachment::RegisterWithFactory(factory);
 }

@@ -3,12 +3,11 @@
 //------------------------------------------------------------------------------
 #include "managers/savegamemanager.h"
 
-#include "application/app.h"
-#include "application/statehandler.h"
 #include "attr/attributes.h"
 #include "db/query.h"
 #include "db/server.h"
 #include "file/nfileserver2.h"
+#include "game/app.h"
 #include "game/server.h"
 #include "loader/server.h"
 #include "managers/factorymanager.h"
@@ -109,10 +108,9 @@ void SaveGameManager::OpenWorkingDatabase()
 
 void SaveGameManager::SetupWorld(bool atStartLevel) const
 {
-    Application::StateHandler* curAppStateHandler = Application::App::Instance()->GetCurrentStateHandler();
-    n_assert(curAppStateHandler);
+    Game::App* app = Game::App::Instance();
     ShowProgress("On Load Before...");
-    curAppStateHandler->OnLoadBefore();
+    app->OnLoadBefore();
     ShowProgress("Setup World...");
     SetupManager* setupManager = SetupManager::Instance();
     if (atStartLevel)
@@ -121,7 +119,7 @@ void SaveGameManager::SetupWorld(bool atStartLevel) const
     }
     setupManager->SetupWorld();
     ShowProgress("On Load After...");
-    curAppStateHandler->OnLoadAfter();
+    app->OnLoadAfter();
 }
 
 //------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "msg/cameradistance.h"
 #include "msg/cameraorbit.h"
 #include "msg/camerareset.h"
-#include "msg/gfxaddattachment.h"
 #include "msg/gfxremattachment.h"
 #include "msg/gfxsetanimation.h"
 #include "msg/gfxsetcharacterset.h"
@@ -39,7 +38,6 @@ void MsgClasses(Foundation::Factory* factory)
     Message::CameraDistance::RegisterWithFactory(factory);
     Message::CameraOrbit::RegisterWithFactory(factory);
     Message::CameraReset::RegisterWithFactory(factory);
-    Message::GfxAddAttachment::RegisterWithFactory(factory);
     Message::GfxRemAttachment::RegisterWithFactory(factory);
     Message::GfxSetAnimation::RegisterWithFactory(factory);
     Message::GfxSetCharacterSet::RegisterWithFactory(factory);

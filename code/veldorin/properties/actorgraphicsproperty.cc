@@ -6,9 +6,9 @@
 #include "attr/attributes.h"
 #include "character/ncharacter3set.h"
 #include "game/entity.h"
+#include "graphics/gfxaddattachment.h"
 #include "graphics/server.h"
 #include "mathlib/nmath.h"
-#include "msg/gfxaddattachment.h"
 #include "msg/gfxaddskin.h"
 #include "msg/gfxremattachment.h"
 #include "msg/gfxremskin.h"
@@ -55,7 +55,8 @@ void ActorGraphicsProperty::HandleMessage(Message::Msg* msg)
     if (msg->CheckId(Message::GfxAddAttachment::Id))
     {
         Message::GfxAddAttachment* add = static_cast<Message::GfxAddAttachment*>(msg);
-        this->AddAttachment(add->jointName, add->gfxResName, add->offset, add->gfxEntity);
+        Graphics::Entity* gfxEntity = add->gfxEntity.isvalid() ? add->gfxEntity.get() : nullptr;
+        this->AddAttachment(add->jointName, add->gfxResName, add->offset, gfxEntity);
     }
     else if (msg->CheckId(Message::GfxRemAttachment::Id))
     {

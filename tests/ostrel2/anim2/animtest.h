@@ -7,7 +7,7 @@
 //------------------------------------------------------------------------------
 #include "anim2/nanimationserver.h"
 #include "anim2/nmemoryanimation.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "resource/nresourceserver.h"
 #include "support/kernelfoldertest.h"
 

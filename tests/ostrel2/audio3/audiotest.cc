@@ -1,6 +1,6 @@
 #include "audiotest.h"
 #include "audio3/directsoundpackage.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 
 N_IMPLEMENT_CLASS(nTestSound, "nsound3")
 N_IMPLEMENT_CLASS(nTestAudioServer, "naudioserver3")

@@ -2,8 +2,8 @@
 //  nLocaleServer: an open flag with the server life cycle.
 //------------------------------------------------------------------------------
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
 #include "locale/nlocaleserver.h"
+#include "package/ostrel2package.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "resource/nresource.h"
 #include "resource/nresourceread.h"
 #include "resource/nresourceserver.h"

@@ -4,7 +4,7 @@
 #include "previewtest.h"
 
 #include "file/nfileserver2.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 
 N_IMPLEMENT_CLASS(nRecordNode, "ntransformnode")
 

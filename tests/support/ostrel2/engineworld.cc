@@ -6,7 +6,7 @@
 #include "gfx2/nd3d9server.h"
 #include "gui/nguiserver.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 #include "platform/gfx/null/nulldevice.h"

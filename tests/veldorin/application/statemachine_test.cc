@@ -5,7 +5,7 @@
 #include "application/statehandler.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlquery.h"
 #include "sql/nsqlserver.h"

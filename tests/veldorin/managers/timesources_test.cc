@@ -2,6 +2,7 @@
 //  The system and GUI time sources: the servers they drive and the GUI
 //  clock that cannot be paused.
 //------------------------------------------------------------------------------
+#include "application/subsystems.h"
 #include "audio/server.h"
 #include "game/gametimesource.h"
 #include "game/guitimesource.h"
@@ -13,9 +14,9 @@
 #include "input/server.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/ntimeserver.h"
-#include "kernel/ostrel2package.h"
 #include "managers/timemanager.h"
 #include "message/server.h"
+#include "package/ostrel2package.h"
 #include "particle/nparticleserver2.h"
 #include "physics/server.h"
 #include "support/testenv.h"
@@ -50,15 +51,12 @@ protected:
         this->clock->SetTime(10.0);
         this->timeManager = Managers::TimeManager::Create();
         this->timeManager->OnActivate();
-        // the application's order
-        this->systemTime = Game::SystemTimeSource::Create();
-        this->gameTime = Game::GameTimeSource::Create();
-        this->inputTime = Game::InputTimeSource::Create();
-        this->guiTime = Game::GuiTimeSource::Create();
-        this->timeManager->AttachTimeSource(this->systemTime);
-        this->timeManager->AttachTimeSource(this->gameTime);
-        this->timeManager->AttachTimeSource(this->inputTime);
-        this->timeManager->AttachTimeSource(this->guiTime);
+        // as the application makes and wires them
+        Application::Subsystems::AttachStandardTimeSources();
+        this->systemTime = Game::SystemTimeSource::Instance();
+        this->gameTime = Game::GameTimeSource::Instance();
+        this->inputTime = Game::InputTimeSource::Instance();
+        this->guiTime = Game::GuiTimeSource::Instance();
     }
 
     void TearDown() override

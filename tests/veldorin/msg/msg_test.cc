@@ -15,7 +15,6 @@
 #include "msg/cameradistance.h"
 #include "msg/cameraorbit.h"
 #include "msg/camerareset.h"
-#include "msg/gfxaddattachment.h"
 #include "msg/gfxaddskin.h"
 #include "msg/gfxremattachment.h"
 #include "msg/gfxremskin.h"
@@ -79,7 +78,6 @@ const ClassRow classTable[] = {
     CLASS_ROW(CameraDistance, Msg, true),
     CLASS_ROW(CameraOrbit, Msg, true),
     CLASS_ROW(CameraReset, Msg, true),
-    CLASS_ROW(GfxAddAttachment, Msg, true),
     CLASS_ROW(GfxRemAttachment, Msg, true),
     CLASS_ROW(GfxSetAnimation, Msg, true),
     CLASS_ROW(GfxSetCharacterSet, Msg, true),
@@ -201,12 +199,6 @@ TEST(FrameworkMessages, CreateFillsTheDefaults)
     EXPECT_FALSE(anim->stopOverlayAnimation);
 
     EXPECT_TRUE(Ptr<Message::GfxSetCharacterSet>(Message::GfxSetCharacterSet::Create())->characterSetName.IsEmpty());
-
-    Ptr<Message::GfxAddAttachment> attach = Message::GfxAddAttachment::Create();
-    EXPECT_TRUE(attach->jointName.IsEmpty());
-    EXPECT_TRUE(attach->gfxResName.IsEmpty());
-    EXPECT_EQ(nullptr, attach->gfxEntity);
-    EXPECT_TRUE(IsIdentity(attach->offset));
 
     EXPECT_TRUE(Ptr<Message::GfxRemAttachment>(Message::GfxRemAttachment::Create())->jointName.IsEmpty());
 }

@@ -11,8 +11,8 @@
 #include "file/nfileserver2.h"
 #include "graphics/animtable.h"
 #include "graphics/charentity.h"
+#include "graphics/gfxaddattachment.h"
 #include "mathlib/nmath.h"
-#include "msg/gfxaddattachment.h"
 #include "msg/gfxaddskin.h"
 #include "msg/gfxremattachment.h"
 #include "msg/gfxremskin.h"
@@ -245,6 +245,31 @@ TEST_F(ActorGraphicsTest, AttachmentsFollowTheirJointOnceTheFrameRenders)
     EXPECT_NE(nullptr, own->GetCell());
     EXPECT_EQ(1, this->NumInCells());
     this->graphicsLevel->RemoveEntity(own);
+}
+
+TEST_F(ActorGraphicsTest, AQueuedAttachmentHoldsItsEntityUntilHandled)
+{
+    Ptr<Message::GfxAddAttachment> msg = Message::GfxAddAttachment::Create();
+    EXPECT_TRUE(msg->jointName.IsEmpty());
+    EXPECT_TRUE(msg->gfxResName.IsEmpty());
+    EXPECT_FALSE(msg->gfxEntity.isvalid());
+    EXPECT_TRUE(Near(vector3(), msg->offset.Translation()));
+
+    Ptr<Game::Entity> entity = this->Actor({"ActorGraphicsProperty"});
+    Properties::ActorGraphicsProperty* graphics = Graphics(entity);
+    msg->jointName = "spine";
+    {
+        // the sender lets its entity go before the message is handled
+        Ptr<Graphics::Entity> own = Graphics::Entity::Create();
+        own->SetResourceName("test/sword");
+        msg->gfxEntity = own;
+        EXPECT_EQ(2, own->GetRefCount());
+        entity->SendAsync(msg);
+    }
+    EXPECT_EQ(0, graphics->GetNumAttachments());
+    this->FrameAt(0.1);
+    ASSERT_EQ(1, graphics->GetNumAttachments());
+    EXPECT_STREQ("test/sword", graphics->GetAttachmentEntityAt(0)->GetResourceName().Get());
 }
 
 TEST_F(ActorGraphicsTest, WithoutAnAnimSetTheActorStandsAndSaysSo)

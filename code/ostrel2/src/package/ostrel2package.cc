@@ -2,7 +2,7 @@
 //  Ostrel2Package: every class in the order a super class comes before its
 //  subclasses. A class joins the list at its place when its module is built.
 //------------------------------------------------------------------------------
-#include "kernel/ostrel2package.h"
+#include "package/ostrel2package.h"
 #include "audio3/directsoundpackage.h"
 #include "gfx2/direct3d9package.h"
 #include "gui/guipackage.h"
