@@ -7,6 +7,7 @@
 //  stays quiet (or the engine test world with its servers), and the
 //  object tree put back after each input.
 //------------------------------------------------------------------------------
+#include "fuzztemp.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nloghandler.h"
 #include "kernel/nroot.h"
@@ -28,8 +29,8 @@ namespace fuzzenv
 inline const std::string& Home()
 {
     static const std::string home = [] {
-        char pattern[] = "/tmp/ostrel-fuzz-XXXXXX";
-        const char* dir = mkdtemp(pattern);
+        std::string pattern = fuzztemp::Folder() + "/ostrel-fuzz-XXXXXX";
+        const char* dir = mkdtemp(pattern.data());
         if (!dir)
         {
             abort();

@@ -6,6 +6,7 @@
 //  vertices, indices in 16 and 32 bits, edges), into buffers of exactly the
 //  header's sizes, so that any overrun shows.
 //------------------------------------------------------------------------------
+#include "fuzztemp.h"
 #include "gfx2/nmesh2.h"
 #include "gfx2/nmeshloader.h"
 #include "kernel/nkernelserver.h"
@@ -53,7 +54,7 @@ int Run(const uint8_t* data, size_t size, const char* extension)
 {
     static nKernelServer* ks = new nKernelServer;
     (void)ks;
-    static const std::string path = "/tmp/fuzz-mesh-" + std::to_string(getpid()) + "." + extension;
+    static const std::string path = fuzztemp::InputPath("fuzz-mesh", (std::string(".") + extension).c_str());
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
     {

@@ -4,6 +4,7 @@
 //  reset and a few more blocks).
 //------------------------------------------------------------------------------
 #include "audio3/coggfile.h"
+#include "fuzztemp.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nloghandler.h"
 
@@ -35,7 +36,7 @@ const int MaxBlocks = 64;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Kernel();
-    static const std::string path = "/tmp/fuzz-ogg-" + std::to_string(getpid()) + ".ogg";
+    static const std::string path = fuzztemp::InputPath("fuzz-ogg", ".ogg");
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
     {

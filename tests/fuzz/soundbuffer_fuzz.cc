@@ -8,6 +8,7 @@
 #include "audio3/csoundmanager.h"
 #include "audio3/cstreamedsound.h"
 #include "audio3/nwavfile.h"
+#include "fuzztemp.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nloghandler.h"
 #include "platform/sound/manualsoundclock.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Kernel();
     static ManualSoundClock clock;
     ManualSoundClock::Install(&clock);
-    static const std::string path = "/tmp/fuzz-sound-" + std::to_string(getpid()) + ".wav";
+    static const std::string path = fuzztemp::InputPath("fuzz-sound", ".wav");
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
     {

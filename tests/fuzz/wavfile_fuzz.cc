@@ -4,6 +4,7 @@
 //  blocks, a reset and a second pass).
 //------------------------------------------------------------------------------
 #include "audio3/nwavfile.h"
+#include "fuzztemp.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nloghandler.h"
 
@@ -47,7 +48,7 @@ int ReadAll(nWavFile& wav, std::vector<char>& block)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Kernel();
-    static const std::string path = "/tmp/fuzz-wav-" + std::to_string(getpid()) + ".wav";
+    static const std::string path = fuzztemp::InputPath("fuzz-wav", ".wav");
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
     {

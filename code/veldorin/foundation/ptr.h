@@ -59,6 +59,19 @@ public:
     bool operator!=(const Ptr<TYPE>& rhs) const { return this->ptr != rhs.ptr; }
     bool operator==(const TYPE* rhs) const { return this->ptr == rhs; }
     bool operator!=(const TYPE* rhs) const { return this->ptr != rhs; }
+    // A plain pointer matches these exactly, so a comparison never falls to
+    // the built-in one through the conversion below (which would be
+    // ambiguous, and asserts on a null Ptr); 0 and nullptr take the above.
+    template <class OTHER>
+    bool operator==(OTHER* rhs) const
+    {
+        return this->ptr == rhs;
+    }
+    template <class OTHER>
+    bool operator!=(OTHER* rhs) const
+    {
+        return this->ptr != rhs;
+    }
 
     TYPE* operator->() const
     {

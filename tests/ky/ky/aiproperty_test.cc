@@ -209,13 +209,11 @@ TEST_F(AIPropertyTest, EveryFiringDecisionSetsBothWeaponsAndAtMostOneFires)
     };
     std::set<int> modes;
     int decisions = 0;
-    double sinceDecision = 0.0;
     for (int frame = 0; frame < 3000; frame++)
     {
         const int before = AI(enemy)->GetFireMode();
         const double duration = AI(enemy)->GetFireDuration();
         this->Frame();
-        sinceDecision += 1.0 / 60.0;
         // the decision's messages reach the weapons in the next frame
         const std::string words = Recorder(enemy)->Take();
         if (!words.empty())

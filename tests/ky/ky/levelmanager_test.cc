@@ -90,11 +90,6 @@ const struct
     {0.49f, vector4(0.76f, 0.85f, 1, 1), 0.2f, 0.1f, 0.1f, vector4(100, 126.68f, 0, 0), 0.02f, 10, 25},
 };
 
-/// the special entities each stage looks for
-const char* const ExpectedSpecials[] = {
-    "", "", "", "Ghost", "Guard", "", "DC0 DC2 DC5 DC7", "BladeBigR", "Ghost", "Ghost0 Ghost1",
-};
-
 float Float(const char* name)
 {
     nVariableServer* vars = nVariableServer::Instance();

@@ -121,8 +121,8 @@ TEST_F(ClassicNodeTest, SavedInTheirOrderAndReloadedWithEveryCurve)
         ".setparticlerotationvelocity 4.0",
         ".setparticlescale 5.0",
         ".setparticleweight 6.0",
-        ".setparticlergb 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 "
-        "1.000000 1.000000 0.000000 0.100000 0.900000\n",
+        (".setparticlergb 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 "
+         "1.000000 1.000000 0.000000 0.100000 0.900000\n"),
         ".setparticlealpha 7.0",
         ".setparticlesidevelocity1 8.000000 81.000000 82.000000 83.000000 0.250000 0.750000 3.000000 0.500000 1\n",
         ".setparticlesidevelocity2 9.0",

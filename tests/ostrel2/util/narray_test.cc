@@ -218,7 +218,9 @@ TEST(nArrayCopy, CopiesEverySetting)
     a.Append("one");
     a.Append("two is longer than inline");
     a.Append("three");
-    a = a;
+    // through a reference, as a self-assignment reaches the operator in use
+    const nArray<nString>& same = a;
+    a = same;
     EXPECT_EQ(3, a.Size());
 
     nArray<nString> b;

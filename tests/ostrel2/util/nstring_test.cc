@@ -110,7 +110,8 @@ TEST(nStringStorage, EmptyNullAndSelfAssignment)
     const char* before = heap.Get();
     heap = heap.Get();
     EXPECT_EQ(before, heap.Get());
-    heap = heap;
+    const nString& same = heap;
+    heap = same;
     EXPECT_EQ(Repeat('h', 20), heap);
 
     // a part of its own text, inline and on the heap

@@ -108,7 +108,8 @@ TEST(nVariant, CopiesOwnTheirHeapPayloads)
     nVariant s("first");
     s = nVariant(7);
     EXPECT_EQ(7, s.GetInt());
-    s = s;
+    const nVariant& same = s;
+    s = same;
     EXPECT_EQ(7, s.GetInt());
 
     // setting a variant from its own payload keeps the value

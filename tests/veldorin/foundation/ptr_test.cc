@@ -74,6 +74,31 @@ TEST(Ptr, ArrayOfPtrReleasesOnClearEraseAndDestruction)
     EXPECT_EQ(0, Thing::numAlive);
 }
 
+// Every pointer type meets Ptr's own comparison, so a null Ptr compares
+// without the asserting conversion and no compiler finds two candidates.
+TEST(Ptr, ComparesWithPlainPointersOfEveryKind)
+{
+    Ptr<Thing> none;
+    Thing* noThing = nullptr;
+    const Thing* noConstThing = nullptr;
+    EXPECT_EQ(none, noThing);
+    EXPECT_EQ(none, noConstThing);
+    EXPECT_TRUE(none == nullptr);
+    EXPECT_TRUE(none == 0);
+
+    Ptr<Thing> held = Sample::SubThing::Create();
+    Thing* raw = held.get();
+    const Thing* constRaw = raw;
+    Sample::SubThing* sub = static_cast<Sample::SubThing*>(raw);
+    EXPECT_EQ(held, raw);
+    EXPECT_EQ(held, constRaw);
+    EXPECT_EQ(held, sub);
+    EXPECT_NE(held, noThing);
+    EXPECT_NE(none, raw);
+    EXPECT_TRUE(held != nullptr);
+    EXPECT_FALSE(held == 0);
+}
+
 TEST(PtrDeathTest, NullAccessIsFatalWithTheOperatorsMessage)
 {
     Ptr<Thing> p;
