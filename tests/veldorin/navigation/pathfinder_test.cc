@@ -4,6 +4,7 @@
 //  growth and its order among equal costs.
 //------------------------------------------------------------------------------
 #include "navigation/pathfinder.h"
+#include "support/testenv.h"
 #include "veldorin/navigation/navigationtest.h"
 
 #include <cmath>
