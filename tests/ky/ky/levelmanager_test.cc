@@ -602,8 +602,8 @@ TEST_F(LevelManagerTest, ALevelThatIsNoStageGetsMusicAndTheMarkerOnly)
             return;
         }
         EXPECT_STREQ("test", this->app->GetCurrentState().Get());
-        // no title: the menu's restart text runs out
-        EXPECT_EQ(frame <= TextFrames, Hud()->IsTextShowing()) << frame;
+        // no title, and the menu left none behind
+        EXPECT_FALSE(Hud()->IsTextShowing()) << frame;
         EXPECT_TRUE(Enemies().empty()) << frame;
         EXPECT_EQ(nullptr, Levels()->GetRespawnPoint(0));
         EXPECT_NE(nullptr, Levels()->GetCrosshair());
