@@ -82,30 +82,12 @@ public:
         int IsAnimated() const { return this->isAnimated; }
         /// the value at time 0 as the last sampling of the curve left it
         /// (0, 0, 0, 0 before the first)
-        void SetStartValue(const vector4& v)
-        {
-            this->startValue = v;
-            this->startValueStale = true;
-        }
+        void SetStartValue(const vector4& v) { this->startValue = v; }
         const vector4& GetStartValue() const { return this->startValue; }
         /// the value at time 0 worked out once the keys are in; sampling
         /// copies it into the start value instead of interpolating again
-        void SetTimeZeroValue(const vector4& v)
-        {
-            this->timeZeroValue = v;
-            this->startValueStale = true;
-        }
+        void SetTimeZeroValue(const vector4& v) { this->timeZeroValue = v; }
         const vector4& GetTimeZeroValue() const { return this->timeZeroValue; }
-        /// what sampling does for the start value: the copy is made only
-        /// while the start value may differ from the value at time 0
-        void RefreshStartValue()
-        {
-            if (this->startValueStale)
-            {
-                this->startValue = this->timeZeroValue;
-                this->startValueStale = false;
-            }
-        }
         /// scratch value of the character evaluation
         void SetCurValue(const vector4& v) { this->curValue = v; }
         const vector4& GetCurValue() const { return this->curValue; }
@@ -118,7 +100,6 @@ public:
         vector4 startValue;
         vector4 curValue;
         vector4 timeZeroValue;
-        bool startValueStale = true;
     };
 
     /// one clip: curves with a common key count, key time and loop type

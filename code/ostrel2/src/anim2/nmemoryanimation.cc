@@ -369,8 +369,9 @@ void nMemoryAnimation::Clear()
 //------------------------------------------------------------------------------
 //  The key pair is found once per call; each curve then reads at most two
 //  keys for its value, and its start value is copied from the one worked
-//  out at load when it may differ (a copy every time costs the loop a
-//  tenth). The pool indices were checked when the file was read.
+//  out at load (a copy only while the two may differ saves no time: the
+//  test costs what the copy does). The pool indices were checked when the
+//  file was read.
 //------------------------------------------------------------------------------
 void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, int numCurves, vector4* out)
 {
@@ -390,7 +391,7 @@ void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, 
     for (int i = 0; i < numCurves; i++)
     {
         nAnimation::Curve& curve = curves[i];
-        curve.RefreshStartValue();
+        curve.SetStartValue(curve.GetTimeZeroValue());
         const int f = curve.GetFirstKeyIndex();
         if (-1 == f)
         {
