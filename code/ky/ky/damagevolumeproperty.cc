@@ -99,10 +99,8 @@ void DamageVolumeProperty::OnBeginFrame()
 
 void DamageVolumeProperty::OnRenderDebug()
 {
-    nGfxServer2* gfx = nGfxServer2::Instance();
-    gfx->BeginShapes();
-    gfx->DrawShape((Box == this->shape) ? nGfxServer2::Box : nGfxServer2::Sphere, this->VolumeTransform(),
-                   vector4(1.0f, 1.0f, 0.0f, 0.5f));
-    gfx->EndShapes();
+    // inside the game server's shape bracket
+    nGfxServer2::Instance()->DrawShape((Box == this->shape) ? nGfxServer2::Box : nGfxServer2::Sphere,
+                                       this->VolumeTransform(), vector4(1.0f, 1.0f, 0.0f, 0.5f));
 }
 }

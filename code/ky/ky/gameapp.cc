@@ -214,17 +214,18 @@ void GameApp::ReportUnknownArguments() const
 //------------------------------------------------------------------------------
 /**
     All three checks run every frame, in this order. A restart asks for the
-    level manager's current level again; on the menu reached at start that
-    name is empty: there is nothing to restart, and the text stays.
+    level manager's current level again. The menu has no stage to lose or
+    restart (the one reached at start counts as lost, as no level set-up ran
+    for it): the HUD offers no restart there.
 */
 void GameApp::OnFrame()
 {
     Input::Server* input = this->GetInputServer();
     Managers::GGManager* hud = this->ggManager;
     Managers::LevelManager* levels = this->levelManager;
-    if (levels->IsStageLost())
+    if (levels->IsStageLost() && !levels->IsOnMenu())
     {
-        if (input->GetButtonClicked("fire") && levels->GetLevelName().IsValid())
+        if (input->GetButtonClicked("fire"))
         {
             const nString level = levels->GetLevelName();
             hud->ShowText("", 0.01, nString(), false);

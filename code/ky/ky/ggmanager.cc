@@ -190,8 +190,7 @@ void GGManager::ShowExitPrompt()
 void GGManager::OnFrame()
 {
     Game::Manager::OnFrame();
-    const nString& level = LevelManager::Instance()->GetLevelName();
-    if (level.IsEmpty() || (level == "stageMenu"))
+    if (LevelManager::Instance()->IsOnMenu())
     {
         return;
     }

@@ -52,6 +52,9 @@ public:
     /// stays muted until the next level has loaded.
     void SetLevel(const nString& name);
     const nString& GetLevelName() const { return this->levelName; }
+    /// on the menu: the one reached at start has no level name, the other
+    /// is "stageMenu"
+    bool IsOnMenu() const { return this->levelName.IsEmpty() || (this->levelName == "stageMenu"); }
     /// the player died in this stage; set until the next level has loaded
     void SetStageLost(bool b) { this->stageLost = b; }
     bool IsStageLost() const { return this->stageLost; }

@@ -59,9 +59,8 @@ Ptr<Game::Entity> RespawnProperty::Respawn()
 
 void RespawnProperty::OnRenderDebug()
 {
-    nGfxServer2* gfx = nGfxServer2::Instance();
-    gfx->BeginShapes();
-    gfx->DrawShape(nGfxServer2::Box, CombatFx::TransformOf(this->GetEntity()), vector4(1.0f, 0.0f, 0.0f, 0.5f));
-    gfx->EndShapes();
+    // inside the game server's shape bracket
+    nGfxServer2::Instance()->DrawShape(nGfxServer2::Box, CombatFx::TransformOf(this->GetEntity()),
+                                       vector4(1.0f, 0.0f, 0.0f, 0.5f));
 }
 }

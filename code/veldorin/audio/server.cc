@@ -133,12 +133,14 @@ void Server::AttachEntity(Entity* e)
 void Server::RemoveEntity(Entity* e)
 {
     n_assert(e);
+    // the array may hold the last reference
+    Ptr<Entity> keep(e);
+    // an entity that was never attached, or was removed already, is
+    // inactive: its deactivation refuses it before the search does
+    e->OnDeactivate();
     const int index = this->entities.FindIndex(e);
     const bool iter = (-1 != index);
     n_assert(iter);
-    // the array may hold the last reference
-    Ptr<Entity> keep(e);
-    e->OnDeactivate();
     this->entities.Erase(index);
 }
 

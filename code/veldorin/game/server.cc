@@ -7,6 +7,7 @@
 #include "db/server.h"
 #include "db/writer.h"
 #include "game/entity.h"
+#include "gfx2/ngfxserver2.h"
 
 VL_IMPLEMENT_FACTORY(Game::Server, Foundation::RefCounted)
 
@@ -215,8 +216,12 @@ bool Server::HasManager(const Foundation::Rtti* rtti) const
     return 0 != this->FindManager(rtti);
 }
 
+/// One shape bracket for every manager and entity: their debug drawers
+/// draw into it and bracket nothing themselves.
 void Server::RenderDebug()
 {
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    gfx->BeginShapes();
     for (int i = 0; i < this->managers.Size(); i++)
     {
         n_assert(this->managers[i].isvalid());
@@ -225,5 +230,6 @@ void Server::RenderDebug()
             this->managers[i]->OnRenderDebug();
         }
     }
+    gfx->EndShapes();
 }
 }

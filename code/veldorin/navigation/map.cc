@@ -30,15 +30,15 @@ Map::~Map()
 }
 
 //------------------------------------------------------------------------------
-bool Map::Open(const nString& name)
+bool Map::Open(const nString& fname)
 {
-    n_assert2(name.IsValid(), "a map is opened from a mesh file");
+    n_assert2(fname.IsValid(), "a map is opened from a mesh file");
     if (this->isOpen)
     {
         this->Close();
     }
     this->ClearNodes();
-    this->fileName = name;
+    this->fileName = fname;
 
     std::vector<float> positions;
     std::vector<ushort> indices;
@@ -49,7 +49,7 @@ bool Map::Open(const nString& name)
     MapBuilder builder;
     if (!builder.Build(this, positions.data(), int(positions.size() / 3), indices.data(), int(indices.size())))
     {
-        n_log_print("Map: navigation mesh '%s' refused: %s!\n", name.Get(), builder.GetError().Get());
+        n_log_print("Map: navigation mesh '%s' refused: %s!\n", fname.Get(), builder.GetError().Get());
         return false;
     }
     this->isOpen = true;

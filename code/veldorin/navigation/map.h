@@ -41,7 +41,7 @@ public:
     /// a file the mesh loader cannot open is fatal; a mesh whose graph is
     /// unusable answers false with a log line naming the file. An open map
     /// is closed first.
-    bool Open(const nString& fileName);
+    bool Open(const nString& fname);
     /// forgets the file name; the nodes stay until the next Open
     void Close();
     bool IsOpen() const { return this->isOpen; }

@@ -22,7 +22,6 @@ void Path3D::RenderDebug() const
 {
     nGfxServer2* gfx = nGfxServer2::Instance();
     const vector4 color(1.0f, 0.0f, 0.0f, 0.5f);
-    gfx->BeginShapes();
     for (int i = 0; i < this->points.Size(); i++)
     {
         matrix44 model;
@@ -30,6 +29,5 @@ void Path3D::RenderDebug() const
         model.Translate(this->points[i] + vector3(0.0f, 0.1f, 0.0f));
         gfx->DrawShape(nGfxServer2::Box, model, color);
     }
-    gfx->EndShapes();
 }
 }

@@ -24,7 +24,8 @@ public:
     int GetNumPoints() const { return this->points.Size(); }
     const vector3& GetPoint(int i) const { return this->points[i]; }
     void Clear() { this->points.Clear(); }
-    /// a small red box on every point, as the debug shapes of the gfx server
+    /// a small red box on every point, as the debug shapes of the gfx server,
+    /// inside the caller's shape bracket
     void RenderDebug() const;
 
 private:

@@ -37,11 +37,11 @@ PathFinder::~PathFinder()
 }
 
 //------------------------------------------------------------------------------
-void PathFinder::SetMap(Map* m)
+void PathFinder::SetMap(Map* map)
 {
-    n_assert(0 != m);
-    this->map = m;
-    this->nodes.resize(size_t(m->GetNumNodes()));
+    n_assert(0 != map);
+    this->map = map;
+    this->nodes.resize(size_t(map->GetNumNodes()));
 }
 
 //------------------------------------------------------------------------------

@@ -5,8 +5,12 @@
 #include "ky/ky/combattest.h"
 
 #include "game/gametimesource.h"
+#include "game/server.h"
+#include "gfx2/nd3d9server.h"
 #include "ky/damagevolumeproperty.h"
 #include "ky/healthproperty.h"
+#include "ky/respawnproperty.h"
+#include "platform/gfx/null/nulldevice.h"
 
 namespace
 {
@@ -109,4 +113,23 @@ TEST_F(DamageVolumeTest, TheGuardsBoxHurtsByTheBaseAmountAndTwoVolumesHurtTwice)
     Volume(second)->shape = 2;
     this->Frames(14);
     EXPECT_EQ(98, HealthOf(player));
+}
+
+TEST_F(DamageVolumeTest, VolumesAndRespawnPointsDrawIntoTheGameServersShapeBracket)
+{
+    Ptr<Game::Entity> ghost = this->Attach("Ghost", {"DamageVolumeProperty"}, matrix44(), nullptr);
+    MakeGhost(Volume(ghost));
+    Ptr<Game::Entity> guard = this->Attach("Guard", {"DamageVolumeProperty"}, At(vector3(0, 0, 100)), nullptr);
+    Volume(guard)->shape = Properties::DamageVolumeProperty::Box;
+    this->Attach("Respawn", {"TransformableProperty", "RespawnProperty"}, At(vector3(150, 0, 650)), nullptr);
+
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    auto* device = static_cast<platform::gfx::NullDevice*>(nD3D9Server::Instance()->GetD3DDevice());
+    ASSERT_TRUE(gfx->BeginFrame());
+    ASSERT_TRUE(gfx->BeginScene());
+    const uint32_t before = device->NumDrawCalls();
+    Game::Server::Instance()->RenderDebug();
+    EXPECT_EQ(before + 3, device->NumDrawCalls()) << "a shape per volume and point";
+    gfx->EndScene();
+    gfx->EndFrame();
 }

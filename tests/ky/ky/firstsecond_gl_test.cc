@@ -45,12 +45,12 @@ protected:
         EXPECT_EQ(menu, UI::Server::Instance()->HasWindow()) << level;
         EXPECT_EQ(menu ? nGfxServer2::System : nGfxServer2::None, nGfxServer2::Instance()->GetCursorVisibility())
             << level;
-        // the message and its plate
-        EXPECT_TRUE(Hud()->IsTextShowing()) << level;
-        EXPECT_TRUE(Hud()->GetLogoLabel()->IsEnabled()) << level;
+        // the message and its plate; the menu has none
+        EXPECT_EQ(!menu, Hud()->IsTextShowing()) << level;
+        EXPECT_EQ(!menu, Hud()->GetLogoLabel()->IsEnabled()) << level;
         if (menu)
         {
-            EXPECT_STREQ("Press 'SPACE' to restart level", Hud()->GetTextLabel()->GetText()) << level;
+            EXPECT_STREQ("", Hud()->GetTextLabel()->GetText()) << level;
             return;
         }
         const StageTable::Stage* stage = StageTable::Find(level);

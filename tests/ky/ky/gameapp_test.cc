@@ -34,7 +34,6 @@
 
 namespace
 {
-const char* const RestartText = "Press 'SPACE' to restart level";
 const char* const ExitPrompt = "Press 'Y' to exit game";
 
 float Volume(const char* category)
@@ -237,7 +236,7 @@ TEST_F(GameAppTest, OnTheTestLevelThePlayerFliesForwardWhileTheKeyIsHeld)
     });
 }
 
-TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
+TEST_F(GameAppTest, OnTheMenuNothingRestartsAndTheExitPromptEndsTheGame)
 {
     this->Open();
     Managers::GGManager* hud = Managers::GGManager::Instance();
@@ -246,37 +245,36 @@ TEST_F(GameAppTest, OnTheMenuTheRestartTextReturnsAndTheExitPromptEndsTheGame)
         switch (frame)
         {
         case 1:
-            // lost from the start: the restart text, with the space key
-            EXPECT_STREQ(RestartText, hud->GetText().Get());
-            // the menu reached at start has no level name and no health bar
+            // the menu reached at start: no level name, no stage to restart,
+            // so no restart text and no health bar
             EXPECT_TRUE(Managers::LevelManager::Instance()->GetLevelName().IsEmpty());
+            EXPECT_FALSE(hud->IsTextShowing());
+            EXPECT_FALSE(hud->GetLogoLabel()->IsEnabled());
             EXPECT_FALSE(hud->GetPlayerHealthLabel()->IsEnabled());
             KeyDown("space");
             break;
         case 2: KeyUp("space"); break;
         case 3:
-            // no level name, nothing to restart: the text stays, no state change
-            EXPECT_TRUE(hud->IsTextShowing());
-            EXPECT_STREQ(RestartText, hud->GetText().Get());
+            // the space key restarts nothing: no text, no state change
+            EXPECT_FALSE(hud->IsTextShowing());
             EXPECT_TRUE(this->app->GetRequestedState().IsEmpty());
-            // and no text runs out on the menu, however long the frames take
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            break;
-        case 4:
-            EXPECT_STREQ(RestartText, hud->GetText().Get());
             // "yes" without the prompt does nothing
             KeyClick("y");
             break;
-        case 5:
+        case 4:
             EXPECT_FALSE(hud->IsExitPromptUp());
             EXPECT_STREQ("stageMenu", this->app->GetCurrentState().Get());
             KeyClick("esc");
             break;
-        case 6:
+        case 5:
             EXPECT_TRUE(hud->IsExitPromptUp());
             EXPECT_STREQ(ExitPrompt, hud->GetText().Get());
+            // no text runs out on the menu, however long the frames take:
             // the prompt waits for its answer
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            break;
+        case 6:
+            EXPECT_STREQ(ExitPrompt, hud->GetText().Get());
             KeyClick("y");
             break;
         case 7: EXPECT_STREQ("Exit", this->app->GetRequestedState().Get()); break;

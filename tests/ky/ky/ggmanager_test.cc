@@ -76,8 +76,7 @@ TEST_F(GGManagerTest, SixLabelsStandUnderTheRootWindowWithTheMessageLow)
         EXPECT_EQ(label.widget, root->Find(label.name));
         EXPECT_TRUE(label.widget->IsA(label.className));
         EXPECT_TRUE(label.widget->IsShown());
-        // the menu's restart text is up at once: the message is enabled
-        // in the first frame, not before
+        // the message is enabled by the first text, none before
         EXPECT_EQ(label.enabled, label.widget->IsEnabled());
         ExpectRect(label.left, label.bottom, label.sizeBrush, label.widget->GetRect());
     }
@@ -102,8 +101,9 @@ TEST_F(GGManagerTest, SixLabelsStandUnderTheRootWindowWithTheMessageLow)
     this->RunFrames(100, [&](int frame) {
         if (1 == frame)
         {
-            EXPECT_TRUE(hud->GetLogoLabel()->IsEnabled());
-            EXPECT_STREQ("Press 'SPACE' to restart level", hud->GetTextLabel()->GetText());
+            // the menu offers nothing to restart: no text, no plate
+            EXPECT_FALSE(hud->GetLogoLabel()->IsEnabled());
+            EXPECT_STREQ("", hud->GetTextLabel()->GetText());
             this->PlayOnTestLevel("stage1");
         }
         else if (2 == frame)

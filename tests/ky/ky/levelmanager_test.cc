@@ -17,6 +17,7 @@
 #include "game/server.h"
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
+#include "managers/focusmanager.h"
 #include "ky/respawnproperty.h"
 #include "ky/stagetable.h"
 #include "mathlib/nmath.h"
@@ -552,6 +553,11 @@ TEST_F(LevelManagerTest, ALostStageRestartsWithTheSpaceKey)
             EXPECT_TRUE(Levels()->IsStageLost());
             EXPECT_EQ(nullptr, Levels()->GetCrosshair());
             EXPECT_TRUE(Game::GameTimeSource::Instance()->IsPaused());
+            // the world camera shows the wreck and takes the input from it
+            Ptr<Game::Entity> camera = Named("WorldCamera");
+            ASSERT_TRUE(camera.isvalid());
+            EXPECT_EQ(camera.get(), Managers::FocusManager::Instance()->GetInputFocusEntity());
+            EXPECT_EQ(camera.get(), Managers::FocusManager::Instance()->GetCameraFocusEntity());
         }
         else if (0 == restartShown && Hud()->GetText() == "Press 'SPACE' to restart level")
         {
@@ -577,6 +583,8 @@ TEST_F(LevelManagerTest, ALostStageRestartsWithTheSpaceKey)
     // the title ran out first, the restart text came in the same frame
     EXPECT_EQ(2 + TextFrames - 1, restartShown);
     EXPECT_EQ(restartShown + 2, reloaded);
+    this->Finish();
+    EXPECT_EQ(std::string::npos, Log().find("has no input property"));
 }
 
 TEST_F(LevelManagerTest, ALevelThatIsNoStageGetsMusicAndTheMarkerOnly)
@@ -589,8 +597,8 @@ TEST_F(LevelManagerTest, ALevelThatIsNoStageGetsMusicAndTheMarkerOnly)
             return;
         }
         EXPECT_STREQ("test", this->app->GetCurrentState().Get());
-        // no title: the menu's restart text runs out
-        EXPECT_EQ(frame <= TextFrames, Hud()->IsTextShowing()) << frame;
+        // no title, and the menu left none behind
+        EXPECT_FALSE(Hud()->IsTextShowing()) << frame;
         EXPECT_TRUE(Enemies().empty()) << frame;
         EXPECT_EQ(nullptr, Levels()->GetRespawnPoint(0));
         EXPECT_NE(nullptr, Levels()->GetCrosshair());

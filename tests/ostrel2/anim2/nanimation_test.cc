@@ -115,6 +115,33 @@ TEST_F(SamplingTest, KeysAndInbetweensFollowLoopTypeAndStartKey)
     EXPECT_NEAR(1.0f, anim->GetDuration(0), 1e-6f);
 }
 
+TEST_F(SamplingTest, OnlySamplingWritesTheStartValuesOfTheCurvesItSamples)
+{
+    nAnimation::Group& group = anim->GetGroupAt(1);
+    nAnimation::Curve& linear = group.GetCurveAt(0);
+    nAnimation::Curve& step = group.GetCurveAt(1);
+    nAnimation::Curve& collapsed = anim->GetGroupAt(3).GetCurveAt(0);
+    for (const nAnimation::Curve* curve : {&linear, &step, &collapsed})
+    {
+        EXPECT_EQ(vector4(0, 0, 0, 0), curve->GetStartValue()) << "nothing sampled yet";
+    }
+
+    // a value set by hand lasts until the curve is sampled, and only then
+    const vector4 byHand(9, 9, 9, 9);
+    linear.SetStartValue(byHand);
+    step.SetStartValue(byHand);
+    vector4 out[2];
+    anim->SampleCurves(0.5f, 1, 1, 1, out);
+    EXPECT_EQ(byHand, linear.GetStartValue());
+    EXPECT_EQ(vector4(100, 0, 0, 1), step.GetStartValue());
+    anim->SampleCurves(0.5f, 1, 0, 2, out);
+    EXPECT_EQ(vector4(7, 0, 0, 1), linear.GetStartValue());
+
+    collapsed.SetStartValue(byHand);
+    anim->SampleCurves(0.5f, 3, 0, 1, out);
+    EXPECT_EQ(vector4(1, 2, 3, 4), collapsed.GetStartValue());
+}
+
 TEST_F(SamplingTest, CollapsedCurveGivesItsConstantWhateverItsType)
 {
     for (float t : {-3.0f, 0.0f, 0.5f, 1.0f, 250.0f})

@@ -1,6 +1,6 @@
-// Pictures on the GL device (llvmpipe, one thread): a mesh through the
-// "shape" effect against a reference image of our own, and what draws,
-// text, lines and occlusion queries put into the back buffer.
+// Pictures on the GL device (llvmpipe, one thread): a mesh and the teapot
+// shape through the "shape" effect against reference images of our own, and
+// what draws, text, lines and occlusion queries put into the back buffer.
 #include "d3d9test.h"
 #include "file/nfileserver2.h"
 #include "gfx2/ninstancestream.h"
@@ -98,6 +98,28 @@ TEST_F(RenderGLTest, AMeshThroughTheShapeEffectMatchesItsReference)
     const std::string reference = testenv::SourceDir() + "/tests/ostrel2/gfx2/fixtures/shapecube.png";
     EXPECT_TRUE(testenv::MatchesReference(this->gfx, pixels, Size, reference));
     mesh->Release();
+}
+
+TEST_F(RenderGLTest, TheTeapotShapeMatchesItsReference)
+{
+    this->BeginFrame(0.0f, 0.0f, 0.25f);
+    this->LookFrom(vector3(1.2f, 1.5f, 3.2f));
+    this->gfx->SetLightMode(nGfxServer2::Shader);
+    this->gfx->AddLight(engineworld::Sun(vector3(0.3f, 0.8f, 0.5f)));
+    matrix44 kept;
+    kept.SetTranslation(vector3(5.0f, 0.0f, 0.0f));
+    this->gfx->SetTransform(nGfxServer2::Model, kept);
+    matrix44 model;
+    model.RotateY(-0.4f);
+    this->gfx->BeginShapes();
+    this->gfx->DrawShape(nGfxServer2::Teapot, model, vector4(1.0f, 0.5f, 0.25f, 1.0f));
+    this->gfx->EndShapes();
+    EXPECT_EQ(kept, this->gfx->GetTransform(nGfxServer2::Model));
+    this->EndFrame();
+    const std::vector<uint32_t> pixels = this->ReadBack();
+
+    const std::string reference = testenv::SourceDir() + "/tests/ostrel2/gfx2/fixtures/shapeteapot.png";
+    EXPECT_TRUE(testenv::MatchesReference(this->gfx, pixels, Size, reference));
 }
 
 TEST_F(RenderGLTest, AConstantColourTriangleCoversExactlyThePixelsWhoseCentresItHolds)

@@ -118,6 +118,10 @@ TEST_F(GuiClientWindowTest, HidingReleasesTheFrameAndShowingMakesItAnew)
     this->Tcl(this->PathOf(w) + ".settitle {Third}");
     EXPECT_EQ("Third", this->Tcl(this->PathOf(w) + ".gettitle"));
     EXPECT_STREQ("Third", this->Child<nGuiTextButton>(w, "TitleBar")->GetText());
+    // no title reads back as a null string, not an empty one
+    this->Tcl(this->PathOf(w) + ".settitle {}");
+    EXPECT_EQ(":null:", this->Tcl(this->PathOf(w) + ".gettitle"));
+    EXPECT_STREQ("", this->Child<nGuiTextButton>(w, "TitleBar")->GetText());
 }
 
 TEST_F(GuiClientWindowTest, ShowingAShownWindowAgainKeepsItsOneFrame)

@@ -141,14 +141,32 @@ TEST_F(GuiSettingsFormTest, RowsShowTheStoredValuesOrTheDefaults)
     EXPECT_FLOAT_EQ(10.0f, speed->GetKnobSize());
     EXPECT_STREQ("high", form->GetChoiceGroup(0)->GetButtonAt(2)->GetText());
 
-    // rows one below the other, each control beside its caption
-    float bottom = 0.0f;
-    for (const char* name : {"ChoiceLabel0", "ChoiceLabel1", "ChoiceLabel2", "SliderLabel0", "SliderLabel1"})
+    // each row made caption first, then its control; the buttons last
+    std::string made;
+    for (nRoot* child = form->GetHead(); child; child = child->GetSucc())
     {
+        made += (made.empty() ? "" : " ") + std::string(child->GetName());
+    }
+    EXPECT_EQ("ChoiceLabel0 CheckButton0 ChoiceLabel1 CheckButton1 ChoiceLabel2 CheckButton2 SliderLabel0 Slider0 "
+              "SliderLabel1 Slider1 OkButton CancelButton",
+              made);
+
+    // rows one below the other, each control beside its caption and
+    // within the row's height, which the caption takes on
+    float bottom = 0.0f;
+    const char* const rows[][2] = {{"ChoiceLabel0", "CheckButton0"}, {"ChoiceLabel1", "CheckButton1"},
+                                   {"ChoiceLabel2", "CheckButton2"}, {"SliderLabel0", "Slider0"},
+                                   {"SliderLabel1", "Slider1"}};
+    for (const auto& row : rows)
+    {
+        const char* name = row[0];
         const rectangle caption = this->Child<nGuiWidget>(std::string("form/") + name)->GetRect();
+        const rectangle control = this->Child<nGuiWidget>(std::string("form/") + row[1])->GetRect();
         EXPECT_NEAR(0.0f, caption.v0.x, 1e-6f) << name;
         EXPECT_NEAR(0.24f, caption.v1.x, 1e-6f) << name;
         EXPECT_GE(caption.v0.y, bottom) << name;
+        EXPECT_GE(control.v0.y, caption.v0.y - 1e-6f) << name;
+        EXPECT_LE(control.v1.y, caption.v1.y + 1e-6f) << name;
         bottom = caption.v1.y;
     }
     const rectangle caption = this->Child<nGuiWidget>("form/ChoiceLabel1")->GetRect();

@@ -69,7 +69,10 @@ TEST_F(AudioEntities, AnEntityPlaysItsOwnCopyOfTheFirstRecording)
     EXPECT_FALSE(a->IsActive());
     EXPECT_EQ(nullptr, a->GetSound());
     EXPECT_EQ(1, this->Audio()->GetNumEntities());
-    EXPECT_OSTREL_FATAL(this->Audio()->RemoveEntity(a), "iter");
+    // a removed entity, like one never attached, is refused as inactive
+    // before the server looks for it
+    EXPECT_OSTREL_FATAL(this->Audio()->RemoveEntity(a), "expression: this->active\n");
+    EXPECT_OSTREL_FATAL(this->Audio()->RemoveEntity(Audio::Entity::Create()), "expression: this->active\n");
     EXPECT_OSTREL_FATAL(this->Audio()->AttachEntity(b), "!this->active");
 }
 

@@ -4,6 +4,7 @@
 #include "support/veldorin/gametest.h"
 
 #include "attr/attributes.h"
+#include "support/ostrel2/ntestgfxserver.h"
 #include "support/testenv.h"
 
 using gametest::Ping;
@@ -25,6 +26,47 @@ Ptr<Ping> MakePing(int value)
     ping->value = value;
     return ping;
 }
+
+/// the world over the gfx double, its display open; the double's shape
+/// calls join the fixture's log in their order
+class GameDrawTest : public GameTest
+{
+protected:
+    void StartEngine() override
+    {
+        this->world.Engine().UseGfxDouble();
+        this->world.StartEngine({nServerTable::Resource, nServerTable::Sql, nServerTable::Gfx});
+        ASSERT_TRUE(this->world.Engine().OpenDisplay());
+        shapeLog = &this->log;
+        nTestGfxServer::echo = [](const std::string& note) {
+            if (0 == note.compare(0, 5, "Shape") || 0 == note.compare(0, 11, "BeginShapes") ||
+                0 == note.compare(0, 9, "EndShapes"))
+            {
+                shapeLog->push_back(note);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        nTestGfxServer::echo = nullptr;
+        shapeLog = nullptr;
+        GameTest::TearDown();
+    }
+    /// the game server's debug drawing inside a scene
+    void RenderDebug()
+    {
+        nGfxServer2* gfx = nGfxServer2::Instance();
+        ASSERT_TRUE(gfx->BeginFrame());
+        ASSERT_TRUE(gfx->BeginScene());
+        this->gameServer->RenderDebug();
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
+    }
+
+    static gametest::Log* shapeLog;
+};
+gametest::Log* GameDrawTest::shapeLog = nullptr;
 }
 
 TEST_F(GameTest, ManagersRunInOrderAndHearBroadcastsOnlyWhileAdded)
@@ -146,17 +188,24 @@ TEST_F(GameTest, SaveWritesEntityRowsAndGlobalAttributes)
     EXPECT_EQ("stage2", this->Select("SELECT CurrentLevel FROM GlobalAttributes"));
 }
 
-TEST_F(GameTest, RenderDebugReachesActiveManagersAndLiveEntities)
+TEST_F(GameDrawTest, RenderDebugReachesActiveManagersAndLiveEntitiesInOneShapeBracket)
 {
     Ptr<TestManager> m1 = MakeManager("m1", &this->log);
     this->gameServer->AddManager(m1);
-    this->Attach("e1");
+    Ptr<Game::Entity> e1 = this->Attach("e1");
     Ptr<Game::Entity> sleeper = this->MakeEntity("s", {"a"}, Game::Entity::SleepingPool);
     this->entityManager->AttachEntity(sleeper);
+    // a drawer draws into the bracket the server opened
+    this->Prop(e1, 0)->onHook = [](const std::string& hook) {
+        if ("RenderDebug" == hook)
+        {
+            nGfxServer2::Instance()->DrawShape(nGfxServer2::Teapot, matrix44(), vector4(1, 1, 1, 1));
+        }
+    };
     this->TakeLog();
 
-    this->gameServer->RenderDebug();
-    EXPECT_EQ("e1.a.RenderDebug m1.RenderDebug", this->TakeLog());
+    this->RenderDebug();
+    EXPECT_EQ("BeginShapes e1.a.RenderDebug Shape 4 m1.RenderDebug EndShapes", this->TakeLog());
 }
 
 TEST_F(GameTest, CloseDeactivatesAndReleasesEveryManager)

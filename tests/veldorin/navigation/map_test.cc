@@ -180,6 +180,8 @@ TEST_F(NavigationTest, UnknownFormatsAndUnreadableFilesAreFatal)
     // the loader refuses a mesh without positions
     EXPECT_OSTREL_FATAL(map->Open("nav:normals.o3d2"), "Map: Failed to open file 'nav:normals.o3d2'!");
     EXPECT_OSTREL_FATAL(map->Close(), "this->isOpen");
+    // no name at all is the caller's fault
+    EXPECT_OSTREL_FATAL(map->Open(""), "expression: fname.IsValid\\(\\)\n");
 }
 
 TEST_F(NavigationDrawTest, DebugDrawingShowsOneSmallSphereAboveEveryNode)

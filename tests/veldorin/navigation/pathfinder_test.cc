@@ -4,6 +4,7 @@
 //  growth and its order among equal costs.
 //------------------------------------------------------------------------------
 #include "navigation/pathfinder.h"
+#include "support/testenv.h"
 #include "veldorin/navigation/navigationtest.h"
 
 #include <cmath>
@@ -59,6 +60,9 @@ TEST_F(NavigationTest, WithoutMapOrRouteThePathIsTheTarget)
     // a start the distances cannot be measured to picks no node
     Ptr<Navigation::Map> map = MakeMap({{0, 0, 0}, {1, 0, 0}}, {{0, 1}});
     EXPECT_EQ("1,0,0", Find(map, vector3(NAN, 0, 0), vector3(1, 0, 0)));
+
+    // a search is bound to a map, never to none
+    EXPECT_OSTREL_FATAL(finder.SetMap(nullptr), "expression: 0 != map\n");
 }
 
 TEST_F(NavigationTest, TheOpenListGrowsWithoutChangingTheRoute)

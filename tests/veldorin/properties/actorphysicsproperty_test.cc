@@ -367,12 +367,15 @@ TEST_F(ActorTest, DebugDrawingShowsThePathsPoints)
     nGfxServer2* gfx = nGfxServer2::Instance();
     ASSERT_TRUE(gfx->BeginFrame());
     ASSERT_TRUE(gfx->BeginScene());
+    // inside the shape bracket the game server opens around debug drawing
+    gfx->BeginShapes();
     const uint32_t before = device->NumDrawCalls();
     Prop(entity)->OnRenderDebug();
     EXPECT_EQ(before + 2, device->NumDrawCalls()) << "a box per path point";
     Send(entity, Message::MoveStop::Create());
     Prop(entity)->OnRenderDebug();
     EXPECT_EQ(before + 2, device->NumDrawCalls()) << "no path, nothing drawn";
+    gfx->EndShapes();
     gfx->EndScene();
     gfx->EndFrame();
 }

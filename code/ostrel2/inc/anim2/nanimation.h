@@ -80,9 +80,14 @@ public:
         bool IsCollapsed() const { return -1 == this->firstKeyIndex; }
         void SetIsAnimated(int b) { this->isAnimated = b; }
         int IsAnimated() const { return this->isAnimated; }
-        /// the value at time 0, rewritten by every sampling of the curve
+        /// the value at time 0 as the last sampling of the curve left it
+        /// (0, 0, 0, 0 before the first)
         void SetStartValue(const vector4& v) { this->startValue = v; }
         const vector4& GetStartValue() const { return this->startValue; }
+        /// the value at time 0 worked out once the keys are in; sampling
+        /// copies it into the start value instead of interpolating again
+        void SetTimeZeroValue(const vector4& v) { this->timeZeroValue = v; }
+        const vector4& GetTimeZeroValue() const { return this->timeZeroValue; }
         /// scratch value of the character evaluation
         void SetCurValue(const vector4& v) { this->curValue = v; }
         const vector4& GetCurValue() const { return this->curValue; }
@@ -94,6 +99,7 @@ public:
         int isAnimated;
         vector4 startValue;
         vector4 curValue;
+        vector4 timeZeroValue;
     };
 
     /// one clip: curves with a common key count, key time and loop type

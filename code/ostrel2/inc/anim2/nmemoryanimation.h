@@ -73,7 +73,7 @@ protected:
     /// the key pool for writing
     vector4& KeyAt(int i) { return this->keyArray[i]; }
     /// every curve's value at time 0; once the groups and keys are in
-    void SetStartValues();
+    void SetTimeZeroValues();
 
 private:
     class Oanim2Reader;

@@ -80,9 +80,11 @@ protected:
     /// the preference server, open with the form's names; null (and a
     /// message) when there is none or it cannot be opened for the form
     nPrefServer* OpenPrefs(const char* caller);
-    /// a row of the shown control and its caption, below the caption
-    /// above (null: at the top); the caption, as high as the row
-    nGuiTextLabel* AddRow(nGuiWidget* control, const char* captionName, const char* text, nGuiTextLabel* above);
+    /// a row's caption, shown, below the caption above (null: at the top)
+    nGuiTextLabel* NewCaption(const char* name, const char* text, nGuiTextLabel* above);
+    /// the row's shown control beside its caption, centred in the row; the
+    /// caption becomes as high as the row
+    void PlaceControl(nGuiWidget* control, nGuiTextLabel* caption, nGuiTextLabel* above);
     nGuiTextButton* NewButton(const char* name, const char* text);
 
     nArray<ChoiceSetting> choiceSettings;

@@ -106,7 +106,7 @@ void nCombinedAnimation::Combine()
         }
         keyBase += src->GetNumKeys();
     }
-    this->SetStartValues();
+    this->SetTimeZeroValues();
 
     n_log_print("Combined Animation Stats : %i Groups\n", this->GetNumGroups());
     for (int g = 0; g < this->GetNumGroups(); g++)

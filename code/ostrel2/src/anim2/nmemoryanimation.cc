@@ -367,9 +367,11 @@ void nMemoryAnimation::Clear()
 }
 
 //------------------------------------------------------------------------------
-//  Both key pairs are found once per call; each curve then reads at most
-//  two keys for its value and two for its start value. The pool indices
-//  were checked when the file was read.
+//  The key pair is found once per call; each curve then reads at most two
+//  keys for its value, and its start value is copied from the one worked
+//  out at load (a copy only while the two may differ saves no time: the
+//  test costs what the copy does). The pool indices were checked when the
+//  file was read.
 //------------------------------------------------------------------------------
 void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, int numCurves, vector4* out)
 {
@@ -384,11 +386,12 @@ void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, 
     n_assert2(firstCurve >= 0 && firstCurve + numCurves <= group.GetNumCurves(), "the curves lie in the group");
     // checked once here, not per curve and key: the loop runs for every
     // joint of every visible character every frame
-    const nAnimation::Curve* curves = &group.GetCurveAt(firstCurve);
+    nAnimation::Curve* curves = &group.GetCurveAt(firstCurve);
     const vector4* keys = this->keyArray.Size() > 0 ? &this->keyArray[0] : nullptr;
     for (int i = 0; i < numCurves; i++)
     {
-        const nAnimation::Curve& curve = curves[i];
+        nAnimation::Curve& curve = curves[i];
+        curve.SetStartValue(curve.GetTimeZeroValue());
         const int f = curve.GetFirstKeyIndex();
         if (-1 == f)
         {
@@ -414,10 +417,10 @@ void nMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurve, 
 
 //------------------------------------------------------------------------------
 //  Each curve's value at time 0 (a step curve's first key), which blending
-//  falls back to; it depends on the keys alone, so it is set once they are
-//  in.
+//  falls back to; it depends on the keys alone, so it is worked out once
+//  they are in, and each sampling of the curve hands it on.
 //------------------------------------------------------------------------------
-void nMemoryAnimation::SetStartValues()
+void nMemoryAnimation::SetTimeZeroValues()
 {
     const vector4* keys = this->keyArray.Size() > 0 ? &this->keyArray[0] : nullptr;
     for (int g = 0; g < this->GetNumGroups(); g++)
@@ -432,19 +435,19 @@ void nMemoryAnimation::SetStartValues()
             const int f = curve.GetFirstKeyIndex();
             if (-1 == f)
             {
-                curve.SetStartValue(curve.GetConstValue());
+                curve.SetTimeZeroValue(curve.GetConstValue());
                 continue;
             }
             switch (curve.GetIpolType())
             {
             case nAnimation::Curve::Step:
-                curve.SetStartValue(keys[f]);
+                curve.SetTimeZeroValue(keys[f]);
                 break;
             case nAnimation::Curve::Quat:
-                curve.SetStartValue(SlerpKeys(keys[f + key0], keys[f + key1], inbetween));
+                curve.SetTimeZeroValue(SlerpKeys(keys[f + key0], keys[f + key1], inbetween));
                 break;
             default:
-                curve.SetStartValue(Lerp(keys[f + key0], keys[f + key1], inbetween));
+                curve.SetTimeZeroValue(Lerp(keys[f + key0], keys[f + key1], inbetween));
                 break;
             }
         }
@@ -518,7 +521,7 @@ nMemoryAnimation::ParseResult nMemoryAnimation::ParseOax2(const uchar* data, int
     }
     if (Parsed == result)
     {
-        this->SetStartValues();
+        this->SetTimeZeroValues();
     }
     else
     {
@@ -538,7 +541,7 @@ nMemoryAnimation::ParseResult nMemoryAnimation::ParseOanim2(const char* text, in
     }
     if (Parsed == result)
     {
-        this->SetStartValues();
+        this->SetTimeZeroValues();
     }
     else
     {

@@ -176,9 +176,9 @@ void nD3D9Server::CreateShapesAndLine()
         {
         case Box: ok = d3dx::CreateBox(1.0f, 1.0f, 1.0f, &mesh, &error); break;
         case Cylinder: ok = d3dx::CreateCylinder(1.0f, 1.0f, 1.0f, 18, 1, &mesh, &error); break;
+        case Sphere: ok = d3dx::CreateSphere(1.0f, 12, 6, &mesh, &error); break;
         case Torus: ok = d3dx::CreateTorus(1.0f, 0.5f, 18, 12, &mesh, &error); break;
-        // the teapot stands in as a sphere: there is no teapot of our own
-        default: ok = d3dx::CreateSphere(1.0f, 12, 6, &mesh, &error); break;
+        default: ok = d3dx::CreateTeapot(8, &mesh, &error); break;
         }
         ShapeMesh& shape = this->shapeMeshes[type];
         const uint32_t vertexBytes = uint32_t(mesh.vertices.size() * sizeof(d3dx::ShapeVertex));

@@ -22,7 +22,12 @@ void n_isresizable(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->IsResizabl
 void n_setclosebutton(nObject* o, nCmd* cmd) { Self(o)->SetCloseButton(cmd->In()->GetB()); }
 void n_hasclosebutton(nObject* o, nCmd* cmd) { cmd->Out()->SetB(Self(o)->HasCloseButton()); }
 void n_settitle(nObject* o, nCmd* cmd) { Self(o)->SetTitle(InString(cmd)); }
-void n_gettitle(nObject* o, nCmd* cmd) { OutString(cmd, Self(o)->GetTitle()); }
+/// the title, or a null string when there is none
+void n_gettitle(nObject* o, nCmd* cmd)
+{
+    const char* title = Self(o)->GetTitle();
+    cmd->Out()->SetS(*title ? title : nullptr);
+}
 }
 
 void n_initcmds_nGuiClientWindow(nClass* cl)

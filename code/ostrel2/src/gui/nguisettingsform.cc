@@ -69,36 +69,47 @@ int nGuiSettingsForm::AddSliderSetting(const char* key, const char* label, int m
 //  Building the rows
 //------------------------------------------------------------------------------
 
-nGuiTextLabel* nGuiSettingsForm::AddRow(nGuiWidget* control, const char* captionName, const char* text,
-                                        nGuiTextLabel* above)
+nGuiTextLabel* nGuiSettingsForm::NewCaption(const char* name, const char* text, nGuiTextLabel* above)
 {
     nGuiSkin* skin = nGuiServer::Instance()->GetSkin();
-    nGuiTextLabel* caption = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", captionName);
+    nGuiTextLabel* caption = nGuiNewWidget<nGuiTextLabel>("nguitextlabel", name);
     caption->SetText(text);
     caption->SetFont(skin->GetLabelFont());
-    const float controlHeight = control->GetMinSize().y;
-    const float rowHeight = n_max(controlHeight, caption->GetTextExtent().y);
     caption->SetMinSize(vector2(0.0f, 0.0f));
-    caption->SetMaxSize(vector2(1.0f, rowHeight));
+    caption->SetMaxSize(vector2(1.0f, caption->GetTextExtent().y));
     caption->SetAlignment(nGuiTextLabel::Right);
     caption->SetColor(skin->GetLabelTextColor());
     this->AttachForm(caption, Left, 0.0f);
     this->AttachPos(caption, Right, 0.4f);
-    // the control sits beside the caption, centred in the row
-    const float centre = (rowHeight - controlHeight) * 0.5f;
-    this->AttachPos(control, Left, 0.4f);
     if (above)
     {
         this->AttachWidget(caption, Top, above, rowGap);
-        this->AttachWidget(control, Top, above, rowGap + centre);
     }
     else
     {
         this->AttachForm(caption, Top, 0.0f);
-        this->AttachForm(control, Top, centre);
     }
     caption->Show();
     return caption;
+}
+
+void nGuiSettingsForm::PlaceControl(nGuiWidget* control, nGuiTextLabel* caption, nGuiTextLabel* above)
+{
+    // a control higher than its caption's text makes the row, and the
+    // caption, that high: the next row then starts below both
+    const float controlHeight = control->GetMinSize().y;
+    const float rowHeight = n_max(controlHeight, caption->GetMaxSize().y);
+    caption->SetMaxSize(vector2(1.0f, rowHeight));
+    const float centre = (rowHeight - controlHeight) * 0.5f;
+    this->AttachPos(control, Left, 0.4f);
+    if (above)
+    {
+        this->AttachWidget(control, Top, above, rowGap + centre);
+    }
+    else
+    {
+        this->AttachForm(control, Top, centre);
+    }
 }
 
 nGuiTextButton* nGuiSettingsForm::NewButton(const char* name, const char* text)
@@ -127,12 +138,14 @@ void nGuiSettingsForm::OnShow()
     nKernelServer* ks = nKernelServer::Instance();
     ks->PushCwd(this);
 
-    // each row's control sits beside its caption, centred in the row
+    // each row: its caption, then its control beside it, centred in the row
     nGuiTextLabel* above = nullptr;
     for (int i = 0; i < this->choiceSettings.Size(); i++)
     {
         ChoiceSetting& row = this->choiceSettings[i];
         nString name;
+        name.Format("ChoiceLabel%d", i);
+        nGuiTextLabel* caption = this->NewCaption(name.Get(), row.label.Get(), above);
         name.Format("CheckButton%d", i);
         nGuiCheckButtonGroup2* group = nGuiNewWidget<nGuiCheckButtonGroup2>("nguicheckbuttongroup2", name.Get());
         group->ClearOptions();
@@ -141,8 +154,7 @@ void nGuiSettingsForm::OnShow()
             group->AddOption(row.choices[c].Get());
         }
         group->Show();
-        name.Format("ChoiceLabel%d", i);
-        nGuiTextLabel* caption = this->AddRow(group, name.Get(), row.label.Get(), above);
+        this->PlaceControl(group, caption, above);
         row.refLabel = caption;
         row.refGroup = group;
         above = caption;
@@ -151,6 +163,8 @@ void nGuiSettingsForm::OnShow()
     {
         SliderSetting& row = this->sliderSettings[i];
         nString name;
+        name.Format("SliderLabel%d", i);
+        nGuiTextLabel* caption = this->NewCaption(name.Get(), row.label.Get(), above);
         name.Format("Slider%d", i);
         nGuiHoriSliderGroup* slider = nGuiNewWidget<nGuiHoriSliderGroup>("nguihorislidergroup", name.Get());
         slider->SetLeftText("");
@@ -163,9 +177,8 @@ void nGuiSettingsForm::OnShow()
         slider->SetKnobSize(float(row.maxValue - row.minValue) * 0.1f);
         slider->SetLabelFont(gui->GetSkin()->GetLabelFont());
         slider->Show();
+        this->PlaceControl(slider, caption, above);
         this->AttachForm(slider, Right, 0.0f);
-        name.Format("SliderLabel%d", i);
-        nGuiTextLabel* caption = this->AddRow(slider, name.Get(), row.label.Get(), above);
         row.refLabel = caption;
         row.refSlider = slider;
         above = caption;

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "platform/gfx/d3dx/shapemesh.h"
 
+#include "platform/gfx/d3dx/teapotpatches.h"
+
 #include <cmath>
 
 namespace platform
@@ -65,6 +67,21 @@ public:
         this->mesh->indices.push_back(uint16_t(c));
     }
 
+    /// a triangle with area; one whose corners meet or line up is left out
+    void TriangleUnlessFlat(int a, int b, int c)
+    {
+        const ShapeVertex& va = this->mesh->vertices[size_t(a)];
+        const ShapeVertex& vb = this->mesh->vertices[size_t(b)];
+        const ShapeVertex& vc = this->mesh->vertices[size_t(c)];
+        const float ux = vb.px - va.px, uy = vb.py - va.py, uz = vb.pz - va.pz;
+        const float wx = vc.px - va.px, wy = vc.py - va.py, wz = vc.pz - va.pz;
+        const float cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+        if (cx * cx + cy * cy + cz * cz > 1e-14f)
+        {
+            this->Triangle(a, b, c);
+        }
+    }
+
     void Quad(int a, int b, int c, int d)
     {
         this->Triangle(a, b, c);
@@ -74,6 +91,66 @@ public:
 private:
     ShapeMesh* mesh;
 };
+
+/// The four cubic Bernstein weights at t and their derivatives.
+void Bernstein(float t, float w[4], float d[4])
+{
+    const float s = 1.0f - t;
+    w[0] = s * s * s;
+    w[1] = 3.0f * t * s * s;
+    w[2] = 3.0f * t * t * s;
+    w[3] = t * t * t;
+    d[0] = -3.0f * s * s;
+    d[1] = 3.0f * s * s - 6.0f * t * s;
+    d[2] = 6.0f * t * s - 3.0f * t * t;
+    d[3] = 3.0f * t * t;
+}
+
+/// A teapot patch's point and its u and v derivatives at (u, v), in the
+/// data set's own frame.
+void EvaluatePatch(const uint16_t patch[16], float u, float v, float p[3], float du[3], float dv[3])
+{
+    float wu[4], du4[4], wv[4], dv4[4];
+    Bernstein(u, wu, du4);
+    Bernstein(v, wv, dv4);
+    for (int k = 0; k < 3; k++)
+    {
+        p[k] = du[k] = dv[k] = 0.0f;
+    }
+    for (int i = 0; i < 4; i++)
+    {
+        for (int j = 0; j < 4; j++)
+        {
+            const float* c = kTeapotPoints[patch[4 * i + j] - 1];
+            for (int k = 0; k < 3; k++)
+            {
+                p[k] += wv[i] * wu[j] * c[k];
+                du[k] += wv[i] * du4[j] * c[k];
+                dv[k] += dv4[i] * wu[j] * c[k];
+            }
+        }
+    }
+}
+
+/// The outward normal at (u, v). Where the patch closes to a point (the
+/// knob's and the bottom's centre) the u derivative vanishes; the normal
+/// is then taken a little way in from that edge.
+void PatchNormal(const uint16_t patch[16], float u, float v, float n[3])
+{
+    for (float nudge : {0.0f, 1e-3f, 1e-2f})
+    {
+        const float vv = v < 0.5f ? v + nudge : v - nudge;
+        float p[3], du[3], dv[3];
+        EvaluatePatch(patch, u, vv, p, du, dv);
+        n[0] = du[1] * dv[2] - du[2] * dv[1];
+        n[1] = du[2] * dv[0] - du[0] * dv[2];
+        n[2] = du[0] * dv[1] - du[1] * dv[0];
+        if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] > 1e-10f)
+        {
+            return;
+        }
+    }
+}
 
 /// A ring of `slices` vertices around z.
 int Ring(Builder& b, int slices, float radius, float z, float nz, bool radialNormals)
@@ -241,6 +318,52 @@ bool CreateTorus(float innerRadius, float outerRadius, int sides, int rings, Sha
         {
             const int j2 = (j + 1) % sides;
             b.Quad(i * sides + j, i2 * sides + j, i2 * sides + j2, i * sides + j2);
+        }
+    }
+    return true;
+}
+
+bool CreateTeapot(int steps, ShapeMesh* mesh, std::string* error)
+{
+    if (steps < 1)
+    {
+        return Fail(error, "teapot needs 1 step per patch at least");
+    }
+    if (size_t(kNumTeapotPatches) * size_t(steps + 1) * size_t(steps + 1) > kMaxVertices)
+    {
+        return Fail(error, "too many vertices for 16-bit indices");
+    }
+    // the data set stands on z = 0 and reaches 3.15, its body's radius is
+    // 2: half size, y up (a turn about x, so the faces keep their side),
+    // centred in height
+    const float scale = 0.5f, lift = 1.575f;
+    Builder b(mesh);
+    for (int patch = 0; patch < kNumTeapotPatches; patch++)
+    {
+        const uint16_t* points = kTeapotPatches[patch];
+        const int first = int(mesh->vertices.size());
+        for (int i = 0; i <= steps; i++)
+        {
+            const float v = float(i) / float(steps);
+            for (int j = 0; j <= steps; j++)
+            {
+                const float u = float(j) / float(steps);
+                float p[3], du[3], dv[3], n[3];
+                EvaluatePatch(points, u, v, p, du, dv);
+                PatchNormal(points, u, v, n);
+                b.Vertex(scale * p[0], scale * (p[2] - lift), -scale * p[1], n[0], n[2], -n[1]);
+            }
+        }
+        for (int i = 0; i < steps; i++)
+        {
+            for (int j = 0; j < steps; j++)
+            {
+                const int a = first + i * (steps + 1) + j;
+                const int c = a + steps + 2;
+                // a quad at a closed edge has two corners in one place
+                b.TriangleUnlessFlat(a, a + 1, c);
+                b.TriangleUnlessFlat(a, c, a + steps + 1);
+            }
         }
     }
     return true;

@@ -2,8 +2,9 @@
 #define PLATFORM_GFX_D3DX_SHAPEMESH_H
 //------------------------------------------------------------------------------
 //  Debug shape meshes made in code, shaped like the D3DX shape calls: box,
-//  cylinder, sphere and torus, each one subset of triangles with 16-bit
-//  indices and vertices of position and normal (the layout D3DX gives them).
+//  cylinder, sphere, torus and teapot, each one subset of triangles with
+//  16-bit indices and vertices of position and normal (the layout D3DX gives
+//  them).
 //
 //  All are centred on the origin. The cylinder runs along z from -length/2
 //  (radius1) to +length/2 (radius2), capped at both ends; the sphere's
@@ -12,7 +13,10 @@
 //  outwards: the cross product of (b - a) and (c - a) points along the
 //  normals, which is Direct3D's clockwise front face in its left-handed view.
 //
-//  No teapot: it would need patch data we have no source of our own for.
+//  The teapot is tessellated from its Bezier patches (teapotpatches.h): it
+//  stands along y with its body's axis on y, the spout towards +x and the
+//  handle towards -x, half its height above and below the origin, its body
+//  as wide as the unit sphere.
 //------------------------------------------------------------------------------
 #include <cstdint>
 #include <string>
@@ -45,6 +49,8 @@ bool CreateCylinder(float radius1, float radius2, float length, int slices, int 
 bool CreateSphere(float radius, int slices, int stacks, ShapeMesh* mesh, std::string* error);
 /// radii at least 0, at least 3 sides and 3 rings.
 bool CreateTorus(float innerRadius, float outerRadius, int sides, int rings, ShapeMesh* mesh, std::string* error);
+/// each patch cut into steps x steps quads, at least 1 step.
+bool CreateTeapot(int steps, ShapeMesh* mesh, std::string* error);
 }
 }
 #endif
