@@ -50,7 +50,7 @@ bool FilterSet::CheckShape(const Shape* shape) const
     {
         return true;
     }
-    if (shape->GetEntity() && this->CheckEntityId(shape->GetEntity()->GetUniqueId()))
+    if ((0 != shape->GetEntityId()) && this->CheckEntityId(shape->GetEntityId()))
     {
         return true;
     }

@@ -92,7 +92,7 @@ void Ray::OdeRayCallback(void* data, dGeomID o1, dGeomID o2)
         point.position = self->origin + self->direction * float(c.depth);
         point.upVector.Set(float(c.normal[0]), float(c.normal[1]), float(c.normal[2]));
         point.depth = float(c.depth);
-        point.entityId = shape->GetEntity() ? shape->GetEntity()->GetUniqueId() : 0;
+        point.entityId = shape->GetEntityId();
         point.rigidBodyId = shape->GetRigidBody() ? shape->GetRigidBody()->GetUniqueId() : 0;
         point.materialType = shape->GetMaterialType();
         contactsArray->Append(point);

@@ -64,6 +64,14 @@ RigidBody::~RigidBody()
     {
         this->Detach();
     }
+    // a shape can outlive its body: another entity's touched shapes hold it
+    for (int i = 0; i < this->shapeArray.Size(); i++)
+    {
+        if (this->shapeArray[i].isvalid())
+        {
+            this->shapeArray[i]->SetRigidBody(nullptr);
+        }
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ Shape::Shape(Type t) :
     type(t),
     materialType(MaterialTable::StringToMaterialType("Metal")),
     rigidBody(nullptr),
-    entity(nullptr),
+    entityId(0),
     numCollisions(0),
     categoryBits(2),
     collideBits(0xffffffff),
@@ -130,6 +130,23 @@ void Shape::SetTransform(const matrix44& m)
 }
 
 //------------------------------------------------------------------------------
+void Shape::SetEntity(Entity* e)
+{
+    this->entityId = e ? e->GetUniqueId() : 0;
+}
+
+//------------------------------------------------------------------------------
+Entity* Shape::GetEntity() const
+{
+    // the registry goes with the server at shut-down, and the entities with it
+    if ((0 == this->entityId) || !Server::HasInstance())
+    {
+        return nullptr;
+    }
+    return Server::Instance()->FindEntityByUniqueId(this->entityId);
+}
+
+//------------------------------------------------------------------------------
 void Shape::SetNumCollisions(int v)
 {
     n_assert(v >= 0);
@@ -167,11 +184,12 @@ void Shape::SetCollideBits(uint32_t bits)
 bool Shape::OnCollide(Shape* shape)
 {
     n_assert(shape);
-    if (this->entity && (shape->entity != this->entity))
+    if ((0 == this->entityId) || (shape->entityId == this->entityId))
     {
-        return this->entity->OnCollide(shape);
+        return true;
     }
-    return true;
+    Entity* own = this->GetEntity();
+    return own ? own->OnCollide(shape) : true;
 }
 
 //------------------------------------------------------------------------------
@@ -281,7 +299,7 @@ void Shape::OdeCollideCallback(void* data, dGeomID o1, dGeomID o2)
         point.upVector.Set(float(contact.geom.normal[0]), float(contact.geom.normal[1]),
                            float(contact.geom.normal[2]));
         point.depth = float(contact.geom.depth);
-        point.entityId = otherShape->entity ? otherShape->entity->GetUniqueId() : 0;
+        point.entityId = otherShape->entityId;
         point.rigidBodyId = otherShape->rigidBody ? otherShape->rigidBody->GetUniqueId() : 0;
         point.materialType = otherShape->materialType;
         collideResult->Append(point);

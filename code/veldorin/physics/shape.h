@@ -9,6 +9,11 @@
 //  offset, so it follows the body; a shape without body is static and its
 //  transform is in world space.
 //
+//  A shape can outlive its body and entity (another entity's list of
+//  touched shapes holds it): the body forgets itself in its shapes when it
+//  goes, and the shape keeps only its entity's id and finds the entity in
+//  the server's registry, so a shape of a gone entity names none.
+//
 //  The base class places the geom, binds it, sets its filter bits and
 //  moves it between spaces; the subclasses create the actual geom and its
 //  mass. The geom's user data is the shape, which is how the near
@@ -65,9 +70,13 @@ public:
     void SetMaterialType(int t) { this->materialType = t; }
     int GetMaterialType() const { return this->materialType; }
     void SetRigidBody(RigidBody* body) { this->rigidBody = body; }
+    /// null for a static shape or once the body is gone
     RigidBody* GetRigidBody() const { return this->rigidBody; }
-    void SetEntity(Entity* e) { this->entity = e; }
-    Entity* GetEntity() const { return this->entity; }
+    void SetEntity(Entity* e);
+    /// the living entity the shape belongs to, null for none or a gone one
+    Entity* GetEntity() const;
+    /// the unique id of that entity, 0 for none; stays after it is gone
+    int GetEntityId() const { return this->entityId; }
 
     /// contacts counted since the body's last frame start
     void SetNumCollisions(int v);
@@ -119,7 +128,7 @@ private:
     matrix44 transform;
     int materialType;
     RigidBody* rigidBody;
-    Entity* entity;
+    int entityId;
     int numCollisions;
     uint32_t categoryBits;
     uint32_t collideBits;

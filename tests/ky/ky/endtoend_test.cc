@@ -126,6 +126,28 @@ protected:
         StageTest::SetUp();
         this->onTestLevel = false;
     }
+
+    /// one frame of the pilot: shot down, it lets go and asks for the
+    /// stage again once the text says so (true then), else it flies
+    static bool PilotFrame(ScriptedPilot& pilot)
+    {
+        if (Levels()->IsStageLost())
+        {
+            pilot.Release();
+            if (Hud()->GetText() == "Press 'SPACE' to restart level")
+            {
+                KeyClick("space");
+                return true;
+            }
+            return false;
+        }
+        Ptr<Game::Entity> player = Named("Player");
+        if (player.isvalid())
+        {
+            pilot.Fly(player, Enemies());
+        }
+        return false;
+    }
 };
 
 /// the stage's special entities carry what the level manager gave them
@@ -228,22 +250,8 @@ TEST_F(EndToEndTest, AScriptedPlayerWinsStageOneAndReachesStageTwo)
             wellDone = frame;
             EXPECT_EQ(10, Levels()->GetKills());
         }
-        if (Levels()->IsStageLost())
-        {
-            // shot down: the stage again
-            pilot.Release();
-            if (Hud()->GetText() == "Press 'SPACE' to restart level")
-            {
-                restarts++;
-                KeyClick("space");
-            }
-            return;
-        }
-        Ptr<Game::Entity> player = Named("Player");
-        if (player.isvalid())
-        {
-            pilot.Fly(player, Enemies());
-        }
+        // shot down: the stage again
+        restarts += PilotFrame(pilot) ? 1 : 0;
     });
     EXPECT_EQ(10, mostKills);
     ASSERT_GT(wellDone, 0);
@@ -319,3 +327,37 @@ TEST_F(EndToEndTest, EveryStageLoadsShowsItsTitleAndSendsItsFirstWave)
     this->Finish();
     EXPECT_EQ("", Faults(Log()));
 }
+
+//------------------------------------------------------------------------------
+//  The pilot's first minute of stage 1 under other seeds: a long stretch
+//  of real fighting, rockets of both sides among it, that must leave no
+//  fault in the log and nothing for the sanitizers to find. Under seed 4
+//  two rockets touch each other and both explode in one frame, at about
+//  50 s.
+//------------------------------------------------------------------------------
+class PilotFlightTest : public EndToEndTest, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(PilotFlightTest, FliesAMinuteOfStageOneWithoutAFault)
+{
+    this->OpenGame(Frame);
+    n_srand(GetParam());
+    ScriptedPilot pilot;
+    int kills = 0;
+    this->RunFrames(64 * 60, [&](int frame) {
+        if (1 == frame)
+        {
+            Levels()->SetLevel("stage1");
+            return;
+        }
+        kills = std::max(kills, Levels()->GetKills());
+        PilotFrame(pilot);
+    });
+    EXPECT_GT(kills, 0);
+    RecordProperty("kills", kills);
+    this->Finish();
+    EXPECT_EQ("", Faults(Log()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PilotFlightTest, ::testing::Values(2u, 3u, 4u));

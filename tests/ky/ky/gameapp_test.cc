@@ -10,6 +10,7 @@
 #include "attr/attributes.h"
 #include "audio3/naudioserver3.h"
 #include "game/server.h"
+#include "gfx2/nd3d9server.h"
 #include "gfx2/ngfxserver2.h"
 #include "input/keysource.h"
 #include "input/nkey.h"
@@ -26,6 +27,7 @@
 #include "managers/setupmanager.h"
 #include "misc/nprefserver.h"
 #include "platform/system/scopedenv.h"
+#include "platform/window/virtualkey.h"
 #include "platform/window/window.h"
 #include "support/testenv.h"
 
@@ -283,6 +285,46 @@ TEST_F(GameAppTest, OnTheMenuNothingRestartsAndTheExitPromptEndsTheGame)
         trace += std::to_string(frame);
     });
     EXPECT_EQ("1234567", trace);
+    EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
+}
+
+TEST_F(GameAppTest, KeyTapsWithinOneFrameOfTheWindowReachTheMappingsAndTheExitPrompt)
+{
+    // the whole way of a window's key messages, each press released before
+    // the frame that reads it: the window's pump, the engine's ".down"
+    // states of the start-up script, the game's mappings and the prompt
+    this->Open();
+    Managers::GGManager* hud = Managers::GGManager::Instance();
+    nD3D9WindowHandler& window = static_cast<nD3D9Server*>(nGfxServer2::Instance())->GetWindowHandler();
+    platform::window::MessageQueue& messages = window.GetMessageQueue();
+    const uint32_t hwnd = window.GetHwnd();
+    ASSERT_NE(0u, hwnd);
+    auto tap = [&](uint32_t virtualKey) {
+        messages.KeyDown(hwnd, virtualKey, 0);
+        messages.KeyUp(hwnd, virtualKey, 0);
+    };
+    std::string trace;
+    this->Run([&](int frame) {
+        switch (frame)
+        {
+        case 1:
+            // pumped at the end of the next frame, read by the one after it
+            tap(platform::window::VkEscape);
+            tap(platform::window::VkPrior);
+            break;
+        case 3:
+            EXPECT_TRUE(nInputServer::Instance()->GetButton("ScrollUp"));
+            EXPECT_TRUE(hud->IsExitPromptUp());
+            EXPECT_STREQ(ExitPrompt, hud->GetText().Get());
+            tap('Y');
+            break;
+        case 4: EXPECT_FALSE(nInputServer::Instance()->GetButton("ScrollUp")); break;
+        case 5: EXPECT_STREQ("Exit", this->app->GetRequestedState().Get()); break;
+        default: break;
+        }
+        trace += std::to_string(frame);
+    });
+    EXPECT_EQ("12345", trace);
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
 }
 

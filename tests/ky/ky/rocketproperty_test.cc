@@ -111,6 +111,18 @@ TEST_F(RocketTest, ARocketTouchingTwoShipsHurtsBothAndExplodesOnceItsOwnShipToo)
     EXPECT_EQ(70, Health(right)->health);
 }
 
+TEST_F(RocketTest, TwoRocketsThatTouchEachOtherBothExplodeInOneFrame)
+{
+    // the second one still lists the first one's shape when the first is gone
+    Ptr<Game::Entity> ship = this->Attach("EnemyChRl", {"RLProperty"}, matrix44(), nullptr);
+    Ptr<Game::Entity> first = Launcher(ship)->Launch(0);
+    Ptr<Game::Entity> second = Launcher(ship)->Launch(0);
+    this->Frame();
+    EXPECT_FALSE(first->IsActive());
+    EXPECT_FALSE(second->IsActive());
+    EXPECT_EQ(2u, this->Effects("examples/RocketExpl").size());
+}
+
 TEST_F(RocketTest, ARocketThatTouchesNothingExplodesOnceOlderThanTenSecondsOfGameTime)
 {
     Ptr<Game::Entity> ship = this->Attach("EnemyChRl", {"RLProperty"}, matrix44(), nullptr);

@@ -121,6 +121,28 @@ TEST_F(PhysicsTest, TouchingShapesAreListedOncePerFrame)
     EXPECT_EQ(0, ball->GetCollidedShapes().Size());
 }
 
+TEST_F(PhysicsTest, ATouchedShapeNamesItsEntityAndBodyOnlyWhileTheyLive)
+{
+    // two overlapping balls list each other's shape
+    Ptr<Physics::Entity> stay = this->AddSphereBody(vector3(), 0.5f);
+    Ptr<Physics::Entity> gone = this->AddSphereBody(vector3(0.6f, 0.0f, 0.0f), 0.5f);
+    this->FrameAt(0.01);
+    ASSERT_EQ(1, stay->GetCollidedShapes().Size());
+    Ptr<Physics::Shape> touched = stay->GetCollidedShapes()[0];
+    EXPECT_EQ(gone.get(), touched->GetEntity());
+    EXPECT_EQ(Body(gone), touched->GetRigidBody());
+
+    // out of the level but alive: still its entity
+    this->level->RemoveEntity(gone);
+    EXPECT_EQ(gone.get(), touched->GetEntity());
+
+    // gone within the frame, while the list still holds its shape
+    gone = nullptr;
+    ASSERT_EQ(touched.get(), stay->GetCollidedShapes()[0].get());
+    EXPECT_EQ(nullptr, touched->GetEntity());
+    EXPECT_EQ(nullptr, touched->GetRigidBody());
+}
+
 TEST_F(PhysicsTest, MovingACompositeMovesItsJointsAndStaticShapes)
 {
     this->CopyComposite("door");
