@@ -154,6 +154,7 @@ bool SaveGameManager::CurrentGameExists() const
 //------------------------------------------------------------------------------
 bool SaveGameManager::NewGame()
 {
+    this->failure.Clear();
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
     const bool wasOpen = Db::Server::Instance()->IsOpen();
@@ -169,8 +170,8 @@ bool SaveGameManager::NewGame()
     // keeps the game that was there
     if (!fileServer->CopyFile(ExportDatabase, dbPath))
     {
-        n_log_message("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
-                      dbPath.Get());
+        this->failure.Format("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
+                             dbPath.Get());
         this->RestoreWorkingDatabase(wasOpen);
         loaderServer->CloseProgressIndicator();
         return false;
@@ -231,6 +232,7 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
 
 bool SaveGameManager::LoadGame(const nString& saveGameName)
 {
+    this->failure.Clear();
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
     Loader::UserProfile* profile = loaderServer->GetUserProfile();
@@ -251,7 +253,7 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
     RollBackStaleJournal(dbPath);
     if (!fileServer->CopyFile(savePath, dbPath))
     {
-        n_log_message("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
+        this->failure.Format("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
         this->RestoreWorkingDatabase(wasOpen);
         loaderServer->CloseProgressIndicator();
         return false;
