@@ -118,6 +118,9 @@ void SaveGameManager::SetupWorld(bool atStartLevel) const
     if (atStartLevel)
     {
         setupManager->SetCurrentLevel(this->GetStartLevel());
+        // the game is on disk before its level loads: a "Continue" after a
+        // kill during the load or before the first save finds the level
+        Db::Server::Instance()->SaveGlobalAttributes();
     }
     setupManager->SetupWorld();
     ShowProgress("On Load After...");
@@ -181,9 +184,6 @@ bool SaveGameManager::NewGame()
     OpenWorkingDatabase();
 
     this->SetupWorld(true);
-    // the game is on disk from its start: a "Continue" after a kill before
-    // the first save finds the level it was on
-    Db::Server::Instance()->SaveGlobalAttributes();
     loaderServer->CloseProgressIndicator();
     return true;
 }
