@@ -140,7 +140,9 @@ GameApp& TheGame()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameApp& game = TheGame();
-    if (size > 256 * 1024)
+    // only a database file is a world (libFuzzer starts with an empty input)
+    static const char magic[] = "SQLite format 3";
+    if ((size < 512) || (size > 256 * 1024) || (0 != memcmp(data, magic, sizeof(magic))))
     {
         return 0;
     }
