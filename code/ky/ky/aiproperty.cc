@@ -80,7 +80,8 @@ void AIProperty::SetupDefaultAttributes()
 //------------------------------------------------------------------------------
 Physics::Entity* AIProperty::GetPhysicsEntity() const
 {
-    return this->physicsEntity;
+    // none while the row names no composite
+    return this->physicsEntity.isvalid() ? this->physicsEntity.get() : nullptr;
 }
 
 //------------------------------------------------------------------------------

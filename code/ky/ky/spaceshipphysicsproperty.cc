@@ -102,7 +102,8 @@ void SpaceshipPhysicsProperty::SetupDefaultAttributes()
 //------------------------------------------------------------------------------
 Physics::Entity* SpaceshipPhysicsProperty::GetPhysicsEntity() const
 {
-    return this->physicsEntity;
+    // none while the row names no composite
+    return this->physicsEntity.isvalid() ? this->physicsEntity.get() : nullptr;
 }
 
 //------------------------------------------------------------------------------

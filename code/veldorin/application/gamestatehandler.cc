@@ -2,6 +2,7 @@
 //  application/gamestatehandler.cc
 //------------------------------------------------------------------------------
 #include "application/gamestatehandler.h"
+#include "application/app.h"
 #include "audio/server.h"
 #include "foundation/server.h"
 #include "game/server.h"
@@ -44,9 +45,26 @@ GameStateHandler::~GameStateHandler()
 {
 }
 
+const GameStateHandler* GameStateHandler::FailedInto(const nString& prevState) const
+{
+    StateHandler* prevHandler = prevState.IsValid() ? App::Instance()->FindStateHandlerByName(prevState) : nullptr;
+    if (!prevHandler || !prevHandler->IsA(&GameStateHandler::RTTI))
+    {
+        return nullptr;
+    }
+    const GameStateHandler* prevGame = static_cast<GameStateHandler*>(prevHandler);
+    return (prevGame->fallbackState == this->stateName) ? prevGame : nullptr;
+}
+
 void GameStateHandler::OnStateEnter(const nString& prevState)
 {
+    // read before this entry changes anything: the previous state may be
+    // this one
+    const GameStateHandler* failedBefore = this->FailedInto(prevState);
+    const bool isFallback = (nullptr != failedBefore);
+    const nString toldBefore = isFallback ? failedBefore->failure : nString();
     this->fallbackState.Clear();
+    this->failure.Clear();
     Managers::TimeManager* timeManager = Managers::TimeManager::Instance();
     timeManager->ResetTimeSources();
     timeManager->Update();
@@ -80,9 +98,23 @@ void GameStateHandler::OnStateEnter(const nString& prevState)
     }
     if (!worldReady)
     {
-        // the manager has told the player why; back to where the game came
-        // from, never into this state again
-        const bool canGoBack = prevState.IsValid() && (prevState != this->stateName);
+        this->failure = Managers::SaveGameManager::Instance()->GetFailure();
+        if (this->failure.IsValid())
+        {
+            // a fallback that fails the same way is told once
+            if (this->failure == toldBefore)
+            {
+                n_log_print("%s", this->failure.Get());
+            }
+            else
+            {
+                n_log_message("%s", this->failure.Get());
+            }
+        }
+        // back to where the game came from, never into this state again; a
+        // fallback that cannot start either ends the program, or the two
+        // states would hand the failure back and forth for ever
+        const bool canGoBack = !isFallback && prevState.IsValid() && (prevState != this->stateName);
         this->fallbackState = canGoBack ? prevState : this->exitState;
     }
     this->levelName.Clear();
@@ -114,8 +146,8 @@ void GameStateHandler::OnStateLeave(const nString& /*nextState*/)
 {
     if (this->fallbackState.IsValid())
     {
-        // no world was set up
-        this->fallbackState.Clear();
+        // no world was set up; the fallback state stays until the next
+        // entry, so the state entered next knows it is the fallback
         return;
     }
     Managers::SetupManager::Instance()->CleanupWorld();

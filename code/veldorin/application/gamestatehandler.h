@@ -13,9 +13,11 @@
 //  short: the frame renders completely and then answers the exit state.
 //
 //  A new game or a saved game that cannot be set up (a full disk, a missing
-//  file) has told the player why and left every file as it was; there is
-//  no world then, so the first frame answers the state the game came from
+//  file) tells the player why and leaves every file as it was; there is no
+//  world then, so the first frame answers the state the game came from
 //  (the exit state when there was none) and leaving cleans nothing up.
+//  When the state it falls back to cannot be set up either, that one
+//  answers the exit state, and tells the player only a reason not yet told.
 //------------------------------------------------------------------------------
 #include "application/statehandler.h"
 #include "foundation/factory.h"
@@ -71,14 +73,19 @@ private:
     /// the switch flips in every frame in which its input state is set
     static void ReadDebugSwitch(const char* inputState, bool& flag);
     void LoadLevelIntoWorld();
+    /// the previous state's handler when its entry failed and fell back to
+    /// this state, else null
+    const GameStateHandler* FailedInto(const nString& prevState) const;
     /// steps 13 of the frame; false once the window asked to close
     bool Render();
 
     SetupMode setupMode;
     nString exitState;
     /// where the first frame goes when the entry set no world up; empty
-    /// while a world runs
+    /// while a world runs; kept until the next entry
     nString fallbackState;
+    /// what the player was told when the last entry failed
+    nString failure;
     nString levelName;
     nString saveGameName;
     bool physicsVisualizationEnabled;

@@ -57,6 +57,20 @@ bool EnvironmentLoader::HasComposite(const nString& resourceName)
     return nFileServer2::Instance()->FileExists(filename);
 }
 
+void EnvironmentLoader::CheckResourceName(Db::Reader* dbReader, const nString& name)
+{
+    // a graphics resource is found by its category and object; a row edited
+    // outside the exporter is named here, not deep inside the resource
+    nArray<nString> tokens;
+    name.Tokenize("/", tokens);
+    if (tokens.Size() < 2)
+    {
+        n_fatal_error("Loader::EnvironmentLoader: the environment object '%s' of level '%s' names the graphics "
+                      "'%s', which is no 'category/object'!",
+                      dbReader->GetString(Attr::GUID).Get(), dbReader->GetString(Attr::_Level).Get(), name.Get());
+    }
+}
+
 void EnvironmentLoader::CreateOwnEntity(Db::Reader* dbReader, const char* firstProperty, const char* secondProperty)
 {
     Managers::FactoryManager* factoryManager = Managers::FactoryManager::Instance();
@@ -100,6 +114,7 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
             continue;
         }
         const nString name = dbReader->GetString(Attr::Graphics);
+        CheckResourceName(dbReader, name);
         // put together in one buffer, as the entity loaders do
         std::string text("Loading environment object '");
         text.append(name.Get()).append("'...");

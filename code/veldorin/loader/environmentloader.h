@@ -29,6 +29,9 @@ public:
     static bool HasComposite(const nString& resourceName);
 
 private:
+    /// ends the program naming the row when its graphics name has fewer
+    /// than two components
+    static void CheckResourceName(Db::Reader* dbReader, const nString& name);
     /// an entity of its own for the reader's current row, with the two
     /// properties named, attached to the entity manager
     static void CreateOwnEntity(Db::Reader* dbReader, const char* firstProperty, const char* secondProperty);

@@ -41,7 +41,12 @@ bool NavMapLoader::Load(const nString& levelName)
 
     const nString filename = query->GetString(Attr::File, 0);
     Ptr<Navigation::Map> map = Navigation::Map::Create();
-    if (!map->Open(filename))
+    if (filename.IsEmpty())
+    {
+        // a row edited outside the exporter; the map opens files only
+        n_log_print("Loader::NavMapLoader: the navigation map of level '%s' names no mesh file!\n", levelName.Get());
+    }
+    if (filename.IsEmpty() || !map->Open(filename))
     {
         n_fatal_error("NavigationMapStreamParser::Parse(): failed load load nav mesh '%s'!", filename.Get());
     }

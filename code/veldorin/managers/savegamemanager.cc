@@ -116,6 +116,9 @@ void SaveGameManager::SetupWorld(bool atStartLevel) const
     if (atStartLevel)
     {
         setupManager->SetCurrentLevel(this->GetStartLevel());
+        // the game is on disk before its level loads: a "Continue" after a
+        // kill during the load or before the first save finds the level
+        Db::Server::Instance()->SaveGlobalAttributes();
     }
     setupManager->SetupWorld();
     ShowProgress("On Load After...");
@@ -152,6 +155,7 @@ bool SaveGameManager::CurrentGameExists() const
 //------------------------------------------------------------------------------
 bool SaveGameManager::NewGame()
 {
+    this->failure.Clear();
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
     const bool wasOpen = Db::Server::Instance()->IsOpen();
@@ -167,8 +171,8 @@ bool SaveGameManager::NewGame()
     // keeps the game that was there
     if (!fileServer->CopyFile(ExportDatabase, dbPath))
     {
-        n_log_message("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
-                      dbPath.Get());
+        this->failure.Format("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
+                             dbPath.Get());
         this->RestoreWorkingDatabase(wasOpen);
         loaderServer->CloseProgressIndicator();
         return false;
@@ -178,9 +182,6 @@ bool SaveGameManager::NewGame()
     OpenWorkingDatabase();
 
     this->SetupWorld(true);
-    // the game is on disk from its start: a "Continue" after a kill before
-    // the first save finds the level it was on
-    Db::Server::Instance()->SaveGlobalAttributes();
     loaderServer->CloseProgressIndicator();
     return true;
 }
@@ -229,6 +230,7 @@ bool SaveGameManager::SaveGame(const nString& saveGameName)
 
 bool SaveGameManager::LoadGame(const nString& saveGameName)
 {
+    this->failure.Clear();
     Loader::Server* loaderServer = Loader::Server::Instance();
     loaderServer->OpenProgressIndicator();
     Loader::UserProfile* profile = loaderServer->GetUserProfile();
@@ -249,7 +251,7 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
     RollBackStaleJournal(dbPath);
     if (!fileServer->CopyFile(savePath, dbPath))
     {
-        n_log_message("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
+        this->failure.Format("Managers::SaveGameManager: could not load the game '%s'!\n", saveGameName.Get());
         this->RestoreWorkingDatabase(wasOpen);
         loaderServer->CloseProgressIndicator();
         return false;

@@ -10,9 +10,11 @@
 //
 //  Every copy replaces its target in one step once it is complete and on
 //  disk (nFileServer2::CopyFile), so a full disk or a crash never loses the
-//  old save or working database. A copy that fails is shown to the player
-//  (n_log_message) and answers false; new game and load then reopen the
-//  working database they closed, which is unchanged.
+//  old save or working database. A save whose copy fails is shown to the
+//  player (n_log_message) and answers false. A new game or load that fails
+//  reopens the working database it closed, which is unchanged, and leaves
+//  the reason in GetFailure: the state handler that asked knows whether the
+//  player has already been told.
 //
 //  Every sequence ends by setting the world up through the setup manager,
 //  between the current state handler's load hooks, while the loading screen
@@ -48,6 +50,9 @@ public:
     nString GetStartLevel() const;
     /// the profile has a working database
     bool CurrentGameExists() const;
+    /// why the last new game or load could not start, for the player; empty
+    /// when it started or there is nothing to say (no such saved game)
+    const nString& GetFailure() const { return this->failure; }
 
 private:
     /// the text on the loading screen, drawn at once
@@ -68,8 +73,8 @@ private:
     /// or at the level stored in the database
     void SetupWorld(bool atStartLevel) const;
 
-
     nString startLevel;
+    nString failure;
 };
 }
 #endif

@@ -19,6 +19,7 @@
 #include "msg/moveturn.h"
 #include "msg/settransform.h"
 #include "physics/rigidbody.h"
+#include "properties/graphicsproperty.h"
 
 using propertytest::At;
 using shipworld::ExpectNear;
@@ -229,6 +230,31 @@ TEST_F(ShipPropertyTest, FollowingRenewsThePathOnceASecondAndStopsNearOrWithoutT
     prop->OnMoveBefore();
     EXPECT_FALSE(ship->GetBool(Attr::Following));
     EXPECT_FALSE(ship->GetBool(Attr::Moving));
+}
+
+TEST_F(ShipPropertyTest, AShipWithoutACompositeIsStillDrawn)
+{
+    // a modded row of a ship category without its Physics value: the
+    // graphics ask the ship's physics for its bodies and get none
+    this->WriteResource("test/hull");
+    for (const char* physics : {"SpaceshipPhysicsProperty", "AIProperty"})
+    {
+        SCOPED_TRACE(physics);
+        Ptr<Game::Entity> ship = this->MakeEntity({});
+        const nString className = nString("Properties::") + physics;
+        ship->AttachProperty(static_cast<Game::Property*>(Foundation::Factory::Instance()->Create(className)));
+        ship->AttachProperty(static_cast<Game::Property*>(
+            Foundation::Factory::Instance()->Create("Properties::GraphicsProperty")));
+        ship->SetString(Attr::Name, "Wreck");
+        ship->SetString(Attr::Graphics, "test/hull");
+        this->entityManager->AttachEntity(ship);
+        EXPECT_NE(std::string::npos, this->TakeLog().find("entity 'Wreck' names no composite"));
+        const Properties::GraphicsProperty* graphics =
+            static_cast<Properties::GraphicsProperty*>(ship->FindProperty(&Properties::GraphicsProperty::RTTI));
+        EXPECT_EQ(1, graphics->GetGraphicsEntities().Size());
+        this->Frame();
+        this->entityManager->RemoveEntity(ship);
+    }
 }
 
 TEST_F(ShipPropertyTest, WithoutACompositeTheMessagesOnlyMoveTheTransform)

@@ -19,6 +19,8 @@ void D3D9Test::SetUp()
     this->world.SetDevice(0 == strcmp("gl", this->DeviceKind()) ? engineworld::DeviceKind::GL
                                                                   : engineworld::DeviceKind::Null);
     this->world.AddClasses(D3D9TestPackage);
+    // the device's record and pixels are what these tests read
+    this->world.KeepOnNullDevice(true, true);
     this->world.Start({nServerTable::Gfx});
     this->ks = this->world.Kernel();
     this->log = &this->world.Log();

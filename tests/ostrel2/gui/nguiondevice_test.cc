@@ -29,6 +29,7 @@ class GuiOnDeviceTest : public EngineTest
 protected:
     void SetUp() override
     {
+        this->world.KeepOnNullDevice(true, false);
         this->world.Start({nServerTable::Gui});
         this->ks = this->world.Kernel();
         this->log = &this->world.Log();

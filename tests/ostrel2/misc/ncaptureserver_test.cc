@@ -85,6 +85,7 @@ protected:
     {
         this->world.AddClasses(CapturePackage);
         this->world.SetServerClass(nServerTable::Scene, "ncapturesceneserver");
+        this->world.KeepOnNullDevice(true, false);
         this->world.Start({nServerTable::Capture, nServerTable::Scene});
         ASSERT_TRUE(this->world.OpenDisplay());
         this->log = &this->world.Log();

@@ -203,6 +203,8 @@ void SceneTest::SetUp()
     this->world.SetServerClass(nServerTable::Input, "ninputserver");
     // small: every open display clears its back buffer
     this->world.SetDisplaySize(160, 120);
+    // the render log is the null device's record
+    this->world.KeepOnNullDevice(true, false);
     this->StartWorld();
     this->ks = this->world.Kernel();
     this->gfx = this->world.Get<nTestGfxServer>(nServerTable::Gfx);

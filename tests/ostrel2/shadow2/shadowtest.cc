@@ -216,6 +216,7 @@ void ShadowTest::SetUp()
     this->world.SetDevice(0 == strcmp("gl", this->DeviceKind()) ? engineworld::DeviceKind::GL
                                                                   : engineworld::DeviceKind::Null);
     this->world.SetDisplaySize(Size, Size);
+    this->world.KeepOnNullDevice(true, false);
     this->world.Start({nServerTable::Script, nServerTable::Scene});
     this->ks = this->world.Kernel();
     this->gfx = this->world.Gfx();

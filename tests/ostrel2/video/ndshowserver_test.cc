@@ -26,6 +26,7 @@ protected:
     {
         this->world.SetDisplaySize(320, 240);
         this->world.SetServerClass(nServerTable::Input, "ninputserver");
+        this->world.KeepOnNullDevice(true, false);
         this->world.Start({nServerTable::Video});
     }
     void SetUp() override

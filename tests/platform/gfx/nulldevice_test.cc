@@ -23,6 +23,8 @@ protected:
         std::unique_ptr<Device> d;
         ASSERT_EQ(this->adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d), Result::Ok);
         this->device.reset(static_cast<NullDevice*>(d.release()));
+        this->device->SetRecording(true);
+        this->device->SetKeepPixels(true);
     }
 
     /// A program and declaration so draws are accepted.
@@ -152,6 +154,38 @@ TEST_F(NullDeviceTest, ClearFillsTheBackBufferThatReadbackCopies)
     std::unique_ptr<Surface> small;
     ASSERT_EQ(this->device->CreateOffscreenPlainSurface(8, 8, Format::X8R8G8B8, Pool::SystemMem, &small), Result::Ok);
     EXPECT_EQ(this->device->GetRenderTargetData(this->device->GetBackBuffer(), small.get()), Result::InvalidCall);
+}
+
+TEST_F(NullDeviceTest, KeepsNoRecordAndNoPixelsUnlessATestAsks)
+{
+    // a program drawing frame after frame on it must not grow or pay per pixel
+    for (const bool asked : {false, true})
+    {
+        SCOPED_TRACE(asked);
+        NullAdapter adapter;
+        adapter.Config().recordCalls = asked;
+        adapter.Config().keepPixels = asked;
+        PresentParams pp;
+        pp.backBufferWidth = 4;
+        pp.backBufferHeight = 2;
+        std::unique_ptr<Device> made;
+        ASSERT_EQ(adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &made), Result::Ok);
+        NullDevice* device = static_cast<NullDevice*>(made.get());
+        device->BeginScene();
+        device->Clear(ClearTarget, 0xff3f7fbf, 1.0f, 0);
+        device->EndScene();
+        device->Present();
+        EXPECT_EQ(device->Calls().size(), asked ? 4u : 0u);
+        EXPECT_EQ(device->CountOf("Clear"), asked ? 1u : 0u);
+        EXPECT_EQ(device->NumPresents(), 1u) << "the counters always run";
+        std::unique_ptr<Surface> copy;
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, Format::X8R8G8B8, Pool::SystemMem, &copy), Result::Ok);
+        ASSERT_EQ(device->GetRenderTargetData(device->GetBackBuffer(), copy.get()), Result::Ok);
+        LockedRect locked;
+        ASSERT_EQ(copy->LockRect(&locked, nullptr, LockReadOnly), Result::Ok);
+        EXPECT_EQ(static_cast<const uint32_t*>(locked.bits)[7], asked ? 0xff3f7fbfu : 0u);
+        copy->UnlockRect();
+    }
 }
 
 TEST_F(NullDeviceTest, DestroyedObjectsAreUnbound)

@@ -198,6 +198,15 @@ TEST(ImageFile, BrokenFilesAreRefusedWithAReason)
     EXPECT_FALSE(CreateTextureFromFileInMemory(jpg.data(), jpg.size(), TextureLoadOptions(), &image, &error));
     EXPECT_EQ(error, "corrupt JPEG: a Huffman table with more than 256 codes");
 
+    // PNM header numbers too large for an int are refused before they are read
+    for (const char* header : {"P6 8888888888 1 255\n", "P5\n1 #\n 99999999999 255\n", "P6 1 1 4294967296\n"})
+    {
+        SCOPED_TRACE(header);
+        std::string ppm = std::string(header) + std::string(16, '\x7f');
+        EXPECT_FALSE(CreateTextureFromFileInMemory(ppm.data(), ppm.size(), TextureLoadOptions(), &image, &error));
+        EXPECT_EQ(error, "corrupt PNM: a size or maximum beyond 65535");
+    }
+
     // a limit on pixels is checked before decoding
     TextureLoadOptions small;
     small.maxPixels = 63;

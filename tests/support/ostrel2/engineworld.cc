@@ -9,6 +9,7 @@
 #include "package/ostrel2package.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
+#include "platform/gfx/null/nulladapter.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "resource/nresourceserver.h"
 #include "scene/nsceneserver.h"
@@ -128,6 +129,12 @@ void World::SelectDevice() const
     setenv("LP_NUM_THREADS", "1", 1);
     const bool selected = gfx->SelectDevice(gl ? "gl" : "null");
     n_assert2(selected, "the program links the device it renders on (GL tests link platform_gfx_gl_device)");
+    if (!gl)
+    {
+        platform::gfx::NullAdapterConfig& config = static_cast<platform::gfx::NullAdapter*>(gfx->GetD3D())->Config();
+        config.recordCalls = this->keepDeviceCalls;
+        config.keepPixels = this->keepDevicePixels;
+    }
 }
 
 void World::Start(std::initializer_list<nServerTable::Slot> slots)

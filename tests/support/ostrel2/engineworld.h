@@ -79,6 +79,14 @@ public:
     void AddClasses(void (*package)(nKernelServer*)) { this->testPackage = package; }
     /// false leaves the kernel's own log handler (benchmarks: nothing grows)
     void SetKeepLog(bool keep) { this->keepLog = keep; }
+    /// what the null device keeps for the test to read: its call record,
+    /// and the pixels its clears write (off: as in the program, a frame
+    /// costs neither memory nor work per pixel)
+    void KeepOnNullDevice(bool calls, bool pixels)
+    {
+        this->keepDeviceCalls = calls;
+        this->keepDevicePixels = pixels;
+    }
 
     /// the kernel, the packages and the servers of the slots and what they
     /// need, in the table's order
@@ -137,6 +145,8 @@ private:
     const char* classes[nServerTable::NumSlots];
     void (*testPackage)(nKernelServer*) = nullptr;
     bool keepLog = true;
+    bool keepDeviceCalls = false;
+    bool keepDevicePixels = false;
     nKernelServer* ks = nullptr;
     nRef<nRoot> servers[nServerTable::NumSlots];
     testenv::CaptureLog log;

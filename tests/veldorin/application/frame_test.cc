@@ -90,6 +90,33 @@ public:
     }
     rlim_t limit = RLIM_INFINITY;
 };
+
+/// the exported world grows far larger than the working one, so the
+/// returned file-size limit stops its copy while the working world's own
+/// writes fit
+rlim_t FillTheExportedWorld(const std::string& project)
+{
+    const std::string exportedFile = project + "/export/db/world.db3";
+    sqlite3* db = nullptr;
+    sqlite3_open(exportedFile.c_str(), &db);
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS Filler(Data TEXT); INSERT INTO Filler "
+                                          "SELECT hex(zeroblob(300000));", nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    struct stat exported = {};
+    stat(exportedFile.c_str(), &exported);
+    return rlim_t(exported.st_size - 1);
+}
+
+Ptr<FullDiskGameHandler> AddNewGameState(Application::App* app, const char* name)
+{
+    Ptr<FullDiskGameHandler> handler = FullDiskGameHandler::Create();
+    handler->SetName(name);
+    handler->SetExitState("Exit");
+    handler->SetSetupMode(Application::GameStateHandler::NewGame);
+    handler->SetLevelName("stageMenu");
+    app->AddStateHandler(handler);
+    return handler;
+}
 }
 
 VL_IMPLEMENT_CLASS(FullDiskGameHandler, Application::GameStateHandler)
@@ -238,26 +265,9 @@ TEST_F(OpenApp, ALoadLevelEntryLoadsTheLevelInsideTheOpenWorld)
 TEST_F(OpenApp, ANewGameThatCannotStartGoesBackWhereItCameFrom)
 {
     this->OpenDefault();
-    Ptr<FullDiskGameHandler> handler = FullDiskGameHandler::Create();
-    handler->SetName("stage");
-    handler->SetExitState("Exit");
-    handler->SetSetupMode(Application::GameStateHandler::NewGame);
-    handler->SetLevelName("stageMenu");
-    this->app->AddStateHandler(handler);
+    Ptr<FullDiskGameHandler> handler = AddNewGameState(this->app, "stage");
     Db::Server::Instance()->SetGlobalAttr(Db::Attribute(Attr::TestStringAttr, nString("kept")));
-    // the exported world grows far larger than the working one, so the
-    // limit stops its copy while the working world's own writes fit
-    const auto fillTheDisk = [&] {
-        const std::string exportedFile = this->project + "/export/db/world.db3";
-        sqlite3* db = nullptr;
-        sqlite3_open(exportedFile.c_str(), &db);
-        EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS Filler(Data TEXT); INSERT INTO Filler "
-                                              "SELECT hex(zeroblob(300000));", nullptr, nullptr, nullptr));
-        sqlite3_close(db);
-        struct stat exported = {};
-        stat(exportedFile.c_str(), &exported);
-        handler->limit = rlim_t(exported.st_size - 1);
-    };
+    const auto fillTheDisk = [&] { handler->limit = FillTheExportedWorld(this->project); };
     fillTheDisk();
 
     recorders::CallLog::Start();
@@ -283,6 +293,38 @@ TEST_F(OpenApp, ANewGameThatCannotStartGoesBackWhereItCameFrom)
     fillTheDisk();
     this->app->SetState("stage");
     EXPECT_STREQ("Exit", handler->OnFrame().Get());
+}
+
+TEST_F(OpenApp, AFallbackThatCannotStartEitherEndsTheProgramAndTellsThePlayerOnce)
+{
+    this->OpenDefault();
+    Ptr<FullDiskGameHandler> menu = AddNewGameState(this->app, "menu");
+    Ptr<FullDiskGameHandler> stage = AddNewGameState(this->app, "stage");
+    this->app->SetState("menu");
+    Db::Server::Instance()->SetGlobalAttr(Db::Attribute(Attr::TestStringAttr, nString("kept")));
+    menu->limit = stage->limit = FillTheExportedWorld(this->project);
+
+    // the main loop's transitions, a few more than an end needs
+    testing::internal::CaptureStderr();
+    std::string states = "stage";
+    this->app->SetState("stage");
+    for (int frame = 0; (frame < 8) && (this->app->GetCurrentState() != "Exit"); frame++)
+    {
+        const nString next = this->app->GetCurrentStateHandler()->OnFrame();
+        if (next != this->app->GetCurrentState())
+        {
+            states += std::string(" ") + next.Get();
+            this->app->SetState(next);
+        }
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("stage menu Exit", states);
+    const std::string reason = "could not start a new game";
+    const size_t first = told.find(reason);
+    EXPECT_NE(std::string::npos, first) << told;
+    EXPECT_EQ(std::string::npos, told.find(reason, first + 1)) << "told once\n" << told;
+    ASSERT_TRUE(Db::Server::Instance()->HasGlobalAttr(Attr::TestStringAttr)) << "the working world is kept";
+    EXPECT_STREQ("kept", Db::Server::Instance()->GetGlobalAttr(Attr::TestStringAttr).GetString().Get());
 }
 
 TEST_F(OpenApp, TheGuiStateShowsItsWindowAndPassesItsEventsBack)

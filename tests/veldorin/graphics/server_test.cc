@@ -5,6 +5,7 @@
 #include "support/veldorin/graphicstest.h"
 #include "gfx2/nd3d9server.h"
 #include "graphics/animtable.h"
+#include "platform/gfx/null/nulladapter.h"
 #include "platform/gfx/null/nulldevice.h"
 #include "scene/nsceneserver.h"
 #include "support/testenv.h"
@@ -49,6 +50,7 @@ TEST_F(GraphicsTest, OpenRunsTheScriptThenOpensTheSceneAndShowsAnEmptyFrame)
     EXPECT_NE(std::string::npos, this->TakeLog().find("OnGraphicsShutdown ran"));
 
     // the handed-over settings go over the script's, after it ran
+    static_cast<platform::gfx::NullAdapter*>(nD3D9Server::Instance()->GetD3D())->Config().recordCalls = true;
     this->server->SetRenderPath("home:renderpath.xml");
     this->server->SetFeatureSet("dx9");
     ASSERT_TRUE(this->server->Open());

@@ -202,6 +202,29 @@ TEST_F(LevelLoaderTest, BadLevelsAndMapsAreFatal)
             this->loaderServer->LoadLevel("broken");
         },
         "NavigationMapStreamParser::Parse\\(\\): failed load load nav mesh 'data:nav/quad.ovx2'!");
+    // a row edited to name no mesh: the loader's text, after a line naming the level
+    EXPECT_OSTREL_FATAL(
+        {
+            this->Select("UPDATE _Navigation SET File='' WHERE _Level='broken'");
+            this->loaderServer->LoadLevel("broken");
+        },
+        "the navigation map of level 'broken' names no mesh file!.*"
+        "NavigationMapStreamParser::Parse\\(\\): failed load load nav mesh ''!");
+}
+
+TEST_F(LevelLoaderTest, AnEnvironmentRowWhoseGraphicsIsNoCategoryAndObjectIsFatalAndNamed)
+{
+    for (const char* graphics : {"rock", "", "/rock/"})
+    {
+        SCOPED_TRACE(graphics);
+        EXPECT_OSTREL_FATAL(
+            {
+                this->Select((std::string("UPDATE _Entities SET Graphics='") + graphics + "' WHERE GUID='g4'").c_str());
+                this->loaderServer->LoadLevel("stage1");
+            },
+            std::string("Loader::EnvironmentLoader: the environment object 'g4' of level 'stage1' names the graphics '") +
+                graphics + "', which is no 'category/object'!");
+    }
 }
 
 TEST_F(LevelLoaderTest, ALevelWithoutANavigationRowGetsStraightPaths)

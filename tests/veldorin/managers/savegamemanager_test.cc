@@ -10,6 +10,9 @@
 #include "ui/progressbarwindow.h"
 #include "support/veldorin/loadertest.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -26,6 +29,25 @@ const std::vector<std::string> kSteps = {
 const char* const kSetupSteps = "On Load Before...\nOnLoadBefore\nSetup World...\nQuery Database...\n"
                                 "Level Loader Done...\nStarting Game World...\nAfter Start Game World...\n"
                                 "On Load After...\nOnLoadAfter";
+
+/// ends the process as a kill does once the log shows its text
+class KillAt : public nDefaultLogHandler
+{
+public:
+    explicit KillAt(const char* text) : text(text) {}
+    void Print(const char* msg, va_list args) override
+    {
+        char line[1024];
+        vsnprintf(line, sizeof(line), msg, args);
+        if (*this->text && strstr(line, this->text))
+        {
+            raise(SIGKILL);
+        }
+    }
+
+private:
+    const char* text;
+};
 }
 
 class SaveGameManagerTest : public LoaderTest
@@ -108,16 +130,25 @@ TEST_F(SaveGameManagerTest, LeavingAndContinuingRestoresTheWorld)
 
 TEST_F(SaveGameManagerTest, ANewGameKilledBeforeItsFirstSaveContinues)
 {
-    // the child ends without closing anything, as a killed game does
-    const forkchild::Outcome killed = forkchild::Run([this] {
-        this->saveGameManager->SetStartLevel("stage2");
-        return std::string(this->saveGameManager->NewGame() ? "started" : "failed");
-    });
-    ASSERT_EQ("started", killed.report);
-    ASSERT_TRUE(this->saveGameManager->CurrentGameExists());
-    ASSERT_TRUE(this->saveGameManager->ContinueGame());
-    EXPECT_STREQ("stage2", this->setupManager->GetCurrentLevel().Get());
-    EXPECT_EQ("g8", this->Guids());
+    // killed once started, or while its first level loads; the child ends
+    // without closing anything, as a killed game does
+    for (const char* killedAt : {"", "Query Database..."})
+    {
+        SCOPED_TRACE(killedAt);
+        const forkchild::Outcome killed = forkchild::Run([this, killedAt] {
+            KillAt killer(killedAt);
+            nKernelServer::Instance()->SetLogHandler(&killer);
+            this->saveGameManager->SetStartLevel("stage2");
+            return std::string(this->saveGameManager->NewGame() ? "started" : "failed");
+        });
+        ASSERT_EQ(*killedAt ? "" : "started", killed.report);
+        ASSERT_TRUE(this->saveGameManager->CurrentGameExists());
+        ASSERT_TRUE(this->saveGameManager->ContinueGame());
+        EXPECT_STREQ("stage2", this->setupManager->GetCurrentLevel().Get());
+        EXPECT_EQ("g8", this->Guids());
+        this->LeaveState();
+        this->dbServer->Close();
+    }
 }
 
 TEST_F(SaveGameManagerTest, ContinuingWithoutAGameIsAnAssertion)

@@ -112,6 +112,58 @@ bool JpegHuffmanTablesFit(const uint8_t* p, size_t size)
     return true;
 }
 
+/// stb_image 2.27 reads the numbers of a PNM header into an int without a
+/// bound, so "P6 8888888888" overflows it before any size check. The header
+/// is read here the way stb reads it (a byte past the end reads as 0, a
+/// number stops at the last byte), and a number stb would refuse anyway
+/// (a side above 16384, a maximum above 65535) is refused before it
+/// overflows. Only files that start like a PNM are checked.
+bool PnmHeaderNumbersFit(const uint8_t* p, size_t size)
+{
+    if (!Starts(p, size, "P5", 2) && !Starts(p, size, "P6", 2))
+    {
+        return true;
+    }
+    const uint32_t largest = 65535;
+    size_t pos = 2;
+    auto atEnd = [&pos, size] { return pos >= size; };
+    auto next = [&pos, p, size]() -> char { return pos < size ? char(p[pos++]) : char(0); };
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    char c = next();
+    auto skipSpaceAndComments = [&] {
+        for (;;)
+        {
+            while (!atEnd() && isSpace(c))
+            {
+                c = next();
+            }
+            if (atEnd() || c != '#')
+            {
+                return;
+            }
+            while (!atEnd() && c != '\n' && c != '\r')
+            {
+                c = next();
+            }
+        }
+    };
+    for (int number = 0; number < 3; number++)
+    {
+        skipSpaceAndComments();
+        uint32_t value = 0;
+        while (!atEnd() && c >= '0' && c <= '9')
+        {
+            value = value * 10 + uint32_t(c - '0');
+            if (value > largest)
+            {
+                return false;
+            }
+            c = next();
+        }
+    }
+    return true;
+}
+
 void AppendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
@@ -131,6 +183,11 @@ bool ReadStbInfo(const void* data, size_t size, ImageInfo* info, std::string* er
     if (!JpegHuffmanTablesFit(bytes, size))
     {
         if (error) *error = "corrupt JPEG: a Huffman table with more than 256 codes";
+        return false;
+    }
+    if (!PnmHeaderNumbersFit(bytes, size))
+    {
+        if (error) *error = "corrupt PNM: a size or maximum beyond 65535";
         return false;
     }
     int w = 0, h = 0, comp = 0;

@@ -178,7 +178,10 @@ Result NullAdapter::CreateDevice(uint32_t behaviourFlags, const PresentParams& p
     {
         return this->config.createDeviceResult;
     }
-    out->reset(new NullDevice(this->config.caps, params, behaviourFlags));
+    NullDevice* device = new NullDevice(this->config.caps, params, behaviourFlags);
+    device->SetRecording(this->config.recordCalls);
+    device->SetKeepPixels(this->config.keepPixels);
+    out->reset(device);
     return Result::Ok;
 }
 

@@ -24,6 +24,10 @@ struct NullAdapterConfig
     Result createDeviceResult = Result::Ok;
     /// multisample types offered besides 0
     std::vector<uint32_t> multiSampleTypes;
+    /// what the devices it makes keep for a test to read (NullDevice's
+    /// SetRecording and SetKeepPixels), from their first call on
+    bool recordCalls = false;
+    bool keepPixels = false;
 };
 
 class NullAdapter : public Adapter

@@ -186,7 +186,7 @@ void NullDevice::MakeSurfaces()
 
 template <class... Args> void NullDevice::RecordCall(const char* name, const Args&... args)
 {
-    // a benchmark switches recording off: no text is put together then
+    // no text is put together unless a test reads the record
     if (this->recording)
     {
         this->Record(CallText(name, args...));
@@ -530,7 +530,8 @@ Result NullDevice::Clear(uint32_t clearFlags, Color color, float z, uint32_t ste
 void NullDevice::ClearTargets(uint32_t clearFlags, Color color, float, uint32_t)
 {
     Surface* target = this->state.renderTargets[0];
-    if (this->cooperativeLevel != Result::Ok || !(clearFlags & ClearTarget) || !target || !target->MemoryData() ||
+    if (!this->keepPixels || this->cooperativeLevel != Result::Ok || !(clearFlags & ClearTarget) || !target ||
+        !target->MemoryData() ||
         BitsPerPixel(target->GetFormat()) != 32 || IsFloatFormat(target->GetFormat()))
     {
         return;

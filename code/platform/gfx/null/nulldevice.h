@@ -6,8 +6,9 @@
 //
 //  Recorded calls read like "SetRenderState(CullMode, 1)" or
 //  "DrawIndexedPrimitive(TriangleList, 0, 0, 4, 0, 2)"; CountOf counts them
-//  by name. Recording can be switched off (benchmarks); the draw counters
-//  always run.
+//  by name. Recording is off until a test switches it on (here or in the
+//  adapter's configuration): a program drawing frames on the null device
+//  would grow its record without end. The draw counters always run.
 //
 //  Scripting: the cooperative level (SetCooperativeLevel; a successful
 //  Reset of a not-reset device brings it back to Ok), the Reset result,
@@ -23,8 +24,9 @@
 //  keeps the floats of the vertex range it read from stream 0 or from its
 //  user pointer, so a test reads what was drawn.
 //
-//  The back buffer keeps memory: Clear fills it in 32-bit formats, so
-//  readbacks see the clear colour.
+//  The back buffer keeps memory. While a test asks to keep pixels, Clear
+//  fills it in 32-bit formats, so readbacks see the clear colour; otherwise
+//  a frame costs nothing per pixel.
 //------------------------------------------------------------------------------
 #include "platform/gfx/device.h"
 
@@ -52,6 +54,10 @@ public:
     uint32_t NumDrawCalls() const { return this->numDrawCalls; }
     uint32_t NumPrimitives() const { return this->numPrimitives; }
     uint32_t NumPresents() const { return this->numPresents; }
+
+    // --- pixels -------------------------------------------------------------
+    void SetKeepPixels(bool keep) { this->keepPixels = keep; }
+    bool IsKeepingPixels() const { return this->keepPixels; }
 
     // --- vertex capture -----------------------------------------------------
     struct DrawnVertices
@@ -168,7 +174,8 @@ private:
 
     std::unique_ptr<Surface> backBuffer;
     std::unique_ptr<Surface> autoDepthStencil;
-    bool recording = true;
+    bool recording = false;
+    bool keepPixels = false;
     std::vector<std::string> calls;
     bool keepVertices = false;
     std::vector<DrawnVertices> drawn;

@@ -57,7 +57,7 @@ technique tTwo
 class EffectTest : public ::testing::Test
 {
 protected:
-    EffectTest() : device(Caps(), Params(), 0) {}
+    EffectTest() : device(Caps(), Params(), 0) { this->device.SetRecording(true); }
 
     static PresentParams Params()
     {
