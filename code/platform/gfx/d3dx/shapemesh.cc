@@ -49,14 +49,24 @@ public:
         return int(this->mesh->vertices.size()) - 1;
     }
 
-    void Triangle(int a, int b, int c)
+    /// the face normal (unnormalised) of the corners a, b, c in that order
+    void Cross(int a, int b, int c, float& cx, float& cy, float& cz) const
     {
         const ShapeVertex& va = this->mesh->vertices[size_t(a)];
         const ShapeVertex& vb = this->mesh->vertices[size_t(b)];
         const ShapeVertex& vc = this->mesh->vertices[size_t(c)];
         const float ux = vb.px - va.px, uy = vb.py - va.py, uz = vb.pz - va.pz;
         const float wx = vc.px - va.px, wy = vc.py - va.py, wz = vc.pz - va.pz;
-        const float cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+        cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+    }
+
+    void Triangle(int a, int b, int c)
+    {
+        const ShapeVertex& va = this->mesh->vertices[size_t(a)];
+        const ShapeVertex& vb = this->mesh->vertices[size_t(b)];
+        const ShapeVertex& vc = this->mesh->vertices[size_t(c)];
+        float cx, cy, cz;
+        this->Cross(a, b, c, cx, cy, cz);
         const float nx = va.nx + vb.nx + vc.nx, ny = va.ny + vb.ny + vc.ny, nz = va.nz + vb.nz + vc.nz;
         if (cx * nx + cy * ny + cz * nz < 0.0f)
         {
@@ -70,12 +80,8 @@ public:
     /// a triangle with area; one whose corners meet or line up is left out
     void TriangleUnlessFlat(int a, int b, int c)
     {
-        const ShapeVertex& va = this->mesh->vertices[size_t(a)];
-        const ShapeVertex& vb = this->mesh->vertices[size_t(b)];
-        const ShapeVertex& vc = this->mesh->vertices[size_t(c)];
-        const float ux = vb.px - va.px, uy = vb.py - va.py, uz = vb.pz - va.pz;
-        const float wx = vc.px - va.px, wy = vc.py - va.py, wz = vc.pz - va.pz;
-        const float cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+        float cx, cy, cz;
+        this->Cross(a, b, c, cx, cy, cz);
         if (cx * cx + cy * cy + cz * cz > 1e-14f)
         {
             this->Triangle(a, b, c);
