@@ -163,7 +163,7 @@ void SkyCube::Stars(unsigned seed, float cells, float rare, float size, float ga
                 const float dir[3] = {q[0] / dist, q[1] / dist, q[2] / dist};
                 // radius in direction units, then its light over the disc
                 const ImageData::Color light{tint.r * peak, tint.g * peak, tint.b * peak,
-                                             0.35f * Pi * radius * radius / (cells * cells)};
+                                             0.6f * Pi * radius * radius / (cells * cells)};
                 this->Splat(dir, radius / cells, light);
             }
         }
