@@ -9,6 +9,7 @@
 #include "kydata/imagedata.h"
 #include "kydata/meshdata.h"
 #include "kydata/outputtree.h"
+#include "kydata/skycube.h"
 #include "kydata/songdata.h"
 #include "kydata/wavedata.h"
 #include "kydata/worlddatabase.h"
@@ -576,4 +577,80 @@ TEST(KyData, WritingLeavesUnchangedFilesAndRemovesStaleOnes)
     EXPECT_TRUE(fs::exists(root + "/data/keep.txt")) << "only the owned folders are cleaned";
     EXPECT_EQ("a", testenv::ReadFile(root + "/export/a.txt"));
     EXPECT_EQ(0, tree.Write(root, {"export/"}, error)) << "same bytes, nothing written";
+}
+
+TEST(KyData, ASkyCubeWrapsItsPictureAroundTheSkyFaceByFace)
+{
+    // green above, red towards -z, blue towards +z (longitude across)
+    ImageData picture(64, 32);
+    for (int y = 0; y < 32; y++)
+    {
+        for (int x = 0; x < 64; x++)
+        {
+            picture.Rect(x, y, 1, 1,
+                         y < 8 ? ImageData::Color{0, 1, 0, 1}
+                               : (x < 32 ? ImageData::Color{1, 0, 0, 1} : ImageData::Color{0, 0, 1, 1}));
+        }
+    }
+    SkyCube cube(16);
+    cube.Wrap(picture, ImageData::Color{1, 1, 1, 1});
+    const struct
+    {
+        int face;
+        float dir[3];
+        float r, g, b;
+    } cases[] = {
+        {2, {0, 1, 0}, 0, 1, 0},   // +Y: up
+        {4, {0, 0, 1}, 0, 0, 1},   // +Z
+        {5, {0, 0, -1}, 1, 0, 0},  // -Z
+    };
+    for (const auto& c : cases)
+    {
+        float d[3];
+        cube.Direction(c.face, 8.0f, 8.0f, d);
+        EXPECT_EQ((std::vector<float>{c.dir[0], c.dir[1], c.dir[2]}), (std::vector<float>{d[0], d[1], d[2]}))
+            << "face " << c.face;
+        const ImageData::Color& texel = cube.Texel(c.face, 8, 8);
+        EXPECT_NEAR(c.r, texel.r, 0.01f) << "face " << c.face;
+        EXPECT_NEAR(c.g, texel.g, 0.01f) << "face " << c.face;
+        EXPECT_NEAR(c.b, texel.b, 0.01f) << "face " << c.face;
+    }
+    // row 0 is the top: on the side faces it looks upwards
+    float top[3];
+    cube.Direction(0, 8.0f, 0.0f, top);
+    EXPECT_FLOAT_EQ(1.0f, top[1]);
+}
+
+TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFileIsACompleteCubeMap)
+{
+    const auto light = [](float gain) {
+        SkyCube cube(64);
+        cube.Stars(3, 20.0f, 0.5f, 0.3f, gain);
+        double sum = 0.0;
+        int lit = 0;
+        for (int face = 0; face < 6; face++)
+        {
+            for (int y = 0; y < 64; y++)
+            {
+                for (int x = 0; x < 64; x++)
+                {
+                    sum += cube.Texel(face, x, y).r;
+                    lit += cube.Texel(face, x, y).r > 0.0f;
+                }
+            }
+        }
+        return std::make_pair(sum, lit);
+    };
+    const auto one = light(0.1f);
+    const auto two = light(0.2f);
+    EXPECT_GT(one.first, 0.0);
+    EXPECT_NEAR(2.0 * one.first, two.first, 1e-3 * one.first);
+    EXPECT_LT(one.second, 6 * 64 * 64 / 2) << "stars are dots, not a veil";
+
+    const std::string dds = SkyCube(8).Dds();
+    ASSERT_EQ(size_t(128 + 6 * 8 * 8 * 4), dds.size());
+    EXPECT_EQ("DDS ", dds.substr(0, 4));
+    uint32_t caps2 = 0;
+    memcpy(&caps2, dds.data() + 4 + 108, 4);
+    EXPECT_EQ(0xfe00u, caps2) << "a cube map with all six faces";
 }
