@@ -625,7 +625,7 @@ TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFileIsACompleteCubeMap)
 {
     const auto light = [](float gain) {
         SkyCube cube(64);
-        cube.Stars(3, 20.0f, 0.5f, 0.3f, gain);
+        cube.Stars(3, 20.0f, 0.95f, 0.3f, gain);
         double sum = 0.0;
         int lit = 0;
         for (int face = 0; face < 6; face++)
