@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rawstageframe
@@ -193,7 +194,9 @@ private:
     static GLuint Program(const std::string& vertex, const std::string& fragment)
     {
         GLuint program = glCreateProgram();
-        for (const auto& stage : {std::make_pair(GL_VERTEX_SHADER, &vertex), std::make_pair(GL_FRAGMENT_SHADER, &fragment)})
+        const std::pair<GLenum, const std::string*> stages[2] = {{GL_VERTEX_SHADER, &vertex},
+                                                                 {GL_FRAGMENT_SHADER, &fragment}};
+        for (const auto& stage : stages)
         {
             GLuint s = glCreateShader(stage.first);
             const char* text = stage.second->c_str();
