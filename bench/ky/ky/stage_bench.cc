@@ -28,7 +28,8 @@
 //  1024 x 768 (llvmpipe, two threads), in process CPU time (the
 //  rasteriser's threads included): "load_cpu_ms" loading the stage from
 //  the menu (its loading frames included), "frame_cpu_ms" a whole frame
-//  with its first wave flying, and "ratio" that frame beside a raw GL
+//  with its first wave flying (after three frames that compile the
+//  stage's shader variants), and "ratio" that frame beside a raw GL
 //  program of our own drawing a frame of the same kind (rawstageframe.h:
 //  a cube-map sky, a lit cube per shape the game drew, the same post
 //  arithmetic with the stage's bloom and grain).
@@ -533,6 +534,11 @@ void BM_StageFrameGL(benchmark::State& state)
     {
         state.SkipWithError("no wave came");
         return;
+    }
+    // the first frames compile the stage's shader variants: not timed
+    for (int i = 0; i < 3; i++)
+    {
+        game.WholeFrame();
     }
     const StageTable::PostEffects& post = stage.postEffects;
     const char* technique = PostTechnique::For(post.hdrBloomScale, post.hdrBrightPassThreshold, post.noiseIntensity);
