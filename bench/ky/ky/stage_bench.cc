@@ -578,5 +578,16 @@ void BM_StageFrameGL(benchmark::State& state)
     state.counters["shapes"] = shapes / frames;
     state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
 }
-BENCHMARK(BM_StageFrameGL)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+/// stages 1, 5 and 10; the smoke run (a CTest test with a time limit) loads
+/// stage 1 only and draws two frames
+void StageFrameArgs(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1);
+    if (!sidebyside::Smoke())
+    {
+        b->Arg(5)->Arg(10);
+    }
+    b->Iterations(sidebyside::Smoke() ? 2 : 20);
+}
+BENCHMARK(BM_StageFrameGL)->Apply(StageFrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
