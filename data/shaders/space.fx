@@ -2,10 +2,11 @@
 //  space.fx
 //
 //  The sky of a stage: a dome around the viewer (its node is locked to the
-//  viewer) showing the cube map CubeMap0, which the data tool paints with
-//  the gas clouds and the stars of the sky, tinted by MatDiffuse. One fetch
-//  a pixel: only a vertex's direction from the dome's centre matters, so
-//  any closed mesh around it will do.
+//  viewer) showing two cube maps the data tool paints: CubeMap0 the gas
+//  clouds of the sky (small faces: they are soft), tinted by MatDiffuse,
+//  and CubeMap1 the stars all skies share (one channel, fine faces), times
+//  Intensity0. Two fetches a pixel: only a vertex's direction from the
+//  dome's centre matters, so any closed mesh around it will do.
 //
 //  Drawn at the far plane without writing depth, from the inside.
 //
@@ -14,12 +15,24 @@
 //------------------------------------------------------------------------------
 #include "lib/shared.fxh"
 
-float4 MatDiffuse = {1, 1, 1, 1};       // tint of the sky
+float4 MatDiffuse = {1, 1, 1, 1};       // tint of the gas clouds
+float Intensity0 = 1;                   // brightness of the stars
 texture CubeMap0;
+texture CubeMap1;
 
-samplerCUBE skyMap = sampler_state
+samplerCUBE cloudMap = sampler_state
 {
     Texture = <CubeMap0>;
+    AddressU = Clamp;
+    AddressV = Clamp;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = None;
+};
+
+samplerCUBE starMap = sampler_state
+{
+    Texture = <CubeMap1>;
     AddressU = Clamp;
     AddressV = Clamp;
     MinFilter = Linear;
@@ -54,7 +67,8 @@ technique tSpace
 
             void main()
             {
-                gfx_Color0 = vec4(texture(skyMap, skyDir).rgb * MatDiffuse.rgb, 1.0);
+                vec3 clouds = texture(cloudMap, skyDir).rgb * MatDiffuse.rgb;
+                gfx_Color0 = vec4(clouds + vec3(texture(starMap, skyDir).a * Intensity0), 1.0);
             }
         }
     }

@@ -495,10 +495,19 @@ void AssetCatalog::WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& 
         return;
     }
     std::vector<CubeLayer> cubeLayers;
+    SkyCube::Channels channels = SkyCube::Colour;
     for (size_t i = 1; i < lines.size(); i++)
     {
         const Line& line = lines[i];
-        if (line.Keyword() == "wrap")
+        if (line.Keyword() == "light")
+        {
+            if (line.NumArgs() != 0)
+            {
+                problems.Add(asset.file, line.number, "'light' takes nothing");
+            }
+            channels = SkyCube::Light;
+        }
+        else if (line.Keyword() == "wrap")
         {
             int w = 0, h = 0;
             std::vector<Layer> layers;
@@ -533,16 +542,17 @@ void AssetCatalog::WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& 
         }
         else
         {
-            problems.Add(asset.file, line.number, "unknown cube map layer '" + line.Keyword() + "' (wrap, stars)");
+            problems.Add(asset.file, line.number,
+                         "unknown cube map line '" + line.Keyword() + "' (light, wrap, stars)");
         }
     }
-    tree.AddLater("export/textures/" + asset.block.Arg(0) + ".dds", [edge, cubeLayers]() {
+    tree.AddLater("export/textures/" + asset.block.Arg(0) + ".dds", [edge, cubeLayers, channels]() {
         SkyCube cube(edge);
         for (const CubeLayer& layer : cubeLayers)
         {
             layer(cube);
         }
-        return cube.Dds();
+        return cube.Dds(channels);
     });
 }
 

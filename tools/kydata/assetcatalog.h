@@ -11,8 +11,11 @@
 //          size 64 64
 //          fill 0.5 0.5 0.55 1
 //      cubemap sky/blue                    # export/textures/sky/blue.dds
-//          size 1024                       # (a sky: SkyCube)
+//          size 256                        # (a sky: SkyCube)
 //          wrap sky/clouds                 # a texture around the whole sky
+//      cubemap sky/stars
+//          size 1024
+//          light                           # one 8-bit channel (A8)
 //          stars 1 90 0.9 0.2 1.6          # seed cells rarity size gain
 //      object ships/fighter                # export/gfxlib/ships/fighter.o2
 //          collide ships/fighter           # its collide mesh, from a mesh

@@ -137,8 +137,19 @@ void SkyCube::Stars(unsigned seed, float cells, float rare, float size, float ga
                 continue;
             }
             const int kMax = int(std::ceil(std::sqrt(outer * outer - near2)));
+            // cells wholly inside the shell's inner side hold no star in reach
+            const float fx = float(std::max(std::abs(i), std::abs(i + 1)));
+            const float fy = float(std::max(std::abs(j), std::abs(j + 1)));
+            const float inner = std::max(cells - size - 2.0f, 0.0f);
+            const float hollow2 = inner * inner - fx * fx - fy * fy;
+            const int kIn = hollow2 > 0.0f ? int(std::floor(std::sqrt(hollow2))) : 0;
             for (int k = -kMax - 1; k <= kMax; k++)
             {
+                if (std::max(std::abs(k), std::abs(k + 1)) < kIn)
+                {
+                    k = kIn - 1;
+                    continue;
+                }
                 const float h = Hash(i, j, k, seed, 0);
                 if (h < rare)
                 {
@@ -219,8 +230,9 @@ void SkyCube::Splat(const float dir[3], float radius, const ImageData::Color& li
     }
 }
 
-std::string SkyCube::Dds() const
+std::string SkyCube::Dds(Channels channels) const
 {
+    const bool light = channels == Light;
     std::string out = "DDS ";
     const uint32_t n = uint32_t(this->size);
     // header: caps, height, width, pitch, pixel format
@@ -228,31 +240,35 @@ std::string SkyCube::Dds() const
     Put32(out, 0x1u | 0x2u | 0x4u | 0x8u | 0x1000u);
     Put32(out, n);
     Put32(out, n);
-    Put32(out, n * 4u);
+    Put32(out, n * (light ? 1u : 4u));
     Put32(out, 0);
     Put32(out, 1);
     for (int i = 0; i < 11; i++)
     {
         Put32(out, 0);
     }
-    // 32-bit RGB without alpha: X8R8G8B8
+    // pixel format: flags, four-character code, bits, r, g, b, a masks
+    const uint32_t colour[7] = {0x40u, 0, 32, 0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0};
+    const uint32_t alpha[7] = {0x2u, 0, 8, 0, 0, 0, 0xffu};
     Put32(out, 32);
-    Put32(out, 0x40u);
-    Put32(out, 0);
-    Put32(out, 32);
-    Put32(out, 0x00ff0000u);
-    Put32(out, 0x0000ff00u);
-    Put32(out, 0x000000ffu);
-    Put32(out, 0);
+    for (uint32_t word : light ? alpha : colour)
+    {
+        Put32(out, word);
+    }
     // a complex texture: a cube map with all six faces
     Put32(out, 0x8u | 0x1000u);
     Put32(out, 0x200u | 0x400u | 0x800u | 0x1000u | 0x2000u | 0x4000u | 0x8000u);
     Put32(out, 0);
     Put32(out, 0);
     Put32(out, 0);
-    out.reserve(out.size() + this->texels.size() * 4);
+    out.reserve(out.size() + this->texels.size() * (light ? 1 : 4));
     for (const ImageData::Color& c : this->texels)
     {
+        if (light)
+        {
+            out.push_back(char(Byte(0.299f * c.r + 0.587f * c.g + 0.114f * c.b)));
+            continue;
+        }
         out.push_back(char(Byte(c.b)));
         out.push_back(char(Byte(c.g)));
         out.push_back(char(Byte(c.r)));

@@ -4,7 +4,9 @@
 //  SkyCube: a sky as a cube map, so that drawing it costs one texture fetch
 //  a pixel: a picture wrapped around the whole sky (longitude across, from
 //  the north pole down, as a sphere texture) with layers of stars painted
-//  over it, written as a DDS cube map of X8R8G8B8 pixels.
+//  over it, written as a DDS cube map: X8R8G8B8 pixels for colour, or one
+//  8-bit channel (A8) of the texels' light for a layer of stars alone,
+//  which a shader adds over a colour cube of much smaller faces.
 //
 //  The faces follow the cube map convention: +X, -X, +Y, -Y, +Z, -Z, row 0
 //  at the top; texel (s, t) of face +X looks along (1, -t, -s), and so on.
@@ -33,7 +35,12 @@ public:
     void Wrap(const ImageData& picture, const ImageData::Color& tint);
     /// one layer of stars (see above), their light times `gain`
     void Stars(unsigned seed, float cells, float rare, float size, float gain);
-    std::string Dds() const;
+    enum Channels
+    {
+        Colour, ///< X8R8G8B8
+        Light,  ///< A8: the texels' luminance
+    };
+    std::string Dds(Channels channels = Colour) const;
 
     int Size() const { return this->size; }
     /// the colour of a texel of a face (0..5)

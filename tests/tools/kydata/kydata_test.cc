@@ -163,6 +163,12 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
          "and a style (drive, pulse, dark, calm)"},
         {"assets/bad.txt", "sound Bad\n    file bad.wav\n    length 2\n    song seed 1\n",
          "data/assets/bad.txt:4: a song makes its own length: no 'length' beside it"},
+        {"assets/bad.txt", "cubemap bad\n    size 100\n",
+         "data/assets/bad.txt:1: a cube map starts with 'size <edge>', a power of two up to 2048"},
+        {"assets/bad.txt", "cubemap bad\n    size 8\n    light 1\n",
+         "data/assets/bad.txt:3: 'light' takes nothing"},
+        {"assets/bad.txt", "cubemap bad\n    size 8\n    glow\n",
+         "data/assets/bad.txt:3: unknown cube map line 'glow' (light, wrap, stars)"},
         {"assets/bad.txt", "object gui/bad\n    node n\n        gui Slider\n",
          "data/assets/bad.txt:3: 'gui' takes an element type (Canvas, Button, Label, TextButton, TextLabel, Frame, "
          "DynamicLabel)"},
@@ -621,7 +627,7 @@ TEST(KyData, ASkyCubeWrapsItsPictureAroundTheSkyFaceByFace)
     EXPECT_FLOAT_EQ(1.0f, top[1]);
 }
 
-TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFileIsACompleteCubeMap)
+TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFilesAreCompleteCubeMaps)
 {
     const auto light = [](float gain) {
         SkyCube cube(64);
@@ -647,10 +653,37 @@ TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFileIsACompleteCubeMap)
     EXPECT_NEAR(2.0 * one.first, two.first, 1e-3 * one.first);
     EXPECT_LT(one.second, 6 * 64 * 64 / 2) << "stars are dots, not a veil";
 
-    const std::string dds = SkyCube(8).Dds();
-    ASSERT_EQ(size_t(128 + 6 * 8 * 8 * 4), dds.size());
-    EXPECT_EQ("DDS ", dds.substr(0, 4));
-    uint32_t caps2 = 0;
-    memcpy(&caps2, dds.data() + 4 + 108, 4);
-    EXPECT_EQ(0xfe00u, caps2) << "a cube map with all six faces";
+    // colour as X8R8G8B8; light alone as A8, the texels' luminance
+    SkyCube cube(8);
+    cube.Stars(5, 3.0f, 0.5f, 0.5f, 1.0f);
+    const struct
+    {
+        SkyCube::Channels channels;
+        size_t texelBytes;
+        uint32_t flags, bits, alphaMask;
+    } forms[] = {{SkyCube::Colour, 4, 0x40u, 32, 0}, {SkyCube::Light, 1, 0x2u, 8, 0xffu}};
+    for (const auto& form : forms)
+    {
+        const std::string dds = cube.Dds(form.channels);
+        ASSERT_EQ(128 + 6 * 8 * 8 * form.texelBytes, dds.size());
+        EXPECT_EQ("DDS ", dds.substr(0, 4));
+        EXPECT_EQ(form.flags, U32(dds, 80));
+        EXPECT_EQ(form.bits, U32(dds, 88));
+        EXPECT_EQ(form.alphaMask, U32(dds, 104));
+        EXPECT_EQ(0xfe00u, U32(dds, 112)) << "a cube map with all six faces";
+    }
+    const std::string alpha = cube.Dds(SkyCube::Light);
+    int lit = 0;
+    for (int face = 0; face < 6; face++)
+    {
+        for (int i = 0; i < 64; i++)
+        {
+            const ImageData::Color& c = cube.Texel(face, i % 8, i / 8);
+            const float luminance = std::min(0.299f * c.r + 0.587f * c.g + 0.114f * c.b, 1.0f);
+            const int byte = uint8_t(alpha[128 + size_t(face) * 64 + size_t(i)]);
+            EXPECT_NEAR(luminance * 255.0f, float(byte), 0.51f) << "face " << face << " texel " << i;
+            lit += byte > 0;
+        }
+    }
+    EXPECT_GT(lit, 0);
 }
