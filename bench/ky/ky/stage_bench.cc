@@ -352,7 +352,7 @@ void QuotedPaths(const std::string& text, const std::string& prefix, std::set<st
 
 /// the plain program of a load: the database copied, the level's rows read,
 /// their object files and composites read, each mesh they name read and
-/// each texture decoded once
+/// each texture decoded once, as the game decodes it
 void RawLoad(const std::string& scratch, const char* level)
 {
     const std::string exportDir = SourceDir() + "/export/";
@@ -394,6 +394,13 @@ void RawLoad(const std::string& scratch, const char* level)
         platform::d3dx::Image image;
         std::string error;
         platform::d3dx::TextureLoadOptions options;
+        // as the game loads them: a cube map keeps the levels it has
+        platform::d3dx::ImageInfo info;
+        if (platform::d3dx::GetImageInfoFromFileInMemory(file.data(), file.size(), &info, &error) &&
+            platform::d3dx::ResourceType::CubeTexture == info.resourceType)
+        {
+            options.generateMips = false;
+        }
         if (platform::d3dx::LoadImageFromFileInMemory(file.data(), file.size(), options, &image, &error))
         {
             bytes += image.Width() * image.Height();
