@@ -440,7 +440,11 @@ void BM_LoadStage(benchmark::State& state)
     state.counters["raw_ms"] = 1e3 * bestRaw;
     state.counters["ratio"] = bestGame / bestRaw;
 }
-BENCHMARK(BM_LoadStage)->DenseRange(1, StageTable::NumStages)->Unit(benchmark::kMillisecond)->Iterations(3);
+/// the smoke run (a CTest test with a time limit) loads each stage once
+BENCHMARK(BM_LoadStage)
+    ->DenseRange(1, StageTable::NumStages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sidebyside::Smoke() ? 1 : 3);
 
 /// the models of the shapes the camera saw in the last frame
 void SeenModels(std::vector<matrix44>& models)
