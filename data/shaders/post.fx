@@ -11,19 +11,25 @@
 //      HdrBloomScale           Intensity0 (how much the bright part adds)
 //      HdrBrightPassThreshold  Intensity1 (from which brightness it glows)
 //      HdrBrightPassOffset     Intensity2 (softens the threshold)
-//      NoiseIntensity          Intensity3 (film grain)
+//      NoiseIntensity          Intensity3 (film grain, from NoiseMap0)
 //      NoiseScale              Scale (grain tiles across the screen)
 //      NoiseFrequency          Frequency (grain changes per second)
 //      FogColor, FogDistances  FogColor, FogDistances (no depth here: the
 //                              fog colour tints by its alpha)
 //      CameraFocus             CameraFocus (x: blur weight of the edges)
 //
-//  Techniques:
-//      tPost   the default
+//  Techniques (each the same picture where it applies; the cheaper ones
+//  leave out work that adds nothing for the values in force):
+//      tPost           the default: bloom and grain
+//      tPostNoBloom    no bloom: its scale is 0, or nothing can lie above
+//                      its threshold
+//      tPostNoGrain    no grain: its intensity is 0
+//      tPostPlain      neither
 //------------------------------------------------------------------------------
 #include "lib/shared.fxh"
 
 texture DiffMap0;
+texture NoiseMap0;
 float Saturation = 1;
 float4 Color0 = {1, 1, 1, 1};
 float4 Color1 = {0.299, 0.587, 0.114, 0};
@@ -46,6 +52,53 @@ sampler2D sceneMap = sampler_state
     MagFilter = Linear;
     MipFilter = None;
 };
+
+// one tile of 64 x 64 grains, each a grey value around 0.5
+sampler2D grainMap = sampler_state
+{
+    Texture = <NoiseMap0>;
+    AddressU = Wrap;
+    AddressV = Wrap;
+    MinFilter = Point;
+    MagFilter = Point;
+    MipFilter = None;
+};
+
+glsl
+{
+// the scene picture graded; the constant switches fold away per technique
+vec3 Post(vec2 uv, bool bloom, bool grain)
+{
+    vec3 color = texture(sceneMap, uv).rgb;
+    if (bloom)
+    {
+        // the bright part glows: a cheap bloom from four taps
+        vec2 step = HalfPixelSize.xy * 6.0;
+        vec3 around = texture(sceneMap, uv + vec2(step.x, step.y)).rgb +
+                      texture(sceneMap, uv + vec2(-step.x, step.y)).rgb +
+                      texture(sceneMap, uv + vec2(step.x, -step.y)).rgb +
+                      texture(sceneMap, uv + vec2(-step.x, -step.y)).rgb;
+        // what lies above the threshold, squeezed below 1: the offset decides how soft the knee is
+        vec3 over = max(around * 0.25 - vec3(Intensity1), vec3(0.0));
+        vec3 bright = over / (vec3(max(Intensity2, 0.0001)) + over);
+        color += bright * Intensity0;
+    }
+    float grey = dot(color, Color1.rgb);
+    color = mix(vec3(grey), color, Saturation) * Color0.rgb;
+    color = mix(color, FogColor.rgb, FogColor.a);
+    if (grain)
+    {
+        // the tile repeated Scale times across the screen, no grain below a
+        // pixel; each of the Frequency steps a second shifts it elsewhere
+        vec2 cell = floor(uv * min(DisplayResolution.xy, vec2(max(Scale, 1.0) * 64.0)));
+        float seed = floor(Time * Frequency);
+        vec2 shift = floor(fract(vec2(0.6180340, 0.7548777) * seed) * 64.0);
+        ivec2 at = ivec2(mod(cell + shift, 64.0));
+        color += vec3(texelFetch(grainMap, at, 0).r - 0.5) * Intensity3;
+    }
+    return color;
+}
+}
 
 technique tPost
 {
@@ -73,26 +126,103 @@ technique tPost
             in vec2 uv;
             void main()
             {
-                vec3 color = texture(sceneMap, uv).rgb;
-                // the bright part glows: a cheap bloom from four taps
-                vec2 step = HalfPixelSize.xy * 6.0;
-                vec3 around = texture(sceneMap, uv + vec2(step.x, step.y)).rgb +
-                              texture(sceneMap, uv + vec2(-step.x, step.y)).rgb +
-                              texture(sceneMap, uv + vec2(step.x, -step.y)).rgb +
-                              texture(sceneMap, uv + vec2(-step.x, -step.y)).rgb;
-                // what lies above the threshold, squeezed below 1: the offset decides how soft the knee is
-                vec3 over = max(around * 0.25 - vec3(Intensity1), vec3(0.0));
-                vec3 bright = over / (vec3(max(Intensity2, 0.0001)) + over);
-                color += bright * Intensity0;
-                float grey = dot(color, Color1.rgb);
-                color = mix(vec3(grey), color, Saturation) * Color0.rgb;
-                color = mix(color, FogColor.rgb, FogColor.a);
-                // a tile of 64 grains repeated Scale times across the screen, no grain below a pixel
-                vec2 cell = floor(uv * min(DisplayResolution.xy, vec2(max(Scale, 1.0) * 64.0)));
-                float seed = floor(Time * Frequency);
-                float grain = fract(sin(dot(cell + seed, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-                color += vec3(grain * Intensity3);
-                gfx_Color0 = vec4(color, 1.0);
+                gfx_Color0 = vec4(Post(uv, true, true), 1.0);
+            }
+        }
+    }
+}
+
+technique tPostNoBloom
+{
+    pass p0
+    {
+        ZEnable = False;
+        ZWriteEnable = False;
+        CullMode = None;
+        AlphaBlendEnable = False;
+        AlphaTestEnable = False;
+        StencilEnable = False;
+        vertex
+        {
+            in vec4 POSITION;
+            in vec2 TEXCOORD0;
+            out vec2 uv;
+            void main()
+            {
+                gl_Position = POSITION;
+                uv = TEXCOORD0;
+            }
+        }
+        fragment
+        {
+            in vec2 uv;
+            void main()
+            {
+                gfx_Color0 = vec4(Post(uv, false, true), 1.0);
+            }
+        }
+    }
+}
+
+technique tPostNoGrain
+{
+    pass p0
+    {
+        ZEnable = False;
+        ZWriteEnable = False;
+        CullMode = None;
+        AlphaBlendEnable = False;
+        AlphaTestEnable = False;
+        StencilEnable = False;
+        vertex
+        {
+            in vec4 POSITION;
+            in vec2 TEXCOORD0;
+            out vec2 uv;
+            void main()
+            {
+                gl_Position = POSITION;
+                uv = TEXCOORD0;
+            }
+        }
+        fragment
+        {
+            in vec2 uv;
+            void main()
+            {
+                gfx_Color0 = vec4(Post(uv, true, false), 1.0);
+            }
+        }
+    }
+}
+
+technique tPostPlain
+{
+    pass p0
+    {
+        ZEnable = False;
+        ZWriteEnable = False;
+        CullMode = None;
+        AlphaBlendEnable = False;
+        AlphaTestEnable = False;
+        StencilEnable = False;
+        vertex
+        {
+            in vec4 POSITION;
+            in vec2 TEXCOORD0;
+            out vec2 uv;
+            void main()
+            {
+                gl_Position = POSITION;
+                uv = TEXCOORD0;
+            }
+        }
+        fragment
+        {
+            in vec2 uv;
+            void main()
+            {
+                gfx_Color0 = vec4(Post(uv, false, false), 1.0);
             }
         }
     }

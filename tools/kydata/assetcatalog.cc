@@ -5,6 +5,7 @@
 #include "kydata/attributeschema.h"
 #include "kydata/imagedata.h"
 #include "kydata/meshdata.h"
+#include "kydata/skycube.h"
 #include "kydata/songdata.h"
 #include "kydata/spreadsheet.h"
 #include "kydata/wavedata.h"
@@ -287,15 +288,17 @@ bool AssetCatalog::Unique(std::map<std::string, Asset>& assets, const std::strin
 void AssetCatalog::Read(const Description& description, Problems& problems)
 {
     const std::map<std::string, std::map<std::string, Asset>*> kinds = {
-        {"mesh", &this->meshes},         {"texture", &this->textures}, {"object", &this->objects},
-        {"composite", &this->composites}, {"sound", &this->sounds},     {"effect", &this->effects}};
+        {"mesh", &this->meshes},          {"texture", &this->textures}, {"cubemap", &this->cubeMaps},
+        {"object", &this->objects},       {"composite", &this->composites}, {"sound", &this->sounds},
+        {"effect", &this->effects}};
     for (const Line& block : description.Blocks())
     {
         const auto kind = kinds.find(block.Keyword());
         if (kind == kinds.end())
         {
             problems.Add(description.FileName(), block.number,
-                         "unknown block '" + block.Keyword() + "' (mesh, texture, object, composite, sound, effect)");
+                         "unknown block '" + block.Keyword() +
+                             "' (mesh, texture, cubemap, object, composite, sound, effect)");
             continue;
         }
         this->Unique(*kind->second, kind->first, description.FileName(), block, problems);
@@ -429,31 +432,42 @@ void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& pro
     tree.Add("export/meshes/" + name + (text ? ".o3d2" : ".ovx2"), text ? mesh.O3d2() : mesh.Ovx2());
 }
 
-void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const
+bool AssetCatalog::TexturePainting(const Asset& asset, int& w, int& h,
+                                   std::vector<std::function<void(ImageData&)>>& layers, Problems& problems) const
 {
     const std::vector<Line>& lines = asset.block.children;
     float size[2] = {0, 0};
     if (lines.empty() || lines[0].Keyword() != "size" || !Numbers(asset.file, lines[0], 1, 2, size, problems))
     {
         problems.Add(asset.file, asset.block.number, "a texture starts with 'size <width> <height>'");
-        return;
+        return false;
     }
-    const int w = Whole(size[0], 0, 4096), h = Whole(size[1], 0, 4096);
+    w = Whole(size[0], 0, 4096), h = Whole(size[1], 0, 4096);
     if (w < 1 || h < 1 || w > 2048 || h > 2048 || (w & (w - 1)) || (h & (h - 1)))
     {
         problems.Add(asset.file, lines[0].number, "a texture's sides are powers of two up to 2048");
-        return;
+        return false;
     }
     // the layers are checked now and painted when the tree is generated
-    typedef std::function<void(ImageData&)> Layer;
-    std::vector<Layer> layers;
     for (size_t i = 1; i < lines.size(); i++)
     {
-        Layer layer = this->TextureLayer(asset.file, lines[i], problems);
+        std::function<void(ImageData&)> layer = this->TextureLayer(asset.file, lines[i], problems);
         if (layer)
         {
             layers.push_back(layer);
         }
+    }
+    return true;
+}
+
+void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    typedef std::function<void(ImageData&)> Layer;
+    int w = 0, h = 0;
+    std::vector<Layer> layers;
+    if (!this->TexturePainting(asset, w, h, layers, problems))
+    {
+        return;
     }
     tree.AddLater("export/textures/" + asset.block.Arg(0) + ".png", [w, h, layers]() {
         ImageData image(w, h);
@@ -462,6 +476,83 @@ void AssetCatalog::WriteTexture(const Asset& asset, OutputTree& tree, Problems& 
             layer(image);
         }
         return image.Png();
+    });
+}
+
+void AssetCatalog::WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& problems) const
+{
+    typedef std::function<void(ImageData&)> Layer;
+    typedef std::function<void(SkyCube&)> CubeLayer;
+    const std::vector<Line>& lines = asset.block.children;
+    float size = 0;
+    const int edge = (!lines.empty() && lines[0].Keyword() == "size" && lines[0].NumArgs() == 1 &&
+                      Numbers(asset.file, lines[0], 1, 1, &size, problems))
+                         ? Whole(size, 0, 4096)
+                         : 0;
+    if (edge < 1 || edge > 2048 || (edge & (edge - 1)))
+    {
+        problems.Add(asset.file, asset.block.number, "a cube map starts with 'size <edge>', a power of two up to 2048");
+        return;
+    }
+    std::vector<CubeLayer> cubeLayers;
+    SkyCube::Channels channels = SkyCube::Colour;
+    for (size_t i = 1; i < lines.size(); i++)
+    {
+        const Line& line = lines[i];
+        if (line.Keyword() == "light")
+        {
+            if (line.NumArgs() != 0)
+            {
+                problems.Add(asset.file, line.number, "'light' takes nothing");
+            }
+            channels = SkyCube::Light;
+        }
+        else if (line.Keyword() == "wrap")
+        {
+            int w = 0, h = 0;
+            std::vector<Layer> layers;
+            if (line.NumArgs() != 1 || !this->textures.count(line.Arg(0)))
+            {
+                problems.Add(asset.file, line.number, "'wrap' takes a described texture");
+            }
+            else if (this->TexturePainting(this->textures.at(line.Arg(0)), w, h, layers, problems))
+            {
+                cubeLayers.push_back([w, h, layers](SkyCube& cube) {
+                    ImageData picture(w, h);
+                    for (const Layer& layer : layers)
+                    {
+                        layer(picture);
+                    }
+                    cube.Wrap(picture, ImageData::Color{1, 1, 1, 1});
+                });
+            }
+        }
+        else if (line.Keyword() == "stars")
+        {
+            float n[5];
+            if (line.NumArgs() != 5 || !Numbers(asset.file, line, 1, 5, n, problems) || n[1] < 1.0f ||
+                n[1] > 1000.0f || n[2] < 0.0f || n[2] >= 1.0f || n[3] <= 0.0f || n[3] > 0.5f)
+            {
+                problems.Add(asset.file, line.number,
+                             "'stars' takes seed, cells (1..1000), rarity (0..1), size (0..0.5] and gain");
+                continue;
+            }
+            const unsigned seed = unsigned(Whole(n[0], 0, 1 << 30));
+            cubeLayers.push_back([seed, n](SkyCube& cube) { cube.Stars(seed, n[1], n[2], n[3], n[4]); });
+        }
+        else
+        {
+            problems.Add(asset.file, line.number,
+                         "unknown cube map line '" + line.Keyword() + "' (light, wrap, stars)");
+        }
+    }
+    tree.AddLater("export/textures/" + asset.block.Arg(0) + ".dds", [edge, cubeLayers, channels]() {
+        SkyCube cube(edge);
+        for (const CubeLayer& layer : cubeLayers)
+        {
+            layer(cube);
+        }
+        return cube.Dds(channels);
     });
 }
 
@@ -719,13 +810,14 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
         }
         else if (kind == "texture")
         {
-            if (line.NumArgs() != 2 || !this->textures.count(line.Arg(1)))
+            const bool cube = line.NumArgs() == 2 && this->cubeMaps.count(line.Arg(1));
+            if (line.NumArgs() != 2 || (!cube && !this->textures.count(line.Arg(1))))
             {
-                problems.Add(file, line.number, "'texture' takes a parameter and a described texture");
+                problems.Add(file, line.number, "'texture' takes a parameter and a described texture or cube map");
                 continue;
             }
             node->AddCommand("settexture " + Quoted(line.Arg(0)) + " " +
-                             Quoted("textures:" + line.Arg(1) + ".png"));
+                             Quoted("textures:" + line.Arg(1) + (cube ? ".dds" : ".png")));
             params.insert(line.Arg(0));
         }
         else if (kind == "vector" || kind == "float" || kind == "int" || kind == "bool")
@@ -1256,6 +1348,10 @@ void AssetCatalog::Write(OutputTree& tree, Problems& problems) const
     for (const auto& texture : this->textures)
     {
         this->WriteTexture(texture.second, tree, problems);
+    }
+    for (const auto& cubeMap : this->cubeMaps)
+    {
+        this->WriteCubeMap(cubeMap.second, tree, problems);
     }
     for (const auto& object : this->objects)
     {

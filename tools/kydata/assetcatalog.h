@@ -10,6 +10,13 @@
 //      texture ships/hull                  # export/textures/ships/hull.png
 //          size 64 64
 //          fill 0.5 0.5 0.55 1
+//      cubemap sky/blue                    # export/textures/sky/blue.dds
+//          size 256                        # (a sky: SkyCube)
+//          wrap sky/clouds                 # a texture around the whole sky
+//      cubemap sky/stars
+//          size 1024
+//          light                           # one 8-bit channel (A8)
+//          stars 1 90 0.9 0.2 1.6          # seed cells rarity size gain
 //      object ships/fighter                # export/gfxlib/ships/fighter.o2
 //          collide ships/fighter           # its collide mesh, from a mesh
 //          node model
@@ -120,7 +127,11 @@ private:
                 const Line& block, Problems& problems);
     bool BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const;
     void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    /// a texture's size and its checked layers; false after a fault
+    bool TexturePainting(const Asset& asset, int& w, int& h, std::vector<std::function<void(ImageData&)>>& layers,
+                         Problems& problems) const;
     void WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    void WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& problems) const;
     /// one checked layer of a texture, null after a fault
     std::function<void(ImageData&)> TextureLayer(const std::string& file, const Line& line, Problems& problems) const;
     bool ReadFbm(const std::string& file, const Line& line, ImageData::Fbm& fbm, Problems& problems) const;
@@ -139,6 +150,7 @@ private:
 
     std::map<std::string, Asset> meshes;
     std::map<std::string, Asset> textures;
+    std::map<std::string, Asset> cubeMaps;
     std::map<std::string, Asset> objects;
     std::map<std::string, Asset> composites;
     std::map<std::string, Asset> sounds;

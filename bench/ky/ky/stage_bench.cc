@@ -23,10 +23,21 @@
 //  the GL device, headless at 1024 x 768 (llvmpipe, two threads): "fps",
 //  and "ratio" beside a raw GL program of our own drawing as many lit cubes
 //  as the camera saw shapes, into a framebuffer of the same size.
+//
+//  BM_StageFrameGL/N: stage N (1, 5, 10) on the GL device, headless at
+//  1024 x 768 (llvmpipe, two threads), in process CPU time (the
+//  rasteriser's threads included): "load_cpu_ms" loading the stage from
+//  the menu (its loading frames included), "frame_cpu_ms" a whole frame
+//  with its first wave flying (after three frames that compile the
+//  stage's shader variants), and "ratio" that frame beside a raw GL
+//  program of our own drawing a frame of the same kind (rawstageframe.h:
+//  a cube-map sky, a lit cube per shape the game drew, the same post
+//  arithmetic with the stage's bloom and grain).
 //------------------------------------------------------------------------------
 #include "support/benchhome.h"
 #include "support/physicsscene.h"
 #include "support/rawcubes.h"
+#include "support/rawstageframe.h"
 #include "support/sidebyside.h"
 
 #include "application/gamestatehandler.h"
@@ -39,6 +50,7 @@
 #include "kernel/ntimeserver.h"
 #include "ky/gameapp.h"
 #include "ky/levelmanager.h"
+#include "ky/posttechnique.h"
 #include "ky/stagetable.h"
 #include "managers/entitymanager.h"
 #include "managers/timemanager.h"
@@ -57,6 +69,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -338,7 +352,7 @@ void QuotedPaths(const std::string& text, const std::string& prefix, std::set<st
 
 /// the plain program of a load: the database copied, the level's rows read,
 /// their object files and composites read, each mesh they name read and
-/// each texture decoded once
+/// each texture decoded once, as the game decodes it
 void RawLoad(const std::string& scratch, const char* level)
 {
     const std::string exportDir = SourceDir() + "/export/";
@@ -380,6 +394,13 @@ void RawLoad(const std::string& scratch, const char* level)
         platform::d3dx::Image image;
         std::string error;
         platform::d3dx::TextureLoadOptions options;
+        // as the game loads them: a cube map keeps the levels it has
+        platform::d3dx::ImageInfo info;
+        if (platform::d3dx::GetImageInfoFromFileInMemory(file.data(), file.size(), &info, &error) &&
+            platform::d3dx::ResourceType::CubeTexture == info.resourceType)
+        {
+            options.generateMips = false;
+        }
         if (platform::d3dx::LoadImageFromFileInMemory(file.data(), file.size(), options, &image, &error))
         {
             bytes += image.Width() * image.Height();
@@ -419,7 +440,11 @@ void BM_LoadStage(benchmark::State& state)
     state.counters["raw_ms"] = 1e3 * bestRaw;
     state.counters["ratio"] = bestGame / bestRaw;
 }
-BENCHMARK(BM_LoadStage)->DenseRange(1, StageTable::NumStages)->Unit(benchmark::kMillisecond)->Iterations(3);
+/// the smoke run (a CTest test with a time limit) loads each stage once
+BENCHMARK(BM_LoadStage)
+    ->DenseRange(1, StageTable::NumStages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(sidebyside::Smoke() ? 1 : 3);
 
 /// the models of the shapes the camera saw in the last frame
 void SeenModels(std::vector<matrix44>& models)
@@ -486,4 +511,94 @@ void BM_StageOneFrameGL(benchmark::State& state)
     state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
 }
 BENCHMARK(BM_StageOneFrameGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+}
+
+namespace
+{
+/// CPU time of the whole process: the rasteriser's threads count too
+double ProcessSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void BM_StageFrameGL(benchmark::State& state)
+{
+    setenv("LP_NUM_THREADS", "2", 1);
+    const int width = 1024;
+    const int height = 768;
+    const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
+    StageGame game("gl", width, height);
+    auto* device =
+        game.IsOpen() ? dynamic_cast<platform::gfx::GLDevice*>(nD3D9Server::Instance()->GetD3DDevice()) : nullptr;
+    if (!device)
+    {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    n_srand(1);
+    const double loadStart = ProcessSeconds();
+    game.Load(stage.level);
+    const double loadSeconds = ProcessSeconds() - loadStart;
+    if (!game.FirstWave())
+    {
+        state.SkipWithError("no wave came");
+        return;
+    }
+    // the first frames compile the stage's shader variants: not timed
+    for (int i = 0; i < 3; i++)
+    {
+        game.WholeFrame();
+    }
+    const StageTable::PostEffects& post = stage.postEffects;
+    const char* technique = PostTechnique::For(post.hdrBloomScale, post.hdrBrightPassThreshold, post.noiseIntensity);
+    const bool bloom = 0 == strcmp(technique, "tPost") || 0 == strcmp(technique, "tPostNoGrain");
+    const bool grain = 0 == strcmp(technique, "tPost") || 0 == strcmp(technique, "tPostNoBloom");
+    double gameSeconds = 0.0;
+    double rawSeconds = 0.0;
+    double shapes = 0.0;
+    std::vector<matrix44> models;
+    {
+        rawstageframe::Frame raw(width, height);
+        float time = 0.0f;
+        for (auto _ : state)
+        {
+            const double t0 = ProcessSeconds();
+            game.WholeFrame();
+            glFinish();
+            const double t1 = ProcessSeconds();
+            SeenModels(models);
+            Graphics::CameraEntity* camera = Graphics::Server::Instance()->GetLevel()->GetCamera();
+            const double t2 = ProcessSeconds();
+            raw.Draw(models.data(), int(models.size()), camera->GetViewProjection(),
+                     camera->GetTransform().Translation(), bloom, grain, time);
+            const double t3 = ProcessSeconds();
+            // the raw frame moved GL's bindings behind the device's back
+            device->InvalidateGLState();
+            gameSeconds += t1 - t0;
+            rawSeconds += t3 - t2;
+            shapes += double(models.size());
+            time += float(FrameTime);
+        }
+    }
+    const double frames = double(state.iterations());
+    state.counters["load_cpu_ms"] = 1e3 * loadSeconds;
+    state.counters["frame_cpu_ms"] = 1e3 * gameSeconds / frames;
+    state.counters["raw_cpu_ms"] = 1e3 * rawSeconds / frames;
+    state.counters["shapes"] = shapes / frames;
+    state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
+}
+/// stages 1, 5 and 10; the smoke run (a CTest test with a time limit) loads
+/// stage 1 only and draws two frames
+void StageFrameArgs(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1);
+    if (!sidebyside::Smoke())
+    {
+        b->Arg(5)->Arg(10);
+    }
+    b->Iterations(sidebyside::Smoke() ? 2 : 20);
+}
+BENCHMARK(BM_StageFrameGL)->Apply(StageFrameArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

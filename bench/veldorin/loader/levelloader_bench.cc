@@ -3,8 +3,11 @@
 //  database and turned into entities, in milliseconds per level; the
 //  "per_entity" counter gives the time per row. Game entities (one entity
 //  per row through the factory manager) and static scenery (all rows merged
-//  into one entity) are measured apart. Removing the entities again between
-//  loads is not timed. The user folders go to a temporary folder.
+//  into one entity) are measured apart, each with the loading screen closed
+//  ("open:0": the load alone) and open ("open:1": one loading frame a
+//  step, as the game draws them, here on the null device). Removing the
+//  entities again between loads is not timed. The user folders go to a
+//  temporary folder.
 //
 //  Beside each load runs a raw program of our own: the same rows read with
 //  SQLite's own calls through a statement prepared once, every cell copied
@@ -37,6 +40,7 @@
 #include "physics/server.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlserver.h"
+#include "ui/progressbarwindow.h"
 #include "ui/server.h"
 
 #include <sqlite3.h>
@@ -116,8 +120,6 @@ struct World
         loaderServer = subsystems.GetLoaderServer();
         physicsServer = subsystems.GetPhysicsServer();
         graphicsServer = subsystems.GetGraphicsServer();
-        // the loading screen draws every step, as in the game
-        loaderServer->OpenProgressIndicator();
         // the progress texts would flood the output
         nKernelServer::Instance()->SetLogHandler(&silent);
     }
@@ -125,7 +127,10 @@ struct World
     ~World()
     {
         nKernelServer::Instance()->SetLogHandler(0);
-        loaderServer->CloseProgressIndicator();
+        if (loaderServer->GetProgressWindow()->IsOpen())
+        {
+            loaderServer->CloseProgressIndicator();
+        }
         entityManager->RemoveAllEntities();
         physicsServer->SetLevel(nullptr);
         graphicsServer->SetLevel(nullptr);
@@ -239,9 +244,14 @@ private:
     std::vector<std::string> cells;
 };
 
-void LoadLevel(benchmark::State& state, const char* level)
+/// the window open: every step draws a frame of the loading screen
+void LoadLevel(benchmark::State& state, const char* level, bool loadingScreen)
 {
     World world;
+    if (loadingScreen)
+    {
+        world.loaderServer->OpenProgressIndicator();
+    }
     for (auto _ : state)
     {
         world.loaderServer->SetMaxProgressValue(1);
@@ -264,14 +274,14 @@ void LoadLevel(benchmark::State& state, const char* level)
 
 void BM_LoadLevelOfGameEntities(benchmark::State& state)
 {
-    LoadLevel(state, "ships");
+    LoadLevel(state, "ships", state.range(0) != 0);
 }
 
 void BM_LoadLevelOfStaticScenery(benchmark::State& state)
 {
-    LoadLevel(state, "scenery");
+    LoadLevel(state, "scenery", state.range(0) != 0);
 }
 }
 
-BENCHMARK(BM_LoadLevelOfGameEntities)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadLevelOfStaticScenery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelOfGameEntities)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelOfStaticScenery)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "ky/damagevolumeproperty.h"
 #include "ky/ggmanager.h"
 #include "ky/healthproperty.h"
+#include "ky/posttechnique.h"
 #include "ky/randomfraction.h"
 #include "ky/respawn.h"
 #include "ky/respawnproperty.h"
@@ -339,6 +340,7 @@ void LevelManager::CreateRespawnPoints(const StageTable::Stage& stage)
 void LevelManager::OnFrame()
 {
     Game::Manager::OnFrame();
+    PostTechnique::Apply();
     const StageTable::Stage* stage = StageTable::Find(this->levelName);
     if (!stage)
     {

@@ -13,7 +13,9 @@
 //  enemy is left and the HUD is quiet, shows the kills still to go every
 //  ten kills, and once the kill target is reached shows "Well Done!" with
 //  the next stage to follow and stores that stage as unlocked; after the
-//  last stage it shows the closing message and ends the program.
+//  last stage it shows the closing message and ends the program. Every
+//  frame, on any level, the post pass gets the cheapest technique that
+//  shows the post-effect values in force (PostTechnique).
 //
 //  The health property counts kills into it and marks the stage lost; the
 //  application restarts a lost stage and the HUD starts the next one

@@ -78,6 +78,12 @@ DisplayMode Device::GetDisplayMode() const
     return mode;
 }
 
+Result Device::PresentImmediate()
+{
+    // a back end without a display has no refresh to wait for
+    return this->Present();
+}
+
 Result Device::SetDialogBoxMode(bool enable)
 {
     this->dialogBoxMode = enable;

@@ -78,6 +78,9 @@ public:
     virtual Result Reset(const PresentParams& params) = 0;
     /// Shows the back buffer in the window when there is one.
     virtual Result Present() = 0;
+    /// Present without waiting for the display's refresh, whatever the
+    /// present parameters ask (Direct3D 9Ex's forced immediate present).
+    virtual Result PresentImmediate();
     virtual Result SetDialogBoxMode(bool enable);
     virtual Result SetSoftwareVertexProcessing(bool software);
     bool GetSoftwareVertexProcessing() const { return this->state.softwareVertexProcessing; }

@@ -4,6 +4,7 @@
 #include "loader/server.h"
 
 #include "gfx2/ngfxserver2.h"
+#include "renderpath/nrenderpath2.h"
 #include "graphics/cameraentity.h"
 #include "graphics/entity.h"
 #include "graphics/server.h"
@@ -15,6 +16,41 @@
 #include "ui/server.h"
 
 VL_IMPLEMENT_FACTORY(Loader::Server, Foundation::RefCounted)
+
+namespace
+{
+/// The loading screen's frame is the window alone: drawn through the render
+/// path's section of that name when there is one (the game's has no post
+/// effects there), and shown without waiting for the display's refresh, as
+/// a load draws one frame per step. Both return to what they were after it.
+class LoadingFrame
+{
+public:
+    explicit LoadingFrame(nSceneServer* sceneServer) :
+        sceneServer(sceneServer),
+        section(sceneServer->GetRenderSection()),
+        immediate(nGfxServer2::Instance()->GetPresentImmediate())
+    {
+        if (-1 != sceneServer->GetRenderPath()->FindSectionIndex(Loader::Server::LoadingSection))
+        {
+            sceneServer->SetRenderSection(Loader::Server::LoadingSection);
+        }
+        nGfxServer2::Instance()->SetPresentImmediate(true);
+    }
+    ~LoadingFrame()
+    {
+        this->sceneServer->SetRenderSection(this->section);
+        nGfxServer2::Instance()->SetPresentImmediate(this->immediate);
+    }
+    LoadingFrame(const LoadingFrame&) = delete;
+    LoadingFrame& operator=(const LoadingFrame&) = delete;
+
+private:
+    nSceneServer* sceneServer;
+    nString section;
+    bool immediate;
+};
+}
 
 namespace Loader
 {
@@ -158,6 +194,7 @@ void Server::UpdateProgressIndicator()
     }
 
     nSceneServer* sceneServer = nSceneServer::Instance();
+    LoadingFrame loadingFrame(sceneServer);
     if (!sceneServer->BeginScene(camera->GetView()))
     {
         return;

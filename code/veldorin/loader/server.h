@@ -8,7 +8,10 @@
 //  game entities, and the loading screen. The main loop is blocked while
 //  loading, so the loading screen is drawn by hand: every progress report
 //  of the loading code ends with UpdateProgressIndicator, which renders one
-//  frame of the progress window.
+//  frame of the progress window. That frame goes through the render path's
+//  section "loading" when it has one (the window alone, without the
+//  game's post effects) and is presented without waiting for the
+//  display's refresh.
 //
 //  Each progress text is kept by the window (it is not drawn) and written
 //  to the log, so a load can be followed there step by step.
@@ -34,6 +37,9 @@ class Server : public Foundation::RefCounted
     VL_DECLARE_FACTORY(Server)
     N_DECLARE_SINGLETON(Server)
 public:
+    /// the render path section of the loading screen's frames
+    static constexpr const char* LoadingSection = "loading";
+
     Server();
     virtual ~Server();
 

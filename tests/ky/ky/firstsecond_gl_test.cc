@@ -8,6 +8,8 @@
 //  the menu's buttons over its scene with the HUD's restart text; each
 //  stage's sky and scenery, the player's ship behind which its camera
 //  flies, and the HUD with the stage's title and the player's health.
+//  Each run starts the chase cameras' shared lag afresh, so a picture does
+//  not depend on the levels or tests before it.
 //------------------------------------------------------------------------------
 #include "ky/ky/stagetest.h"
 

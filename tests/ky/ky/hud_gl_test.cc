@@ -4,10 +4,13 @@
 //  plate low on the screen, the player's red bar at 60 % with its
 //  percentage, and the blue bar of the ship ahead at 40 %. The frame is
 //  compared with a reference picture made by our own run and checked by eye.
+//  The clock starts at the same time in every run (the post effect's grain
+//  follows it), and so does the chase cameras' shared lag.
 //------------------------------------------------------------------------------
 #include "ky/ky/stagetest.h"
 
 #include "gfx2/nd3d9server.h"
+#include "kernel/ntimeserver.h"
 #include "ky/healthmsg.h"
 #include "ky/healthproperty.h"
 #include "mathlib/nmath.h"
@@ -54,6 +57,9 @@ TEST_F(HudGL, TheTitleAndBothHealthBarsStandLowOnTheScreen)
             pixels = testenv::ReadBackBuffer(nD3D9Server::Instance()->GetD3DDevice());
             EXPECT_STREQ("60%", Hud()->GetPlayerHealthTextLabel()->GetText());
             EXPECT_TRUE(Hud()->IsTextShowing());
+            // the post effect's grain follows the clock: the same in every
+            // run (the run's first step, then 17 frames)
+            EXPECT_DOUBLE_EQ(ClockStart + 18.0 / 32.0, nTimeServer::Instance()->GetTime());
             this->app->RequestState("Exit");
         }
     });

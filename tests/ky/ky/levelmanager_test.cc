@@ -19,9 +19,14 @@
 #include "managers/factorymanager.h"
 #include "managers/focusmanager.h"
 #include "ky/respawnproperty.h"
+#include "ky/posttechnique.h"
 #include "ky/stagetable.h"
 #include "mathlib/nmath.h"
 #include "misc/nprefserver.h"
+#include "renderpath/nrenderpath2.h"
+#include "renderpath/nrppass.h"
+#include "renderpath/nrpsection.h"
+#include "scene/nsceneserver.h"
 #include "sql/nsqldatabase.h"
 #include "sql/nsqlite3query.h"
 #include "support/vectornear.h"
@@ -143,6 +148,21 @@ std::string Slots(const std::vector<Ptr<Game::Entity>>& ships, const vector3* po
     return slots;
 }
 
+/// the technique the render path's post pass draws with
+std::string PostPassTechnique()
+{
+    nRenderPath2* renderPath = nSceneServer::Instance()->GetRenderPath();
+    nRpSection& section = renderPath->GetSection(renderPath->FindSectionIndex("default"));
+    for (int i = 0; i < section.GetNumPasses(); i++)
+    {
+        if (section.GetPass(i).GetName() == "post")
+        {
+            return section.GetPass(i).GetTechnique().Get();
+        }
+    }
+    return "no post pass";
+}
+
 class LevelManagerTest : public StageTest
 {
 protected:
@@ -152,6 +172,28 @@ protected:
         n_srand(4242);
     }
 };
+}
+
+TEST(PostTechnique, BloomAndGrainOnlyWhereTheyShow)
+{
+    const struct
+    {
+        float bloom, threshold, grain;
+        const char* technique;
+    } cases[] = {
+        {1.0f, 0.5f, 0.02f, "tPost"},
+        {1.0f, 0.5f, 0.0f, "tPostNoGrain"},
+        {0.0f, 0.5f, 0.02f, "tPostNoBloom"},
+        {1.0f, 1.0f, 0.02f, "tPostNoBloom"},  // nothing of an 8-bit picture lies above 1
+        {-0.5f, 0.9f, 0.0f, "tPostNoGrain"},  // a negative scale darkens: still drawn
+        {1.0f, 1.0f, 0.0f, "tPostPlain"},
+        {0.0f, 0.0f, -0.1f, "tPostNoBloom"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_STREQ(c.technique, PostTechnique::For(c.bloom, c.threshold, c.grain))
+            << c.bloom << " " << c.threshold << " " << c.grain;
+    }
 }
 
 TEST_F(LevelManagerTest, TheStageTableHoldsTheTenStages)
@@ -242,6 +284,8 @@ TEST_F(LevelManagerTest, EachStageSetsItsPostEffectsRespawnPointsMusicMarkerAndT
             EXPECT_FLOAT_EQ(post.intensity, Float("NoiseIntensity"));
             EXPECT_FLOAT_EQ(post.scale, Float("NoiseScale"));
             EXPECT_FLOAT_EQ(post.frequency, Float("NoiseFrequency"));
+            EXPECT_EQ(PostTechnique::For(post.bloom, post.threshold, post.intensity), PostPassTechnique())
+                << "the post pass draws with the cheapest technique for the stage's values";
 
             for (int p = 0; p < expected.numPoints; p++)
             {

@@ -9,18 +9,31 @@
 #include "ky/healthmsg.h"
 #include "ky/stagetable.h"
 #include "managers/entitymanager.h"
+#include "properties/chasecameraproperty.h"
 
-#include <cmath>
 #include <cstdlib>
+
+namespace
+{
+/// the lag all chase cameras of the process share, as a fresh process
+/// starts it: a run's pictures do not depend on the tests before it
+struct ChaseLag : Properties::ChaseCameraProperty
+{
+    static void Restart() { Lag() = vector3(0.0f, 0.0f, -1.0f); }
+};
+}
 
 void StageTest::OpenGame(double frameTime, const char* cmdLine)
 {
     this->Open(cmdLine);
-    // on whole frames, so that every frame time is exactly the step
+    ChaseLag::Restart();
+    // on whole frames, so that every frame time is exactly the step, from
+    // the same moment in every run, however long the open took: what
+    // follows the clock (the post effect's grain) draws the same pictures
     nTimeServer* time = nTimeServer::Instance();
-    const double now = time->GetTime();
+    n_assert2(time->GetTime() < ClockStart, "the clock only moves on");
     time->LockDeltaT(frameTime);
-    time->SetTime(std::ceil(now / frameTime) * frameTime);
+    time->SetTime(ClockStart);
 }
 
 void StageTest::PlayOnTestLevel(const char* stage)

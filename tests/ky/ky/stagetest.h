@@ -22,7 +22,13 @@ public:
     static vector3 PositionOf(Game::Entity* entity);
 
 protected:
-    /// the application open on the menu, its clock locked to the frame time
+    /// where OpenGame sets the clock: later than any open takes, a whole
+    /// number of every test's frame times
+    static constexpr double ClockStart = 1000.0;
+
+    /// the application open on the menu, its clock locked to the frame
+    /// time and set to ClockStart, the chase cameras' lag as a fresh
+    /// process has it
     void OpenGame(double frameTime, const char* cmdLine = "");
     /// the stage's state asked for, loading the test level
     void PlayOnTestLevel(const char* stage);

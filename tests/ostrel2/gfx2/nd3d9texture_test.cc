@@ -101,6 +101,9 @@ TEST_F(TextureTest, ImageFilesBecomeTexturesWithTheirLevelsAndByteSizes)
         // a DDS with one level stays at one
         {"d.dds", Blank(d3dx::ResourceType::CubeTexture, d3dx::Format::R5G6B5, 64, 1), d3dx::ImageFileFormat::DDS,
          nTexture2::TEXTURE_CUBE, nTexture2::R5G6B5, 1, 49152},
+        // one 8-bit channel stays one: a cube of light alone
+        {"e.dds", Blank(d3dx::ResourceType::CubeTexture, d3dx::Format::A8, 64, 1), d3dx::ImageFileFormat::DDS,
+         nTexture2::TEXTURE_CUBE, nTexture2::A8, 1, 24576},
     };
     for (const auto& c : cases)
     {

@@ -370,6 +370,22 @@ TEST_F(SceneTest, ANewRenderPathFileNameCountsFromTheNextOpen)
     EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0"}), RenderLines({"Clear "}));
 }
 
+TEST_F(SceneTest, RenderSceneWalksTheChosenSectionAndAMissingOneIsFatal)
+{
+    Reopen(RenderPathXml(R"(<Pass name="blue" clearColor="0 0 1 1"/>)",
+                         R"(  <Section name="loading"><Pass name="red" clearColor="1 0 0 1"/></Section>
+)"));
+    EXPECT_STREQ("default", sceneServer->GetRenderSection().Get());
+    sceneServer->SetRenderSection("loading");
+    Frame({});
+    sceneServer->SetRenderSection("default");
+    Frame({});
+    EXPECT_EQ((std::vector<std::string>{"Clear 1 1 0 0 1 1 0", "Clear 1 0 0 1 1 1 0"}), RenderLines({"Clear "}));
+
+    sceneServer->SetRenderSection("missing");
+    EXPECT_OSTREL_FATAL(Frame({}), "the render path has the section the scene server renders");
+}
+
 TEST_F(SceneTest, AMissingRenderPathFileIsFatalWithItsName)
 {
     sceneServer->Close();

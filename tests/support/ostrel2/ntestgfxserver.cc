@@ -90,6 +90,12 @@ void nTestGfxServer::EndScene()
     nD3D9Server::EndScene();
 }
 
+void nTestGfxServer::PresentScene()
+{
+    this->presents.push_back(this->GetPresentImmediate());
+    nD3D9Server::PresentScene();
+}
+
 void nTestGfxServer::Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil)
 {
     Note("Clear " + std::to_string(bufferTypes) + " " + Num(red) + " " + Num(green) + " " + Num(blue) + " " +

@@ -101,6 +101,7 @@ public:
     void SetRenderTarget(int index, nTexture2* t) override;
     bool BeginScene() override;
     void EndScene() override;
+    void PresentScene() override;
     void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil) override;
     int GetNumStencilBits() const override;
     void SetShader(nShader2* shader) override;
@@ -137,6 +138,8 @@ public:
     std::vector<matrix44> drawModels;
     /// every Text call
     std::vector<TextCall> texts;
+    /// at every PresentScene: whether it was to skip the wait for the refresh
+    std::vector<bool> presents;
     std::vector<ShapeCall> shapes;
     std::vector<ShapeMeshCall> shapeMeshes;
     std::vector<ShapePrimitivesCall> shapePrimitives;

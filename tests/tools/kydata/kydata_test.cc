@@ -9,6 +9,7 @@
 #include "kydata/imagedata.h"
 #include "kydata/meshdata.h"
 #include "kydata/outputtree.h"
+#include "kydata/skycube.h"
 #include "kydata/songdata.h"
 #include "kydata/wavedata.h"
 #include "kydata/worlddatabase.h"
@@ -162,6 +163,12 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
          "and a style (drive, pulse, dark, calm)"},
         {"assets/bad.txt", "sound Bad\n    file bad.wav\n    length 2\n    song seed 1\n",
          "data/assets/bad.txt:4: a song makes its own length: no 'length' beside it"},
+        {"assets/bad.txt", "cubemap bad\n    size 100\n",
+         "data/assets/bad.txt:1: a cube map starts with 'size <edge>', a power of two up to 2048"},
+        {"assets/bad.txt", "cubemap bad\n    size 8\n    light 1\n",
+         "data/assets/bad.txt:3: 'light' takes nothing"},
+        {"assets/bad.txt", "cubemap bad\n    size 8\n    glow\n",
+         "data/assets/bad.txt:3: unknown cube map line 'glow' (light, wrap, stars)"},
         {"assets/bad.txt", "object gui/bad\n    node n\n        gui Slider\n",
          "data/assets/bad.txt:3: 'gui' takes an element type (Canvas, Button, Label, TextButton, TextLabel, Frame, "
          "DynamicLabel)"},
@@ -576,4 +583,107 @@ TEST(KyData, WritingLeavesUnchangedFilesAndRemovesStaleOnes)
     EXPECT_TRUE(fs::exists(root + "/data/keep.txt")) << "only the owned folders are cleaned";
     EXPECT_EQ("a", testenv::ReadFile(root + "/export/a.txt"));
     EXPECT_EQ(0, tree.Write(root, {"export/"}, error)) << "same bytes, nothing written";
+}
+
+TEST(KyData, ASkyCubeWrapsItsPictureAroundTheSkyFaceByFace)
+{
+    // green above, red towards -z, blue towards +z (longitude across)
+    ImageData picture(64, 32);
+    for (int y = 0; y < 32; y++)
+    {
+        for (int x = 0; x < 64; x++)
+        {
+            picture.Rect(x, y, 1, 1,
+                         y < 8 ? ImageData::Color{0, 1, 0, 1}
+                               : (x < 32 ? ImageData::Color{1, 0, 0, 1} : ImageData::Color{0, 0, 1, 1}));
+        }
+    }
+    SkyCube cube(16);
+    cube.Wrap(picture, ImageData::Color{1, 1, 1, 1});
+    const struct
+    {
+        int face;
+        float dir[3];
+        float r, g, b;
+    } cases[] = {
+        {2, {0, 1, 0}, 0, 1, 0},   // +Y: up
+        {4, {0, 0, 1}, 0, 0, 1},   // +Z
+        {5, {0, 0, -1}, 1, 0, 0},  // -Z
+    };
+    for (const auto& c : cases)
+    {
+        float d[3];
+        cube.Direction(c.face, 8.0f, 8.0f, d);
+        EXPECT_EQ((std::vector<float>{c.dir[0], c.dir[1], c.dir[2]}), (std::vector<float>{d[0], d[1], d[2]}))
+            << "face " << c.face;
+        const ImageData::Color& texel = cube.Texel(c.face, 8, 8);
+        EXPECT_NEAR(c.r, texel.r, 0.01f) << "face " << c.face;
+        EXPECT_NEAR(c.g, texel.g, 0.01f) << "face " << c.face;
+        EXPECT_NEAR(c.b, texel.b, 0.01f) << "face " << c.face;
+    }
+    // row 0 is the top: on the side faces it looks upwards
+    float top[3];
+    cube.Direction(0, 8.0f, 0.0f, top);
+    EXPECT_FLOAT_EQ(1.0f, top[1]);
+}
+
+TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFilesAreCompleteCubeMaps)
+{
+    const auto light = [](float gain) {
+        SkyCube cube(64);
+        cube.Stars(3, 20.0f, 0.95f, 0.3f, gain);
+        double sum = 0.0;
+        int lit = 0;
+        for (int face = 0; face < 6; face++)
+        {
+            for (int y = 0; y < 64; y++)
+            {
+                for (int x = 0; x < 64; x++)
+                {
+                    sum += cube.Texel(face, x, y).r;
+                    lit += cube.Texel(face, x, y).r > 0.0f;
+                }
+            }
+        }
+        return std::make_pair(sum, lit);
+    };
+    const auto one = light(0.1f);
+    const auto two = light(0.2f);
+    EXPECT_GT(one.first, 0.0);
+    EXPECT_NEAR(2.0 * one.first, two.first, 1e-3 * one.first);
+    EXPECT_LT(one.second, 6 * 64 * 64 / 2) << "stars are dots, not a veil";
+
+    // colour as X8R8G8B8; light alone as A8, the texels' luminance
+    SkyCube cube(8);
+    cube.Stars(5, 3.0f, 0.5f, 0.5f, 1.0f);
+    const struct
+    {
+        SkyCube::Channels channels;
+        size_t texelBytes;
+        uint32_t flags, bits, alphaMask;
+    } forms[] = {{SkyCube::Colour, 4, 0x40u, 32, 0}, {SkyCube::Light, 1, 0x2u, 8, 0xffu}};
+    for (const auto& form : forms)
+    {
+        const std::string dds = cube.Dds(form.channels);
+        ASSERT_EQ(128 + 6 * 8 * 8 * form.texelBytes, dds.size());
+        EXPECT_EQ("DDS ", dds.substr(0, 4));
+        EXPECT_EQ(form.flags, U32(dds, 80));
+        EXPECT_EQ(form.bits, U32(dds, 88));
+        EXPECT_EQ(form.alphaMask, U32(dds, 104));
+        EXPECT_EQ(0xfe00u, U32(dds, 112)) << "a cube map with all six faces";
+    }
+    const std::string alpha = cube.Dds(SkyCube::Light);
+    int lit = 0;
+    for (int face = 0; face < 6; face++)
+    {
+        for (int i = 0; i < 64; i++)
+        {
+            const ImageData::Color& c = cube.Texel(face, i % 8, i / 8);
+            const float luminance = std::min(0.299f * c.r + 0.587f * c.g + 0.114f * c.b, 1.0f);
+            const int byte = uint8_t(alpha[128 + size_t(face) * 64 + size_t(i)]);
+            EXPECT_NEAR(luminance * 255.0f, float(byte), 0.51f) << "face " << face << " texel " << i;
+            lit += byte > 0;
+        }
+    }
+    EXPECT_GT(lit, 0);
 }

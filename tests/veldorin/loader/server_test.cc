@@ -8,6 +8,8 @@
 #include "support/veldorin/datatree.h"
 #include "loader/server.h"
 #include "support/veldorin/loadertest.h"
+#include "scene/nsceneserver.h"
+#include "support/testenv.h"
 #include "ui/progressbarwindow.h"
 #include "support/veldorin/recorders.h"
 
@@ -34,6 +36,21 @@ class LoaderServerTest : public LoaderTest
 {
 protected:
     UI::ProgressBarWindow* Window() const { return this->loaderServer->GetProgressWindow(); }
+
+    /// the clears of the gfx double's log since the last call
+    static std::vector<std::string> TakeClears()
+    {
+        std::vector<std::string> clears;
+        for (const std::string& line : nTestGfxServer::Log())
+        {
+            if (0 == line.compare(0, 6, "Clear "))
+            {
+                clears.push_back(line);
+            }
+        }
+        nTestGfxServer::Log().clear();
+        return clears;
+    }
 };
 
 TEST_F(LoaderServerTest, OpenMakesTheProfileAndTheProgressWindowCloseKeepsTheProfile)
@@ -184,4 +201,45 @@ TEST_F(LoaderServerTest, ADrawShowsTheWindowThroughItsCameraAtTheProgressTime)
     EXPECT_EQ(2, camera->GetNumLinks(Graphics::Entity::CameraLink));
     this->loaderServer->CloseProgressIndicator();
     EXPECT_EQ(0, light->GetNumLinks(Graphics::Entity::LightLink));
+}
+
+TEST_F(LoaderServerTest, ALoadingFrameDrawsTheLoadingSectionWhenThereIsOneAndPresentsAtOnce)
+{
+    nTestGfxServer* gfx = static_cast<nTestGfxServer*>(nGfxServer2::Instance());
+    nSceneServer* sceneServer = nSceneServer::Instance();
+    const auto frame = [&]() {
+        TakeClears();
+        gfx->presents.clear();
+        this->loaderServer->UpdateProgressIndicator();
+    };
+    this->loaderServer->OpenProgressIndicator();
+
+    // a render path without the section: the frame is an ordinary one
+    frame();
+    EXPECT_EQ(std::vector<std::string>{"Clear 7 0 0 0.25 1 1 0"}, TakeClears());
+    EXPECT_EQ(std::vector<bool>{true}, gfx->presents) << "a loading frame does not wait for the refresh";
+    EXPECT_FALSE(gfx->GetPresentImmediate()) << "other frames wait again";
+    EXPECT_STREQ("default", sceneServer->GetRenderSection().Get());
+
+    // with it, the loading frames draw only that one; other frames the default
+    std::string renderPath = testenv::ReadFile(nFileServer2::Instance()->ManglePath("home:renderpath.xml").Get());
+    renderPath.replace(renderPath.find("</RenderPath>"), std::string::npos,
+                       "  <Section name=\"loading\"><Pass name=\"plain\" clearColor=\"1 0 0 1\"/></Section>\n"
+                       "</RenderPath>\n");
+    const std::string file = this->dataDir + "/loading.xml";
+    ASSERT_TRUE(testenv::WriteFile(file, renderPath));
+    sceneServer->Close();
+    sceneServer->SetRenderPathFilename(file.c_str());
+    ASSERT_TRUE(sceneServer->Open());
+    frame();
+    EXPECT_EQ(std::vector<std::string>{"Clear 1 1 0 0 1 1 0"}, TakeClears());
+    EXPECT_EQ(std::vector<bool>{true}, gfx->presents);
+    EXPECT_STREQ("default", sceneServer->GetRenderSection().Get());
+    ASSERT_TRUE(sceneServer->BeginScene(matrix44()));
+    sceneServer->EndScene();
+    sceneServer->RenderScene();
+    sceneServer->PresentScene();
+    EXPECT_EQ(std::vector<std::string>{"Clear 7 0 0 0.25 1 1 0"}, TakeClears());
+    EXPECT_EQ((std::vector<bool>{true, false}), gfx->presents);
+    this->loaderServer->CloseProgressIndicator();
 }

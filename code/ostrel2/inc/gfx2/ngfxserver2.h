@@ -216,6 +216,10 @@ public:
     virtual void EndScene();
     virtual void PresentScene();
     virtual void EndFrame();
+    /// presents show their frame at once instead of waiting for the
+    /// display's refresh: for frames drawn while the main loop is blocked
+    void SetPresentImmediate(bool b) { this->presentImmediate = b; }
+    bool GetPresentImmediate() const { return this->presentImmediate; }
     virtual void Clear(int bufferTypes, float red, float green, float blue, float alpha, float z, int stencil);
 
     // lights
@@ -356,6 +360,7 @@ protected:
     bool inBeginLines;
     bool inBeginShapes;
     bool inDialogBoxMode;
+    bool presentImmediate;
     nAutoRef<nResourceServer> refResource;
     nCamera2 camera;
     nViewport viewport;

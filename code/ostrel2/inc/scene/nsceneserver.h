@@ -131,6 +131,10 @@ public:
     bool GetGuiEnabled() const { return this->guiEnabled; }
     void SetRenderCameras(bool b) { this->renderCameras = b; }
     bool GetRenderCameras() const { return this->renderCameras; }
+    /// the render path section RenderScene walks, "default" unless a caller
+    /// draws frames of its own kind (the loading screen)
+    void SetRenderSection(const nString& name) { this->renderSection = name; }
+    const nString& GetRenderSection() const { return this->renderSection; }
 
     // what the frame collected
     int GetNumGroups() const { return this->groupArray.Size(); }
@@ -218,6 +222,7 @@ private:
     bool occlusionQuery;
     bool guiEnabled;
     bool renderCameras;
+    nString renderSection;
     bool ffpLightsSet;
     /// set while a context's tree opens more groups than a frame holds
     bool groupOverflow;

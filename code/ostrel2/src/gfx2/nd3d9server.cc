@@ -937,7 +937,9 @@ void nD3D9Server::PresentScene()
 {
     n_assert(!this->inBeginScene);
     n_assert(this->d3d9Device);
-    if (Failed(this->d3d9Device->Present()))
+    const Result presented =
+        this->presentImmediate ? this->d3d9Device->PresentImmediate() : this->d3d9Device->Present();
+    if (Failed(presented))
     {
         n_log_print("nD3D9Server::PresentScene(): failed to present scene!\n");
     }

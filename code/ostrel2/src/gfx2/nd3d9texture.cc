@@ -148,6 +148,7 @@ nTexture2::Format nD3D9Texture::FromDeviceFormat(platform::gfx::Format f, nTextu
     case DevFormat::R32F: return R32F;
     case DevFormat::G32R32F: return G32R32F;
     case DevFormat::A32B32G32R32F: return A32B32G32R32F;
+    case DevFormat::A8: return A8;
     default: return current;
     }
 }

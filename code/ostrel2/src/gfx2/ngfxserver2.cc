@@ -28,6 +28,7 @@ nGfxServer2::nGfxServer2() :
     inBeginLines(false),
     inBeginShapes(false),
     inDialogBoxMode(false),
+    presentImmediate(false),
     refResource("/sys/servers/resource"),
     refRenderTargets(MaxRenderTargets),
     cursorDirty(true),

@@ -29,6 +29,7 @@ nSceneServer::nSceneServer() :
     occlusionQuery(true),
     guiEnabled(true),
     renderCameras(true),
+    renderSection("default"),
     ffpLightsSet(false),
     groupOverflow(false),
     groupOverflowReported(false),
@@ -323,8 +324,8 @@ void nSceneServer::RenderScene()
     }
 
     this->profRenderPath.Start();
-    const int sectionIndex = this->renderPath.FindSectionIndex("default");
-    n_assert2(-1 != sectionIndex, "the render path has a section 'default'");
+    const int sectionIndex = this->renderPath.FindSectionIndex(this->renderSection);
+    n_assert2(-1 != sectionIndex, "the render path has the section the scene server renders");
     this->RenderSection(this->renderPath.GetSection(sectionIndex));
     this->profRenderPath.Stop();
 

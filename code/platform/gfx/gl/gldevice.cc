@@ -164,6 +164,22 @@ Result GLDevice::Reset(const PresentParams& params)
     return Result::Ok;
 }
 
+Result GLDevice::PresentImmediate()
+{
+    // the swap interval belongs to the window: off for this one swap only
+    const bool waits = this->presentParams.presentationInterval != PresentInterval::Immediate;
+    if (waits)
+    {
+        this->context->SetSwapInterval(0);
+    }
+    const Result result = this->Present();
+    if (waits)
+    {
+        this->context->SetSwapInterval(1);
+    }
+    return result;
+}
+
 Result GLDevice::Present()
 {
     if (this->state.inScene)

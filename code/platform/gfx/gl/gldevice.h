@@ -69,6 +69,7 @@ public:
     Result TestCooperativeLevel() override;
     Result Reset(const PresentParams& params) override;
     Result Present() override;
+    Result PresentImmediate() override;
     Result SetGammaRamp(const GammaRamp& ramp, bool calibrate) override;
     Result SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, Surface* image) override;
     void SetCursorPosition(int x, int y) override;
