@@ -13,6 +13,9 @@
 //  an assertion or a sanitizer report is a finding. Run it in fork mode,
 //  so a fatal error ends one job and the fuzzing goes on:
 //    fuzz_worlddb -fork=1 -ignore_crashes=1 -detect_leaks=0 seeds/worlddb
+//  Fork jobs are given 1 s, 2 s, ... at first, less than the game takes to
+//  open: for a run of a few minutes, start the plain program again after
+//  each clean exit instead (on a corpus copy, so it keeps what it found).
 //  Seeds: small cuts of the exported world (a few rows of a stage each).
 //------------------------------------------------------------------------------
 #include "fuzzenv.h"

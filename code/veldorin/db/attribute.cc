@@ -250,23 +250,23 @@ bool Attribute::IsSameAs(const Attribute& other) const
     }
     switch (this->value.GetType())
     {
-    case Int:
+    case nVariant::Int:
         return this->value.GetInt() == other.value.GetInt();
-    case Bool:
+    case nVariant::Bool:
         return this->value.GetBool() == other.value.GetBool();
-    case Float:
+    case nVariant::Float:
     {
         const float a = this->value.GetFloat();
         const float b = other.value.GetFloat();
         return 0 == memcmp(&a, &b, sizeof(float));
     }
-    case Vector3:
+    case nVariant::Vector3:
         return 0 == memcmp(&this->value.GetVector3(), &other.value.GetVector3(), sizeof(vector3));
-    case Vector4:
+    case nVariant::Vector4:
         return 0 == memcmp(&this->value.GetVector4(), &other.value.GetVector4(), sizeof(vector4));
-    case String:
+    case nVariant::String:
         return 0 == strcmp(this->value.GetString(), other.value.GetString());
-    case Matrix44:
+    case nVariant::Matrix44:
         return 0 == memcmp(&this->value.GetMatrix44(), &other.value.GetMatrix44(), sizeof(matrix44));
     default:
         // both without a value

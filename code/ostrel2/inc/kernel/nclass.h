@@ -74,9 +74,11 @@ private:
 //  Class init and new functions. A class file names its super class; a
 //  class with script commands defines n_initcmds_<class>(nClass*) too.
 //------------------------------------------------------------------------------
+// extern: inside a package function these would otherwise read as the
+// vexing parse (they are declarations of functions the class file defines)
 #define N_DECLARE_CLASS(CLASS) \
-    bool n_init_##CLASS(nClass* cl, nKernelServer* ks); \
-    nObject* n_new_##CLASS();
+    extern bool n_init_##CLASS(nClass* cl, nKernelServer* ks); \
+    extern nObject* n_new_##CLASS();
 
 #define N_IMPLEMENT_CLASS_INIT(CLASS, SUPERCLASSNAME, INITCMDS) \
     bool n_init_##CLASS(nClass* cl, nKernelServer* ks) \
