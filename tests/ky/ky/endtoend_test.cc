@@ -360,4 +360,4 @@ TEST_P(PilotFlightTest, FliesAMinuteOfStageOneWithoutAFault)
     EXPECT_EQ("", Faults(Log()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PilotFlightTest, ::testing::Values(2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeded, PilotFlightTest, ::testing::Values(2u, 3u, 4u));
