@@ -33,7 +33,8 @@ public:
 
     /// forgets the last frame's events
     virtual void BeginFrame();
-    /// one raw event of the engine's list, in list order
+    /// one raw event of the engine's list, in list order: those of the
+    /// source's device and the focus changes
     virtual void OnRawEvent(const nInputEvent* rawEvent);
     virtual void EndFrame();
     /// hands the frame's events, if any, to the mapping
