@@ -4,7 +4,9 @@
 //  in a hash table, links in vectors); and FindPath across a map of 9,999
 //  nodes beside the same search written plainly on the same graph (the
 //  same choice of nodes, a uniform-cost search over an open list sorted by
-//  cost, the same pulled points). "ratio" is project time over raw time.
+//  cost, the same log lines on standard output, the same pulled points).
+//  "ratio" is project time over raw time; "lines" counts one search's log
+//  lines. Run it with standard output sent to /dev/null.
 //------------------------------------------------------------------------------
 #include "support/sidebyside.h"
 
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -132,8 +135,10 @@ RawGraph RawBuild(const std::vector<float>& xyz, const std::vector<ushort>& indi
 /// The path finder's search written plainly: the same choice of nodes, a
 /// uniform-cost search backwards from the target node with an open list of
 /// node indices sorted by cost (cheapest last, a new entry in front of equal
-/// costs), then each route node pulled towards the line between its
-/// neighbouring points along its best-aimed link.
+/// costs), writing the path finder's three log lines to standard output
+/// whenever a node moves from behind an equal cost, then each route node
+/// pulled towards the line between its neighbouring points along its
+/// best-aimed link.
 class RawPathFinder
 {
 public:
@@ -241,10 +246,22 @@ private:
     {
         if (this->queued[size_t(node)])
         {
-            size_t at = this->Position(this->cost[size_t(node)]);
+            const float old = this->cost[size_t(node)];
+            const size_t found = this->Position(old);
+            size_t at = found;
             while (this->open[at] != node)
             {
                 at++;
+            }
+            if (at != found)
+            {
+                // the same lines the path finder logs, written plainly
+                const int other = this->open[found];
+                printf("looking for: node %d with cost %f\n", node, double(old));
+                printf("but found:   node %d with cost %f (at index %d)\n", other,
+                       double(this->cost[size_t(other)]), int(found));
+                printf("corrected to node %d with cost %f (at index %d)\n", node, double(old), int(at));
+                this->lines += 3;
             }
             this->open.erase(this->open.begin() + std::ptrdiff_t(at));
         }
@@ -277,6 +294,11 @@ private:
         return (best == -1) ? pb : Closest(pb, g.positions[size_t(best)] - pb, onLine);
     }
 
+public:
+    /// log lines written so far
+    long lines = 0;
+
+private:
     const RawGraph& g;
     std::vector<float> cost;
     std::vector<int> from;
@@ -354,6 +376,9 @@ void BM_FindPathOn10000Nodes(benchmark::State& state)
     {
         project();
     }
+    const long linesBefore = rawFinder.lines;
+    raw();
+    state.counters["lines"] = double(rawFinder.lines - linesBefore);
     sidebyside::Report(state, project, raw, 5);
     state.counters["nodes"] = double(map->GetNumNodes());
     state.counters["points"] = double(points);
