@@ -53,12 +53,21 @@ public:
     void SetDeviceId(int id) { this->deviceId = id; }
     int GetDeviceId() const { return this->deviceId; }
     /// appends an event produced this frame
-    void AddEvent(Event* newEvent);
+    void AddEvent(Event* newEvent)
+    {
+        n_assert(newEvent != 0);
+        this->events.Append(Ptr<Event>(newEvent));
+    }
     const nArray<Ptr<Event>>& GetEvents() const { return this->events; }
 
 protected:
     /// a fresh event of that type, reused from the source's pool
-    Event* NewEvent(Event::Type type);
+    Event* NewEvent(Event::Type type)
+    {
+        Event* event = this->eventPool.Obtain();
+        event->SetType(type);
+        return event;
+    }
 
     int deviceId;
     nArray<Ptr<Event>> events;
