@@ -9,17 +9,31 @@
 //  the same size beside it (a display of 2100 x 800 pixels shows both
 //  whole); "ratio" is the device's frame time over the raw one's (1 / ratio
 //  is its share of the raw frames per second).
+//
+//  BM_StageFrameDisplayRatio draws a frame of a stage's kind (a sky dome and
+//  41 lit meshes into an off-screen picture with depth, three particle
+//  batches, the post pass onto the back buffer, a few GUI quads, Present)
+//  on a device on a shown window of the size and on a headless device, in
+//  alternating batches; "ratio" is the main thread's CPU time per frame on
+//  the window over headless ("window_ms", "headless_ms"). With DISPLAY set
+//  the window is on that X display, else on SDL's offscreen driver.
+//  "window_faults" and "headless_faults" are the most page faults the main
+//  thread took a frame in a batch.
 //------------------------------------------------------------------------------
 #include "platform/gfx/gl/gladapter.h"
 #include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <functional>
 #include <cstdlib>
 #include <cstring>
@@ -465,3 +479,349 @@ static void BM_PresentToWindowRatio(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_PresentToWindowRatio)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+/// A frame of a stage's kind through one device: the resources and the
+/// draws, the programs small (the frame's cost on the main thread is the
+/// point, not the pixels').
+class StageFrame
+{
+public:
+    static const int NumHulls = 41;
+
+    explicit StageFrame(Device* device) : device(device)
+    {
+        std::vector<VertexElement> mesh(3);
+        mesh[1].offset = 12;
+        mesh[1].usage = DeclUsage::Normal;
+        mesh[2].offset = 24;
+        mesh[2].type = DeclType::Float2;
+        mesh[2].usage = DeclUsage::TexCoord;
+        device->CreateVertexDeclaration(mesh, &this->meshDeclaration);
+        std::vector<VertexElement> quad(2);
+        quad[1].offset = 12;
+        quad[1].type = DeclType::Float2;
+        quad[1].usage = DeclUsage::TexCoord;
+        device->CreateVertexDeclaration(quad, &this->quadDeclaration);
+        std::string log;
+        device->CreateProgram(
+            "in vec3 POSITION;\nin vec3 NORMAL;\nuniform mat4 ModelViewProjection;\nout vec3 n;\n"
+            "void main() { gl_Position = ModelViewProjection * vec4(POSITION, 1.0); n = NORMAL; }\n",
+            "in vec3 n;\nuniform vec4 Color;\n"
+            "void main() { gfx_Color0 = Color * (0.2 + max(dot(normalize(n), vec3(0.0, 0.8, 0.6)), 0.0)); }\n",
+            &this->lit, &log);
+        device->CreateProgram("in vec3 POSITION;\nin vec2 TEXCOORD0;\nout vec2 uv;\n"
+                              "void main() { gl_Position = vec4(POSITION, 1.0); uv = TEXCOORD0; }\n",
+                              "in vec2 uv;\nuniform sampler2D Picture;\nuniform vec4 Color;\n"
+                              "void main() { gfx_Color0 = texture(Picture, uv) * Color; }\n",
+                              &this->textured, &log);
+        this->mvp = this->lit->UniformLocation("ModelViewProjection");
+        this->litColor = this->lit->UniformLocation("Color");
+        this->quadColor = this->textured->UniformLocation("Color");
+        this->MakeSphere();
+        device->CreateTexture(Width, Height, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, &this->scene);
+        device->CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, &this->sprite);
+        LockedRect r;
+        if (this->sprite->LockRect(0, &r, nullptr, 0) == Result::Ok)
+        {
+            memset(r.bits, 0x80, size_t(r.pitch) * 64);
+            this->sprite->UnlockRect(0);
+        }
+    }
+
+    bool IsValid() const { return this->lit && this->textured && this->scene && this->sprite && this->indices; }
+
+    void Frame()
+    {
+        Device* d = this->device;
+        d->BeginScene();
+        d->SetRenderTarget(0, this->scene->GetSurfaceLevel(0));
+        d->Clear(ClearTarget | ClearZBuffer | ClearStencil, 0xff000000, 1.0f, 0);
+        d->SetProgram(this->lit.get());
+        d->SetVertexDeclaration(this->meshDeclaration.get());
+        d->SetStreamSource(0, this->vertices.get(), 0, 32);
+        d->SetIndices(this->indices.get());
+        // the sky dome around the camera, then the hulls front to back
+        d->SetRenderState(RenderState::ZEnable, ZBufferFalse);
+        d->SetRenderState(RenderState::CullMode, CullNone);
+        this->DrawSphere(0.0f, 0.0f, 0.9f, 4.0f, 0xff102040);
+        d->SetRenderState(RenderState::ZEnable, ZBufferTrue);
+        d->SetRenderState(RenderState::ZWriteEnable, 1);
+        d->SetRenderState(RenderState::CullMode, CullCCW);
+        for (int i = 0; i < NumHulls; ++i)
+        {
+            this->DrawSphere(float(i % 7) / 3.5f - 0.85f, float(i / 7) / 3.0f - 0.8f, 0.5f + 0.01f * float(i), 0.12f,
+                             0xff808080 + uint32_t(i));
+        }
+        // glowing particles, added on top
+        d->SetRenderState(RenderState::ZWriteEnable, 0);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::SrcBlend, BlendOne);
+        d->SetRenderState(RenderState::DestBlend, BlendOne);
+        d->SetProgram(this->textured.get());
+        d->SetVertexDeclaration(this->quadDeclaration.get());
+        d->SetTexture(0, this->sprite.get());
+        for (int batch = 0; batch < 3; ++batch)
+        {
+            this->DrawQuads(100, 0.02f, float(batch) * 0.1f);
+        }
+        // the post pass onto the back buffer, then the GUI
+        d->SetRenderTarget(0, d->GetBackBuffer());
+        d->SetRenderState(RenderState::ZEnable, ZBufferFalse);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        d->SetTexture(0, this->scene.get());
+        this->DrawQuads(1, 1.0f, 0.0f);
+        d->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        d->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+        d->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+        d->SetTexture(0, this->sprite.get());
+        this->DrawQuads(40, 0.03f, 0.5f);
+        d->EndScene();
+        d->Present();
+    }
+
+private:
+    struct MeshVertex
+    {
+        float position[3];
+        float normal[3];
+        float uv[2];
+    };
+    struct QuadVertex
+    {
+        float position[3];
+        float uv[2];
+    };
+
+    void MakeSphere()
+    {
+        const int rings = 16;
+        const int segments = 32;
+        std::vector<MeshVertex> v;
+        for (int r = 0; r <= rings; ++r)
+        {
+            for (int s = 0; s <= segments; ++s)
+            {
+                const float theta = 3.14159265f * float(r) / float(rings);
+                const float phi = 6.2831853f * float(s) / float(segments);
+                const float n[3] = {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+                v.push_back({{n[0], n[1], n[2]}, {n[0], n[1], n[2]}, {float(s) / segments, float(r) / rings}});
+            }
+        }
+        std::vector<uint16_t> i;
+        for (int r = 0; r < rings; ++r)
+        {
+            for (int s = 0; s < segments; ++s)
+            {
+                const uint16_t a = uint16_t(r * (segments + 1) + s);
+                const uint16_t b = uint16_t(a + segments + 1);
+                const uint16_t quad[6] = {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)};
+                i.insert(i.end(), quad, quad + 6);
+            }
+        }
+        this->numVertices = uint32_t(v.size());
+        this->numTriangles = uint32_t(i.size() / 3);
+        const uint32_t vertexBytes = uint32_t(v.size() * sizeof(MeshVertex));
+        const uint32_t indexBytes = uint32_t(i.size() * sizeof(uint16_t));
+        std::unique_ptr<VertexBuffer> vb;
+        std::unique_ptr<IndexBuffer> ib;
+        if (this->device->CreateVertexBuffer(vertexBytes, 0, Pool::Managed, &vb) != Result::Ok ||
+            this->device->CreateIndexBuffer(indexBytes, 0, Format::Index16, Pool::Managed, &ib) != Result::Ok)
+        {
+            return;
+        }
+        void* p = nullptr;
+        vb->Lock(0, 0, &p, 0);
+        memcpy(p, v.data(), vertexBytes);
+        vb->Unlock();
+        ib->Lock(0, 0, &p, 0);
+        memcpy(p, i.data(), indexBytes);
+        ib->Unlock();
+        this->vertices = std::move(vb);
+        this->indices = std::move(ib);
+    }
+
+    /// the sphere at (x, y) in clip space, depth z, of the radius
+    void DrawSphere(float x, float y, float z, float radius, uint32_t color)
+    {
+        const float m[16] = {radius, 0, 0, 0, 0, radius * 1.33f, 0, 0, 0, 0, radius * 0.1f, 0, x, y, z, 1};
+        const float c[4] = {float((color >> 16) & 0xff) / 255.0f, float((color >> 8) & 0xff) / 255.0f,
+                            float(color & 0xff) / 255.0f, 1.0f};
+        this->lit->SetMatrix(this->mvp, m);
+        this->lit->SetVector(this->litColor, c);
+        this->device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, this->numVertices, 0,
+                                           this->numTriangles);
+    }
+
+    /// n quads of the size in a row from (-1 + offset, offset), from memory
+    void DrawQuads(int n, float size, float offset)
+    {
+        this->quadVertices.clear();
+        for (int q = 0; q < n; ++q)
+        {
+            const float x = n == 1 ? -1.0f : -1.0f + offset + 2.0f * float(q) / float(n);
+            const float y = n == 1 ? -1.0f : offset;
+            const float s = n == 1 ? 2.0f : size;
+            const QuadVertex corners[6] = {{{x, y, 0.5f}, {0, 1}},         {{x, y + s, 0.5f}, {0, 0}},
+                                           {{x + s, y, 0.5f}, {1, 1}},     {{x + s, y, 0.5f}, {1, 1}},
+                                           {{x, y + s, 0.5f}, {0, 0}},     {{x + s, y + s, 0.5f}, {1, 0}}};
+            this->quadVertices.insert(this->quadVertices.end(), corners, corners + 6);
+        }
+        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        this->textured->SetVector(this->quadColor, white);
+        this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, uint32_t(2 * n), this->quadVertices.data(),
+                                      sizeof(QuadVertex));
+    }
+
+    Device* device;
+    std::unique_ptr<VertexDeclaration> meshDeclaration;
+    std::unique_ptr<VertexDeclaration> quadDeclaration;
+    std::unique_ptr<Program> lit;
+    std::unique_ptr<Program> textured;
+    std::unique_ptr<VertexBuffer> vertices;
+    std::unique_ptr<IndexBuffer> indices;
+    std::unique_ptr<Texture> scene;
+    std::unique_ptr<Texture> sprite;
+    std::vector<QuadVertex> quadVertices;
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    int mvp = -1;
+    int litColor = -1;
+    int quadColor = -1;
+};
+
+/// a device of the frame's size, with the automatic depth-stencil surface
+std::unique_ptr<Device> StageDevice(SDL_Window* window)
+{
+    GLAdapter adapter;
+    PresentParams pp;
+    pp.backBufferWidth = Width;
+    pp.backBufferHeight = Height;
+    pp.enableAutoDepthStencil = true;
+    pp.autoDepthStencilFormat = Format::D24S8;
+    pp.presentationInterval = PresentInterval::Immediate;
+    pp.deviceWindow = window;
+    std::unique_ptr<Device> d;
+    adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d);
+    return d;
+}
+
+double MainThreadSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+long MainThreadPageFaults()
+{
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+/// the main thread's CPU seconds per frame over a batch, the rasteriser's
+/// threads waited for after every frame (their time is not the main
+/// thread's); also its page faults per frame
+double BatchSeconds(StageFrame& frame, int frames, double* faults)
+{
+    double sum = 0.0;
+    long faulted = 0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double start = MainThreadSeconds();
+        const long startFaults = MainThreadPageFaults();
+        frame.Frame();
+        sum += MainThreadSeconds() - start;
+        faulted += MainThreadPageFaults() - startFaults;
+        glFinish();
+    }
+    *faults = double(faulted) / frames;
+    return sum / frames;
+}
+}
+
+static void BM_StageFrameDisplayRatio(benchmark::State& state)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    {
+        SDL_Window* window = OpenWindow("stage", 0);
+        std::unique_ptr<Device> onWindow = window ? StageDevice(window) : nullptr;
+        // GL allows one current context a thread across EGL and the
+        // window's interface: each batch lets go of the other's first
+        SDL_GL_MakeCurrent(window, nullptr);
+        std::unique_ptr<Device> headless = StageDevice(nullptr);
+        std::unique_ptr<StageFrame> headlessFrame = headless ? std::make_unique<StageFrame>(headless.get()) : nullptr;
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        auto* windowDevice = static_cast<GLDevice*>(onWindow.get());
+        if (windowDevice)
+        {
+            windowDevice->Context()->MakeCurrent();
+        }
+        std::unique_ptr<StageFrame> windowFrame = windowDevice ? std::make_unique<StageFrame>(windowDevice) : nullptr;
+        if (!windowFrame || !headlessFrame || !windowFrame->IsValid() || !headlessFrame->IsValid())
+        {
+            state.SkipWithError("no GL window or no headless device");
+        }
+        else
+        {
+            const int frames = getenv("OSTREL_BENCH_SMOKE") ? 1 : 10;
+            auto* headlessDevice = static_cast<GLDevice*>(headless.get());
+            double bestWindow = 1e30;
+            double bestHeadless = 1e30;
+            double faults = 0.0;
+            double windowFaults = 0.0;
+            double headlessFaults = 0.0;
+            for (auto _ : state)
+            {
+                SDL_GL_MakeCurrent(window, nullptr);
+                headlessDevice->Context()->MakeCurrent();
+                bestHeadless = std::min(bestHeadless, BatchSeconds(*headlessFrame, frames, &faults));
+                headlessFaults = std::max(headlessFaults, faults);
+                eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                windowDevice->Context()->MakeCurrent();
+                bestWindow = std::min(bestWindow, BatchSeconds(*windowFrame, frames, &faults));
+                windowFaults = std::max(windowFaults, faults);
+            }
+            state.counters["ratio"] = bestWindow / bestHeadless;
+            state.counters["window_ms"] = 1e3 * bestWindow;
+            state.counters["headless_ms"] = 1e3 * bestHeadless;
+            // freed memory faulted in again every frame is what made a
+            // window cost ten times headless
+            state.counters["window_faults"] = windowFaults;
+            state.counters["headless_faults"] = headlessFaults;
+            state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) +
+                           (windowDevice->RendersToWindow() ? ", into the window" : ", through a framebuffer"));
+        }
+        // each device goes with its own context current
+        SDL_GL_MakeCurrent(window, nullptr);
+        if (headless)
+        {
+            static_cast<GLDevice*>(headless.get())->Context()->MakeCurrent();
+        }
+        headlessFrame.reset();
+        headless.reset();
+        if (windowDevice)
+        {
+            windowDevice->Context()->MakeCurrent();
+        }
+        windowFrame.reset();
+        onWindow.reset();
+        if (window)
+        {
+            SDL_DestroyWindow(window);
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_StageFrameDisplayRatio)->Unit(benchmark::kMillisecond)->Iterations(8);

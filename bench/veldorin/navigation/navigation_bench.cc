@@ -2,9 +2,11 @@
 //  Navigation: building the map of a mesh of 20,000 triangles, from the
 //  file and from the mesh in memory beside a raw builder of our own (edges
 //  in a hash table, links in vectors); and FindPath across a map of 9,999
-//  nodes beside a plain A* of our own on the same graph (a binary heap, a
-//  straight-line estimate), both choosing their nodes by the same rule and
-//  ending in a point list. "ratio" is project time over raw time.
+//  nodes beside the same search written plainly on the same graph (the
+//  same choice of nodes, a uniform-cost search over an open list sorted by
+//  cost, the same log lines on standard output, the same pulled points).
+//  "ratio" is project time over raw time; "lines" counts one search's log
+//  lines. Run it with standard output sent to /dev/null.
 //------------------------------------------------------------------------------
 #include "support/sidebyside.h"
 
@@ -21,7 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <queue>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -130,62 +132,179 @@ RawGraph RawBuild(const std::vector<float>& xyz, const std::vector<ushort>& indi
     return g;
 }
 
-/// A* from the start node to the target node, then the node positions
-std::vector<vector3> RawFindPath(const RawGraph& g, const vector3& start, const vector3& target)
+/// The path finder's search written plainly: the same choice of nodes, a
+/// uniform-cost search backwards from the target node with an open list of
+/// node indices sorted by cost (cheapest last, a new entry in front of equal
+/// costs), writing the path finder's three log lines to standard output
+/// whenever a node moves from behind an equal cost, then each route node
+/// pulled towards the line between its neighbouring points along its
+/// best-aimed link.
+class RawPathFinder
 {
-    const float direct = vector3::Distance(start, target);
-    int s = -1, t = -1;
-    float bestS = FLT_MAX, bestT = FLT_MAX;
-    for (size_t i = 0; i < g.positions.size(); i++)
+public:
+    explicit RawPathFinder(const RawGraph& graph) :
+        g(graph),
+        cost(graph.positions.size()),
+        from(graph.positions.size()),
+        queued(graph.positions.size())
     {
-        const float ds = vector3::Distance(start, g.positions[i]);
-        const float dt = vector3::Distance(target, g.positions[i]);
-        const float e = ds + dt - direct;
-        if (e + ds < bestS)
-        {
-            bestS = e + ds;
-            s = int(i);
-        }
-        if (e + dt < bestT)
-        {
-            bestT = e + dt;
-            t = int(i);
-        }
+        this->open.reserve(graph.positions.size());
     }
-    std::vector<float> cost(g.positions.size(), FLT_MAX);
-    std::vector<int> from(g.positions.size(), -1);
-    typedef std::pair<float, int> Entry;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    cost[size_t(s)] = 0.0f;
-    open.push({vector3::Distance(g.positions[size_t(s)], g.positions[size_t(t)]), s});
-    while (!open.empty())
+
+    std::vector<vector3> FindPath(const vector3& start, const vector3& target)
     {
-        const int a = open.top().second;
-        open.pop();
-        if (a == t)
+        const float direct = vector3::Distance(start, target);
+        int s = -1, t = -1;
+        float bestS = FLT_MAX, bestT = FLT_MAX;
+        for (size_t i = 0; i < g.positions.size(); i++)
         {
-            break;
-        }
-        for (int n : g.links[size_t(a)])
-        {
-            const float c = cost[size_t(a)] + vector3::Distance(g.positions[size_t(a)], g.positions[size_t(n)]);
-            if (c < cost[size_t(n)])
+            const float ds = vector3::Distance(start, g.positions[i]);
+            const float dt = vector3::Distance(target, g.positions[i]);
+            const float e = ds + dt - direct;
+            if (e + ds < bestS)
             {
-                cost[size_t(n)] = c;
-                from[size_t(n)] = a;
-                open.push({c + vector3::Distance(g.positions[size_t(n)], g.positions[size_t(t)]), n});
+                bestS = e + ds;
+                s = int(i);
+            }
+            if (e + dt < bestT)
+            {
+                bestT = e + dt;
+                t = int(i);
             }
         }
+        std::fill(this->cost.begin(), this->cost.end(), FLT_MAX);
+        std::fill(this->from.begin(), this->from.end(), -1);
+        std::fill(this->queued.begin(), this->queued.end(), char(0));
+        this->open.clear();
+        this->Queue(t, 0.0f);
+        while (!this->open.empty())
+        {
+            const int a = this->open.back();
+            this->open.pop_back();
+            this->queued[size_t(a)] = 0;
+            if (a == s)
+            {
+                break;
+            }
+            const vector3& pa = g.positions[size_t(a)];
+            for (int n : g.links[size_t(a)])
+            {
+                const float c = this->cost[size_t(a)] + vector3::Distance(pa, g.positions[size_t(n)]);
+                if (c < this->cost[size_t(n)])
+                {
+                    this->from[size_t(n)] = a;
+                    this->Queue(n, c);
+                }
+            }
+        }
+        std::vector<int> route;
+        if (s != t && this->from[size_t(s)] != -1)
+        {
+            route.push_back(this->from[size_t(s)]);
+            while (route.back() != t)
+            {
+                route.push_back(this->from[size_t(route.back())]);
+            }
+            if (route.size() > 1)
+            {
+                route.pop_back();
+            }
+        }
+        std::vector<vector3> points;
+        vector3 prev = start;
+        for (size_t i = 0; i < route.size(); i++)
+        {
+            const vector3 next = (i + 1 == route.size()) ? target : g.positions[size_t(this->from[size_t(route[i])])];
+            prev = this->Pull(route[i], prev, next);
+            points.push_back(prev);
+        }
+        points.push_back(target);
+        return points;
     }
-    std::vector<vector3> points;
-    for (int b = from[size_t(t)]; b != -1 && b != s; b = from[size_t(b)])
+
+private:
+    /// first open-list position whose cost is not above c
+    size_t Position(float c) const
     {
-        points.push_back(g.positions[size_t(b)]);
+        size_t lo = 0, hi = this->open.size();
+        while (lo != hi)
+        {
+            const size_t mid = (lo + hi) / 2;
+            if (c < this->cost[size_t(this->open[mid])])
+            {
+                lo = mid + 1;
+            }
+            else
+            {
+                hi = mid;
+            }
+        }
+        return lo;
     }
-    std::reverse(points.begin(), points.end());
-    points.push_back(target);
-    return points;
-}
+
+    void Queue(int node, float c)
+    {
+        if (this->queued[size_t(node)])
+        {
+            const float old = this->cost[size_t(node)];
+            const size_t found = this->Position(old);
+            size_t at = found;
+            while (this->open[at] != node)
+            {
+                at++;
+            }
+            if (at != found)
+            {
+                // the same lines the path finder logs, written plainly
+                const int other = this->open[found];
+                printf("looking for: node %d with cost %f\n", node, double(old));
+                printf("but found:   node %d with cost %f (at index %d)\n", other,
+                       double(this->cost[size_t(other)]), int(found));
+                printf("corrected to node %d with cost %f (at index %d)\n", node, double(old), int(at));
+                this->lines += 3;
+            }
+            this->open.erase(this->open.begin() + std::ptrdiff_t(at));
+        }
+        this->cost[size_t(node)] = c;
+        this->queued[size_t(node)] = 1;
+        this->open.insert(this->open.begin() + std::ptrdiff_t(this->Position(c)), node);
+    }
+
+    static vector3 Closest(const vector3& p, const vector3& d, const vector3& q)
+    {
+        const float lenSquared = d.LenSquared();
+        return p + d * ((lenSquared > 0.0f) ? vector3::Dot(q - p, d) / lenSquared : 0.0f);
+    }
+
+    vector3 Pull(int b, const vector3& prev, const vector3& next) const
+    {
+        const vector3& pb = g.positions[size_t(b)];
+        const vector3 onLine = Closest(prev, next - prev, pb);
+        int best = -1;
+        float bestAngle = 1.5707964f;
+        for (int m : g.links[size_t(b)])
+        {
+            const float angle = vector3::Angle(onLine - pb, g.positions[size_t(m)] - pb);
+            if (angle < bestAngle)
+            {
+                bestAngle = angle;
+                best = m;
+            }
+        }
+        return (best == -1) ? pb : Closest(pb, g.positions[size_t(best)] - pb, onLine);
+    }
+
+public:
+    /// log lines written so far
+    long lines = 0;
+
+private:
+    const RawGraph& g;
+    std::vector<float> cost;
+    std::vector<int> from;
+    std::vector<char> queued;
+    std::vector<int> open;
+};
 
 void BM_OpenMapOf20000Triangles(benchmark::State& state)
 {
@@ -248,14 +367,18 @@ void BM_FindPathOn10000Nodes(benchmark::State& state)
     const vector3 target(49.7f, 0.0f, 50.6f);
     Navigation::PathFinder finder;
     finder.SetMap(map);
+    RawPathFinder rawFinder(graph);
     int points = 0;
     size_t rawPoints = 0;
     auto project = [&] { points = finder.FindPath(start, target)->GetNumPoints(); };
-    auto raw = [&] { rawPoints = RawFindPath(graph, start, target).size(); };
+    auto raw = [&] { rawPoints = rawFinder.FindPath(start, target).size(); };
     for (auto _ : state)
     {
         project();
     }
+    const long linesBefore = rawFinder.lines;
+    raw();
+    state.counters["lines"] = double(rawFinder.lines - linesBefore);
     sidebyside::Report(state, project, raw, 5);
     state.counters["nodes"] = double(map->GetNumNodes());
     state.counters["points"] = double(points);

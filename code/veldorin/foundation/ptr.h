@@ -28,6 +28,8 @@ public:
             this->ptr->AddRef();
         }
     }
+    /// takes the reference: no count changes hands
+    Ptr(Ptr<TYPE>&& p) noexcept : ptr(p.ptr) { p.ptr = 0; }
     ~Ptr()
     {
         if (this->ptr)
@@ -54,6 +56,20 @@ public:
         return *this;
     }
     Ptr<TYPE>& operator=(const Ptr<TYPE>& rhs) { return *this = rhs.ptr; }
+    Ptr<TYPE>& operator=(Ptr<TYPE>&& rhs) noexcept
+    {
+        if (this != &rhs)
+        {
+            TYPE* old = this->ptr;
+            this->ptr = rhs.ptr;
+            rhs.ptr = 0;
+            if (old)
+            {
+                old->Release();
+            }
+        }
+        return *this;
+    }
 
     bool operator==(const Ptr<TYPE>& rhs) const { return this->ptr == rhs.ptr; }
     bool operator!=(const Ptr<TYPE>& rhs) const { return this->ptr != rhs.ptr; }

@@ -41,15 +41,6 @@ RefCounted::~RefCounted()
     }
 }
 
-void RefCounted::Release()
-{
-    n_assert(this->refCount > 0);
-    if (--this->refCount == 0)
-    {
-        delete this;
-    }
-}
-
 bool RefCounted::IsA(const Rtti* rtti) const
 {
     for (const Rtti* cur = this->GetRtti(); cur != 0; cur = cur->GetParent())

@@ -27,7 +27,14 @@ public:
     RefCounted();
 
     void AddRef() { this->refCount++; }
-    void Release();
+    void Release()
+    {
+        n_assert(this->refCount > 0);
+        if (--this->refCount == 0)
+        {
+            delete this;
+        }
+    }
     int GetRefCount() const { return this->refCount; }
 
     /// the object's class is the given one or derives from it

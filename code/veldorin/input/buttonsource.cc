@@ -14,6 +14,10 @@ namespace
 /// pair does not keep itself alive
 void DropFirst(nArray<Ptr<Event>>& events, int count)
 {
+    if (0 == count)
+    {
+        return;
+    }
     const int size = events.Size();
     for (int i = 0; i < count; i++)
     {

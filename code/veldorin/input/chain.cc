@@ -145,10 +145,13 @@ void Chain::Dispatch(const nArray<Ptr<Event>>& events)
         // kept alive while it handles: it may remove itself
         Ptr<Message::Port> sink = this->ports[i].sink;
         const int priority = this->ports[i].priority;
+        // a removed sink's entry is cleared in place: the ports stay where
+        // they are while the chain is locked
+        const Ptr<Message::Port>& entry = this->ports[i].sink;
         for (int j = 0; j < events.Size(); j++)
         {
             // removed by a handler: none of the remaining events
-            if (!this->ports[i].sink.isvalid())
+            if (!entry.isvalid())
             {
                 break;
             }

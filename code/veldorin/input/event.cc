@@ -31,41 +31,6 @@ Event::~Event()
     this->relatedEvents.Clear();
 }
 
-void Event::Reset()
-{
-    this->type = InvalidType;
-    this->button = NoButton;
-    this->mapping = 0;
-    this->mousePos.Set(-1.0f, -1.0f);
-    this->hasMousePos = false;
-    this->axisValue = 0.0f;
-    this->character = -1;
-    this->relMousePos.Set(0.0f, 0.0f);
-    this->absMouseX = 0;
-    this->absMouseY = 0;
-    this->relatedEvents.Clear();
-    this->handled = false;
-    this->priority = 0;
-}
-
-void Event::SetType(Type t)
-{
-    n_assert(t >= 0 && t < NumEventType);
-    this->type = t;
-}
-
-void Event::SetButton(ButtonType b)
-{
-    n_assert(b >= 0 && b < NumButtonTypes);
-    this->button = b;
-}
-
-void Event::SetMapping(Mapping* m)
-{
-    n_assert(m);
-    this->mapping = m;
-}
-
 void Event::SetMousePos(const vector2& pos)
 {
     this->mousePos = pos;

@@ -57,12 +57,24 @@ public:
     /// releases the related events
     virtual ~Event();
 
-    void SetType(Type t);
+    void SetType(Type t)
+    {
+        n_assert(t >= 0 && t < NumEventType);
+        this->type = t;
+    }
     Type GetType() const { return this->type; }
-    void SetButton(ButtonType b);
+    void SetButton(ButtonType b)
+    {
+        n_assert(b >= 0 && b < NumButtonTypes);
+        this->button = b;
+    }
     ButtonType GetButton() const { return this->button; }
     /// the mapping whose source made the event; markers have none
-    void SetMapping(Mapping* m);
+    void SetMapping(Mapping* m)
+    {
+        n_assert(m);
+        this->mapping = m;
+    }
     Mapping* GetMapping() const { return this->mapping; }
 
     /// window-relative position of a mouse-button event (0..1 inside)
@@ -98,8 +110,27 @@ public:
 
 private:
     friend class EventPool;
-    /// back to the state of a new event, for reuse by a pool
-    void Reset();
+    /// back to the state of a new event, for reuse by a pool; inline, as
+    /// every event of a frame goes through it
+    void Reset()
+    {
+        this->type = InvalidType;
+        this->button = NoButton;
+        this->mapping = 0;
+        this->mousePos.Set(-1.0f, -1.0f);
+        this->hasMousePos = false;
+        this->axisValue = 0.0f;
+        this->character = -1;
+        this->relMousePos.Set(0.0f, 0.0f);
+        this->absMouseX = 0;
+        this->absMouseY = 0;
+        if (this->relatedEvents.Size() > 0)
+        {
+            this->relatedEvents.Clear();
+        }
+        this->handled = false;
+        this->priority = 0;
+    }
 
     Type type;
     ButtonType button;

@@ -33,7 +33,8 @@ Event* EventPool::Obtain()
     int index = this->next;
     for (int step = 0; step < size; step++)
     {
-        Event* event = this->events[index];
+        // index stays in 0..size-1: the array's checked access is not needed
+        Event* event = this->events.Begin()[index].get();
         if (++index == size)
         {
             index = 0;

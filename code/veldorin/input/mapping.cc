@@ -75,12 +75,20 @@ void Mapping::ProcessRawEvents()
     }
     nInputServer* inputServer = nInputServer::InstanceOrNull();
     n_assert(inputServer);
-    this->inputSource->BeginFrame();
+    Source* source = this->inputSource.get();
+    source->BeginFrame();
+    // a source reads its own device's events and the focus changes; the
+    // others are passed over here, most of a frame's events for most sources
+    const int deviceId = source->GetDeviceId();
     for (nInputEvent* rawEvent = inputServer->FirstEvent(); rawEvent; rawEvent = rawEvent->GetSucc())
     {
-        this->inputSource->OnRawEvent(rawEvent);
+        const nInputEvent::Type type = rawEvent->GetType();
+        if (rawEvent->GetDeviceId() == deviceId || nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
+        {
+            source->OnRawEvent(rawEvent);
+        }
     }
-    this->inputSource->EndFrame();
+    source->EndFrame();
 }
 
 void Mapping::EmitEvents()

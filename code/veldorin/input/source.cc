@@ -74,17 +74,4 @@ bool Source::GetButtonDoubleClicked() const
 {
     n_fatal_error("VIRTUAL!");
 }
-
-void Source::AddEvent(Event* newEvent)
-{
-    n_assert(newEvent != 0);
-    this->events.Append(newEvent);
-}
-
-Event* Source::NewEvent(Event::Type type)
-{
-    Event* event = this->eventPool.Obtain();
-    event->SetType(type);
-    return event;
-}
 }

@@ -33,7 +33,8 @@ public:
 
     /// forgets the last frame's events
     virtual void BeginFrame();
-    /// one raw event of the engine's list, in list order
+    /// one raw event of the engine's list, in list order: those of the
+    /// source's device and the focus changes
     virtual void OnRawEvent(const nInputEvent* rawEvent);
     virtual void EndFrame();
     /// hands the frame's events, if any, to the mapping
@@ -52,12 +53,21 @@ public:
     void SetDeviceId(int id) { this->deviceId = id; }
     int GetDeviceId() const { return this->deviceId; }
     /// appends an event produced this frame
-    void AddEvent(Event* newEvent);
+    void AddEvent(Event* newEvent)
+    {
+        n_assert(newEvent != 0);
+        this->events.Append(Ptr<Event>(newEvent));
+    }
     const nArray<Ptr<Event>>& GetEvents() const { return this->events; }
 
 protected:
     /// a fresh event of that type, reused from the source's pool
-    Event* NewEvent(Event::Type type);
+    Event* NewEvent(Event::Type type)
+    {
+        Event* event = this->eventPool.Obtain();
+        event->SetType(type);
+        return event;
+    }
 
     int deviceId;
     nArray<Ptr<Event>> events;

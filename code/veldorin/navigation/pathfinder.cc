@@ -41,7 +41,19 @@ void PathFinder::SetMap(Map* map)
 {
     n_assert(0 != map);
     this->map = map;
-    this->nodes.resize(size_t(map->GetNumNodes()));
+    const int numNodes = map->GetNumNodes();
+    this->nodes.resize(size_t(numNodes));
+    this->positions.resize(size_t(numNodes));
+    this->firstLink.resize(size_t(numNodes) + 1);
+    this->links.clear();
+    for (int i = 0; i < numNodes; i++)
+    {
+        const Map::Node& node = map->GetNode(i);
+        this->positions[size_t(i)] = node.position;
+        this->firstLink[size_t(i)] = int(this->links.size());
+        this->links.insert(this->links.end(), node.neighbors.Begin(), node.neighbors.End());
+    }
+    this->firstLink[size_t(numNodes)] = int(this->links.size());
 }
 
 //------------------------------------------------------------------------------
@@ -66,17 +78,17 @@ Ptr<Path3D> PathFinder::FindPath(const vector3& start, const vector3& target)
 //------------------------------------------------------------------------------
 bool PathFinder::ChooseNodes(const vector3& start, const vector3& target, int& startNode, int& targetNode) const
 {
-    const nArray<Map::Node>& mapNodes = this->map->GetNodes();
-    n_assert(!mapNodes.Empty());
+    n_assert(!this->map->GetNodes().Empty());
+    const int numNodes = int(this->positions.size());
     const float direct = vector3::Distance(start, target);
     float bestStart = FLT_MAX;
     float bestTarget = FLT_MAX;
     startNode = -1;
     targetNode = -1;
-    for (int i = 0; i < mapNodes.Size(); i++)
+    for (int i = 0; i < numNodes; i++)
     {
-        const float ds = vector3::Distance(start, mapNodes[i].position);
-        const float dt = vector3::Distance(target, mapNodes[i].position);
+        const float ds = vector3::Distance(start, this->positions[size_t(i)]);
+        const float dt = vector3::Distance(target, this->positions[size_t(i)]);
         const float detour = ds + dt - direct;
         // strictly smaller: the lower index keeps a tie
         if (detour + ds < bestStart)
@@ -94,8 +106,8 @@ bool PathFinder::ChooseNodes(const vector3& start, const vector3& target, int& s
     {
         return false;
     }
-    n_assert((startNode >= 0) && (startNode < mapNodes.Size()));
-    n_assert((targetNode >= 0) && (targetNode < mapNodes.Size()));
+    n_assert((startNode >= 0) && (startNode < numNodes));
+    n_assert((targetNode >= 0) && (targetNode < numNodes));
     return true;
 }
 
@@ -115,6 +127,10 @@ void PathFinder::Reset()
 //------------------------------------------------------------------------------
 bool PathFinder::Search(int startNode, int targetNode)
 {
+    const vector3* position = this->positions.data();
+    const int* firstLinkOf = this->firstLink.data();
+    const int* link = this->links.data();
+    Record* record = this->nodes.data();
     // backwards, so that following "from" leads from the start to the target
     this->UpdateQueue(targetNode, 0.0f);
     for (;;)
@@ -128,16 +144,16 @@ bool PathFinder::Search(int startNode, int targetNode)
         {
             return true;
         }
-        const Map::Node& node = this->map->GetNode(current);
-        for (int i = 0; i < node.neighbors.Size(); i++)
+        const vector3& here = position[current];
+        const float costHere = record[current].cost;
+        for (int i = firstLinkOf[current]; i < firstLinkOf[current + 1]; i++)
         {
-            const int next = node.neighbors[i];
-            const float cost =
-                this->nodes[size_t(current)].cost + vector3::Distance(node.position, this->map->GetNode(next).position);
-            if (this->nodes[size_t(next)].cost > cost)
+            const int next = link[i];
+            const float cost = costHere + vector3::Distance(here, position[next]);
+            if (record[next].cost > cost)
             {
-                n_assert2(next != this->nodes[size_t(current)].from, "a cheaper way back cannot exist");
-                this->nodes[size_t(next)].from = current;
+                n_assert2(next != record[current].from, "a cheaper way back cannot exist");
+                record[next].from = current;
                 this->UpdateQueue(next, cost);
             }
         }

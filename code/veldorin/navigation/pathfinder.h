@@ -15,6 +15,11 @@
 //  entries of equal cost, which therefore leave first in, first out. It
 //  starts with 32 entries and doubles when full; nothing else is allocated
 //  during a search.
+//
+//  SetMap reads the map's graph into two packed arrays (positions, and the
+//  links of every node one after the other), so that a search walks memory
+//  a third the size of the map's nodes; a map changed afterwards needs
+//  SetMap again.
 //------------------------------------------------------------------------------
 #include "foundation/factory.h"
 #include "foundation/ptr.h"
@@ -70,6 +75,11 @@ private:
     int LocateQueued(int node) const;
 
     Ptr<Map> map;
+    /// the map's node positions and links, packed: node i's links are
+    /// links[firstLink[i]] up to links[firstLink[i + 1]]
+    std::vector<vector3> positions;
+    std::vector<int> firstLink;
+    std::vector<int> links;
     std::vector<Record> nodes;
     std::vector<int> queue;
     int queueCount;

@@ -352,6 +352,18 @@ TEST_F(KernelTest, CwdStack)
     EXPECT_EQ(sys, ks->GetCwd());
     EXPECT_EQ(sys, ks->PopCwd());
     EXPECT_EQ(ks->GetRoot(), ks->GetCwd());
+
+    // pushes after pops keep what is current then, not what was before
+    ks->PushCwd(sys);
+    ks->PushCwd(var);
+    ks->PopCwd();
+    ks->PopCwd();
+    ks->PushCwd(var);
+    ks->PushCwd(sys);
+    ks->PopCwd();
+    EXPECT_EQ(var, ks->GetCwd());
+    ks->PopCwd();
+    EXPECT_EQ(ks->GetRoot(), ks->GetCwd());
 }
 
 TEST_F(KernelTest, ReplaceFileServer)

@@ -42,6 +42,13 @@ TEST_F(KernelTest, DefaultHandlerPrintsAndKeepsLines)
     ks->Message("%.1f\n", 1.5);
     EXPECT_EQ("value 42\nshown\nkernel 1.5\n", testing::internal::GetCapturedStdout());
     EXPECT_EQ("value 42shownkernel 1.5", AllLines(handler->GetLineBuffer()));
+
+    // a text longer than the line buffer takes goes whole to standard output
+    const std::string longText(3000, 'x');
+    testing::internal::CaptureStdout();
+    n_log_print("%s|%d\n", longText.c_str(), 7);
+    EXPECT_EQ(longText + "|7\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("value 42shownkernel 1.5" + std::string(2047, 'x'), AllLines(handler->GetLineBuffer()));
 }
 
 TEST_F(KernelTest, LogFileHoldsTextExactlyAsFormatted)

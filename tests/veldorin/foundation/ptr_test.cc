@@ -8,6 +8,8 @@
 #include "testclasses.h"
 #include "util/narray.h"
 
+#include <utility>
+
 using Sample::Thing;
 
 TEST(Ptr, OwnsOneReferenceAndTheLastReleaseDeletes)
@@ -52,6 +54,37 @@ TEST(Ptr, AssigningTheHeldObjectKeepsItAlive)
 
     p = 0;
     EXPECT_FALSE(p.isvalid());
+    EXPECT_EQ(0, Thing::numAlive);
+}
+
+TEST(Ptr, MovingHandsTheReferenceOverAndReleasesTheTargetsOld)
+{
+    Ptr<Thing> a = Thing::Create();
+    Thing* first = a.get();
+
+    Ptr<Thing> b(std::move(a));
+    EXPECT_FALSE(a.isvalid());
+    EXPECT_EQ(first, b.get());
+    EXPECT_EQ(1, first->GetRefCount());
+
+    // onto a Ptr that holds another object: that one goes
+    Ptr<Thing> c = Thing::Create();
+    EXPECT_EQ(2, Thing::numAlive);
+    c = std::move(b);
+    EXPECT_FALSE(b.isvalid());
+    EXPECT_EQ(first, c.get());
+    EXPECT_EQ(1, first->GetRefCount());
+    EXPECT_EQ(1, Thing::numAlive);
+
+    // onto itself: still held once
+    Ptr<Thing>& alias = c;
+    c = std::move(alias);
+    EXPECT_EQ(first, c.get());
+    EXPECT_EQ(1, first->GetRefCount());
+
+    // from a null Ptr: the held object goes
+    c = Ptr<Thing>();
+    EXPECT_FALSE(c.isvalid());
     EXPECT_EQ(0, Thing::numAlive);
 }
 

@@ -19,6 +19,11 @@ public:
     nLineBuffer* GetLineBuffer() override;
 
 protected:
+    /// room for the text a line buffer takes: 2047 characters and the end
+    static const int LineTextSize = 2048;
+    /// the text cut to the buffer, formatted once for every place it goes;
+    /// answers the whole text's length as vsnprintf does
+    static int FormatLine(char (&buf)[LineTextSize], const char* msg, va_list argList);
     /// format the text (at most 2047 characters) into the line buffer
     void PutLineBuffer(const char* msg, va_list argList);
 

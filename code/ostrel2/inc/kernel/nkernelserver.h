@@ -117,6 +117,8 @@ private:
     nRoot* root;
     nRoot* cwd;
     nList cwdList;
+    /// popped nodes of the cwd stack, for the next pushes
+    nList spareCwdNodes;
     nDefaultLogHandler* defaultLogHandler;
     nLogHandler* curLogHandler;
     nEnv* varMemHighWaterSize;

@@ -36,8 +36,10 @@ public:
     bool HasLogFile() const { return this->logFile != nullptr; }
 
 private:
-    /// the text, cut at 1023 characters, into the log file
-    void PutLogFile(const char* msg, va_list argList);
+    /// the longest text a log file line takes, with the end
+    static const int LogFileTextSize = 1024;
+    /// the formatted text, cut at 1023 characters, into the log file
+    void PutLogFile(const char* text);
     /// the text, cut at 2047 characters, in a message box
     void ShowMessageBox(bool isError, const char* msg, va_list argList);
     void CloseLogFile();

@@ -100,6 +100,8 @@ public:
 private:
     /// assign a default element to the slot (releases strings, pointers, refs)
     void ResetSlot(int index);
+    /// Append when full, apart so that the common case stays small
+    void AppendGrowing(TYPE&& elm);
 
     int growSize;
     int capacity;
@@ -383,15 +385,23 @@ nArray<TYPE>::Append(TYPE&& elm)
 {
     if (this->numElements == this->capacity)
     {
-        // the element may live in this array: take it before the storage moves
-        TYPE taken(std::move(elm));
-        this->Grow();
-        n_assert(this->elements);
-        this->elements[this->numElements++] = std::move(taken);
+        this->AppendGrowing(std::move(elm));
         return;
     }
     n_assert(this->elements);
     this->elements[this->numElements++] = std::move(elm);
+}
+
+//------------------------------------------------------------------------------
+template <class TYPE>
+void
+nArray<TYPE>::AppendGrowing(TYPE&& elm)
+{
+    // the element may live in this array: take it before the storage moves
+    TYPE taken(std::move(elm));
+    this->Grow();
+    n_assert(this->elements);
+    this->elements[this->numElements++] = std::move(taken);
 }
 
 //------------------------------------------------------------------------------

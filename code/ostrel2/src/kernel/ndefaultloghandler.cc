@@ -14,23 +14,38 @@ nDefaultLogHandler::~nDefaultLogHandler()
 {
 }
 
-void nDefaultLogHandler::PutLineBuffer(const char* msg, va_list argList)
+int nDefaultLogHandler::FormatLine(char (&buf)[LineTextSize], const char* msg, va_list argList)
 {
     n_assert(msg);
     n_assert(strlen(msg) < 1024);
-    char buf[2048];
-    vsnprintf(buf, sizeof(buf), msg, argList);
+    return vsnprintf(buf, sizeof(buf), msg, argList);
+}
+
+void nDefaultLogHandler::PutLineBuffer(const char* msg, va_list argList)
+{
+    char buf[LineTextSize];
+    FormatLine(buf, msg, argList);
     this->lineBuffer.Put(buf);
 }
 
 void nDefaultLogHandler::Print(const char* msg, va_list argList)
 {
-    // the argument list is read twice: once for stdout, once for the buffer
+    // formatted once for both places; a text longer than the buffer takes
+    // standard output whole, the buffer cut
     va_list copy;
     va_copy(copy, argList);
-    vprintf(msg, argList);
-    this->PutLineBuffer(msg, copy);
+    char buf[LineTextSize];
+    const int length = FormatLine(buf, msg, argList);
+    if (length >= 0 && length < int(sizeof(buf)))
+    {
+        fwrite(buf, 1, size_t(length), stdout);
+    }
+    else
+    {
+        vprintf(msg, copy);
+    }
     va_end(copy);
+    this->lineBuffer.Put(buf);
 }
 
 void nDefaultLogHandler::Message(const char* msg, va_list argList)

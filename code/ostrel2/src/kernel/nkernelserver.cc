@@ -120,6 +120,10 @@ nKernelServer::~nKernelServer()
     {
         delete node;
     }
+    while ((node = this->spareCwdNodes.RemHead()) != nullptr)
+    {
+        delete node;
+    }
 }
 
 void nKernelServer::ReleaseClasses()
@@ -368,7 +372,17 @@ void nKernelServer::SetCwd(nRoot* obj)
 void nKernelServer::PushCwd(nRoot* obj)
 {
     std::lock_guard<std::recursive_mutex> lock(this->mutex);
-    this->cwdList.AddHead(new nNode(this->cwd));
+    // the scene's animators push and pop every frame: nodes are reused
+    nNode* node = this->spareCwdNodes.RemHead();
+    if (node)
+    {
+        node->SetPtr(this->cwd);
+    }
+    else
+    {
+        node = new nNode(this->cwd);
+    }
+    this->cwdList.AddHead(node);
     this->cwd = obj ? obj : this->root;
 }
 
@@ -381,7 +395,7 @@ nRoot* nKernelServer::PopCwd()
     {
         nRoot* saved = static_cast<nRoot*>(node->GetPtr());
         this->cwd = saved ? saved : this->root;
-        delete node;
+        this->spareCwdNodes.AddHead(node);
     }
     return prev;
 }

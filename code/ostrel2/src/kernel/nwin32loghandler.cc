@@ -107,13 +107,11 @@ void nWin32LogHandler::Close()
     nDefaultLogHandler::Close();
 }
 
-void nWin32LogHandler::PutLogFile(const char* msg, va_list argList)
+void nWin32LogHandler::PutLogFile(const char* text)
 {
     if (this->logFile)
     {
-        char buf[1024];
-        vsnprintf(buf, sizeof(buf), msg, argList);
-        this->logFile->Write(buf, int(strlen(buf)));
+        this->logFile->Write(text, int(n_min(strlen(text), size_t(LogFileTextSize - 1))));
     }
 }
 
@@ -128,11 +126,11 @@ void nWin32LogHandler::ShowMessageBox(bool isError, const char* msg, va_list arg
 
 void nWin32LogHandler::Print(const char* msg, va_list argList)
 {
-    va_list copy;
-    va_copy(copy, argList);
-    this->PutLogFile(msg, argList);
-    this->PutLineBuffer(msg, copy);
-    va_end(copy);
+    // formatted once for the file and the line buffer
+    char buf[LineTextSize];
+    FormatLine(buf, msg, argList);
+    this->PutLogFile(buf);
+    this->lineBuffer.Put(buf);
 }
 
 void nWin32LogHandler::Message(const char* msg, va_list argList)

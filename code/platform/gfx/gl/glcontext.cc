@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <malloc.h>
 
 namespace platform
 {
@@ -10,6 +11,19 @@ namespace gfx
 {
 namespace
 {
+// The software rasteriser takes several megabytes of scene and vertex
+// memory in blocks of 64 to 100 KB every frame and frees them at its end.
+// By default the freed top of the heap goes back to the kernel whenever it
+// passes 2 MB and comes back page fault by page fault in the next frame:
+// whether that happens depends only on where the blocks lie (it did on a
+// window, not headless), and it cost the main thread 20 ms a frame. The
+// heap keeps what a frame frees; blocks below 4 MB come from it.
+void KeepFrameMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 // Every headless context shares the one surfaceless display; it is
 // terminated when the last of them goes.
 int headlessContexts = 0;
@@ -76,6 +90,7 @@ std::unique_ptr<GLContext> GLContext::Create(void* window, std::string* error)
     {
         error = &ignored;
     }
+    KeepFrameMemory();
     std::unique_ptr<GLContext> c(new GLContext());
     if (window)
     {
