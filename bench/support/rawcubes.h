@@ -18,6 +18,37 @@
 
 namespace rawcubes
 {
+/// A vertex array of the cube (corners at +-1, normals along the corners,
+/// 36 indices) with its buffers, the attributes at the two slots
+inline void MakeCube(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint positionSlot, GLuint normalSlot)
+{
+    float vertices[8 * 6];
+    for (int i = 0; i < 8; i++)
+    {
+        const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
+        const float v[6] = {x, y, z, x, y, z};
+        for (int k = 0; k < 6; k++)
+        {
+            vertices[6 * i + k] = v[k];
+        }
+    }
+    static const uint16_t cube[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(cube), cube, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(positionSlot);
+    glVertexAttribPointer(positionSlot, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(normalSlot);
+    glVertexAttribPointer(normalSlot, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    glBindVertexArray(0);
+}
+
 class Scene
 {
 public:
@@ -50,31 +81,7 @@ public:
         this->mvp = glGetUniformLocation(this->program, "ModelViewProjection");
         this->lightDir = glGetUniformLocation(this->program, "LightDir");
 
-        float vertices[8 * 6];
-        for (int i = 0; i < 8; i++)
-        {
-            const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
-            const float v[6] = {x, y, z, x, y, z};
-            for (int k = 0; k < 6; k++)
-            {
-                vertices[6 * i + k] = v[k];
-            }
-        }
-        static const uint16_t cube[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        glGenVertexArrays(1, &this->vao);
-        glBindVertexArray(this->vao);
-        glGenBuffers(1, &this->vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, this->vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-        glGenBuffers(1, &this->ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, this->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(cube), cube, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(positionSlot);
-        glVertexAttribPointer(positionSlot, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(normalSlot);
-        glVertexAttribPointer(normalSlot, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-        glBindVertexArray(0);
+        MakeCube(this->vao, this->vbo, this->ibo, positionSlot, normalSlot);
         glGenRenderbuffers(2, this->buffers);
         glBindRenderbuffer(GL_RENDERBUFFER, this->buffers[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, this->width, this->height);

@@ -14,6 +14,7 @@
 #include "mathlib/matrix.h"
 #include "mathlib/vector.h"
 #include "platform/gfx/gl/glinc.h"
+#include "support/rawcubes.h"
 
 #include <cstdint>
 #include <string>
@@ -34,31 +35,7 @@ public:
         this->post[2] = Program(PostVertex(), PostFragment(true, false));
         this->post[3] = Program(PostVertex(), PostFragment(true, true));
 
-        float vertices[8 * 6];
-        for (int i = 0; i < 8; i++)
-        {
-            const float x = (i & 1) ? 1.0f : -1.0f, y = (i & 2) ? 1.0f : -1.0f, z = (i & 4) ? 1.0f : -1.0f;
-            const float v[6] = {x, y, z, x, y, z};
-            for (int k = 0; k < 6; k++)
-            {
-                vertices[6 * i + k] = v[k];
-            }
-        }
-        static const uint16_t cube[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        glGenVertexArrays(1, &this->vao);
-        glBindVertexArray(this->vao);
-        glGenBuffers(1, &this->vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, this->vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-        glGenBuffers(1, &this->ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, this->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(cube), cube, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-        glBindVertexArray(0);
+        rawcubes::MakeCube(this->vao, this->vbo, this->ibo, 0, 1);
         glGenVertexArrays(1, &this->quadVao);
 
         // the sky's cube map and the grain tile, dim noise of our own

@@ -446,6 +446,18 @@ BENCHMARK(BM_LoadStage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(sidebyside::Smoke() ? 1 : 3);
 
+/// the game's GL device, or none (the run skipped) when it did not open on GL
+platform::gfx::GLDevice* GLDeviceOf(const StageGame& game, benchmark::State& state)
+{
+    auto* device =
+        game.IsOpen() ? dynamic_cast<platform::gfx::GLDevice*>(nD3D9Server::Instance()->GetD3DDevice()) : nullptr;
+    if (!device)
+    {
+        state.SkipWithError("no GL device");
+    }
+    return device;
+}
+
 /// the models of the shapes the camera saw in the last frame
 void SeenModels(std::vector<matrix44>& models)
 {
@@ -467,11 +479,9 @@ void BM_StageOneFrameGL(benchmark::State& state)
     const int width = 1024;
     const int height = 768;
     StageGame game("gl", width, height);
-    auto* device =
-        game.IsOpen() ? dynamic_cast<platform::gfx::GLDevice*>(nD3D9Server::Instance()->GetD3DDevice()) : nullptr;
+    platform::gfx::GLDevice* device = GLDeviceOf(game, state);
     if (!device)
     {
-        state.SkipWithError("no GL device");
         return;
     }
     n_srand(1);
@@ -530,11 +540,9 @@ void BM_StageFrameGL(benchmark::State& state)
     const int height = 768;
     const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
     StageGame game("gl", width, height);
-    auto* device =
-        game.IsOpen() ? dynamic_cast<platform::gfx::GLDevice*>(nD3D9Server::Instance()->GetD3DDevice()) : nullptr;
+    platform::gfx::GLDevice* device = GLDeviceOf(game, state);
     if (!device)
     {
-        state.SkipWithError("no GL device");
         return;
     }
     n_srand(1);

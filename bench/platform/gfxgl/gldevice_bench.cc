@@ -409,9 +409,10 @@ double SecondsOf(const std::function<void()>& frame, int frames)
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-}
 
-static void BM_PresentToWindowRatio(benchmark::State& state)
+/// SDL video for the window benchmarks: the X display DISPLAY names, else
+/// SDL's offscreen driver; false (the run skipped) without either
+bool StartWindowVideo(benchmark::State& state)
 {
     setenv("LP_NUM_THREADS", "2", 0);
     if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
@@ -421,6 +422,16 @@ static void BM_PresentToWindowRatio(benchmark::State& state)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         state.SkipWithError("no SDL video");
+        return false;
+    }
+    return true;
+}
+}
+
+static void BM_PresentToWindowRatio(benchmark::State& state)
+{
+    if (!StartWindowVideo(state))
+    {
         return;
     }
     {
@@ -744,14 +755,8 @@ double BatchSeconds(StageFrame& frame, int frames, double* faults)
 
 static void BM_StageFrameDisplayRatio(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
-    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+    if (!StartWindowVideo(state))
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        state.SkipWithError("no SDL video");
         return;
     }
     {
