@@ -410,6 +410,22 @@ double SecondsOf(const std::function<void()>& frame, int frames)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// a device of the frame's size, with the automatic depth-stencil surface
+std::unique_ptr<Device> StageDevice(SDL_Window* window)
+{
+    GLAdapter adapter;
+    PresentParams pp;
+    pp.backBufferWidth = Width;
+    pp.backBufferHeight = Height;
+    pp.enableAutoDepthStencil = true;
+    pp.autoDepthStencilFormat = Format::D24S8;
+    pp.presentationInterval = PresentInterval::Immediate;
+    pp.deviceWindow = window;
+    std::unique_ptr<Device> d;
+    adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d);
+    return d;
+}
+
 /// SDL video for the window benchmarks: the X display DISPLAY names, else
 /// SDL's offscreen driver; false (the run skipped) without either
 bool StartWindowVideo(benchmark::State& state)
@@ -436,17 +452,9 @@ static void BM_PresentToWindowRatio(benchmark::State& state)
     }
     {
         SDL_Window* window = OpenWindow("device", 0);
-        GLAdapter adapter;
-        PresentParams pp;
-        pp.backBufferWidth = Width;
-        pp.backBufferHeight = Height;
-        pp.enableAutoDepthStencil = true;
-        pp.autoDepthStencilFormat = Format::D24S8;
-        pp.presentationInterval = PresentInterval::Immediate;
-        pp.deviceWindow = window;
-        std::unique_ptr<Device> d;
         RawPresenter raw;
-        if (!window || !raw.context || adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d) != Result::Ok)
+        std::unique_ptr<Device> d = (window && raw.context) ? StageDevice(window) : nullptr;
+        if (!d)
         {
             state.SkipWithError("no GL window");
         }
@@ -701,22 +709,6 @@ private:
     int litColor = -1;
     int quadColor = -1;
 };
-
-/// a device of the frame's size, with the automatic depth-stencil surface
-std::unique_ptr<Device> StageDevice(SDL_Window* window)
-{
-    GLAdapter adapter;
-    PresentParams pp;
-    pp.backBufferWidth = Width;
-    pp.backBufferHeight = Height;
-    pp.enableAutoDepthStencil = true;
-    pp.autoDepthStencilFormat = Format::D24S8;
-    pp.presentationInterval = PresentInterval::Immediate;
-    pp.deviceWindow = window;
-    std::unique_ptr<Device> d;
-    adapter.CreateDevice(CreateHardwareVertexProcessing, pp, &d);
-    return d;
-}
 
 double MainThreadSeconds()
 {
