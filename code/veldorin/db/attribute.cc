@@ -294,10 +294,10 @@ void Attribute::SetFromString(const char* text)
         this->SetBool(nString::TextAsBool(text));
         break;
     case Vector3:
-        this->SetVector3(nString::TextAsVector3(text));
+        this->SetVector3(nString::TextAsVector3(text, this->GetName().Get()));
         break;
     case Vector4:
-        this->SetVector4(nString::TextAsVector4(text));
+        this->SetVector4(nString::TextAsVector4(text, this->GetName().Get()));
         break;
     case String:
         // the text straight into the value: no string in between
@@ -305,7 +305,7 @@ void Attribute::SetFromString(const char* text)
         this->empty = false;
         break;
     case Matrix44:
-        this->SetMatrix44(nString::TextAsMatrix44(text));
+        this->SetMatrix44(nString::TextAsMatrix44(text, this->GetName().Get()));
         break;
     default:
         n_fatal_error("Db::Attribute::SetFromString(): invalid type %d of attribute '%s'!\n", this->GetType(),

@@ -195,4 +195,8 @@ TEST(DbAttributeDeathTest, MisuseIsFatal)
     EXPECT_OSTREL_FATAL(Attribute().GetAttributeID(), "programmer says: Valid attribute id\nexpression: "
                                                       "this->attrId.IsValid\\(\\)");
     EXPECT_OSTREL_FATAL(Attribute(Attr::Moving).SetFromString("maybe"), "maybe");
+    // a cell of a modded world with a number missing names its attribute
+    EXPECT_OSTREL_FATAL(Attribute(Attr::Transform).SetFromString("1 0 0 0 0 1 0 0 0 0 1 0 0 0 0"),
+                        "got 15 values in '1 0 0 0 0 1 0 0 0 0 1 0 0 0 0' for 'Transform'");
+    EXPECT_OSTREL_FATAL(Attribute(Attr::Extents).SetFromString("1 2"), "got 2 values in '1 2' for 'Extents'");
 }

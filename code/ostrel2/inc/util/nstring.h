@@ -91,9 +91,11 @@ public:
     static int TextAsInt(const char* text);
     static float TextAsFloat(const char* text);
     static bool TextAsBool(const char* text);
-    static vector3 TextAsVector3(const char* text);
-    static vector4 TextAsVector4(const char* text);
-    static matrix44 TextAsMatrix44(const char* text);
+    /// (a wrong count's fatal message names "what", when given: the
+    /// attribute or field the text came from)
+    static vector3 TextAsVector3(const char* text, const char* what = nullptr);
+    static vector4 TextAsVector4(const char* text, const char* what = nullptr);
+    static matrix44 TextAsMatrix44(const char* text, const char* what = nullptr);
 
     /// split at the separator characters, appending the non-empty runs;
     /// answers the number of tokens appended
@@ -160,7 +162,8 @@ private:
     int LastSeparatorIndex(int len) const;
     /// the numbers of a vector or matrix text, each token read as AsFloat()
     /// reads it; a different count is fatal
-    static void ParseNumbers(const char* text, const char* caller, int expected, float* values);
+    static void ParseNumbers(const char* text, const char* caller, int expected, float* values,
+                             const char* what = nullptr);
 
     char* string;
     char localBuf[LocalBufSize];

@@ -583,7 +583,7 @@ int ReadNumberTokens(const char* text, int expected, float* values)
 
 //------------------------------------------------------------------------------
 void
-nString::ParseNumbers(const char* text, const char* caller, int expected, float* values)
+nString::ParseNumbers(const char* text, const char* caller, int expected, float* values, const char* what)
 {
     // a vector's or matrix's text is copied with room to spare past its
     // terminator, so that digits are read four at a time
@@ -604,6 +604,11 @@ nString::ParseNumbers(const char* text, const char* caller, int expected, float*
     // of reading a value that is not there
     if (num != expected)
     {
+        if (what)
+        {
+            n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s' for '%s'\n", caller, expected, num,
+                          text, what);
+        }
         n_fatal_error("%s: tokens.Size() == %d failed, got %d values in '%s'\n", caller, expected, num, text);
     }
 }
@@ -617,10 +622,10 @@ nString::AsVector3() const
 
 //------------------------------------------------------------------------------
 vector3
-nString::TextAsVector3(const char* text)
+nString::TextAsVector3(const char* text, const char* what)
 {
     float v[3];
-    ParseNumbers(text, "nString::AsVector3()", 3, v);
+    ParseNumbers(text, "nString::AsVector3()", 3, v, what);
     return vector3(v[0], v[1], v[2]);
 }
 
@@ -633,10 +638,10 @@ nString::AsVector4() const
 
 //------------------------------------------------------------------------------
 vector4
-nString::TextAsVector4(const char* text)
+nString::TextAsVector4(const char* text, const char* what)
 {
     float v[4];
-    ParseNumbers(text, "nString::AsVector4()", 4, v);
+    ParseNumbers(text, "nString::AsVector4()", 4, v, what);
     return vector4(v[0], v[1], v[2], v[3]);
 }
 
@@ -649,10 +654,10 @@ nString::AsMatrix44() const
 
 //------------------------------------------------------------------------------
 matrix44
-nString::TextAsMatrix44(const char* text)
+nString::TextAsMatrix44(const char* text, const char* what)
 {
     float v[16];
-    ParseNumbers(text, "nString::AsMatrix44()", 16, v);
+    ParseNumbers(text, "nString::AsMatrix44()", 16, v, what);
     matrix44 m;
     for (int k = 0; k < 16; k++)
     {
