@@ -9,7 +9,7 @@
 //  checker is destroyed; the system drops it when the process ends, so a
 //  crashed instance never blocks the next start. While it holds the lock
 //  the checker answers later starts through the lock's channel: one that
-//  finds this instance's window (class "Ostrel2 window class", its title)
+//  finds this instance's window (class WindowClassName, its title)
 //  has it restored and raised and shows no box.
 //------------------------------------------------------------------------------
 #include "util/nstring.h"
@@ -23,6 +23,10 @@ class InstanceChannel;
 class nStartupChecker
 {
 public:
+    /// the class of the window the engine's window handler opens: a later
+    /// start looks for it
+    static constexpr const char* WindowClassName = "Ostrel2 window class";
+
     nStartupChecker();
     /// gives the single-instance lock up
     ~nStartupChecker();

@@ -6,6 +6,7 @@
 #include "input/nkey.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/nstartupchecker.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 #include "platform/window/virtualkey.h"
@@ -17,7 +18,7 @@ using namespace platform::window;
 
 namespace
 {
-const char* const WindowClassName = "Ostrel2 window class";
+const char* const WindowClassName = nStartupChecker::WindowClassName;
 
 /// runs of consecutive virtual keys with consecutive key codes
 struct KeyRun

@@ -10,8 +10,6 @@
 
 namespace
 {
-/// the class of the window the window handler opens
-const char* const WindowClassName = "Ostrel2 window class";
 /// the running instance answers at once from a thread of its own; this
 /// only bounds the wait for one that hangs
 const int AskTimeoutMs = 2000;
