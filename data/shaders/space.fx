@@ -8,7 +8,8 @@
 //  Intensity0. Two fetches a pixel: only a vertex's direction from the
 //  dome's centre matters, so any closed mesh around it will do.
 //
-//  Drawn at the far plane without writing depth, from the inside.
+//  Drawn at the far plane without writing depth, from the inside, after
+//  the opaque shapes: the depth test leaves out the pixels they cover.
 //
 //  Techniques:
 //      tSpace  the default

@@ -177,6 +177,45 @@ TEST_P(GLDeviceOnWindowOrNot, AlphaTestDiscardsOnTheEightBitAlpha)
     }
 }
 
+// The alpha test lives in a second program made at its first draw: values
+// set before must come along, values set after must reach both.
+TEST_P(GLDeviceOnWindowOrNot, UniformsReachTheAlphaTestedProgramWhenEverTheyWereSet)
+{
+    this->UseScreenProgram(false);
+    struct Step
+    {
+        float red;
+        float green;
+        float alpha;
+        uint32_t alphaTest;
+        uint32_t func;
+        uint32_t expected;   // the pixel, black when discarded
+    } steps[] = {
+        {1.0f, 0.0f, 1.0f, 0, CmpAlways, 0xffff0000u},    // untested
+        {-1.0f, 0.0f, 0.0f, 1, CmpAlways, 0xffff0000u},   // tested: the colour set before
+        {0.0f, 1.0f, 1.0f, 1, CmpAlways, 0xff00ff00u},    // set while testing
+        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 0xff00ff00u},   // untested again: it got there too
+        {0.0f, 1.0f, 0.4f, 1, CmpGreater, 0xff000000u},   // alpha 102 is not above 200
+        {-1.0f, 0.0f, 0.0f, 0, CmpGreater, 0xff00ff00u},  // untested: no discard
+    };
+    this->device->SetRenderState(RenderState::AlphaRef, 200);
+    for (const Step& step : steps)
+    {
+        if (step.red >= 0.0f)
+        {
+            this->SetColor(step.red, step.green, 0.0f, step.alpha);
+        }
+        this->device->SetRenderState(RenderState::AlphaTestEnable, step.alphaTest);
+        this->device->SetRenderState(RenderState::AlphaFunc, step.func);
+        this->device->Clear(ClearTarget | ClearZBuffer, 0xff000000, 1.0f, 0);
+        this->device->BeginScene();
+        this->DrawTriangles(Quad(0, 0, 64, 64, 0.5f));
+        this->device->EndScene();
+        EXPECT_EQ(this->ReadBackBuffer()[0] | 0xff000000u, step.expected)
+            << "step " << (&step - steps) << ": red " << step.red << " test " << step.alphaTest;
+    }
+}
+
 TEST_P(GLDeviceOnWindowOrNot, ClipPlanesAndColourWriteMasks)
 {
     this->UseScreenProgram(false);

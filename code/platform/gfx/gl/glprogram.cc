@@ -4,6 +4,8 @@
 #include "platform/gfx/light.h"
 #include "platform/gfx/vertexdeclaration.h"
 
+#include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -63,9 +65,16 @@ const char* const fragmentPrelude =
     "#define main gfx_user_main\n"
     "#line 1\n";
 
+const char* const fragmentEpilogue =
+    "\n#undef main\n"
+    "void main()\n"
+    "{\n"
+    "    gfx_user_main();\n"
+    "}\n";
+
 // Alpha test on the 8-bit alpha, as the reference value is 0..255;
 // gfx_AlphaTest = (enabled, comparison, reference, 0).
-const char* const fragmentEpilogue =
+const char* const alphaTestEpilogue =
     "\n#undef main\n"
     "void main()\n"
     "{\n"
@@ -143,33 +152,18 @@ UniformType TypeOf(GLenum t)
     default: return UniformType::Other;
     }
 }
-}
 
-std::string GLProgram::WrapVertexSource(const std::string& body)
+/// Compiles and links one variant; 0 with the compiler's text in `log`.
+GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, bool alphaTest, int maxAttributes,
+            std::string* log)
 {
-    return std::string(commonPrelude) + vertexPrelude + StripVersion(body) + vertexEpilogue;
-}
-
-std::string GLProgram::WrapFragmentSource(const std::string& body)
-{
-    return std::string(commonPrelude) + fragmentPrelude + StripVersion(body) + fragmentEpilogue;
-}
-
-std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string& vertexSource,
-                                            const std::string& fragmentSource, int maxAttributes,
-                                            std::string* log)
-{
-    if (log)
-    {
-        log->clear();
-    }
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, WrapVertexSource(vertexSource), log);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, WrapFragmentSource(fragmentSource), log);
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, GLProgram::WrapVertexSource(vertexSource), log);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, GLProgram::WrapFragmentSource(fragmentSource, alphaTest), log);
     if (!vs || !fs)
     {
         glDeleteShader(vs);
         glDeleteShader(fs);
-        return nullptr;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -198,7 +192,7 @@ std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string&
             *log += text.c_str();
         }
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
     GLuint block = glGetUniformBlockIndex(program, "gfx_Device");
     if (block != GL_INVALID_INDEX)
@@ -209,6 +203,44 @@ std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string&
     if (block != GL_INVALID_INDEX)
     {
         glUniformBlockBinding(program, block, LightBlockBinding);
+    }
+    return program;
+}
+
+/// The location of element `i` of a uniform.
+GLint ElementLocation(GLuint program, const UniformInfo& u, uint32_t i)
+{
+    if (i == 0)
+    {
+        return glGetUniformLocation(program, u.name.c_str());
+    }
+    return glGetUniformLocation(program, (u.name + "[" + std::to_string(i) + "]").c_str());
+}
+}
+
+std::string GLProgram::WrapVertexSource(const std::string& body)
+{
+    return std::string(commonPrelude) + vertexPrelude + StripVersion(body) + vertexEpilogue;
+}
+
+std::string GLProgram::WrapFragmentSource(const std::string& body, bool alphaTest)
+{
+    return std::string(commonPrelude) + fragmentPrelude + StripVersion(body) +
+           (alphaTest ? alphaTestEpilogue : fragmentEpilogue);
+}
+
+std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string& vertexSource,
+                                            const std::string& fragmentSource, int maxAttributes,
+                                            std::string* log)
+{
+    if (log)
+    {
+        log->clear();
+    }
+    const GLuint program = Link(vertexSource, fragmentSource, false, maxAttributes, log);
+    if (!program)
+    {
+        return nullptr;
     }
 
     std::vector<UniformInfo> uniforms;
@@ -251,7 +283,11 @@ std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string&
             attributes.push_back(name);
         }
     }
-    return std::unique_ptr<GLProgram>(new GLProgram(device, program, std::move(uniforms), std::move(attributes)));
+    std::unique_ptr<GLProgram> result(new GLProgram(device, program, std::move(uniforms), std::move(attributes)));
+    result->vertexSource = vertexSource;
+    result->fragmentSource = fragmentSource;
+    result->maxAttributes = maxAttributes;
+    return result;
 }
 
 GLProgram::GLProgram(GLDevice* device, GLuint name, std::vector<UniformInfo> uniforms,
@@ -262,37 +298,137 @@ GLProgram::GLProgram(GLDevice* device, GLuint name, std::vector<UniformInfo> uni
 
 GLProgram::~GLProgram()
 {
-    static_cast<GLDevice*>(this->device)->ProgramDeleted(this->name);
+    GLDevice* d = static_cast<GLDevice*>(this->device);
+    d->ProgramDeleted(this->name);
     glDeleteProgram(this->name);
+    if (this->testedName)
+    {
+        d->ProgramDeleted(this->testedName);
+        glDeleteProgram(this->testedName);
+    }
+}
+
+GLuint GLProgram::NameFor(bool alphaTest)
+{
+    if (!alphaTest)
+    {
+        return this->name;
+    }
+    if (!this->testedTried)
+    {
+        this->LinkAlphaTested();
+    }
+    return this->testedName ? this->testedName : this->name;
+}
+
+void GLProgram::LinkAlphaTested()
+{
+    this->testedTried = true;
+    std::string log;
+    const GLuint tested = Link(this->vertexSource, this->fragmentSource, true, this->maxAttributes, &log);
+    if (!tested)
+    {
+        // the sources linked without the test: only the device's own epilogue can fail here
+        fprintf(stderr, "GLProgram: the alpha test could not be linked, drawing untested: %s\n", log.c_str());
+        return;
+    }
+    GLDevice* d = static_cast<GLDevice*>(this->device);
+    const std::vector<UniformInfo>& uniforms = this->Uniforms();
+    this->testedLocations.resize(uniforms.size());
+    std::vector<float> floats;
+    std::vector<int> ints;
+    for (size_t i = 0; i < uniforms.size(); ++i)
+    {
+        const UniformInfo& u = uniforms[i];
+        this->testedLocations[i] = glGetUniformLocation(tested, u.name.c_str());
+        const uint32_t components = UniformComponents(u.type);
+        if (u.type == UniformType::Other || components == 0)
+        {
+            continue;
+        }
+        // the values set so far come along, element by element
+        for (uint32_t e = 0; e < u.arraySize; ++e)
+        {
+            const GLint from = ElementLocation(this->name, u, e);
+            const GLint to = ElementLocation(tested, u, e);
+            if (from < 0 || to < 0)
+            {
+                continue;
+            }
+            d->UseProgram(tested);
+            if (IsIntUniformType(u.type))
+            {
+                ints.assign(components, 0);
+                glGetUniformiv(this->name, from, ints.data());
+                this->UploadIntsAt(u.type, to, ints.data(), 1);
+            }
+            else
+            {
+                floats.assign(components, 0.0f);
+                glGetUniformfv(this->name, from, floats.data());
+                this->UploadFloatsAt(u.type, to, floats.data(), 1);
+            }
+        }
+    }
+    this->testedName = tested;
+}
+
+GLint GLProgram::TestedLocation(const UniformInfo& u) const
+{
+    const size_t index = size_t(&u - this->Uniforms().data());
+    assert(index < this->testedLocations.size() && "uniforms are the program's own");
+    return this->testedLocations[index];
 }
 
 void GLProgram::UploadFloats(const UniformInfo& u, const float* data, uint32_t elements)
 {
-    static_cast<GLDevice*>(this->device)->UseProgram(this->name);
-    GLsizei n = GLsizei(elements);
-    switch (u.type)
+    GLDevice* d = static_cast<GLDevice*>(this->device);
+    d->UseProgram(this->name);
+    UploadFloatsAt(u.type, u.location, data, elements);
+    if (this->testedName)
     {
-    case UniformType::Float: glUniform1fv(u.location, n, data); break;
-    case UniformType::Vec2: glUniform2fv(u.location, n, data); break;
-    case UniformType::Vec3: glUniform3fv(u.location, n, data); break;
-    case UniformType::Vec4: glUniform4fv(u.location, n, data); break;
-    case UniformType::Mat2: glUniformMatrix2fv(u.location, n, GL_FALSE, data); break;
-    case UniformType::Mat3: glUniformMatrix3fv(u.location, n, GL_FALSE, data); break;
-    case UniformType::Mat4: glUniformMatrix4fv(u.location, n, GL_FALSE, data); break;
-    default: break;
+        d->UseProgram(this->testedName);
+        UploadFloatsAt(u.type, this->TestedLocation(u), data, elements);
     }
 }
 
 void GLProgram::UploadInts(const UniformInfo& u, const int* data, uint32_t elements)
 {
-    static_cast<GLDevice*>(this->device)->UseProgram(this->name);
-    GLsizei n = GLsizei(elements);
-    switch (UniformComponents(u.type))
+    GLDevice* d = static_cast<GLDevice*>(this->device);
+    d->UseProgram(this->name);
+    UploadIntsAt(u.type, u.location, data, elements);
+    if (this->testedName)
     {
-    case 1: glUniform1iv(u.location, n, data); break;
-    case 2: glUniform2iv(u.location, n, data); break;
-    case 3: glUniform3iv(u.location, n, data); break;
-    case 4: glUniform4iv(u.location, n, data); break;
+        d->UseProgram(this->testedName);
+        UploadIntsAt(u.type, this->TestedLocation(u), data, elements);
+    }
+}
+
+void GLProgram::UploadFloatsAt(UniformType type, GLint location, const float* data, uint32_t elements)
+{
+    GLsizei n = GLsizei(elements);
+    switch (type)
+    {
+    case UniformType::Float: glUniform1fv(location, n, data); break;
+    case UniformType::Vec2: glUniform2fv(location, n, data); break;
+    case UniformType::Vec3: glUniform3fv(location, n, data); break;
+    case UniformType::Vec4: glUniform4fv(location, n, data); break;
+    case UniformType::Mat2: glUniformMatrix2fv(location, n, GL_FALSE, data); break;
+    case UniformType::Mat3: glUniformMatrix3fv(location, n, GL_FALSE, data); break;
+    case UniformType::Mat4: glUniformMatrix4fv(location, n, GL_FALSE, data); break;
+    default: break;
+    }
+}
+
+void GLProgram::UploadIntsAt(UniformType type, GLint location, const int* data, uint32_t elements)
+{
+    GLsizei n = GLsizei(elements);
+    switch (UniformComponents(type))
+    {
+    case 1: glUniform1iv(location, n, data); break;
+    case 2: glUniform2iv(location, n, data); break;
+    case 3: glUniform3iv(location, n, data); break;
+    case 4: glUniform4iv(location, n, data); break;
     default: break;
     }
 }

@@ -16,6 +16,11 @@ namespace gfx
 {
 class GLDevice;
 
+// A program is linked twice at most: without the alpha test for the draws
+// that do not test (a discard anywhere in a fragment shader costs the
+// software rasteriser on every pixel), and with it at the first draw that
+// tests alpha. Uniforms go to both; the second starts from the first's
+// values.
 class GLProgram : public Program
 {
 public:
@@ -24,11 +29,15 @@ public:
                                             const std::string& fragmentSource, int maxAttributes,
                                             std::string* log);
     ~GLProgram() override;
+    /// The program without the alpha test.
     GLuint Name() const { return this->name; }
+    /// The program for a draw; the alpha-tested one is linked when first
+    /// asked for (on failure the untested one, and the reason in the log).
+    GLuint NameFor(bool alphaTest);
 
     /// The full source the device compiles for a stage.
     static std::string WrapVertexSource(const std::string& body);
-    static std::string WrapFragmentSource(const std::string& body);
+    static std::string WrapFragmentSource(const std::string& body, bool alphaTest);
 
 protected:
     void UploadFloats(const UniformInfo& u, const float* data, uint32_t elements) override;
@@ -37,8 +46,20 @@ protected:
 private:
     GLProgram(GLDevice* device, GLuint name, std::vector<UniformInfo> uniforms,
               std::vector<std::string> attributes);
+    void LinkAlphaTested();
+    /// Location of `u` in the alpha-tested program.
+    GLint TestedLocation(const UniformInfo& u) const;
+    /// Uploads to the bound program.
+    static void UploadFloatsAt(UniformType type, GLint location, const float* data, uint32_t elements);
+    static void UploadIntsAt(UniformType type, GLint location, const int* data, uint32_t elements);
 
     GLuint name;
+    GLuint testedName = 0;
+    bool testedTried = false;
+    std::string vertexSource;
+    std::string fragmentSource;
+    int maxAttributes = 0;
+    std::vector<GLint> testedLocations;   ///< by index in Uniforms()
 };
 }
 }
