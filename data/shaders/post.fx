@@ -66,35 +66,58 @@ sampler2D grainMap = sampler_state
 
 glsl
 {
+// What every pixel of the pass needs that is the same for the whole frame,
+// worked out by the vertex stage and handed on flat: the software
+// rasteriser would otherwise fetch and combine the parameters again at
+// every pixel.
+struct PostFrame
+{
+    vec4 grade;       // rgb the balance faded by the fog, a the saturation
+    vec4 fog;         // rgb the fog colour times its share, a the bloom's strength
+    vec4 luminance;   // rgb the weights of grey, a the grain's strength
+    vec4 grain;       // xy the cells across the screen, zw this step's shift
+    vec4 bloom;       // xy the taps' offset, z the threshold, w the knee's offset
+};
+
+PostFrame MakePostFrame()
+{
+    PostFrame f;
+    f.grade = vec4(Color0.rgb * (1.0 - FogColor.a), Saturation);
+    f.fog = vec4(FogColor.rgb * FogColor.a, Intensity0);
+    f.luminance = vec4(Color1.rgb, Intensity3);
+    // the tile repeated Scale times across the screen, no grain below a
+    // pixel; each of the Frequency steps a second shifts it elsewhere
+    float seed = floor(Time * Frequency);
+    f.grain = vec4(min(DisplayResolution.xy, vec2(max(Scale, 1.0) * 64.0)),
+                   floor(fract(vec2(0.6180340, 0.7548777) * seed) * 64.0));
+    f.bloom = vec4(HalfPixelSize.xy * 6.0, Intensity1, max(Intensity2, 0.0001));
+    return f;
+}
+
 // the scene picture graded; the constant switches fold away per technique
-vec3 Post(vec2 uv, bool bloom, bool grain)
+vec3 Post(vec2 uv, PostFrame f, bool bloom, bool grain)
 {
     vec3 color = texture(sceneMap, uv).rgb;
     if (bloom)
     {
         // the bright part glows: a cheap bloom from four taps
-        vec2 step = HalfPixelSize.xy * 6.0;
+        vec2 step = f.bloom.xy;
         vec3 around = texture(sceneMap, uv + vec2(step.x, step.y)).rgb +
                       texture(sceneMap, uv + vec2(-step.x, step.y)).rgb +
                       texture(sceneMap, uv + vec2(step.x, -step.y)).rgb +
                       texture(sceneMap, uv + vec2(-step.x, -step.y)).rgb;
         // what lies above the threshold, squeezed below 1: the offset decides how soft the knee is
-        vec3 over = max(around * 0.25 - vec3(Intensity1), vec3(0.0));
-        vec3 bright = over / (vec3(max(Intensity2, 0.0001)) + over);
-        color += bright * Intensity0;
+        vec3 over = max(around * 0.25 - vec3(f.bloom.z), vec3(0.0));
+        vec3 bright = over / (vec3(f.bloom.w) + over);
+        color += bright * f.fog.a;
     }
-    float grey = dot(color, Color1.rgb);
-    color = mix(vec3(grey), color, Saturation) * Color0.rgb;
-    color = mix(color, FogColor.rgb, FogColor.a);
+    float grey = dot(color, f.luminance.rgb);
+    // graded, then faded towards the fog
+    color = mix(vec3(grey), color, f.grade.a) * f.grade.rgb + f.fog.rgb;
     if (grain)
     {
-        // the tile repeated Scale times across the screen, no grain below a
-        // pixel; each of the Frequency steps a second shifts it elsewhere
-        vec2 cell = floor(uv * min(DisplayResolution.xy, vec2(max(Scale, 1.0) * 64.0)));
-        float seed = floor(Time * Frequency);
-        vec2 shift = floor(fract(vec2(0.6180340, 0.7548777) * seed) * 64.0);
-        ivec2 at = ivec2(mod(cell + shift, 64.0));
-        color += vec3(texelFetch(grainMap, at, 0).r - 0.5) * Intensity3;
+        ivec2 at = ivec2(mod(floor(uv * f.grain.xy) + f.grain.zw, 64.0));
+        color += vec3(texelFetch(grainMap, at, 0).r - 0.5) * f.luminance.a;
     }
     return color;
 }
@@ -115,18 +138,21 @@ technique tPost
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out PostFrame frame;
             void main()
             {
                 gl_Position = POSITION;
                 uv = TEXCOORD0;
+                frame = MakePostFrame();
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in PostFrame frame;
             void main()
             {
-                gfx_Color0 = vec4(Post(uv, true, true), 1.0);
+                gfx_Color0 = vec4(Post(uv, frame, true, true), 1.0);
             }
         }
     }
@@ -147,18 +173,21 @@ technique tPostNoBloom
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out PostFrame frame;
             void main()
             {
                 gl_Position = POSITION;
                 uv = TEXCOORD0;
+                frame = MakePostFrame();
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in PostFrame frame;
             void main()
             {
-                gfx_Color0 = vec4(Post(uv, false, true), 1.0);
+                gfx_Color0 = vec4(Post(uv, frame, false, true), 1.0);
             }
         }
     }
@@ -179,18 +208,21 @@ technique tPostNoGrain
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out PostFrame frame;
             void main()
             {
                 gl_Position = POSITION;
                 uv = TEXCOORD0;
+                frame = MakePostFrame();
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in PostFrame frame;
             void main()
             {
-                gfx_Color0 = vec4(Post(uv, true, false), 1.0);
+                gfx_Color0 = vec4(Post(uv, frame, true, false), 1.0);
             }
         }
     }
@@ -211,18 +243,21 @@ technique tPostPlain
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out PostFrame frame;
             void main()
             {
                 gl_Position = POSITION;
                 uv = TEXCOORD0;
+                frame = MakePostFrame();
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in PostFrame frame;
             void main()
             {
-                gfx_Color0 = vec4(Post(uv, false, false), 1.0);
+                gfx_Color0 = vec4(Post(uv, frame, false, false), 1.0);
             }
         }
     }
