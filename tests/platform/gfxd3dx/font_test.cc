@@ -199,10 +199,9 @@ TEST_F(FontTest, AddedFontFilesComeFirstAndGoAgain)
     EXPECT_FALSE(own.RemoveFontFile(system.path));
 }
 
-// The system's configuration loads beside the program after Open: a lookup
-// at once waits for it and finds the face fontconfig itself finds, and a
-// library destroyed while the load still runs lets it end first.
-TEST(FontLibraryTest, ALookupRightAfterOpenWaitsForTheSystemFonts)
+// A lookup right after Open finds the face fontconfig itself finds, and a
+// library opened and dropped at once goes cleanly.
+TEST(FontLibraryTest, ALookupRightAfterOpenFindsTheSystemFace)
 {
     FcConfig* config = FcInitLoadConfigAndFonts();
     ASSERT_NE(config, nullptr);

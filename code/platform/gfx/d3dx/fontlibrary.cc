@@ -40,19 +40,10 @@ FontLibrary::FontLibrary() {}
 
 FontLibrary::~FontLibrary()
 {
-    if (void* config = this->Config())
+    if (this->config)
     {
-        FcConfigDestroy(static_cast<FcConfig*>(config));
+        FcConfigDestroy(static_cast<FcConfig*>(this->config));
     }
-}
-
-void* FontLibrary::Config()
-{
-    if (this->configLoad.valid())
-    {
-        this->config = this->configLoad.get();
-    }
-    return this->config;
 }
 
 bool FontLibrary::Open(std::string* error)
@@ -68,8 +59,12 @@ bool FontLibrary::Open(std::string* error)
         return false;
     }
     this->library = std::shared_ptr<void>(ft, [](void* p) { FT_Done_FreeType(static_cast<FT_Library>(p)); });
-    // a configuration of its own, touched by nothing else while it loads
-    this->configLoad = std::async(std::launch::async, [] { return static_cast<void*>(FcInitLoadConfigAndFonts()); });
+    this->config = FcInitLoadConfigAndFonts();
+    if (!this->config)
+    {
+        // added font files still work without the system's fonts
+        if (error) *error = "fontconfig configuration not loaded";
+    }
     return true;
 }
 
@@ -146,11 +141,11 @@ bool FontLibrary::FindAddedFace(const std::string& faceName, int weight, bool it
 
 bool FontLibrary::FindSystemFace(const std::string& faceName, int weight, bool italic, FaceMatch* match)
 {
-    auto* config = static_cast<FcConfig*>(this->Config());
-    if (!config)
+    if (!this->config)
     {
         return false;
     }
+    auto* config = static_cast<FcConfig*>(this->config);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : FW_NORMAL));
@@ -208,12 +203,7 @@ bool FontLibrary::FindFace(const std::string& faceName, int weight, bool italic,
             return true;
         }
     }
-    if (error)
-    {
-        // added font files still work without the system's fonts
-        *error = "no font face found for '" + faceName + "'" +
-                 (this->Config() ? "" : " (fontconfig configuration not loaded)");
-    }
+    if (error) *error = "no font face found for '" + faceName + "'";
     return false;
 }
 

@@ -13,7 +13,6 @@
 //------------------------------------------------------------------------------
 #include "platform/gfx/d3dx/fontdesc.h"
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +41,9 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    /// Starts FreeType and begins loading the fontconfig configuration
-    /// beside the caller (it takes as long as making a GL context: the
-    /// program's start goes on meanwhile, and the first face lookup waits
-    /// for it); false only when FreeType does not start. Without fontconfig
-    /// only added files are found, and a failed lookup says so.
+    /// Starts FreeType and loads the fontconfig configuration; false only
+    /// when FreeType does not start. Without fontconfig only added files are
+    /// found, and error says so.
     bool Open(std::string* error);
     bool IsOpen() const { return this->library != nullptr; }
 
@@ -75,11 +72,8 @@ private:
 
     bool FindAddedFace(const std::string& faceName, int weight, bool italic, FaceMatch* match) const;
     bool FindSystemFace(const std::string& faceName, int weight, bool italic, FaceMatch* match);
-    /// the configuration, once its load has ended; null without one
-    void* Config();
 
     std::shared_ptr<void> library;
-    std::future<void*> configLoad;
     void* config = nullptr;
     std::vector<AddedFace> added;
 };
