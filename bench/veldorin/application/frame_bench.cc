@@ -12,8 +12,9 @@
 //  BM_TimeToFirstFrame opens the application and draws its first frame
 //  beside a minimal program of our own: a Tcl interpreter running the same
 //  start-up script, the world database opened and its entities read with
-//  SQLite, a headless GL context cleared. "ratio" is the best wall time of
-//  the first over the best of the second.
+//  SQLite, a headless GL context drawing one frame of the application's size
+//  (cleared, one triangle). "ratio" is the best wall time of the first over
+//  the best of the second.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
@@ -204,7 +205,62 @@ BENCHMARK(BM_GameFrameAllocations);
 
 namespace
 {
-/// the minimal program: script, database and a cleared GL frame
+GLuint CompileStage(GLenum stage, const char* source)
+{
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+/// The least frame the application's is: a headless context has no frame
+/// of its own, so a back buffer of the display mode's size with a depth and
+/// stencil buffer is made and cleared, and one triangle is drawn with a
+/// program of one colour (a core context draws nothing without a program).
+void DrawOneFrame()
+{
+    const GLsizei width = 1024;
+    const GLsizei height = 768;
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    GLuint program = glCreateProgram();
+    GLuint vs = CompileStage(GL_VERTEX_SHADER,
+                             "#version 330 core\n"
+                             "void main() { gl_Position = vec4(vec2(gl_VertexID & 1, gl_VertexID >> 1) - 0.5, 0.5, 1.0); }\n");
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER,
+                             "#version 330 core\nout vec4 color;\nvoid main() { color = vec4(1.0, 0.5, 0.25, 1.0); }\n");
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    glDeleteProgram(program);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+/// the minimal program: script, database and a drawn GL frame
 void MinimalFirstFrame(const std::string& project)
 {
     Tcl_Interp* tcl = Tcl_CreateInterp();
@@ -223,9 +279,7 @@ void MinimalFirstFrame(const std::string& project)
     std::unique_ptr<platform::gfx::GLContext> context = platform::gfx::GLContext::Create(nullptr, &error);
     if (context)
     {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFinish();
+        DrawOneFrame();
     }
     context.reset();
     Tcl_DeleteInterp(tcl);

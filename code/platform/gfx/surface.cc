@@ -56,7 +56,7 @@ Surface::Surface(Device* device, const SurfaceDesc& desc, bool withMemory, bool 
 {
     if (withMemory)
     {
-        this->memory.assign(SurfaceSize(desc.format, int(desc.width), int(desc.height)), 0);
+        this->memorySize = SurfaceSize(desc.format, int(desc.width), int(desc.height));
     }
 }
 
@@ -80,11 +80,11 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t lockFlags)
     }
     // render targets are read back (GetRenderTargetData), never locked: the
     // null device's back buffer keeps memory, the GL device's does not
-    if (this->memory.empty() || this->locked || this->IsRenderTarget())
+    if (this->memorySize == 0 || this->locked || this->IsRenderTarget())
     {
         return Result::InvalidCall;
     }
-    Result r = LockInMemory(this->memory.data(), this->desc.format, this->desc.width, this->desc.height, rect, out);
+    Result r = LockInMemory(this->MemoryData(), this->desc.format, this->desc.width, this->desc.height, rect, out);
     this->locked = Succeeded(r);
     return r;
 }
@@ -109,7 +109,15 @@ uint8_t* Surface::MemoryData()
     {
         return this->container->LevelData(this->face, this->level);
     }
-    return this->memory.empty() ? nullptr : this->memory.data();
+    if (this->memorySize == 0)
+    {
+        return nullptr;
+    }
+    if (this->memory.empty())
+    {
+        this->memory.assign(this->memorySize, 0);
+    }
+    return this->memory.data();
 }
 
 size_t Surface::MemorySize() const
@@ -118,7 +126,7 @@ size_t Surface::MemorySize() const
     {
         return this->container->HasMemory() ? this->container->LevelByteSize(this->level) : 0;
     }
-    return this->memory.size();
+    return this->memorySize;
 }
 }
 }

@@ -70,7 +70,9 @@ public:
     Result LockRect(LockedRect* out, const Rect* rect, uint32_t lockFlags);
     Result UnlockRect();
 
-    /// The memory copy (empty when the image has none), for back ends.
+    /// The memory copy (null when the image has none), for back ends; made,
+    /// all zeros, when first asked for: a readback surface made at start-up
+    /// costs nothing until the first capture.
     uint8_t* MemoryData();
     size_t MemorySize() const;
     size_t Pitch() const { return RowPitch(this->desc.format, this->desc.width); }
@@ -81,6 +83,7 @@ private:
     uint32_t face = 0;
     uint32_t level = 0;
     std::vector<uint8_t> memory;
+    size_t memorySize = 0;  ///< of the memory copy, made or not yet
     bool locked = false;
 };
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace platform::gfx;
@@ -372,6 +373,21 @@ TEST_F(NullDeviceTest, LocksHandOutTheMemoryCopy)
     EXPECT_EQ(this->device->CreateTexture(8, 8, 1, 0, Format::P8, Pool::Managed, &texture), Result::NotAvailable);
     EXPECT_EQ(this->device->CreateTexture(8, 8, 1, UsageDynamic, Format::A8R8G8B8, Pool::Managed, &texture),
               Result::InvalidCall);
+
+    // a system-memory image: its memory copy starts as zeros and keeps what
+    // a lock wrote for the next
+    std::unique_ptr<Surface> image;
+    ASSERT_EQ(this->device->CreateOffscreenPlainSurface(4, 2, Format::A8R8G8B8, Pool::SystemMem, &image), Result::Ok);
+    EXPECT_EQ(image->MemorySize(), 32u);
+    ASSERT_EQ(image->LockRect(&locked, nullptr, 0), Result::Ok);
+    uint32_t* pixels = static_cast<uint32_t*>(locked.bits);
+    EXPECT_EQ(std::count(pixels, pixels + 8, 0u), 8);
+    pixels[5] = 0xff102030u;
+    image->UnlockRect();
+    ASSERT_EQ(image->LockRect(&locked, nullptr, LockReadOnly), Result::Ok);
+    EXPECT_EQ(static_cast<const uint32_t*>(locked.bits)[5], 0xff102030u);
+    EXPECT_EQ(locked.bits, image->MemoryData());
+    image->UnlockRect();
 }
 
 TEST_F(NullDeviceTest, VertexCaptureKeepsTheVertexRangeOfEveryDraw)

@@ -2,6 +2,7 @@
 #include "platform/gfx/d3dx/fontlibrary.h"
 #include "platform/gfx/d3dx/spritebatch.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -196,4 +197,40 @@ TEST_F(FontTest, AddedFontFilesComeFirstAndGoAgain)
     EXPECT_TRUE(match.oblique);
     EXPECT_TRUE(own.RemoveFontFile(system.path));
     EXPECT_FALSE(own.RemoveFontFile(system.path));
+}
+
+// A lookup right after Open finds the face fontconfig itself finds, and a
+// library opened and dropped at once goes cleanly.
+TEST(FontLibraryTest, ALookupRightAfterOpenFindsTheSystemFace)
+{
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ASSERT_NE(config, nullptr);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, pattern, &result);
+    FcChar8* file = nullptr;
+    const std::string expected =
+        found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file ? reinterpret_cast<char*>(file) : "";
+    if (found)
+    {
+        FcPatternDestroy(found);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    if (expected.empty())
+    {
+        GTEST_SKIP() << "no font face on this machine (install fonts-dejavu-core)";
+    }
+
+    std::string error;
+    FontLibrary fresh;
+    ASSERT_TRUE(fresh.Open(&error));
+    FaceMatch match;
+    ASSERT_TRUE(fresh.FindFace("DejaVu Sans", FW_NORMAL, false, &match, &error)) << error;
+    EXPECT_EQ(match.path, expected);
+
+    FontLibrary dropped;
+    ASSERT_TRUE(dropped.Open(&error));
 }

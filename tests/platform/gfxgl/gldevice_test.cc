@@ -1,6 +1,7 @@
 #include "gltestdevice.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace gltest;
 
@@ -263,6 +264,96 @@ TEST_P(GLDeviceOnWindowOrNot, TwoSidedStencilWrapsAroundAndMasksLaterDraws)
     std::vector<uint32_t> pixels = this->ReadBackBuffer();
     EXPECT_EQ(pixels[size_t(10) * 64 + 10], 0xffffffffu);
     EXPECT_EQ(pixels[size_t(10) * 64 + 50], 0xff000000u);
+}
+
+// A clear of the depths alone leaves every stencil value as it was, however
+// the values got there: each case leaves the left half (x < 32) and the right
+// half of the automatic depth-stencil surface with the given values, then
+// clears the depths and tests both halves for them.
+TEST_P(GLDeviceOnWindowOrNot, ADepthClearKeepsTheStencilValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> leave;
+        uint32_t left;
+        uint32_t right;
+    };
+    const auto clearStencil = [this](uint32_t value) {
+        this->device->Clear(ClearStencil, 0, 1.0f, value);
+    };
+    const auto clearLeftStencil = [this](uint32_t value) {
+        Rect scissor = {0, 0, 32, 64};
+        this->device->SetScissorRect(scissor);
+        this->device->SetRenderState(RenderState::ScissorTestEnable, 1);
+        this->device->Clear(ClearStencil, 0, 1.0f, value);
+        this->device->SetRenderState(RenderState::ScissorTestEnable, 0);
+    };
+    const auto drawLeftStencil = [this](uint32_t value) {
+        this->device->SetRenderState(RenderState::StencilEnable, 1);
+        this->device->SetRenderState(RenderState::StencilFunc, CmpAlways);
+        this->device->SetRenderState(RenderState::StencilPass, StencilOpReplace);
+        this->device->SetRenderState(RenderState::StencilRef, value);
+        this->device->SetRenderState(RenderState::ColorWriteEnable, 0);
+        this->DrawTriangles(Quad(0, 0, 32, 64, 0.5f));
+        this->device->SetRenderState(RenderState::ColorWriteEnable, ColorWriteAll);
+        this->device->SetRenderState(RenderState::StencilEnable, 0);
+        this->device->SetRenderState(RenderState::StencilPass, StencilOpKeep);
+    };
+    const Case cases[] = {
+        {"the device's first frame", [] {}, 0, 0},
+        {"a whole clear", [&] { clearStencil(5); }, 5, 5},
+        {"a clear cut by the scissor",
+         [&] {
+             clearStencil(5);
+             clearLeftStencil(7);
+         },
+         7, 5},
+        {"a draw writing stencil values",
+         [&] {
+             clearStencil(5);
+             drawLeftStencil(9);
+         },
+         9, 5},
+        {"another depth surface cleared meanwhile",
+         [&] {
+             clearStencil(6);
+             Surface* autoDepth = this->device->GetDepthStencilSurface();
+             std::unique_ptr<Surface> other;
+             ASSERT_EQ(this->device->CreateDepthStencilSurface(64, 64, Format::D24S8, 0, true, &other), Result::Ok);
+             ASSERT_EQ(this->device->SetDepthStencilSurface(other.get()), Result::Ok);
+             clearStencil(3);
+             ASSERT_EQ(this->device->SetDepthStencilSurface(autoDepth), Result::Ok);
+         },
+         6, 6},
+    };
+    this->UseScreenProgram(false);
+    this->device->SetRenderState(RenderState::CullMode, CullNone);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        this->device->BeginScene();
+        this->device->Clear(ClearTarget, 0xff000000, 1.0f, 0);
+        c.leave();
+        this->device->Clear(ClearZBuffer, 0, 1.0f, 0);
+        // white where the stencil value is the left half's, red where it is
+        // the right half's
+        this->device->SetRenderState(RenderState::StencilEnable, 1);
+        this->device->SetRenderState(RenderState::StencilFunc, CmpEqual);
+        this->device->SetRenderState(RenderState::StencilRef, c.left);
+        this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        this->DrawTriangles(Quad(0, 0, 32, 64, 0.5f));
+        this->device->SetRenderState(RenderState::StencilRef, c.right);
+        this->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+        this->DrawTriangles(Quad(32, 0, 64, 64, 0.5f));
+        this->device->SetRenderState(RenderState::StencilEnable, 0);
+        this->device->EndScene();
+        const std::vector<uint32_t> pixels = this->ReadBackBuffer();
+        EXPECT_EQ(pixels[size_t(10) * 64 + 10], 0xffffffffu);
+        EXPECT_EQ(pixels[size_t(50) * 64 + 20], 0xffffffffu);
+        EXPECT_EQ(pixels[size_t(10) * 64 + 50], 0xffff0000u);
+        EXPECT_EQ(pixels[size_t(50) * 64 + 40], 0xffff0000u);
+    }
 }
 
 TEST_P(GLDeviceOnWindowOrNot, RenderTargetWithDepthKeepsTheNearerQuadAndLeavesTheBackBuffer)

@@ -62,6 +62,10 @@ GLDevice::GLDevice(std::unique_ptr<GLContext> context, const Caps& caps, const P
     glClearDepth(1.0);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | (this->autoDepthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    if (GLSurface* depth = this->BoundDepthRenderbuffer())
+    {
+        depth->SetKnownStencil(0);
+    }
 }
 
 GLDevice::~GLDevice()

@@ -124,6 +124,9 @@ private:
     /// stencil values: the copy it uses is synced first, the other is stale
     /// after a write
     void DepthUsed(bool reads, bool writes);
+    /// the bound depth-stencil renderbuffer of our framebuffer, whose stencil
+    /// values the device follows; null for the window's and for textures
+    GLSurface* BoundDepthRenderbuffer() const;
     /// the targets are the window's framebuffer alone
     bool TargetsAreWindow() const;
     /// the targets use a surface of the window's framebuffer

@@ -435,6 +435,13 @@ bool GLDevice::ApplyForDraw(GLuint upVertices, uint32_t upStride, GLuint upIndic
         this->DepthUsed(depthTest || stencilTest,
                         (depthTest && rs[uint32_t(RenderState::ZWriteEnable)]) || stencilTest);
     }
+    if (this->state.renderStates[uint32_t(RenderState::StencilEnable)])
+    {
+        if (GLSurface* depth = this->BoundDepthRenderbuffer())
+        {
+            depth->SetKnownStencil(-1);
+        }
+    }
     if (this->state.viewportDirty)
     {
         this->ApplyViewport();
@@ -539,10 +546,29 @@ void GLDevice::ClearTargets(uint32_t clearFlags, Color color, float z, uint32_t 
         glClearDepth(std::min(1.0f, std::max(0.0f, z)));
         bits |= GL_DEPTH_BUFFER_BIT;
     }
+    GLSurface* depth = this->BoundDepthRenderbuffer();
+    const uint32_t stencilBits = depth ? StencilBits(depth->GetFormat()) : 0;
+    const bool wholeDepth = depth && left <= 0 && top <= 0 && right >= int32_t(depth->Width()) &&
+                            bottom >= int32_t(depth->Height());
     if (clearFlags & ClearStencil)
     {
         glStencilMask(0xFF);
         glClearStencil(GLint(stencil));
+        bits |= GL_STENCIL_BUFFER_BIT;
+        if (stencilBits > 0)
+        {
+            const int value = int(stencil & ((1u << stencilBits) - 1u));
+            depth->SetKnownStencil((wholeDepth || depth->KnownStencil() == value) ? value : -1);
+        }
+    }
+    else if ((clearFlags & ClearZBuffer) && stencilBits > 0 && wholeDepth && depth->KnownStencil() >= 0)
+    {
+        // Every stencil value is known: clearing it to that value with the
+        // depths changes nothing, and spares the driver the masked clear
+        // that keeps the stencil bits of each sample (twice the time on the
+        // software rasteriser).
+        glStencilMask(0xFF);
+        glClearStencil(depth->KnownStencil());
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits)

@@ -186,6 +186,10 @@ void GLDevice::SyncDepth(bool toWindow)
     glFramebufferRenderbuffer(helperTarget, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     glFramebufferRenderbuffer(helperTarget, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     (toWindow ? this->windowDepthCurrent : this->ownDepthCurrent) = true;
+    if (!toWindow)
+    {
+        this->autoDepthStencil->SetKnownStencil(-1);
+    }
     this->BindDrawTarget(this->windowBound);
     this->state.renderStatesDirty = true;
     this->state.scissorDirty = true;
@@ -206,6 +210,17 @@ void GLDevice::DepthUsed(bool reads, bool writes)
         // the other copy is out of date now
         (this->windowBound ? this->ownDepthCurrent : this->windowDepthCurrent) = false;
     }
+}
+
+GLSurface* GLDevice::BoundDepthRenderbuffer() const
+{
+    Surface* ds = this->state.depthStencil;
+    if (this->windowBound || !ds || ds->GetContainer())
+    {
+        return nullptr;
+    }
+    GLSurface* s = dynamic_cast<GLSurface*>(ds);
+    return s && s->Renderbuffer() ? s : nullptr;
 }
 
 bool GLDevice::TargetsAreWindow() const

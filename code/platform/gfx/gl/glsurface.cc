@@ -20,6 +20,7 @@ void GLSurface::MoveOffWindow()
     {
         return;
     }
+    this->knownStencil = -1;
     glGenRenderbuffers(1, &this->renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, this->renderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, this->internalFormat, GLsizei(this->Width()), GLsizei(this->Height()));

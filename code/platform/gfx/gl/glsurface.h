@@ -26,10 +26,15 @@ public:
     void MoveOffWindow();
     /// drops the renderbuffer: the surface is the window's framebuffer
     void MoveOntoWindow();
+    /// the value every stencil sample of the renderbuffer holds, -1 when
+    /// unknown (never cleared, or drawn or copied into since)
+    int KnownStencil() const { return this->knownStencil; }
+    void SetKnownStencil(int value) { this->knownStencil = value; }
 
 private:
     GLenum internalFormat;
     GLuint renderbuffer = 0;
+    int knownStencil = -1;
 };
 }
 }
