@@ -53,6 +53,18 @@ sampler2D sceneMap = sampler_state
     MipFilter = None;
 };
 
+// the bloom's taps read the same picture unfiltered: they only feed a soft
+// glow, and a filtered read costs the software rasteriser four texels
+sampler2D bloomMap = sampler_state
+{
+    Texture = <DiffMap0>;
+    AddressU = Clamp;
+    AddressV = Clamp;
+    MinFilter = Point;
+    MagFilter = Point;
+    MipFilter = None;
+};
+
 // one tile of 64 x 64 grains, each a grey value around 0.5
 sampler2D grainMap = sampler_state
 {
@@ -102,10 +114,10 @@ vec3 Post(vec2 uv, PostFrame f, bool bloom, bool grain)
     {
         // the bright part glows: a cheap bloom from four taps
         vec2 step = f.bloom.xy;
-        vec3 around = texture(sceneMap, uv + vec2(step.x, step.y)).rgb +
-                      texture(sceneMap, uv + vec2(-step.x, step.y)).rgb +
-                      texture(sceneMap, uv + vec2(step.x, -step.y)).rgb +
-                      texture(sceneMap, uv + vec2(-step.x, -step.y)).rgb;
+        vec3 around = texture(bloomMap, uv + vec2(step.x, step.y)).rgb +
+                      texture(bloomMap, uv + vec2(-step.x, step.y)).rgb +
+                      texture(bloomMap, uv + vec2(step.x, -step.y)).rgb +
+                      texture(bloomMap, uv + vec2(-step.x, -step.y)).rgb;
         // what lies above the threshold, squeezed below 1: the offset decides how soft the knee is
         vec3 over = max(around * 0.25 - vec3(f.bloom.z), vec3(0.0));
         vec3 bright = over / (vec3(f.bloom.w) + over);
