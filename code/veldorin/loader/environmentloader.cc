@@ -18,6 +18,7 @@
 #include "properties/environmentgraphicsproperty.h"
 #include "util/segmentedgfxutil.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -109,16 +110,13 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
     for (int rowIndex = 0; rowIndex < numRows; rowIndex++)
     {
         dbReader->SetToRow(rowIndex);
-        if (dbReader->GetString(Attr::_Category) != "_Environment")
+        if (0 != strcmp(dbReader->GetStringPtr(Attr::_Category), "_Environment"))
         {
             continue;
         }
         const nString name = dbReader->GetString(Attr::Graphics);
         CheckResourceName(dbReader, name);
-        // put together in one buffer, as the entity loaders do
-        std::string text("Loading environment object '");
-        text.append(name.Get()).append("'...");
-        loaderServer->SetProgressText(nString(text.c_str()));
+        loaderServer->SetProgressText(this->ProgressLine({"Loading environment object '", name.Get(), "'..."}));
         loaderServer->AdvanceProgress(1);
         loaderServer->UpdateProgressIndicator();
 
