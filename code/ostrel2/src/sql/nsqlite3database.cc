@@ -8,12 +8,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <strings.h>
 
 N_IMPLEMENT_CLASS(nSQLite3Database, "nsqldatabase")
 
-nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr), inTransaction(false)
+nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr), inTransaction(false), statementUses(0)
 {
 }
 
@@ -137,6 +139,85 @@ bool nSQLite3Database::PrepareStatement(const nString& sql, sqlite3_stmt** stmt,
         text = tail + strspn(tail, " \t\r\n;");
     }
     return true;
+}
+
+nSQLite3Database::KeptStatement* nSQLite3Database::FindKeptStatement(const nString& sql)
+{
+    const size_t length = size_t(sql.Length());
+    for (KeptStatement& kept : this->queryStatements)
+    {
+        if ((kept.sql.size() == length) && (0 == memcmp(kept.sql.data(), sql.Get(), length)))
+        {
+            return &kept;
+        }
+    }
+    return nullptr;
+}
+
+bool nSQLite3Database::TakeStatement(const nString& sql, sqlite3_stmt** stmt, nString& error)
+{
+    KeptStatement* kept = this->FindKeptStatement(sql);
+    if (kept && !kept->taken)
+    {
+        kept->taken = true;
+        *stmt = kept->stmt;
+        return true;
+    }
+    // a text not kept, or one run again during its own run
+    return this->PrepareStatement(sql, stmt, error);
+}
+
+void nSQLite3Database::ReturnStatement(const nString& sql, sqlite3_stmt* stmt, bool ranThrough)
+{
+    if (!stmt)
+    {
+        return;
+    }
+    std::vector<KeptStatement>& kepts = this->queryStatements;
+    auto kept = std::find_if(kepts.begin(), kepts.end(), [stmt](const KeptStatement& k) { return k.stmt == stmt; });
+    if (kept != kepts.end())
+    {
+        if (ranThrough)
+        {
+            sqlite3_reset(stmt);
+            kept->taken = false;
+            kept->lastUse = ++this->statementUses;
+            return;
+        }
+        // a failed run: the next one prepares afresh and fails as it should
+        sqlite3_finalize(stmt);
+        kepts.erase(kept);
+        return;
+    }
+    if (ranThrough && sqlite3_stmt_readonly(stmt) && !this->FindKeptStatement(sql))
+    {
+        sqlite3_reset(stmt);
+        const size_t maxKept = 16;
+        if (kepts.size() < maxKept)
+        {
+            kepts.push_back(KeptStatement{std::string(sql.Get(), size_t(sql.Length())), stmt, ++this->statementUses,
+                                          false});
+            return;
+        }
+        // in the place of the one unused longest
+        auto oldest = kepts.end();
+        for (auto k = kepts.begin(); k != kepts.end(); ++k)
+        {
+            if (!k->taken && ((oldest == kepts.end()) || (k->lastUse < oldest->lastUse)))
+            {
+                oldest = k;
+            }
+        }
+        if (oldest != kepts.end())
+        {
+            sqlite3_finalize(oldest->stmt);
+            oldest->sql.assign(sql.Get(), size_t(sql.Length()));
+            oldest->stmt = stmt;
+            oldest->lastUse = ++this->statementUses;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
 }
 
 void nSQLite3Database::Exec(const char* operation, const nString& sql)
@@ -533,6 +614,12 @@ void nSQLite3Database::ForgetStatements()
         sqlite3_finalize(entry.second);
     }
     this->rowStatements.clear();
+    for (KeptStatement& kept : this->queryStatements)
+    {
+        n_assert2(!kept.taken, "statements are forgotten between runs, never during one");
+        sqlite3_finalize(kept.stmt);
+    }
+    this->queryStatements.clear();
 }
 
 bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& column, const nString& value,

@@ -111,7 +111,7 @@ bool nSQLite3Query::Execute(bool failOnError)
     int numColumns = 0;
     nString error;
     sqlite3_stmt* stmt = nullptr;
-    bool success = db->PrepareStatement(this->sqlStatement, &stmt, error);
+    bool success = db->TakeStatement(this->sqlStatement, &stmt, error);
     if (success && stmt)
     {
         int rc;
@@ -141,7 +141,7 @@ bool nSQLite3Query::Execute(bool failOnError)
             success = false;
             error = sqlite3_errmsg(handle);
         }
-        sqlite3_finalize(stmt);
+        db->ReturnStatement(this->sqlStatement, stmt, SQLITE_DONE == rc);
     }
     if (!success)
     {
