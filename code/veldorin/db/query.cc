@@ -249,9 +249,10 @@ bool Query::Execute(bool failOnError)
             this->result.reserve(numCells);
             for (int r = 0; r < numRows; r++)
             {
+                const char* const* rowCells = sqlQuery->GetResultRow(r);
                 for (int c = 0; c < numColumns; c++)
                 {
-                    if (sqlQuery->GetResultCell(r, this->textColumns[c]))
+                    if (rowCells[this->textColumns[c]])
                     {
                         this->result.emplace_back(columnIds[c]);
                     }
@@ -333,11 +334,13 @@ void Query::ReadRowInto(int rowIndex, AttributeContainer& attrs) const
     n_assert2(this->distinctColumns, "a row is copied whole only when its ids are distinct");
     n_assert((rowIndex >= 0) && (rowIndex < this->GetNumRows()));
     const int numColumns = this->GetNumColumns();
+    n_assert2(this->texts || (0 == numColumns), "a result of distinct columns keeps its texts");
+    const char* const* rowCells = numColumns ? this->texts->GetResultRow(rowIndex) : nullptr;
     this->rowTexts.Clear();
     for (int c = 0; c < numColumns; c++)
     {
         const Attribute& cell = this->At(c, rowIndex);
-        this->rowTexts.Append(IsUnread(cell) ? this->TextOf(c, rowIndex) : nullptr);
+        this->rowTexts.Append(IsUnread(cell) ? rowCells[this->textColumns[c]] : nullptr);
     }
     attrs.SetRowAttrs(&this->At(0, rowIndex), &this->rowTexts[0], numColumns);
 }

@@ -103,7 +103,14 @@ TEST_F(SqlTest, BigResultKeepsEveryCell)
         const std::string big = (i == bigRow) ? std::string(size_t(bigLength), 'z') : std::string();
         ASSERT_NE(nullptr, query->GetResultCell(r, 3)) << r;
         EXPECT_EQ(big, query->GetResultCell(r, 3)) << r;
+        const char* const* row = query->GetResultRow(r);
+        for (int c = 0; c < 4; c++)
+        {
+            EXPECT_EQ(query->GetResultCell(r, c), row[c]) << r << " " << c;
+        }
     }
+    EXPECT_OSTREL_FATAL(query->GetResultRow(numRows),
+                        "expression: \\(rowIndex >= 0\\) && \\(rowIndex < this->sqlite3ResNumRows\\)");
     query->Release();
 }
 

@@ -62,6 +62,11 @@ struct nSQLite3Query::ResultTable
     {
         return this->entries[size_t(index)];
     }
+    /// the entries of a row of that many columns (row 0 the names)
+    const char* const* Row(int row, int numColumns) const
+    {
+        return this->entries.data() + size_t(row) * size_t(numColumns);
+    }
 };
 
 nSQLite3Query::nSQLite3Query(nSQLite3Database* o) :
@@ -229,4 +234,11 @@ const char* nSQLite3Query::GetResultCell(int rowIndex, int column) const
     n_assert((rowIndex >= 0) && (rowIndex < this->sqlite3ResNumRows));
     n_assert((column >= 0) && (column < this->sqlite3ResNumColumns));
     return this->sqlite3Result->Entry((rowIndex + 1) * this->sqlite3ResNumColumns + column);
+}
+
+const char* const* nSQLite3Query::GetResultRow(int rowIndex) const
+{
+    n_assert(this->sqlite3Result);
+    n_assert((rowIndex >= 0) && (rowIndex < this->sqlite3ResNumRows));
+    return this->sqlite3Result->Row(rowIndex + 1, this->sqlite3ResNumColumns);
 }
