@@ -22,7 +22,7 @@ struct nSQLite3Query::ResultTable
     /// every non-null entry's text, each followed by its terminator
     std::vector<std::unique_ptr<char[]>> blocks;
     /// the unused end of the last block
-    char* free = nullptr;
+    char* unused = nullptr;
     size_t room = 0;
     /// size of the last block
     size_t blockSize = 0;
@@ -41,9 +41,9 @@ struct nSQLite3Query::ResultTable
         {
             this->AddBlock(size);
         }
-        memcpy(this->free, entry, size);
-        this->entries.push_back(this->free);
-        this->free += size;
+        memcpy(this->unused, entry, size);
+        this->entries.push_back(this->unused);
+        this->unused += size;
         this->room -= size;
     }
     /// a new last block with room for at least size bytes
@@ -54,7 +54,7 @@ struct nSQLite3Query::ResultTable
         const size_t largestSize = 64 * 1024;
         this->blockSize = std::max(size, std::min(largestSize, std::max(firstSize, 2 * this->blockSize)));
         this->blocks.emplace_back(new char[this->blockSize]);
-        this->free = this->blocks.back().get();
+        this->unused = this->blocks.back().get();
         this->room = this->blockSize;
     }
     /// the entry's text, null for SQL NULL
