@@ -351,9 +351,10 @@ int Query::FindColumn(const Attr::AttributeID& attrId, int rowIndex) const
     if (this->distinctColumns)
     {
         // the column of that id, if its cell in the row has a value
+        const Attr::AttributeID* ids = &this->columnIds[0];
         for (int c = 0; c < numColumns; c++)
         {
-            if (this->columnIds[c] == attrId)
+            if (ids[c] == attrId)
             {
                 return this->At(c, rowIndex).IsValid() ? c : -1;
             }
