@@ -71,24 +71,6 @@ Attribute::Attribute(const Attr::Matrix44AttributeID& id, const matrix44& val) :
     n_assert(this->GetType() == Matrix44);
 }
 
-const Attr::AttributeID& Attribute::GetAttributeID() const
-{
-    n_assert2(this->attrId.IsValid(), "Valid attribute id");
-    return this->attrId;
-}
-
-int Attribute::GetType() const
-{
-    n_assert2(this->attrId.IsValid(), "Valid attribute id");
-    return this->attrId.GetType();
-}
-
-const nString& Attribute::GetName() const
-{
-    n_assert2(this->attrId.IsValid(), "Valid attribute id");
-    return this->attrId.GetName();
-}
-
 //------------------------------------------------------------------------------
 //  Setters: the id fixes the type; the variant frees an old string or matrix.
 //------------------------------------------------------------------------------

@@ -46,9 +46,21 @@ public:
 
     /// the id is valid
     bool IsValid() const { return this->attrId.IsValid(); }
-    const Attr::AttributeID& GetAttributeID() const;
-    int GetType() const;
-    const nString& GetName() const;
+    const Attr::AttributeID& GetAttributeID() const
+    {
+        n_assert2(this->attrId.IsValid(), "Valid attribute id");
+        return this->attrId;
+    }
+    int GetType() const
+    {
+        n_assert2(this->attrId.IsValid(), "Valid attribute id");
+        return this->attrId.GetType();
+    }
+    const nString& GetName() const
+    {
+        n_assert2(this->attrId.IsValid(), "Valid attribute id");
+        return this->attrId.GetName();
+    }
     /// no value set yet
     bool IsEmpty() const { return this->empty; }
 

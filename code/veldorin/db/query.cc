@@ -32,6 +32,7 @@ Query::Query() :
     distinctColumns(false),
     texts(nullptr),
     textColumns(0, 16),
+    columnIds(0, 16),
     rowTexts(0, 16)
 {
 }
@@ -213,16 +214,16 @@ bool Query::Execute(bool failOnError)
     const nArray<nString>& columns = sqlQuery->GetColumns();
     const int numColumns = columns.Size();
     const int numRows = sqlQuery->GetNumRows();
+    this->columnIds.Clear();
     if ((numColumns > 0) && (numRows > 0))
     {
         const size_t numCells = size_t(numColumns) * size_t(numRows);
         Server::Instance()->TakeSpareGrid(this->result);
-        this->result.resize(numCells);
         this->numColumns = numColumns;
         this->numRows = numRows;
 
         // one name lookup per column, not per cell
-        nArray<Attr::AttributeID> columnIds(numColumns, 16);
+        nArray<Attr::AttributeID>& columnIds = this->columnIds;
         for (int c = 0; c < numColumns; c++)
         {
             const Attr::AttributeID attrId = Attr::AttributeID::FindByName(columns[c]);
@@ -244,18 +245,29 @@ bool Query::Execute(bool failOnError)
         this->distinctColumns = ResultColumnsOf(sqlQuery, columns, this->textColumns);
         if (this->distinctColumns)
         {
+            // each cell made once, in place, row after row
+            this->result.reserve(numCells);
             for (int r = 0; r < numRows; r++)
             {
+                const char* const* rowCells = sqlQuery->GetResultRow(r);
                 for (int c = 0; c < numColumns; c++)
                 {
-                    if (sqlQuery->GetResultCell(r, this->textColumns[c]))
+                    if (rowCells[this->textColumns[c]])
                     {
-                        this->At(c, r) = Attribute(columnIds[c]);
+                        this->result.emplace_back(columnIds[c]);
+                    }
+                    else
+                    {
+                        this->result.emplace_back();
                     }
                 }
             }
             this->texts = sqlQuery;
             sqlQuery = nullptr;
+        }
+        else
+        {
+            this->result.resize(numCells);
         }
         for (int r = 0; (r < numRows) && !this->distinctColumns; r++)
         {
@@ -322,11 +334,13 @@ void Query::ReadRowInto(int rowIndex, AttributeContainer& attrs) const
     n_assert2(this->distinctColumns, "a row is copied whole only when its ids are distinct");
     n_assert((rowIndex >= 0) && (rowIndex < this->GetNumRows()));
     const int numColumns = this->GetNumColumns();
+    n_assert2(this->texts || (0 == numColumns), "a result of distinct columns keeps its texts");
+    const char* const* rowCells = numColumns ? this->texts->GetResultRow(rowIndex) : nullptr;
     this->rowTexts.Clear();
     for (int c = 0; c < numColumns; c++)
     {
         const Attribute& cell = this->At(c, rowIndex);
-        this->rowTexts.Append(IsUnread(cell) ? this->TextOf(c, rowIndex) : nullptr);
+        this->rowTexts.Append(IsUnread(cell) ? rowCells[this->textColumns[c]] : nullptr);
     }
     attrs.SetRowAttrs(&this->At(0, rowIndex), &this->rowTexts[0], numColumns);
 }
@@ -334,6 +348,19 @@ void Query::ReadRowInto(int rowIndex, AttributeContainer& attrs) const
 int Query::FindColumn(const Attr::AttributeID& attrId, int rowIndex) const
 {
     const int numColumns = this->GetNumColumns();
+    if (this->distinctColumns)
+    {
+        // the column of that id, if its cell in the row has a value
+        const Attr::AttributeID* ids = &this->columnIds[0];
+        for (int c = 0; c < numColumns; c++)
+        {
+            if (ids[c] == attrId)
+            {
+                return this->At(c, rowIndex).IsValid() ? c : -1;
+            }
+        }
+        return -1;
+    }
     for (int c = 0; c < numColumns; c++)
     {
         const Attribute& cell = this->At(c, rowIndex);
@@ -396,14 +423,19 @@ const vector4& Query::GetVector4(const Attr::AttributeID& attrId, int rowIndex) 
 
 nString Query::GetString(const Attr::AttributeID& attrId, int rowIndex) const
 {
+    return nString(this->GetStringPtr(attrId, rowIndex));
+}
+
+const char* Query::GetStringPtr(const Attr::AttributeID& attrId, int rowIndex) const
+{
     const int c = this->FindColumn(attrId, rowIndex);
     if ((-1 != c) && (Attribute::String == attrId.GetType()) &&
         IsUnread(this->At(c, rowIndex)))
     {
         // the text as it is stored: the cell stays unread
-        return nString(this->TextOf(c, rowIndex));
+        return this->TextOf(c, rowIndex);
     }
-    return this->GetValueAttr(attrId, rowIndex).GetString();
+    return this->GetValueAttr(attrId, rowIndex).GetStringPtr();
 }
 
 const matrix44& Query::GetMatrix44(const Attr::AttributeID& attrId, int rowIndex) const

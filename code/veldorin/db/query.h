@@ -76,6 +76,9 @@ public:
     const vector3& GetVector3(const Attr::AttributeID& attrId, int rowIndex) const;
     const vector4& GetVector4(const Attr::AttributeID& attrId, int rowIndex) const;
     nString GetString(const Attr::AttributeID& attrId, int rowIndex) const;
+    /// GetString's text where it is kept, no copy; valid until the next
+    /// Execute or until the cell's value changes
+    const char* GetStringPtr(const Attr::AttributeID& attrId, int rowIndex) const;
     const matrix44& GetMatrix44(const Attr::AttributeID& attrId, int rowIndex) const;
 
     /// the value with every single quote doubled, for a place between quotes
@@ -124,6 +127,8 @@ private:
     nSqlQuery* texts;
     /// for each column, the result column of its texts
     nArray<int> textColumns;
+    /// for each column, the id its cells carry
+    nArray<Attr::AttributeID> columnIds;
     /// ReadRowInto's texts of one row, kept for its storage
     mutable nArray<const char*> rowTexts;
 };

@@ -116,6 +116,12 @@ nString Reader::GetString(const Attr::AttributeID& attrId) const
     return this->query->GetString(attrId, this->rowIndex);
 }
 
+const char* Reader::GetStringPtr(const Attr::AttributeID& attrId) const
+{
+    n_assert(this->isOpen);
+    return this->query->GetStringPtr(attrId, this->rowIndex);
+}
+
 const matrix44& Reader::GetMatrix44(const Attr::AttributeID& attrId) const
 {
     n_assert(this->isOpen);

@@ -42,6 +42,9 @@ public:
     const vector3& GetVector3(const Attr::AttributeID& attrId) const;
     const vector4& GetVector4(const Attr::AttributeID& attrId) const;
     nString GetString(const Attr::AttributeID& attrId) const;
+    /// GetString's text where the query keeps it, no copy; valid while the
+    /// reader is open
+    const char* GetStringPtr(const Attr::AttributeID& attrId) const;
     const matrix44& GetMatrix44(const Attr::AttributeID& attrId) const;
     /// copies of the current row's cells that have a value, in column order
     nArray<Attribute> ReadAttrs() const;

@@ -8,6 +8,8 @@
 #include "managers/entitymanager.h"
 #include "managers/factorymanager.h"
 
+#include <cstring>
+
 VL_IMPLEMENT_FACTORY(Loader::EntityLoader, Loader::EntityLoaderBase)
 
 namespace Loader
@@ -29,8 +31,8 @@ bool EntityLoader::Load(Db::Reader* dbReader)
     for (int rowIndex = 0; rowIndex < numRows; rowIndex++)
     {
         dbReader->SetToRow(rowIndex);
-        const nString category = dbReader->GetString(Attr::_Category);
-        if ((category == "Tree") || (category == "_Environment"))
+        const char* category = dbReader->GetStringPtr(Attr::_Category);
+        if ((0 == strcmp(category, "Tree")) || (0 == strcmp(category, "_Environment")))
         {
             continue;
         }
@@ -40,7 +42,7 @@ bool EntityLoader::Load(Db::Reader* dbReader)
         {
             // the factory has said why; one bad row must not stop the level
             n_log_print("Loader::EntityLoader::Load(): row %d (category '%s') skipped!\n", rowIndex,
-                        category.Get());
+                        dbReader->GetString(Attr::_Category).Get());
             continue;
         }
         UpdateProgress(gameEntity);

@@ -7,6 +7,8 @@
 #include "game/entity.h"
 #include "loader/server.h"
 
+#include <cstring>
+
 VL_IMPLEMENT_RTTI(Loader::EntityLoaderBase, Foundation::RefCounted)
 
 namespace Loader
@@ -55,20 +57,42 @@ void EntityLoaderBase::UpdateProgress(Game::Entity* gameEntity)
             gfx = attr.GetStringPtr();
         }
     }
-    // put together in one kept string, whose storage serves the next entity
-    // too: a formatted print per entity costs more than the rest of the step
-    nString& text = this->progressLine;
-    text = "Loading game entity '";
-    text.Append(id);
-    text.Append("' (category='");
-    text.Append(category);
-    text.Append("', gfx=");
-    text.Append(gfx);
-    text.Append(")...");
-
+    // a formatted print per entity would cost more than the rest of the step
+    const nString& text = this->ProgressLine({"Loading game entity '", id, "' (category='", category, "', gfx=", gfx,
+                                              ")..."});
     Server* loaderServer = Server::Instance();
     loaderServer->SetProgressText(text);
     loaderServer->AdvanceProgress(1);
     loaderServer->UpdateProgressIndicator();
+}
+
+const nString& EntityLoaderBase::ProgressLine(std::initializer_list<const char*> pieces)
+{
+    // each piece is measured once and copied once; neither storage is
+    // allocated again once it has held the longest line
+    const size_t maxPieces = 8;
+    n_assert2(pieces.size() <= maxPieces, "a progress line of a few pieces");
+    size_t lengths[maxPieces];
+    size_t total = 0;
+    size_t i = 0;
+    for (const char* piece : pieces)
+    {
+        lengths[i] = strlen(piece);
+        total += lengths[i++];
+    }
+    std::string& buffer = this->progressBuffer;
+    if (buffer.size() < total)
+    {
+        buffer.resize(total);
+    }
+    char* out = &buffer[0];
+    i = 0;
+    for (const char* piece : pieces)
+    {
+        memcpy(out, piece, lengths[i]);
+        out += lengths[i++];
+    }
+    this->progressLine.Set(buffer.data(), int(total));
+    return this->progressLine;
 }
 }

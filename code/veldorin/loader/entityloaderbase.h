@@ -10,6 +10,9 @@
 #include "foundation/factory.h"
 #include "util/nstring.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace Db
 {
 class Reader;
@@ -35,10 +38,14 @@ public:
 protected:
     /// the loading screen's step for one loaded game entity
     void UpdateProgress(Game::Entity* gameEntity);
+    /// the pieces joined into the kept step text
+    const nString& ProgressLine(std::initializer_list<const char*> pieces);
 
 private:
-    /// the step's text; its storage is kept from one entity to the next
+    /// the step's text and the buffer it is put together in; their
+    /// storage is kept from one entity to the next
     nString progressLine;
+    std::string progressBuffer;
 };
 }
 #endif

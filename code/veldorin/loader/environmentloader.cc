@@ -18,6 +18,7 @@
 #include "properties/environmentgraphicsproperty.h"
 #include "util/segmentedgfxutil.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -59,11 +60,19 @@ bool EnvironmentLoader::HasComposite(const nString& resourceName)
 
 void EnvironmentLoader::CheckResourceName(Db::Reader* dbReader, const nString& name)
 {
-    // a graphics resource is found by its category and object; a row edited
-    // outside the exporter is named here, not deep inside the resource
-    nArray<nString> tokens;
-    name.Tokenize("/", tokens);
-    if (tokens.Size() < 2)
+    // a graphics resource is found by its category and object: two runs of
+    // characters apart from '/'; a row edited outside the exporter is named
+    // here, not deep inside the resource
+    const char* text = name.Get();
+    int runs = 0;
+    for (int i = 0; text[i] && (runs < 2); i++)
+    {
+        if (('/' != text[i]) && ((0 == i) || ('/' == text[i - 1])))
+        {
+            runs++;
+        }
+    }
+    if (runs < 2)
     {
         n_fatal_error("Loader::EnvironmentLoader: the environment object '%s' of level '%s' names the graphics "
                       "'%s', which is no 'category/object'!",
@@ -109,16 +118,13 @@ bool EnvironmentLoader::Load(Db::Reader* dbReader)
     for (int rowIndex = 0; rowIndex < numRows; rowIndex++)
     {
         dbReader->SetToRow(rowIndex);
-        if (dbReader->GetString(Attr::_Category) != "_Environment")
+        if (0 != strcmp(dbReader->GetStringPtr(Attr::_Category), "_Environment"))
         {
             continue;
         }
         const nString name = dbReader->GetString(Attr::Graphics);
         CheckResourceName(dbReader, name);
-        // put together in one buffer, as the entity loaders do
-        std::string text("Loading environment object '");
-        text.append(name.Get()).append("'...");
-        loaderServer->SetProgressText(nString(text.c_str()));
+        loaderServer->SetProgressText(this->ProgressLine({"Loading environment object '", name.Get(), "'..."}));
         loaderServer->AdvanceProgress(1);
         loaderServer->UpdateProgressIndicator();
 

@@ -244,6 +244,55 @@ TEST_F(SqlTest, LookupsByValueFollowEveryChange)
     EXPECT_EQ(" = ", cells("g1"));
 }
 
+// a read run again goes through the statement kept from its last run, as
+// does the table test: they must see every later change of rows and
+// columns, whoever changed the schema, and a read must fail as a fresh one
+// does once its table is gone
+TEST_F(SqlTest, ReadsRunAgainFollowEveryChange)
+{
+    nSqlDatabase* db = this->OpenWorld();
+    EXPECT_FALSE(db->HasTable("T"));
+    this->MakeTable(db);
+    EXPECT_TRUE(db->HasTable("T"));
+    EXPECT_FALSE(db->HasTable("t"));
+    db->InsertRow("T", Row({{"GUID", "g1"}, {"A", "a1"}}));
+    const char* read = "SELECT * FROM T ORDER BY GUID";
+    EXPECT_EQ("a1,g1", Select(db, read));
+    db->InsertRow("T", Row({{"GUID", "g2"}, {"B", "b2"}}));
+    EXPECT_EQ("a1,g1|b2,g2", Select(db, read));
+
+    db->AddColumn("T", Names({"C"}));
+    db->UpdateRow("T", "GUID", "g1", Row({{"C", "c1"}}));
+    EXPECT_EQ("a1,g1,c1|b2,g2", Select(db, read));
+    Select(db, "ALTER TABLE T ADD COLUMN D TEXT");
+    db->UpdateRow("T", "GUID", "g2", Row({{"D", "d2"}}));
+    EXPECT_EQ("a1,g1,c1|b2,g2,d2", Select(db, read));
+
+    db->BeginTransaction();
+    db->DeleteRow("T", "GUID", "g1");
+    EXPECT_EQ("b2,g2,d2", Select(db, read));
+    db->EndTransaction();
+
+    // more texts than are kept: each reads what is there, the first too
+    for (int i = 0; i < 40; i++)
+    {
+        const std::string text = "SELECT " + std::to_string(i) + ", count(*) FROM T";
+        EXPECT_EQ(std::to_string(i) + ",1", Select(db, text.c_str())) << text;
+    }
+    EXPECT_EQ("b2,g2,d2", Select(db, read));
+
+    Select(db, "DROP TABLE T");
+    EXPECT_FALSE(db->HasTable("T"));
+    EXPECT_EQ("failed", Select(db, read));
+    nSqlQuery* query = db->CreateQuery(read);
+    EXPECT_OSTREL_FATAL(query->Execute(true), "sqlite3_get_table\\(\\) failed with 'no such table: T'");
+    query->Release();
+    Select(db, "CREATE TABLE T (GUID TEXT)");
+    EXPECT_TRUE(db->HasTable("T"));
+    db->InsertRow("T", Row({{"GUID", "g3"}}));
+    EXPECT_EQ("g3", Select(db, read));
+}
+
 // a column dropped under a kept lookup: the lookup must fail as one that
 // names a missing column, not compare the column's name as a text
 TEST_F(SqlTest, AKeptLookupOfADroppedColumnFails)

@@ -5,7 +5,9 @@
 #include "sql/nsqlrow.h"
 #include "support/testenv.h"
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 using sqltest::Names;
 using sqltest::Select;
@@ -63,6 +65,52 @@ TEST_F(SqlTest, QueryKeepsTheWholeResultWithoutNullColumns)
     ASSERT_TRUE(query->Execute(true));
     EXPECT_EQ(0, query->GetNumRows());
     EXPECT_EQ(0, query->GetColumns().Size());
+    query->Release();
+}
+
+// a result far larger than one block of texts, with a text larger than a
+// block among small ones and NULL cells between them, keeps every cell
+TEST_F(SqlTest, BigResultKeepsEveryCell)
+{
+    nSqlDatabase* db = this->OpenWorld();
+    const int numRows = 3000;
+    const int bigRow = 1500;
+    const int bigLength = 100000;
+    const std::string sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(numRows) +
+        ") SELECT i, printf('%0*d', i % 40, i), CASE WHEN i % 7 = 0 THEN NULL ELSE 'x' END, CASE WHEN i = " +
+        std::to_string(bigRow) + " THEN replace(hex(zeroblob(" + std::to_string(bigLength) +
+        ")), '00', 'z') ELSE '' END FROM n";
+    nSqlQuery* query = db->CreateQuery(sql.c_str());
+    ASSERT_TRUE(query->Execute(true));
+    ASSERT_EQ(numRows, query->GetNumRows());
+    ASSERT_EQ(4, query->GetNumResultColumns());
+    for (int r = 0; r < numRows; r++)
+    {
+        const int i = r + 1;
+        char padded[64];
+        snprintf(padded, sizeof(padded), "%0*d", i % 40, i);
+        EXPECT_STREQ(std::to_string(i).c_str(), query->GetResultCell(r, 0)) << r;
+        EXPECT_STREQ(padded, query->GetResultCell(r, 1)) << r;
+        if (0 == i % 7)
+        {
+            EXPECT_EQ(nullptr, query->GetResultCell(r, 2)) << r;
+        }
+        else
+        {
+            EXPECT_STREQ("x", query->GetResultCell(r, 2)) << r;
+        }
+        const std::string big = (i == bigRow) ? std::string(size_t(bigLength), 'z') : std::string();
+        ASSERT_NE(nullptr, query->GetResultCell(r, 3)) << r;
+        EXPECT_EQ(big, query->GetResultCell(r, 3)) << r;
+        const char* const* row = query->GetResultRow(r);
+        for (int c = 0; c < 4; c++)
+        {
+            EXPECT_EQ(query->GetResultCell(r, c), row[c]) << r << " " << c;
+        }
+    }
+    EXPECT_OSTREL_FATAL(query->GetResultRow(numRows),
+                        "expression: \\(rowIndex >= 0\\) && \\(rowIndex < this->sqlite3ResNumRows\\)");
     query->Release();
 }
 

@@ -214,7 +214,7 @@ TEST_F(LevelLoaderTest, BadLevelsAndMapsAreFatal)
 
 TEST_F(LevelLoaderTest, AnEnvironmentRowWhoseGraphicsIsNoCategoryAndObjectIsFatalAndNamed)
 {
-    for (const char* graphics : {"rock", "", "/rock/"})
+    for (const char* graphics : {"rock", "", "/rock/", "//"})
     {
         SCOPED_TRACE(graphics);
         EXPECT_OSTREL_FATAL(

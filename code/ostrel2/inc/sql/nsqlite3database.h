@@ -17,12 +17,17 @@
 //  prepared once per table and column with the value bound, until the
 //  schema changes: this class's own schema changes drop the kept
 //  statements, and one that stops working after a change made otherwise is
-//  dropped and the lookup made afresh with its usual checks.
+//  dropped and the lookup made afresh with its usual checks. HasTable keeps
+//  its lookup, the name bound, until the schema changes too. Queries keep
+//  the statements of the last few read texts they ran in the same way (a
+//  level load runs the same reads each time); SQLite compiles a kept
+//  statement again when the schema has changed under it.
 //------------------------------------------------------------------------------
 #include "sql/nsqldatabase.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +73,12 @@ public:
     /// compile the text as exactly one statement (null for text without
     /// one); false with SQLite's message, or when a second statement follows
     bool PrepareStatement(const nString& sql, sqlite3_stmt** stmt, nString& error);
+    /// PrepareStatement for one run of the text, through a kept statement
+    /// of that text when there is one; hand it back with ReturnStatement
+    bool TakeStatement(const nString& sql, sqlite3_stmt** stmt, nString& error);
+    /// after the run of a taken statement: a read that ran through is reset
+    /// and kept for the next run of its text, any other is finalized
+    void ReturnStatement(const nString& sql, sqlite3_stmt* stmt, bool ranThrough);
 
     /// a value as an SQL string literal: quoted, inner quotes doubled
     static nString Literal(const nString& value);
@@ -107,6 +118,19 @@ private:
     /// the connection closes
     void ForgetStatements();
 
+    /// a query's statement kept for the next run of its text
+    struct KeptStatement
+    {
+        std::string sql;
+        sqlite3_stmt* stmt;
+        /// the value of statementUses when it was last handed back
+        unsigned lastUse;
+        /// in a run now
+        bool taken;
+    };
+    /// the kept statement of that text, or null
+    KeptStatement* FindKeptStatement(const nString& sql);
+
     /// a transaction that met a refused write has been rolled back: what
     /// it would still write would land outside it
     bool WritesDropped() const { return this->inTransaction && this->writeFailure.IsValid(); }
@@ -116,8 +140,14 @@ private:
     nString writeFailure;
     /// "<table>\0<column>" to its prepared row lookup
     std::unordered_map<std::string, sqlite3_stmt*> rowStatements;
+    /// the reads of the last query texts run, each with its last use
+    std::vector<KeptStatement> queryStatements;
+    /// counts the runs of kept statements
+    unsigned statementUses;
     /// the key being looked up, kept to reuse its storage
     std::string statementKey;
+    /// HasTable's lookup, the name bound
+    sqlite3_stmt* tableStatement;
 };
 
 #endif

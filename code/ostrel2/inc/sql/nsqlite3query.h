@@ -31,6 +31,7 @@ public:
     int GetNumResultColumns() const override;
     const char* GetResultColumnName(int column) const override;
     const char* GetResultCell(int rowIndex, int column) const override;
+    const char* const* GetResultRow(int rowIndex) const override;
 
     /// every Execute() call, successful or not; the application resets it
     /// each frame and publishes it as the frame's database traffic

@@ -36,6 +36,8 @@ public:
     virtual int GetNumResultColumns() const = 0;
     virtual const char* GetResultColumnName(int column) const = 0;
     virtual const char* GetResultCell(int rowIndex, int column) const = 0;
+    /// the row's cells, one per result column, as GetResultCell gives them
+    virtual const char* const* GetResultRow(int rowIndex) const = 0;
 
 protected:
     ~nSqlQuery() override;

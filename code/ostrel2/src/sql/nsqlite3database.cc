@@ -8,12 +8,18 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <strings.h>
 
 N_IMPLEMENT_CLASS(nSQLite3Database, "nsqldatabase")
 
-nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr), inTransaction(false)
+nSQLite3Database::nSQLite3Database() :
+    sqliteHandle(nullptr),
+    inTransaction(false),
+    statementUses(0),
+    tableStatement(nullptr)
 {
 }
 
@@ -137,6 +143,85 @@ bool nSQLite3Database::PrepareStatement(const nString& sql, sqlite3_stmt** stmt,
         text = tail + strspn(tail, " \t\r\n;");
     }
     return true;
+}
+
+nSQLite3Database::KeptStatement* nSQLite3Database::FindKeptStatement(const nString& sql)
+{
+    const size_t length = size_t(sql.Length());
+    for (KeptStatement& kept : this->queryStatements)
+    {
+        if ((kept.sql.size() == length) && (0 == memcmp(kept.sql.data(), sql.Get(), length)))
+        {
+            return &kept;
+        }
+    }
+    return nullptr;
+}
+
+bool nSQLite3Database::TakeStatement(const nString& sql, sqlite3_stmt** stmt, nString& error)
+{
+    KeptStatement* kept = this->FindKeptStatement(sql);
+    if (kept && !kept->taken)
+    {
+        kept->taken = true;
+        *stmt = kept->stmt;
+        return true;
+    }
+    // a text not kept, or one run again during its own run
+    return this->PrepareStatement(sql, stmt, error);
+}
+
+void nSQLite3Database::ReturnStatement(const nString& sql, sqlite3_stmt* stmt, bool ranThrough)
+{
+    if (!stmt)
+    {
+        return;
+    }
+    std::vector<KeptStatement>& kepts = this->queryStatements;
+    auto kept = std::find_if(kepts.begin(), kepts.end(), [stmt](const KeptStatement& k) { return k.stmt == stmt; });
+    if (kept != kepts.end())
+    {
+        if (ranThrough)
+        {
+            sqlite3_reset(stmt);
+            kept->taken = false;
+            kept->lastUse = ++this->statementUses;
+            return;
+        }
+        // a failed run: the next one prepares afresh and fails as it should
+        sqlite3_finalize(stmt);
+        kepts.erase(kept);
+        return;
+    }
+    if (ranThrough && sqlite3_stmt_readonly(stmt) && !this->FindKeptStatement(sql))
+    {
+        sqlite3_reset(stmt);
+        const size_t maxKept = 16;
+        if (kepts.size() < maxKept)
+        {
+            kepts.push_back(KeptStatement{std::string(sql.Get(), size_t(sql.Length())), stmt, ++this->statementUses,
+                                          false});
+            return;
+        }
+        // in the place of the one unused longest
+        auto oldest = kepts.end();
+        for (auto k = kepts.begin(); k != kepts.end(); ++k)
+        {
+            if (!k->taken && ((oldest == kepts.end()) || (k->lastUse < oldest->lastUse)))
+            {
+                oldest = k;
+            }
+        }
+        if (oldest != kepts.end())
+        {
+            sqlite3_finalize(oldest->stmt);
+            oldest->sql.assign(sql.Get(), size_t(sql.Length()));
+            oldest->stmt = stmt;
+            oldest->lastUse = ++this->statementUses;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
 }
 
 void nSQLite3Database::Exec(const char* operation, const nString& sql)
@@ -280,18 +365,26 @@ bool nSQLite3Database::HasTable(const nString& tableName)
 {
     this->CheckOpen();
     n_assert(tableName.IsValid());
-    nString sql("SELECT name FROM 'sqlite_master' WHERE type='table' AND name=");
-    sql.Append(Literal(tableName));
-    char** result = nullptr;
-    int numRows = 0;
-    int numColumns = 0;
-    if (SQLITE_OK != sqlite3_get_table(this->sqliteHandle, sql.Get(), &result, &numRows, &numColumns, nullptr))
+    // kept with the name bound: every level load asks for its tables
+    if (!this->tableStatement &&
+        (SQLITE_OK != sqlite3_prepare_v2(this->sqliteHandle,
+                                         "SELECT name FROM 'sqlite_master' WHERE type='table' AND name=?", -1,
+                                         &this->tableStatement, nullptr)))
     {
         n_fatal_error("nSQLite3Database::HasTable(): sqlite3_get_table() failed with '%s'",
                       sqlite3_errmsg(this->sqliteHandle));
     }
-    sqlite3_free_table(result);
-    return numRows > 0;
+    sqlite3_stmt* stmt = this->tableStatement;
+    sqlite3_bind_text(stmt, 1, tableName.Get(), tableName.Length(), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    if ((SQLITE_ROW != rc) && (SQLITE_DONE != rc))
+    {
+        n_fatal_error("nSQLite3Database::HasTable(): sqlite3_get_table() failed with '%s'",
+                      sqlite3_errmsg(this->sqliteHandle));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return SQLITE_ROW == rc;
 }
 
 bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nString>& columns,
@@ -533,6 +626,14 @@ void nSQLite3Database::ForgetStatements()
         sqlite3_finalize(entry.second);
     }
     this->rowStatements.clear();
+    sqlite3_finalize(this->tableStatement);
+    this->tableStatement = nullptr;
+    for (KeptStatement& kept : this->queryStatements)
+    {
+        n_assert2(!kept.taken, "statements are forgotten between runs, never during one");
+        sqlite3_finalize(kept.stmt);
+    }
+    this->queryStatements.clear();
 }
 
 bool nSQLite3Database::GetRowPrepared(const nString& tableName, const nString& column, const nString& value,

@@ -6,46 +6,66 @@
 
 #include <sqlite3.h>
 
-#include <cstddef>
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <vector>
 
 int nSQLite3Query::queryCount = 0;
 
-/// The result grid: all texts in one block, one offset per entry. Two
-/// allocations per result instead of one per cell keeps big results cheap.
+/// The result grid: the texts in a few blocks that never move, each entry
+/// pointing into them. A block that is full is followed by one twice its
+/// size (up to a limit) instead of being copied into a larger one, so a
+/// level's rows are copied once, and a big result costs a few allocations.
 struct nSQLite3Query::ResultTable
 {
-    /// every non-null entry's text followed by its terminator
-    std::string text;
-    /// per entry the start of its text, -1 for SQL NULL
-    std::vector<std::ptrdiff_t> offsets;
+    /// every non-null entry's text, each followed by its terminator
+    std::vector<std::unique_ptr<char[]>> blocks;
+    /// the unused end of the last block
+    char* unused = nullptr;
+    size_t room = 0;
+    /// size of the last block
+    size_t blockSize = 0;
+    /// per entry its text, null for SQL NULL
+    std::vector<const char*> entries;
 
     void Add(const char* entry)
     {
-        this->Add(entry, entry ? strlen(entry) : 0);
+        if (!entry)
+        {
+            this->entries.push_back(nullptr);
+            return;
+        }
+        const size_t size = strlen(entry) + 1;
+        if (size > this->room)
+        {
+            this->AddBlock(size);
+        }
+        memcpy(this->unused, entry, size);
+        this->entries.push_back(this->unused);
+        this->unused += size;
+        this->room -= size;
     }
-    /// an entry of known length; a text with a zero byte inside is kept
-    /// whole, and reads end at that byte as they would with its start
-    void Add(const char* entry, size_t length)
+    /// a new last block with room for at least size bytes
+    void AddBlock(size_t size)
     {
-        if (entry)
-        {
-            this->offsets.push_back(std::ptrdiff_t(this->text.size()));
-            this->text.append(entry, length);
-            this->text.push_back('\0');
-        }
-        else
-        {
-            this->offsets.push_back(-1);
-        }
+        // small first: most results are a row or a few
+        const size_t firstSize = 256;
+        const size_t largestSize = 64 * 1024;
+        this->blockSize = std::max(size, std::min(largestSize, std::max(firstSize, 2 * this->blockSize)));
+        this->blocks.emplace_back(new char[this->blockSize]);
+        this->unused = this->blocks.back().get();
+        this->room = this->blockSize;
     }
     /// the entry's text, null for SQL NULL
     const char* Entry(int index) const
     {
-        const std::ptrdiff_t offset = this->offsets[size_t(index)];
-        return (offset < 0) ? nullptr : this->text.data() + offset;
+        return this->entries[size_t(index)];
+    }
+    /// the entries of a row of that many columns (row 0 the names)
+    const char* const* Row(int row, int numColumns) const
+    {
+        return this->entries.data() + size_t(row) * size_t(numColumns);
     }
 };
 
@@ -96,7 +116,7 @@ bool nSQLite3Query::Execute(bool failOnError)
     int numColumns = 0;
     nString error;
     sqlite3_stmt* stmt = nullptr;
-    bool success = db->PrepareStatement(this->sqlStatement, &stmt, error);
+    bool success = db->TakeStatement(this->sqlStatement, &stmt, error);
     if (success && stmt)
     {
         int rc;
@@ -115,9 +135,9 @@ bool nSQLite3Query::Execute(bool failOnError)
             }
             for (int c = 0; c < numColumns; c++)
             {
-                // the length comes with the text: no search for its end
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                table->Add(text, text ? size_t(sqlite3_column_bytes(stmt, c)) : 0);
+                // measured here: asking SQLite for the length costs more
+                // than counting a cell's few characters
+                table->Add(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
             }
             numRows++;
         }
@@ -126,7 +146,7 @@ bool nSQLite3Query::Execute(bool failOnError)
             success = false;
             error = sqlite3_errmsg(handle);
         }
-        sqlite3_finalize(stmt);
+        db->ReturnStatement(this->sqlStatement, stmt, SQLITE_DONE == rc);
     }
     if (!success)
     {
@@ -214,4 +234,11 @@ const char* nSQLite3Query::GetResultCell(int rowIndex, int column) const
     n_assert((rowIndex >= 0) && (rowIndex < this->sqlite3ResNumRows));
     n_assert((column >= 0) && (column < this->sqlite3ResNumColumns));
     return this->sqlite3Result->Entry((rowIndex + 1) * this->sqlite3ResNumColumns + column);
+}
+
+const char* const* nSQLite3Query::GetResultRow(int rowIndex) const
+{
+    n_assert(this->sqlite3Result);
+    n_assert((rowIndex >= 0) && (rowIndex < this->sqlite3ResNumRows));
+    return this->sqlite3Result->Row(rowIndex + 1, this->sqlite3ResNumColumns);
 }
