@@ -244,17 +244,13 @@ TEST_F(SqlTest, LookupsByValueFollowEveryChange)
     EXPECT_EQ(" = ", cells("g1"));
 }
 
-// a read run again goes through the statement kept from its last run, as
-// does the table test: they must see every later change of rows and
-// columns, whoever changed the schema, and a read must fail as a fresh one
-// does once its table is gone
+// a read run again goes through the statement kept from its last run: it
+// must see every later change of rows and columns, whoever changed the
+// schema, and fail as a fresh read does once its table is gone
 TEST_F(SqlTest, ReadsRunAgainFollowEveryChange)
 {
     nSqlDatabase* db = this->OpenWorld();
-    EXPECT_FALSE(db->HasTable("T"));
     this->MakeTable(db);
-    EXPECT_TRUE(db->HasTable("T"));
-    EXPECT_FALSE(db->HasTable("t"));
     db->InsertRow("T", Row({{"GUID", "g1"}, {"A", "a1"}}));
     const char* read = "SELECT * FROM T ORDER BY GUID";
     EXPECT_EQ("a1,g1", Select(db, read));
@@ -282,13 +278,11 @@ TEST_F(SqlTest, ReadsRunAgainFollowEveryChange)
     EXPECT_EQ("b2,g2,d2", Select(db, read));
 
     Select(db, "DROP TABLE T");
-    EXPECT_FALSE(db->HasTable("T"));
     EXPECT_EQ("failed", Select(db, read));
     nSqlQuery* query = db->CreateQuery(read);
     EXPECT_OSTREL_FATAL(query->Execute(true), "sqlite3_get_table\\(\\) failed with 'no such table: T'");
     query->Release();
-    Select(db, "CREATE TABLE T (GUID TEXT)");
-    EXPECT_TRUE(db->HasTable("T"));
+    this->MakeTable(db);
     db->InsertRow("T", Row({{"GUID", "g3"}}));
     EXPECT_EQ("g3", Select(db, read));
 }

@@ -17,8 +17,7 @@
 //  prepared once per table and column with the value bound, until the
 //  schema changes: this class's own schema changes drop the kept
 //  statements, and one that stops working after a change made otherwise is
-//  dropped and the lookup made afresh with its usual checks. HasTable keeps
-//  its lookup, the name bound, until the schema changes too. Queries keep
+//  dropped and the lookup made afresh with its usual checks. Queries keep
 //  the statements of the last few read texts they ran in the same way (a
 //  level load runs the same reads each time); SQLite compiles a kept
 //  statement again when the schema has changed under it.
@@ -146,8 +145,6 @@ private:
     unsigned statementUses;
     /// the key being looked up, kept to reuse its storage
     std::string statementKey;
-    /// HasTable's lookup, the name bound
-    sqlite3_stmt* tableStatement;
 };
 
 #endif

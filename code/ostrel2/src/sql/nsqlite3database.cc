@@ -15,11 +15,7 @@
 
 N_IMPLEMENT_CLASS(nSQLite3Database, "nsqldatabase")
 
-nSQLite3Database::nSQLite3Database() :
-    sqliteHandle(nullptr),
-    inTransaction(false),
-    statementUses(0),
-    tableStatement(nullptr)
+nSQLite3Database::nSQLite3Database() : sqliteHandle(nullptr), inTransaction(false), statementUses(0)
 {
 }
 
@@ -365,26 +361,18 @@ bool nSQLite3Database::HasTable(const nString& tableName)
 {
     this->CheckOpen();
     n_assert(tableName.IsValid());
-    // kept with the name bound: every level load asks for its tables
-    if (!this->tableStatement &&
-        (SQLITE_OK != sqlite3_prepare_v2(this->sqliteHandle,
-                                         "SELECT name FROM 'sqlite_master' WHERE type='table' AND name=?", -1,
-                                         &this->tableStatement, nullptr)))
+    nString sql("SELECT name FROM 'sqlite_master' WHERE type='table' AND name=");
+    sql.Append(Literal(tableName));
+    char** result = nullptr;
+    int numRows = 0;
+    int numColumns = 0;
+    if (SQLITE_OK != sqlite3_get_table(this->sqliteHandle, sql.Get(), &result, &numRows, &numColumns, nullptr))
     {
         n_fatal_error("nSQLite3Database::HasTable(): sqlite3_get_table() failed with '%s'",
                       sqlite3_errmsg(this->sqliteHandle));
     }
-    sqlite3_stmt* stmt = this->tableStatement;
-    sqlite3_bind_text(stmt, 1, tableName.Get(), tableName.Length(), SQLITE_STATIC);
-    const int rc = sqlite3_step(stmt);
-    if ((SQLITE_ROW != rc) && (SQLITE_DONE != rc))
-    {
-        n_fatal_error("nSQLite3Database::HasTable(): sqlite3_get_table() failed with '%s'",
-                      sqlite3_errmsg(this->sqliteHandle));
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return SQLITE_ROW == rc;
+    sqlite3_free_table(result);
+    return numRows > 0;
 }
 
 bool nSQLite3Database::CreateTable(const nString& tableName, const nArray<nString>& columns,
@@ -626,8 +614,6 @@ void nSQLite3Database::ForgetStatements()
         sqlite3_finalize(entry.second);
     }
     this->rowStatements.clear();
-    sqlite3_finalize(this->tableStatement);
-    this->tableStatement = nullptr;
     for (KeptStatement& kept : this->queryStatements)
     {
         n_assert2(!kept.taken, "statements are forgotten between runs, never during one");
