@@ -21,6 +21,16 @@ namespace gfx
 {
 namespace
 {
+/// The GL form of a format the device's format check let through.
+GLFormat CheckedFormat(Format f, bool s3tc)
+{
+    GLFormat glFormat;
+    const bool known = GetGLFormat(f, s3tc, &glFormat);
+    assert(known && "the device's format check lets only formats GL holds through");
+    (void)known;
+    return glFormat;
+}
+
 /// Alpha bits of X formats read back as opaque.
 void FillUnusedAlpha(Format f, uint8_t* data, size_t size)
 {
@@ -63,10 +73,7 @@ std::unique_ptr<IndexBuffer> GLDevice::NewIndexBuffer(uint32_t byteSize, uint32_
 std::unique_ptr<Texture> GLDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                               Format format, Pool pool)
 {
-    GLFormat glFormat;
-    bool known = GetGLFormat(format, this->s3tc, &glFormat);
-    assert(known && "the device's format check lets only formats GL holds through");
-    (void)known;
+    const GLFormat glFormat = CheckedFormat(format, this->s3tc);
     this->context->MakeCurrent();
     return std::unique_ptr<Texture>(
         new GLTexture(this, width, height, levels, usage, format, pool, glFormat, this->s3tc));
@@ -75,10 +82,7 @@ std::unique_ptr<Texture> GLDevice::NewTexture(uint32_t width, uint32_t height, u
 std::unique_ptr<CubeTexture> GLDevice::NewCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
                                                       Format format, Pool pool)
 {
-    GLFormat glFormat;
-    bool known = GetGLFormat(format, this->s3tc, &glFormat);
-    assert(known && "the device's format check lets only formats GL holds through");
-    (void)known;
+    const GLFormat glFormat = CheckedFormat(format, this->s3tc);
     this->context->MakeCurrent();
     return std::unique_ptr<CubeTexture>(
         new GLCubeTexture(this, edgeLength, levels, usage, format, pool, glFormat, this->s3tc));
@@ -86,10 +90,8 @@ std::unique_ptr<CubeTexture> GLDevice::NewCubeTexture(uint32_t edgeLength, uint3
 
 std::unique_ptr<Surface> GLDevice::NewDepthStencilSurface(const SurfaceDesc& desc)
 {
-    GLFormat glFormat;
-    bool known = GetGLFormat(desc.format, this->s3tc, &glFormat);
-    assert(known && glFormat.depth && "the device's format check lets only depth formats through");
-    (void)known;
+    const GLFormat glFormat = CheckedFormat(desc.format, this->s3tc);
+    assert(glFormat.depth && "the device's format check lets only depth formats through");
     this->context->MakeCurrent();
     return std::unique_ptr<Surface>(new GLSurface(this, desc, glFormat.internalFormat, true));
 }

@@ -332,7 +332,8 @@ void GLProgram::LinkAlphaTested()
         fprintf(stderr, "GLProgram: the alpha test could not be linked, drawing untested: %s\n", log.c_str());
         return;
     }
-    GLDevice* d = static_cast<GLDevice*>(this->device);
+    // the values set so far come along, element by element
+    static_cast<GLDevice*>(this->device)->UseProgram(tested);
     const std::vector<UniformInfo>& uniforms = this->Uniforms();
     this->testedLocations.resize(uniforms.size());
     std::vector<float> floats;
@@ -341,12 +342,12 @@ void GLProgram::LinkAlphaTested()
     {
         const UniformInfo& u = uniforms[i];
         this->testedLocations[i] = glGetUniformLocation(tested, u.name.c_str());
-        const uint32_t components = UniformComponents(u.type);
-        if (u.type == UniformType::Other || components == 0)
+        // a type the device does not upload has no value to carry
+        if (u.type == UniformType::Other)
         {
             continue;
         }
-        // the values set so far come along, element by element
+        const uint32_t components = UniformComponents(u.type);
         for (uint32_t e = 0; e < u.arraySize; ++e)
         {
             const GLint from = ElementLocation(this->name, u, e);
@@ -355,7 +356,6 @@ void GLProgram::LinkAlphaTested()
             {
                 continue;
             }
-            d->UseProgram(tested);
             if (IsIntUniformType(u.type))
             {
                 ints.assign(components, 0);
