@@ -25,20 +25,20 @@
 //  as the camera saw shapes, into a framebuffer of the same size.
 //
 //  BM_StageFrameGL/N: stage N (1, 5, 10) on the GL device, headless at
-//  1024 x 768 (llvmpipe, two threads), in process CPU time (the
-//  rasteriser's threads included): "load_cpu_ms" loading the stage from
-//  the menu (its loading frames included), "frame_cpu_ms" a whole frame
-//  with its first wave flying (after three frames that compile the
-//  stage's shader variants), and "ratio" that frame beside a raw GL
-//  program of our own drawing the same frame (rawstageframe.h): after
-//  each of the game's frames the draws its render path made are described
-//  (shader, mesh file and group, textures, matrix, material values, light,
-//  the post pass's technique and values) and the raw side draws them from
-//  the same files of the export tree, "raw_cpu_ms" a frame. The game's
-//  HUD (the GUI pass) is the game's alone. "draws" counts the raw side's
-//  draws a frame; "picture_diff" is the mean difference (0..255 a
-//  channel) of the two last pictures: near 0 while both draw the same
-//  frame, the HUD and rounding apart.
+//  1024 x 768 (llvmpipe, two threads unless LP_NUM_THREADS is set), in
+//  process CPU time (the rasteriser's threads included): "load_cpu_ms"
+//  loading the stage from the menu (its loading frames included),
+//  "frame_cpu_ms" a whole frame with its first wave flying (after three
+//  frames that compile the stage's shader variants), and "ratio" that
+//  frame beside a raw GL program of our own drawing the same frame
+//  (rawstageframe.h): after each of the game's frames the draws its render
+//  path made are described (shader, mesh file and group, textures, matrix,
+//  material values, light, the post pass's technique and values) and the
+//  raw side draws them from the same files of the export tree,
+//  "raw_cpu_ms" a frame. The game's HUD (the GUI pass) is the game's
+//  alone. "draws" counts the raw side's draws a frame; "picture_diff" is
+//  the mean difference (0..255 a channel) of the two last pictures: near 0
+//  while both draw the same frame, the HUD and rounding apart.
 //------------------------------------------------------------------------------
 #include "support/benchhome.h"
 #include "support/physicsscene.h"
@@ -755,7 +755,9 @@ std::vector<uint32_t> GamePicture(platform::gfx::GLDevice* device)
 
 void BM_StageFrameGL(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 1);
+    // two rasteriser threads unless the run names its own (0 for a count of
+    // instructions under callgrind)
+    setenv("LP_NUM_THREADS", "2", 0);
     const int width = 1024;
     const int height = 768;
     const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
