@@ -168,8 +168,11 @@ bool SaveGameManager::NewGame()
     fileServer->MakePath(profile->GetProfileDirectory());
     RollBackStaleJournal(dbPath);
     // the copy replaces the working database in one step, so a failed copy
-    // keeps the game that was there
-    if (!fileServer->CopyFile(ExportDatabase, dbPath))
+    // keeps the game that was there. It does not wait for the disk: the
+    // game writes this copy unsynced from now on (the database runs with
+    // synchronous off), so a crash of the machine can break it either way;
+    // a killed program still leaves the old copy or the new one.
+    if (!fileServer->CopyFile(ExportDatabase, dbPath, nFile::NoSync))
     {
         this->failure.Format("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
                              dbPath.Get());

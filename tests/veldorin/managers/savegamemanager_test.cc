@@ -6,6 +6,7 @@
 #include "attr/attributes.h"
 #include "file/nfileserver2.h"
 #include "support/forkchild.h"
+#include "support/fsynccount.h"
 #include "support/testenv.h"
 #include "ui/progressbarwindow.h"
 #include "support/veldorin/loadertest.h"
@@ -178,6 +179,17 @@ TEST_F(SaveGameManagerTest, SavedGamesAreCopiesOfTheWorkingDatabase)
     EXPECT_EQ("Saved", this->NameOf("g1"));
     EXPECT_EQ("Saved too", this->NameOf("g2"));
     EXPECT_FALSE(this->loaderServer->GetProgressWindow()->IsOpen());
+}
+
+TEST_F(SaveGameManagerTest, ANewGameDoesNotWaitForTheDiskASaveDoes)
+{
+    // the working copy is written unsynced anyway; a saved game is kept
+    long before = fsynccount::Calls();
+    ASSERT_TRUE(this->saveGameManager->NewGame());
+    EXPECT_EQ(0, fsynccount::Calls() - before);
+    before = fsynccount::Calls();
+    ASSERT_TRUE(this->saveGameManager->SaveGame("slot 1"));
+    EXPECT_LT(0, fsynccount::Calls() - before);
 }
 
 TEST_F(SaveGameManagerTest, AMissingOrBadSavedGameChangesNothing)

@@ -293,7 +293,7 @@ bool nFileServer2::MakePath(const nString& dirName)
     return true;
 }
 
-bool nFileServer2::CopyFile(const nString& from, const nString& to)
+bool nFileServer2::CopyFile(const nString& from, const nString& to, nFile::ReplacementSync sync)
 {
     if (this->FileExists(to))
     {
@@ -338,7 +338,7 @@ bool nFileServer2::CopyFile(const nString& from, const nString& to)
         dst->Write(buffer, bufSize);
     }
     free(buffer);
-    const bool copied = dst->CommitReplacement();
+    const bool copied = dst->CommitReplacement(sync);
     if (!copied)
     {
         n_log_print("nFileServer2::CopyFile(%s, %s): could not write target file (%s)!\n", from.Get(), to.Get(),
