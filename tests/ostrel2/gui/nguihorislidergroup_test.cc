@@ -138,6 +138,23 @@ TEST_F(GuiSliderGroupTest, TheSliderRunsFromTheMinimumToTheMaximum)
     EXPECT_FLOAT_EQ(4.0f, group->GetSlider()->GetPosition());
 }
 
+TEST_F(GuiSliderGroupTest, TheLabelsAlignTheirTextsAsSetBeforeTheShow)
+{
+    nGuiHoriSliderGroup* group = this->NewGroup();
+    group->Show();
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetLeftLabel()->GetAlignment());
+    EXPECT_EQ(nGuiTextLabel::Left, group->GetRightLabel()->GetAlignment());
+
+    // the labels keep what they were made with until the next show
+    group->SetLeftTextAlignment(nGuiTextLabel::Center);
+    group->SetRightTextAlignment(nGuiTextLabel::Right);
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetLeftLabel()->GetAlignment());
+    group->Hide();
+    group->Show();
+    EXPECT_EQ(nGuiTextLabel::Center, group->GetLeftLabel()->GetAlignment());
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetRightLabel()->GetAlignment());
+}
+
 TEST_F(GuiSliderGroupTest, AMoveOfTheSliderIsTheGroupsChangeWithTheNewValue)
 {
     nGuiHoriSliderGroup* group = this->NewGroup();

@@ -559,3 +559,31 @@ TEST_F(InputServerTest, ReusedEventsStartEmpty)
     EXPECT_FALSE(again->IsLinked());
     this->input->LinkEvent(again);
 }
+
+TEST_F(InputServerTest, AnUnlinkedEventLeavesTheListToItsCaller)
+{
+    this->input->FlushEvents();
+    nInputEvent* events[3];
+    for (int i = 0; i < 3; i++)
+    {
+        events[i] = this->input->NewEvent();
+        events[i]->SetDeviceId(i + 1);
+        this->input->LinkEvent(events[i]);
+    }
+    this->input->UnlinkEvent(events[1]);
+    EXPECT_FALSE(events[1]->IsLinked());
+    std::vector<int> walked;
+    for (nInputEvent* e = this->input->FirstEvent(); e; e = this->input->NextEvent(e))
+    {
+        walked.push_back(e->GetDeviceId());
+    }
+    EXPECT_EQ((std::vector<int>{1, 3}), walked);
+    EXPECT_OSTREL_FATAL(this->input->UnlinkEvent(events[1]), "expression: e->IsLinked\\(\\)\n");
+
+    // the flush takes only what is linked; the caller may link it again
+    this->input->FlushEvents();
+    EXPECT_FALSE(events[1]->IsLinked());
+    this->input->LinkEvent(events[1]);
+    EXPECT_EQ(events[1], this->input->FirstEvent());
+    EXPECT_EQ(nullptr, this->input->NextEvent(events[1]));
+}
