@@ -420,8 +420,11 @@ int GetFolderPath(int folder, char* path, size_t pathSize)
     switch (folder & ~CSIDL_FLAG_CREATE)
     {
     case CSIDL_PERSONAL:
-        ok = GetDocumentsFolder(path, pathSize);  // always created
+    {
+        std::string value;
+        ok = create ? GetDocumentsFolder(path, pathSize) : (Documents(value) && CopyOut(value, path, pathSize));
         break;
+    }
     case CSIDL_LOCAL_APPDATA:
         ok = GetLocalAppDataFolder(path, pathSize) && (!create || MakeFolders(path));
         break;

@@ -32,8 +32,8 @@ enum FolderResult
 /// A buffer of this size holds any path the folder calls answer.
 const size_t FOLDER_PATH_SIZE = 4096;
 
-/// The folder lookup: fills path with the folder of the id (optionally
-/// or-ed with CSIDL_FLAG_CREATE); FOLDER_OK or FOLDER_FAILED.
+/// The folder lookup: fills path with the folder of the id, created when
+/// CSIDL_FLAG_CREATE is or-ed in; FOLDER_OK or FOLDER_FAILED.
 int GetFolderPath(int folder, char* path, size_t pathSize);
 
 /// $HOME, else the password database's home folder.

@@ -237,6 +237,22 @@ TEST(Folders, FolderLookupCreatesOnlyWithTheFlag)
     ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_OK);
     EXPECT_EQ(std::string(path), std::string(getenv("XDG_DOCUMENTS_DIR")));
 
+    // the documents folder too: without the flag its path, made or not
+    const std::string base = testenv::MakeTempDir("documents");
+    const std::string docs = base + "/docs";
+    env.Set("XDG_DOCUMENTS_DIR", docs.c_str());
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL, path, sizeof(path)), FOLDER_OK);
+    EXPECT_EQ(std::string(path), docs);
+    EXPECT_FALSE(IsFolder(docs));
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_OK);
+    EXPECT_TRUE(IsFolder(docs));
+    ASSERT_TRUE(testenv::WriteFile(base + "/file", "x"));
+    const std::string unmakeable = base + "/file/docs";
+    env.Set("XDG_DOCUMENTS_DIR", unmakeable.c_str());
+    EXPECT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_FAILED);
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL, path, sizeof(path)), FOLDER_OK);
+    EXPECT_EQ(std::string(path), unmakeable);
+
     EXPECT_EQ(GetFolderPath(0x1234, path, sizeof(path)), FOLDER_FAILED);
     EXPECT_EQ(path[0], 0);
 }
