@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -209,50 +210,72 @@ public:
     }
 
 private:
-    /// a connection to the holder, or -1 when its backlog stays full until
-    /// the time is up
-    static int Connect(const std::string& path, std::chrono::steady_clock::time_point until)
+    /// one try at a connection to the holder; -1 while its backlog is full
+    static int TryConnect(const std::string& path)
     {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;
         strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        do
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
         {
-            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
-            {
-                return fd;
-            }
-            usleep(1000);
-        } while (errno == EAGAIN && std::chrono::steady_clock::now() < until);
+            return fd;
+        }
         close(fd);
         return -1;
     }
 
+    /// the connections that are not in yet keep trying
+    static void ConnectMissing(const std::string& path, std::vector<int>& fds)
+    {
+        for (int& fd : fds)
+        {
+            fd = (fd < 0) ? TryConnect(path) : fd;
+        }
+    }
+
     void Attack(const std::string& path, int idleConnections, bool slowSender, int readyFd)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        std::vector<int> idle;
-        for (int i = 0; i < idleConnections; i++)
+        typedef std::chrono::steady_clock Clock;
+        // the slow sender first, then the crowd; the attack is in place once
+        // all are in or a second has passed
+        std::vector<int> slow(slowSender ? 1 : 0, -1);
+        std::vector<int> idle(size_t(idleConnections), -1);
+        const auto inPlaceBy = Clock::now() + std::chrono::seconds(1);
+        const auto missing = [](const std::vector<int>& fds) {
+            return std::count(fds.begin(), fds.end(), -1) > 0;
+        };
+        while ((missing(slow) || missing(idle)) && Clock::now() < inPlaceBy)
         {
-            idle.push_back(Connect(path, until));
+            ConnectMissing(path, slow);
+            ConnectMissing(path, idle);
+            usleep(1000);
         }
-        const int slow = slowSender ? Connect(path, until) : -1;
-        const char answer = (slow >= 0 || !slowSender) ? 'r' : 'n';
+        const char answer = missing(slow) ? 'n' : 'r';
         (void)!write(readyFd, &answer, 1);
         close(readyFd);
-        // a byte every 0.9 s, up to ten, while the holder keeps the line
+
+        // a byte every 0.9 s, up to ten, while the holder keeps the line;
+        // the crowd goes on trying to get in
         int sent = 0;
-        pollfd p = {this->stop[0], POLLIN, 0};
-        while (poll(&p, 1, 900) == 0 && slow >= 0 && sent < 10)
+        auto nextByte = Clock::now() + std::chrono::milliseconds(900);
+        pollfd stopped = {this->stop[0], POLLIN, 0};
+        while (poll(&stopped, 1, 1) == 0)
         {
-            char byte = 'x';
-            pollfd closed = {slow, POLLIN, 0};
-            if (poll(&closed, 1, 0) > 0 || send(slow, &byte, 1, MSG_NOSIGNAL) != 1)
+            ConnectMissing(path, idle);
+            if (slowSender && slow[0] >= 0 && sent < 10 && Clock::now() >= nextByte)
             {
-                break;  // the holder dropped it
+                const char byte = 'x';
+                pollfd closed = {slow[0], POLLIN, 0};
+                if (poll(&closed, 1, 0) > 0 || send(slow[0], &byte, 1, MSG_NOSIGNAL) != 1)
+                {
+                    close(slow[0]);  // the holder dropped it
+                    slow[0] = -1;
+                    continue;
+                }
+                sent++;
+                nextByte += std::chrono::milliseconds(900);
             }
-            sent++;
         }
         const std::string text = std::to_string(sent);
         (void)!write(this->report[1], text.data(), text.size());

@@ -41,6 +41,10 @@ public:
             InstanceLock lock;
             char answer = lock.Create(name) == InstanceLock::Created ? 'y' : 'n';
             (void)!write(ready[1], &answer, 1);
+            if (answer != 'y')
+            {
+                _exit(1);  // nothing to hold
+            }
             char dummy;
             (void)!read(this->hold[0], &dummy, 1);  // blocks until killed
             _exit(0);
