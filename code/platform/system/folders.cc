@@ -194,7 +194,11 @@ std::string PrivateFolderFault(const std::string& path, bool followLink)
     struct stat info;
     if ((followLink ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
     {
-        return errno == ENOENT ? std::string("does not exist") : std::string("cannot be examined (") + strerror(errno) + ")";
+        if (errno == ENOENT)
+        {
+            return "does not exist";
+        }
+        return std::string("cannot be examined (") + strerror(errno) + ")";
     }
     if (S_ISLNK(info.st_mode))
     {

@@ -12,11 +12,11 @@
 //  disk (nFileServer2::CopyFile), so a full disk or a crash never loses the
 //  old save or working database; a new game's copy holds its current level
 //  before it replaces the working database. A profile folder that cannot
-//  be made or written fails a new game as a full disk does. A save whose copy fails is shown to the
-//  player (n_log_message) and answers false. A new game or load that fails
-//  reopens the working database it closed, which is unchanged, and leaves
-//  the reason in GetFailure: the state handler that asked knows whether the
-//  player has already been told.
+//  be made or written fails a new game as a full disk does. A save whose
+//  copy fails is shown to the player (n_log_message) and answers false. A
+//  new game or load that fails reopens the working database it closed,
+//  which is unchanged, and leaves the reason in GetFailure: the state
+//  handler that asked knows whether the player has already been told.
 //
 //  Every sequence ends by setting the world up through the setup manager,
 //  between the current state handler's load hooks, while the loading screen
