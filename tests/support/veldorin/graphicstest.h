@@ -52,7 +52,8 @@ protected:
     bool Frame();
     /// the integer published at "/sys/var/<name>"
     static int Watched(const char* name);
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog log;

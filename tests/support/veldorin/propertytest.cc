@@ -108,6 +108,7 @@ void PropertyTest::TearDown()
         this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
+    this->TakeLog();
     this->foundation->Close();
     nKernelServer::Instance()->SetLogHandler(nullptr);
     delete this->foundation;
@@ -179,5 +180,7 @@ std::string PropertyTest::TakeLog()
 {
     std::string text = this->capture.text;
     this->capture.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the properties world's log";
     return text;
 }

@@ -87,7 +87,8 @@ protected:
     void FrameAt(double time);
     /// the graphics entities of the type in the current level's cells
     int NumInCells(Graphics::Entity::Type type = Graphics::Entity::Shape) const;
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog capture;
