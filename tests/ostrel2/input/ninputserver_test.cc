@@ -611,6 +611,11 @@ TEST_F(InputServerTest, EachDeviceReadsItsEventsAndTheFocusChangesInListOrder)
     EXPECT_EQ("1 6", read(keyb));
     EXPECT_EQ("2 4", read(mouse));
     EXPECT_EQ("", read(relmouse));
+    // linked again, they are the newest: the flush below takes them
+    this->input->LinkEvent(three);
+    this->input->LinkEvent(lost);
+    EXPECT_EQ("1 6 3 lost", read(keyb));
+    EXPECT_EQ("lost", read(relmouse));
 
     // the filed device and type stay what they were when linked
     nInputEvent* linked = this->input->FirstEvent();
