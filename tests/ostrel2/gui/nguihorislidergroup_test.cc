@@ -224,6 +224,26 @@ TEST_F(GuiSliderGroupTest, AColourIsItsIntensityTimesItsNormalisedColour)
     }
 }
 
+TEST_F(GuiSliderGroupTest, TheColourGroupsTextsTakeTheLabelFontSetBeforeTheShow)
+{
+    nGuiColorSliderGroup* group = this->NewColorGroup();
+    auto textLabel = [this]() {
+        return static_cast<nGuiTextLabel*>(this->ks->Lookup(this->Path("color/TextLabel").c_str()));
+    };
+    group->Show();
+    ASSERT_NE(nullptr, textLabel());
+    EXPECT_STREQ("GuiSmall", textLabel()->GetFont());
+    EXPECT_STREQ("GuiSmall", group->GetIntensityLabel()->GetFont());
+
+    group->SetLabelFont("GuiDefault");
+    EXPECT_STREQ("GuiSmall", textLabel()->GetFont()) << "until the next show";
+    group->Hide();
+    group->Show();
+    EXPECT_STREQ("GuiDefault", textLabel()->GetFont());
+    EXPECT_STREQ("GuiDefault", group->GetIntensityLabel()->GetFont());
+    EXPECT_OSTREL_FATAL(group->SetLabelFont(nullptr), "a colour slider group needs a font name");
+}
+
 TEST_F(GuiSliderGroupTest, TheColourSliderScalesTheNormalisedColour)
 {
     nGuiColorSliderGroup* group = this->NewColorGroup();

@@ -7,6 +7,7 @@
 #include "kernel/nkernelserver.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/recorders.h"
 
 #include <cstdlib>
 
@@ -42,6 +43,10 @@ void GraphicsTest::SetUp()
     datatree::WriteHomeTextures(this->home);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Graphics Test");
     nFileServer2::Instance()->SetAssign("home", this->home.c_str());
+    if (this->UsesGfxDouble())
+    {
+        recorders::UseGfxDouble(this->foundation);
+    }
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->log);
 

@@ -4,11 +4,14 @@
 #include "foundation/factory.h"
 #include "graphics/celltreebuilder.h"
 #include "kernel/nkernelserver.h"
+#include "msg/movestop.h"
 #include "msg/updatetransform.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/recorders.h"
 
 VL_IMPLEMENT_CLASS(propertytest::UpdateRecorder, Game::Property)
+VL_IMPLEMENT_CLASS(propertytest::StopRecorder, Game::Property)
 
 namespace propertytest
 {
@@ -27,6 +30,17 @@ void UpdateRecorder::HandleMessage(Message::Msg* msg)
     }
 }
 
+bool StopRecorder::Accepts(Message::Msg* msg)
+{
+    return msg->CheckId(Message::MoveStop::Id);
+}
+
+void StopRecorder::HandleMessage(Message::Msg* msg)
+{
+    Game::Property::HandleMessage(msg);
+    this->stops++;
+}
+
 matrix44 At(const vector3& position)
 {
     matrix44 m;
@@ -43,6 +57,10 @@ void PropertyTest::SetUp()
     setenv("OSTREL_GFX_DEVICE", "null", 1);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Property Test");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
+    if (this->UsesGfxDouble())
+    {
+        recorders::UseGfxDouble(this->foundation);
+    }
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->capture);
 
@@ -157,6 +175,11 @@ Ptr<Game::Entity> PropertyTest::MakeEntity(const std::vector<std::string>& prope
         if (name == "UpdateRecorder")
         {
             entity->AttachProperty(propertytest::UpdateRecorder::Create());
+            continue;
+        }
+        if (name == "StopRecorder")
+        {
+            entity->AttachProperty(propertytest::StopRecorder::Create());
             continue;
         }
         const nString className = nString("Properties::") + name.c_str();
