@@ -8,21 +8,25 @@ VL_IMPLEMENT_MSGID(Input::Event)
 
 namespace Input
 {
+// the two lines the layout in the header counts on
+static_assert(sizeof(Event) == 128, "an input event spans two cache lines");
+
 // room for the links of a click up front: a pooled event takes any role, and
 // a link made later would allocate in the middle of a frame
 Event::Event() :
     type(InvalidType),
     button(NoButton),
-    mapping(0),
-    mousePos(-1.0f, -1.0f),
     hasMousePos(false),
-    axisValue(0.0f),
+    handled(false),
     character(-1),
+    axisValue(0.0f),
+    mapping(0),
+    priority(0),
+    secondLineSet(false),
+    mousePos(-1.0f, -1.0f),
     absMouseX(0),
     absMouseY(0),
-    relatedEvents(4, 16),
-    handled(false),
-    priority(0)
+    relatedEvents(4, 16)
 {
 }
 
@@ -35,18 +39,21 @@ void Event::SetMousePos(const vector2& pos)
 {
     this->mousePos = pos;
     this->hasMousePos = true;
+    this->secondLineSet = true;
 }
 
 void Event::SetAbsMousePos(int x, int y)
 {
     this->absMouseX = x;
     this->absMouseY = y;
+    this->secondLineSet = true;
 }
 
 void Event::AddRelatedEvent(Event* relatedEvent)
 {
     n_assert(relatedEvent);
     this->relatedEvents.Append(relatedEvent);
+    this->secondLineSet = true;
 }
 
 void Event::ClearRelatedEvents()

@@ -2,12 +2,32 @@
 //  input/mapping.cc
 //------------------------------------------------------------------------------
 #include "input/mapping.h"
+#include "input/axissource.h"
+#include "input/keysource.h"
+#include "input/mousesource.h"
 #include "input/ninputserver.h"
+
+#include <typeinfo>
 
 VL_IMPLEMENT_CLASS(Input::Mapping, Foundation::RefCounted)
 
 namespace Input
 {
+namespace
+{
+/// the raw events through the kind's own reading, called directly: a call
+/// through the table for each of thousands of raw events is much of a frame
+template <class KIND>
+void ReadAs(Source* source, const nInputEventIndex::Events& rawEvents)
+{
+    KIND* kind = static_cast<KIND*>(source);
+    for (size_t i = 0; i < rawEvents.size(); i++)
+    {
+        kind->KIND::OnRawEvent(rawEvents[i]);
+    }
+}
+}
+
 Mapping::Mapping() :
     inputChain(Chain::Create())
 {
@@ -80,9 +100,31 @@ void Mapping::ProcessRawEvents()
     // a source reads its own device's events and the focus changes: the
     // server files them apart, so the other devices' events cost nothing
     const nInputEventIndex::Events& rawEvents = inputServer->GetDeviceEvents(source->GetDeviceId());
-    for (size_t i = 0; i < rawEvents.size(); i++)
+    // the exact kinds only: a class derived from one, with or without a
+    // type record of its own, reads through its own OnRawEvent
+    const std::type_info& kind = typeid(*source);
+    if (typeid(KeySource) == kind)
     {
-        source->OnRawEvent(rawEvents[i]);
+        ReadAs<KeySource>(source, rawEvents);
+    }
+    else if (typeid(ButtonSource) == kind)
+    {
+        ReadAs<ButtonSource>(source, rawEvents);
+    }
+    else if (typeid(AxisSource) == kind)
+    {
+        ReadAs<AxisSource>(source, rawEvents);
+    }
+    else if (typeid(MouseSource) == kind)
+    {
+        ReadAs<MouseSource>(source, rawEvents);
+    }
+    else
+    {
+        for (size_t i = 0; i < rawEvents.size(); i++)
+        {
+            source->OnRawEvent(rawEvents[i]);
+        }
     }
     source->EndFrame();
 }

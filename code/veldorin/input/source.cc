@@ -24,10 +24,6 @@ void Source::BeginFrame()
     this->events.Clear();
 }
 
-void Source::OnRawEvent(const nInputEvent* /*rawEvent*/)
-{
-}
-
 void Source::EndFrame()
 {
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 TEST(InputEvent, AFreshEventCarriesNothing)
@@ -107,4 +108,56 @@ TEST(InputEventPool, AnEventIsReusedOnlyOnceNobodyElseHoldsIt)
     Ptr<Input::Event> extra = pool.Obtain();
     EXPECT_LT(size, pool.GetSize());
     EXPECT_NE(kept, extra);
+}
+
+// a pooled event takes any role next: whatever it carried, it comes back
+// as a new one, field by field
+TEST(InputEventPool, AReusedEventIsFreshWhateverItCarried)
+{
+    Ptr<Input::Event> other = Input::Event::Create();
+    const struct
+    {
+        const char* carried;
+        std::function<void(Input::Event*)> set;
+    } cases[] = {
+        {"type and button", [](Input::Event* e) { e->SetType(Input::Event::ButtonUp); e->SetButton(Input::Event::LeftButton); }},
+        {"mouse position", [](Input::Event* e) { e->SetMousePos(vector2(0.5f, 0.25f)); }},
+        {"relative position", [](Input::Event* e) { e->SetRelMousePos(vector2(0.5f, 0.25f)); }},
+        {"absolute position", [](Input::Event* e) { e->SetAbsMousePos(320, 240); }},
+        {"axis value", [](Input::Event* e) { e->SetAxisValue(1.5f); }},
+        {"character", [](Input::Event* e) { e->SetCharacter('x'); }},
+        {"related event", [&other](Input::Event* e) { e->AddRelatedEvent(other); }},
+        {"handled", [](Input::Event* e) { e->SetHandled(); }},
+        {"priority", [](Input::Event* e) { e->SetPriority(7); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.carried);
+        Input::EventPool pool;
+        Input::Event* used = pool.Obtain();
+        c.set(used);
+        // round the pool until the used event comes back
+        Input::Event* event = nullptr;
+        for (int i = 0; i < pool.GetSize() && event != used; i++)
+        {
+            event = pool.Obtain();
+        }
+        ASSERT_EQ(used, event);
+        EXPECT_EQ(11, int(event->GetType()));
+        EXPECT_EQ(Input::Event::NoButton, event->GetButton());
+        EXPECT_EQ(nullptr, event->GetMapping());
+        EXPECT_EQ(-1.0f, event->GetMousePos().x);
+        EXPECT_EQ(-1.0f, event->GetMousePos().y);
+        EXPECT_FALSE(event->HasMousePos());
+        EXPECT_EQ(0.0f, event->GetRelMousePos().x);
+        EXPECT_EQ(0.0f, event->GetRelMousePos().y);
+        EXPECT_EQ(0, event->GetAbsMousePosX());
+        EXPECT_EQ(0, event->GetAbsMousePosY());
+        EXPECT_EQ(0.0f, event->GetAxisValue());
+        EXPECT_EQ(-1, event->GetCharacter());
+        EXPECT_EQ(0, event->GetNumRelatedEvents());
+        EXPECT_FALSE(event->IsHandled(0));
+        EXPECT_EQ(0, event->GetPriority());
+    }
+    EXPECT_EQ(1, other->GetRefCount());
 }
