@@ -49,18 +49,6 @@ void Event::SetAbsMousePos(int x, int y)
     this->secondLineSet = true;
 }
 
-void Event::AddRelatedEvent(Event* relatedEvent)
-{
-    n_assert(relatedEvent);
-    this->relatedEvents.Append(relatedEvent);
-    this->secondLineSet = true;
-}
-
-void Event::ClearRelatedEvents()
-{
-    this->relatedEvents.Clear();
-}
-
 bool Event::IsHandled(int depth) const
 {
     if (this->handled)

@@ -103,8 +103,19 @@ public:
     int GetAbsMousePosX() const { return this->absMouseX; }
     int GetAbsMousePosY() const { return this->absMouseY; }
 
-    void AddRelatedEvent(Event* relatedEvent);
-    void ClearRelatedEvents();
+    void AddRelatedEvent(Event* relatedEvent)
+    {
+        n_assert(relatedEvent);
+        this->relatedEvents.Append(relatedEvent);
+        this->secondLineSet = true;
+    }
+    void ClearRelatedEvents()
+    {
+        if (this->relatedEvents.Size() > 0)
+        {
+            this->relatedEvents.Clear();
+        }
+    }
     int GetNumRelatedEvents() const { return this->relatedEvents.Size(); }
     Event* GetRelatedEventAt(int index) const { return this->relatedEvents[index]; }
 

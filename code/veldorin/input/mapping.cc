@@ -21,9 +21,11 @@ template <class KIND>
 void ReadAs(Source* source, const nInputEventIndex::Events& rawEvents)
 {
     KIND* kind = static_cast<KIND*>(source);
-    for (size_t i = 0; i < rawEvents.size(); i++)
+    // reading links nothing: the array stays as it is
+    const nInputEvent* const* end = rawEvents.data() + rawEvents.size();
+    for (const nInputEvent* const* rawEvent = rawEvents.data(); rawEvent != end; rawEvent++)
     {
-        kind->KIND::OnRawEvent(rawEvents[i]);
+        kind->KIND::OnRawEvent(*rawEvent);
     }
 }
 }
@@ -144,9 +146,10 @@ void Mapping::SendEndFrame()
 
 void Mapping::DispatchEvents(const nArray<Ptr<Event>>& events)
 {
-    for (int i = 0; i < events.Size(); i++)
+    Ptr<Event>* const end = events.Begin() + events.Size();
+    for (Ptr<Event>* event = events.Begin(); event != end; event++)
     {
-        events[i]->SetMapping(this);
+        (*event)->SetMapping(this);
     }
     n_assert(this->inputChain != 0);
     this->inputChain->Dispatch(events);
