@@ -8,11 +8,9 @@ VL_IMPLEMENT_MSGID(Input::Event)
 
 namespace Input
 {
-// the two lines the layout in the header counts on
-static_assert(sizeof(Event) == 128, "an input event spans two cache lines");
+// the lines the layout in the header counts on
+static_assert(sizeof(Event) == 192, "an input event spans three cache lines");
 
-// room for the links of a click up front: a pooled event takes any role, and
-// a link made later would allocate in the middle of a frame
 Event::Event() :
     type(InvalidType),
     button(NoButton),
@@ -26,13 +24,14 @@ Event::Event() :
     mousePos(-1.0f, -1.0f),
     absMouseX(0),
     absMouseY(0),
-    relatedEvents(4, 16)
+    numRelatedEvents(0),
+    moreRelatedEvents(0, 16)
 {
 }
 
 Event::~Event()
 {
-    this->relatedEvents.Clear();
+    this->ClearRelatedEvents();
 }
 
 void Event::SetMousePos(const vector2& pos)
@@ -49,6 +48,20 @@ void Event::SetAbsMousePos(int x, int y)
     this->secondLineSet = true;
 }
 
+void Event::ReleaseRelatedEvents()
+{
+    const int numInPlace = n_min(this->numRelatedEvents, int(NumRelatedInPlace));
+    for (int i = 0; i < numInPlace; i++)
+    {
+        this->relatedInPlace[i] = nullptr;
+    }
+    if (this->numRelatedEvents > NumRelatedInPlace)
+    {
+        this->moreRelatedEvents.Clear();
+    }
+    this->numRelatedEvents = 0;
+}
+
 bool Event::IsHandled(int depth) const
 {
     if (this->handled)
@@ -59,9 +72,9 @@ bool Event::IsHandled(int depth) const
     {
         return false;
     }
-    for (int i = 0; i < this->relatedEvents.Size(); i++)
+    for (int i = 0; i < this->numRelatedEvents; i++)
     {
-        if (this->relatedEvents[i]->IsHandled(depth - 1))
+        if (this->GetRelatedEventAt(i)->IsHandled(depth - 1))
         {
             return true;
         }

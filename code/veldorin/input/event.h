@@ -23,8 +23,8 @@ class Mapping;
 // A frame hands thousands of events through pools, sources and chains, each
 // pass touching every event: the fields every event uses (the base's count,
 // type, button, mapping, character, axis value, priority, flags) share the
-// first cache line, the positions and related events the second, which an
-// event that never set them leaves untouched, reuse included.
+// first cache line, the positions and the first related events the second,
+// which an event that never set them leaves untouched, reuse included.
 class alignas(64) Event : public Message::Msg
 {
     VL_DECLARE_CLASS(Event)
@@ -106,18 +106,32 @@ public:
     void AddRelatedEvent(Event* relatedEvent)
     {
         n_assert(relatedEvent);
-        this->relatedEvents.Append(relatedEvent);
+        if (this->numRelatedEvents < NumRelatedInPlace)
+        {
+            this->relatedInPlace[this->numRelatedEvents] = relatedEvent;
+        }
+        else
+        {
+            this->moreRelatedEvents.Append(relatedEvent);
+        }
+        this->numRelatedEvents++;
         this->secondLineSet = true;
     }
+    /// releases them in the order they were added
     void ClearRelatedEvents()
     {
-        if (this->relatedEvents.Size() > 0)
+        if (this->numRelatedEvents > 0)
         {
-            this->relatedEvents.Clear();
+            this->ReleaseRelatedEvents();
         }
     }
-    int GetNumRelatedEvents() const { return this->relatedEvents.Size(); }
-    Event* GetRelatedEventAt(int index) const { return this->relatedEvents[index]; }
+    int GetNumRelatedEvents() const { return this->numRelatedEvents; }
+    Event* GetRelatedEventAt(int index) const
+    {
+        n_assert2(index >= 0 && index < this->numRelatedEvents, "a related event's index is below their number");
+        return index < NumRelatedInPlace ? this->relatedInPlace[index].get()
+                                         : this->moreRelatedEvents[index - NumRelatedInPlace].get();
+    }
 
     /// a sink consumed the event; never cleared
     void SetHandled() { this->handled = true; }
@@ -130,6 +144,13 @@ public:
 
 private:
     friend class EventPool;
+    /// a click relates two events, a release or a press one: room for those
+    /// in the event itself, so that linking them allocates nothing and
+    /// touches no other memory
+    static const int NumRelatedInPlace = 4;
+
+    void ReleaseRelatedEvents();
+
     /// back to the state of a new event, for reuse by a pool; inline, as
     /// every event of a frame goes through it
     void Reset()
@@ -148,10 +169,7 @@ private:
             this->relMousePos.Set(0.0f, 0.0f);
             this->absMouseX = 0;
             this->absMouseY = 0;
-            if (this->relatedEvents.Size() > 0)
-            {
-                this->relatedEvents.Clear();
-            }
+            this->ClearRelatedEvents();
             this->secondLineSet = false;
         }
     }
@@ -172,7 +190,10 @@ private:
     vector2 relMousePos;
     int absMouseX;
     int absMouseY;
-    nArray<Ptr<Event>> relatedEvents;
+    int numRelatedEvents;
+    Ptr<Event> relatedInPlace[NumRelatedInPlace];
+    // third line, used by an event with more related events only
+    nArray<Ptr<Event>> moreRelatedEvents;
 };
 }
 #endif

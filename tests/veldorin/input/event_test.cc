@@ -73,6 +73,40 @@ TEST(InputEvent, IsHandledLooksAsFarAsTheDepthAlongRelatedEvents)
     EXPECT_EQ(0, up->GetNumRelatedEvents());
 }
 
+// a few related events live in the event itself, more beyond them: the
+// order, the count and the release are one list's either way
+TEST(InputEvent, RelatedEventsKeepTheirOrderPastTheFirstFew)
+{
+    Ptr<Input::Event> event = Input::Event::Create();
+    std::vector<Ptr<Input::Event>> related;
+    for (int i = 0; i < 7; i++)
+    {
+        related.push_back(Input::Event::Create());
+        event->AddRelatedEvent(related.back());
+        ASSERT_EQ(i + 1, event->GetNumRelatedEvents());
+    }
+    for (int i = 0; i < 7; i++)
+    {
+        EXPECT_EQ(related[i], event->GetRelatedEventAt(i));
+        EXPECT_EQ(2, related[i]->GetRefCount());
+    }
+    EXPECT_OSTREL_FATAL(event->GetRelatedEventAt(7), "index < this->numRelatedEvents");
+    // only the last one is handled: found past the first few
+    related[6]->SetHandled();
+    EXPECT_TRUE(event->IsHandled(1));
+
+    event->ClearRelatedEvents();
+    EXPECT_EQ(0, event->GetNumRelatedEvents());
+    for (const Ptr<Input::Event>& r : related)
+    {
+        EXPECT_EQ(1, r->GetRefCount());
+    }
+    EXPECT_FALSE(event->IsHandled(1));
+    // room again, in the same order
+    event->AddRelatedEvent(related[3]);
+    EXPECT_EQ(related[3], event->GetRelatedEventAt(0));
+}
+
 // sources and chains reuse their events: only those nobody else holds
 TEST(InputEventPool, AnEventIsReusedOnlyOnceNobodyElseHoldsIt)
 {
@@ -127,6 +161,13 @@ TEST(InputEventPool, AReusedEventIsFreshWhateverItCarried)
         {"axis value", [](Input::Event* e) { e->SetAxisValue(1.5f); }},
         {"character", [](Input::Event* e) { e->SetCharacter('x'); }},
         {"related event", [&other](Input::Event* e) { e->AddRelatedEvent(other); }},
+        {"many related events",
+         [&other](Input::Event* e) {
+             for (int i = 0; i < 6; i++)
+             {
+                 e->AddRelatedEvent(other);
+             }
+         }},
         {"handled", [](Input::Event* e) { e->SetHandled(); }},
         {"priority", [](Input::Event* e) { e->SetPriority(7); }},
     };
