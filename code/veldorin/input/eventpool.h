@@ -39,6 +39,10 @@ public:
         return this->Search();
     }
     int GetSize() const { return this->events.Size(); }
+    /// the next search starts at the first event: a source whose events
+    /// just came back then takes the same ones again, still in the cache,
+    /// instead of going round the whole pool frame by frame
+    void Rewind() { this->next = 0; }
 
 private:
     EventPool(const EventPool&) = delete;

@@ -22,6 +22,7 @@ Source::~Source()
 void Source::BeginFrame()
 {
     this->events.Clear();
+    this->eventPool.Rewind();
 }
 
 void Source::EndFrame()
