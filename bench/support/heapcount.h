@@ -2,9 +2,9 @@
 #define BENCH_SUPPORT_HEAPCOUNT_H
 //------------------------------------------------------------------------------
 //  Counts every heap allocation of the program: malloc, calloc and realloc
-//  (the C libraries' too, ODE's and SQLite's) and operator new (the
-//  engine's own set then stays out of the link). Include it in exactly one
-//  file of a benchmark program.
+//  (the C libraries' too, ODE's and SQLite's) and operator new, the
+//  over-aligned forms included (the engine's own set then stays out of the
+//  link). Include it in exactly one file of a benchmark program.
 //
 //  Under AddressSanitizer, which owns malloc, only operator new is counted.
 //------------------------------------------------------------------------------
@@ -93,6 +93,69 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return heapcount::New(size);
+}
+
+// over-aligned types: aligned_alloc does not go through malloc, so counted here
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    heapcount::Count();
+    const std::size_t alignment = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment);
+    if (!p)
+    {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    return operator new(size, align);
+}
+
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return operator new(size, align);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return operator new(size, align);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
 }
 
 void operator delete(void* p) noexcept

@@ -6,14 +6,15 @@
 //  frame. The raw events stay linked from frame to frame, so the engine's
 //  own work (reading devices, flushing) is not part of it.
 //
-//  Beside it runs a raw program of our own: the same 33 channels walk the
-//  same event list with plain state records, write their events into
+//  Beside it runs a raw program of our own: the same 33 channels read the
+//  same raw events with plain state records, write their events into
 //  reserved vectors and hand each to one sink function; "ratio" is the
-//  pass's CPU time over the raw loop's. The engine's sources read only their
-//  device's events, which the input server files by device as they are
-//  linked (outside the pass); each raw channel walks the whole list and
-//  skips the other devices' events. "allocs/frame" counts the pass's
-//  heap allocations once its event pools have grown; it must be 0.
+//  pass's CPU time over the raw loop's. Both sides read only a device's own
+//  events: the input server files them by device as they are linked, and
+//  the raw program fills one list per device at the same time, both outside
+//  the pass; each engine source and each raw channel walks its device's
+//  list alone. "allocs/frame" counts the pass's heap allocations once its
+//  event pools have grown; it must be 0.
 //------------------------------------------------------------------------------
 #include "support/heapcount.h"
 
@@ -36,6 +37,7 @@
 #include "support/veldorin/datatree.h"
 #include "support/veldorin/inputtest.h"
 
+#include <deque>
 #include <vector>
 
 namespace
@@ -93,6 +95,8 @@ struct RawChannel
     };
     Kind kind = NoSource;
     int deviceId = 0;
+    /// the device's events; none for a channel without a source
+    const std::vector<const nInputEvent*>* events = nullptr;
     int number = 0;
     int downs = 0;
     int ups = 0;
@@ -178,7 +182,7 @@ void RawEvents(RawChannel& c, const nInputEvent* e)
     }
 }
 
-void RawFrame(std::vector<RawChannel>& channels, const nInputServer* engine, long& count)
+void RawFrame(std::vector<RawChannel>& channels, long& count)
 {
     for (size_t i = 0; i < channels.size(); i++)
     {
@@ -193,9 +197,12 @@ void RawFrame(std::vector<RawChannel>& channels, const nInputServer* engine, lon
         const int paired = c.downs < c.ups ? c.downs : c.ups;
         c.downs -= paired;
         c.ups -= paired;
-        for (const nInputEvent* e = engine->FirstEvent(); e; e = e->GetSucc())
+        if (c.events)
         {
-            RawEvents(c, e);
+            for (const nInputEvent* e : *c.events)
+            {
+                RawEvents(c, e);
+            }
         }
         if (RawChannel::Axis == c.kind)
         {
@@ -280,13 +287,13 @@ struct World
         {
             const int key = nKeyFromName(PressedKeys[(i / 3) % numKeys]);
             const nInputEvent::Type types[] = {nInputEvent::KeyDown, nInputEvent::Char, nInputEvent::KeyUp};
-            inputtest::LinkRawEvent(types[i % 3], nInputEvent::Keyboard, (i % 3 == 1) ? 'a' + i % 26 : key);
+            this->Link(types[i % 3], nInputEvent::Keyboard, (i % 3 == 1) ? 'a' + i % 26 : key);
         }
         for (int i = 0; i < NumRawEvents; i++)
         {
             const nInputEvent::Type types[] = {nInputEvent::MouseMove, nInputEvent::ButtonDown, nInputEvent::ButtonUp,
                                                nInputEvent::MouseMove};
-            nInputEvent* e = inputtest::LinkRawEvent(types[i % 4], nInputEvent::Mouse, (i / 4) % 3);
+            nInputEvent* e = this->Link(types[i % 4], nInputEvent::Mouse, (i / 4) % 3);
             e->SetRelPos(float(i % 100) * 0.01f, float(i % 37) / 37.0f);
             e->SetAbsPos((i % 100) * 8, (i % 37) * 16);
         }
@@ -295,17 +302,40 @@ struct World
         {
             if (i % 8 == 6)
             {
-                inputtest::LinkRawEvent(nInputEvent::ButtonDown, nInputEvent::RelMouse, wheelButton);
+                this->Link(nInputEvent::ButtonDown, nInputEvent::RelMouse, wheelButton);
             }
             else if (i % 8 == 7)
             {
-                inputtest::LinkRawEvent(nInputEvent::ButtonUp, nInputEvent::RelMouse, wheelButton);
+                this->Link(nInputEvent::ButtonUp, nInputEvent::RelMouse, wheelButton);
             }
             else
             {
-                inputtest::LinkRawEvent(nInputEvent::AxisMove, nInputEvent::RelMouse, i % 4)->SetAxisValue(float(i % 5));
+                this->Link(nInputEvent::AxisMove, nInputEvent::RelMouse, i % 4)->SetAxisValue(float(i % 5));
             }
         }
+    }
+
+    /// links a raw event and files it in the raw program's list of its
+    /// device, as the input server files it in its own
+    nInputEvent* Link(nInputEvent::Type type, int deviceId, int key)
+    {
+        nInputEvent* e = inputtest::LinkRawEvent(type, deviceId, key);
+        this->RawDeviceEvents(deviceId).push_back(e);
+        return e;
+    }
+
+    std::vector<const nInputEvent*>& RawDeviceEvents(int deviceId)
+    {
+        for (RawDevice& device : this->rawDevices)
+        {
+            if (device.deviceId == deviceId)
+            {
+                return device.events;
+            }
+        }
+        this->rawDevices.push_back(RawDevice());
+        this->rawDevices.back().deviceId = deviceId;
+        return this->rawDevices.back().events;
     }
 
     int Button(const char* mappingName) const
@@ -325,6 +355,7 @@ struct World
             {
                 Input::Source* source = mapping->GetInputSource();
                 c.deviceId = source->GetDeviceId();
+                c.events = &this->RawDeviceEvents(c.deviceId);
                 if (source->IsA(&Input::KeySource::RTTI))
                 {
                     Input::KeySource* key = static_cast<Input::KeySource*>(source);
@@ -374,11 +405,18 @@ struct World
         }
     }
 
-    void Raw() { RawFrame(this->rawChannels, nInputServer::Instance(), this->rawCount); }
+    void Raw() { RawFrame(this->rawChannels, this->rawCount); }
 
     Foundation::Server* foundation = nullptr;
     Ptr<Input::Server> input;
     Ptr<CountingSink> sink = new CountingSink;
+    struct RawDevice
+    {
+        int deviceId = 0;
+        std::vector<const nInputEvent*> events;
+    };
+    /// a list holds its place once the channels point at it
+    std::deque<RawDevice> rawDevices;
     std::vector<RawChannel> rawChannels;
     long rawCount = 0;
 };

@@ -28,21 +28,6 @@ void AxisSource::BeginFrame()
     this->value = 0.0f;
 }
 
-void AxisSource::OnRawEvent(const nInputEvent* rawEvent)
-{
-    if (nInputEvent::AxisMove == rawEvent->GetType() && rawEvent->GetDeviceId() == this->deviceId &&
-        rawEvent->GetAxis() == this->axis)
-    {
-        const float rawValue = rawEvent->GetAxisValue();
-        if (rawValue != this->value)
-        {
-            this->changed = true;
-            this->value += rawValue;
-        }
-    }
-    Source::OnRawEvent(rawEvent);
-}
-
 void AxisSource::EndFrame()
 {
     if (this->changed)

@@ -9,6 +9,7 @@
 //  so it falls to 0 within five frames after the axis stops.
 //------------------------------------------------------------------------------
 #include "input/naxisfilter.h"
+#include "input/ninputevent.h"
 #include "input/source.h"
 
 namespace Input
@@ -36,5 +37,21 @@ private:
     float value;
     nAxisFilter filter;
 };
+
+// inline: an axis source passes over most of its device's events
+inline void AxisSource::OnRawEvent(const nInputEvent* rawEvent)
+{
+    if (nInputEvent::AxisMove == rawEvent->GetType() && rawEvent->GetDeviceId() == this->deviceId &&
+        rawEvent->GetAxis() == this->axis)
+    {
+        const float rawValue = rawEvent->GetAxisValue();
+        if (rawValue != this->value)
+        {
+            this->changed = true;
+            this->value += rawValue;
+        }
+    }
+    Source::OnRawEvent(rawEvent);
+}
 }
 #endif

@@ -93,31 +93,23 @@ void ButtonSource::BeginFrame()
     this->doubleClicked = false;
 }
 
-void ButtonSource::OnRawEvent(const nInputEvent* rawEvent)
+void ButtonSource::OnButtonEvent(const nInputEvent* rawEvent)
 {
-    if (rawEvent->GetDeviceId() == this->deviceId && rawEvent->GetButton() == this->button)
+    vector2 pos(0.0f, 0.0f);
+    bool hasPos = false;
+    Event::ButtonType btn = Event::NoButton;
+    if (nInputEvent::Mouse == this->deviceId)
     {
-        vector2 pos(0.0f, 0.0f);
-        bool hasPos = false;
-        Event::ButtonType btn = Event::NoButton;
-        if (nInputEvent::Mouse == this->deviceId)
-        {
-            pos.Set(rawEvent->GetRelXPos(), rawEvent->GetRelYPos());
-            hasPos = true;
-            btn = WindowButton(rawEvent->GetButton());
-        }
-        switch (rawEvent->GetType())
-        {
-        case nInputEvent::ButtonUp: this->OnButtonUp(pos, hasPos, btn); break;
-        case nInputEvent::ButtonDown: this->OnButtonDown(pos, hasPos, btn); break;
-        case nInputEvent::ButtonDoubleClick: this->OnButtonDoubleClicked(pos, hasPos, btn); break;
-        default: break;
-        }
+        pos.Set(rawEvent->GetRelXPos(), rawEvent->GetRelYPos());
+        hasPos = true;
+        btn = WindowButton(rawEvent->GetButton());
     }
-    const nInputEvent::Type type = rawEvent->GetType();
-    if (nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
+    switch (rawEvent->GetType())
     {
-        this->ReleaseHeld();
+    case nInputEvent::ButtonUp: this->OnButtonUp(pos, hasPos, btn); break;
+    case nInputEvent::ButtonDown: this->OnButtonDown(pos, hasPos, btn); break;
+    case nInputEvent::ButtonDoubleClick: this->OnButtonDoubleClicked(pos, hasPos, btn); break;
+    default: break;
     }
 }
 

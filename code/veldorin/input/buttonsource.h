@@ -10,6 +10,7 @@
 //  the window system's. Losing or gaining the window focus releases a held
 //  button.
 //------------------------------------------------------------------------------
+#include "input/ninputevent.h"
 #include "input/source.h"
 #include "mathlib/vector2.h"
 
@@ -47,6 +48,8 @@ protected:
     void ReleaseHeld();
 
 private:
+    /// a raw event of the source's device and button
+    void OnButtonEvent(const nInputEvent* rawEvent);
     /// a new event of the type with the button and, when given, the position
     Event* NewButtonEvent(Event::Type type, const vector2& pos, bool hasPos, Event::ButtonType btn);
 
@@ -60,5 +63,19 @@ private:
     bool clicked;
     bool doubleClicked;
 };
+
+// inline: a button source passes over most of its device's events
+inline void ButtonSource::OnRawEvent(const nInputEvent* rawEvent)
+{
+    if (rawEvent->GetDeviceId() == this->deviceId && rawEvent->GetButton() == this->button)
+    {
+        this->OnButtonEvent(rawEvent);
+    }
+    const nInputEvent::Type type = rawEvent->GetType();
+    if (nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
+    {
+        this->ReleaseHeld();
+    }
+}
 }
 #endif

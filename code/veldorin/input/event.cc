@@ -8,50 +8,58 @@ VL_IMPLEMENT_MSGID(Input::Event)
 
 namespace Input
 {
-// room for the links of a click up front: a pooled event takes any role, and
-// a link made later would allocate in the middle of a frame
+// the lines the layout in the header counts on
+static_assert(sizeof(Event) == 192, "an input event spans three cache lines");
+
 Event::Event() :
     type(InvalidType),
     button(NoButton),
-    mapping(0),
-    mousePos(-1.0f, -1.0f),
     hasMousePos(false),
-    axisValue(0.0f),
+    handled(false),
     character(-1),
+    axisValue(0.0f),
+    mapping(0),
+    priority(0),
+    secondLineSet(false),
+    mousePos(-1.0f, -1.0f),
     absMouseX(0),
     absMouseY(0),
-    relatedEvents(4, 16),
-    handled(false),
-    priority(0)
+    numRelatedEvents(0),
+    moreRelatedEvents(0, 16)
 {
 }
 
 Event::~Event()
 {
-    this->relatedEvents.Clear();
+    this->ClearRelatedEvents();
 }
 
 void Event::SetMousePos(const vector2& pos)
 {
     this->mousePos = pos;
     this->hasMousePos = true;
+    this->secondLineSet = true;
 }
 
 void Event::SetAbsMousePos(int x, int y)
 {
     this->absMouseX = x;
     this->absMouseY = y;
+    this->secondLineSet = true;
 }
 
-void Event::AddRelatedEvent(Event* relatedEvent)
+void Event::ReleaseRelatedEvents()
 {
-    n_assert(relatedEvent);
-    this->relatedEvents.Append(relatedEvent);
-}
-
-void Event::ClearRelatedEvents()
-{
-    this->relatedEvents.Clear();
+    const int numInPlace = n_min(this->numRelatedEvents, int(NumRelatedInPlace));
+    for (int i = 0; i < numInPlace; i++)
+    {
+        this->relatedInPlace[i] = nullptr;
+    }
+    if (this->numRelatedEvents > NumRelatedInPlace)
+    {
+        this->moreRelatedEvents.Clear();
+    }
+    this->numRelatedEvents = 0;
 }
 
 bool Event::IsHandled(int depth) const
@@ -64,9 +72,9 @@ bool Event::IsHandled(int depth) const
     {
         return false;
     }
-    for (int i = 0; i < this->relatedEvents.Size(); i++)
+    for (int i = 0; i < this->numRelatedEvents; i++)
     {
-        if (this->relatedEvents[i]->IsHandled(depth - 1))
+        if (this->GetRelatedEventAt(i)->IsHandled(depth - 1))
         {
             return true;
         }

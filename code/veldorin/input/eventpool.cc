@@ -27,7 +27,7 @@ EventPool::~EventPool()
 
 // the search goes round from where the last one stopped: events are taken
 // and given back in about the order they were made
-Event* EventPool::Obtain()
+Event* EventPool::Search()
 {
     const int size = this->events.Size();
     int index = this->next;

@@ -26,31 +26,8 @@ KeySource::~KeySource()
     }
 }
 
-void KeySource::OnRawEvent(const nInputEvent* rawEvent)
+void KeySource::OnKey(nInputEvent::Type type)
 {
-    const nInputEvent::Type type = rawEvent->GetType();
-    // the window sends the key's release to whoever has the focus then: a
-    // key held across a focus change would stay down for good
-    if (nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
-    {
-        this->ReleaseHeld();
-        return;
-    }
-    if (rawEvent->GetDeviceId() != this->deviceId)
-    {
-        return;
-    }
-    if (nInputEvent::Char == type)
-    {
-        Event* event = this->NewEvent(Event::Character);
-        event->SetCharacter(rawEvent->GetChar());
-        this->AddEvent(event);
-        return;
-    }
-    if (0 != muteKeyButtons || rawEvent->GetKey() != this->key)
-    {
-        return;
-    }
     if (nInputEvent::KeyUp == type)
     {
         this->OnButtonUp(vector2(0.0f, 0.0f), false, Event::NoButton);

@@ -10,6 +10,7 @@
 //  ignores presses and releases, counted in one mute counter for the class.
 //------------------------------------------------------------------------------
 #include "input/buttonsource.h"
+#include "input/ninputevent.h"
 
 namespace Input
 {
@@ -34,11 +35,44 @@ public:
     static int GetMuteKeyButtons() { return muteKeyButtons; }
 
 private:
+    /// a press or release of the source's key
+    void OnKey(nInputEvent::Type type);
+
     int key;
     bool characterSource;
     /// this source adds one to the mute counter
     bool counted;
     static int muteKeyButtons;
 };
+
+// inline: a key source reads every keyboard event, and most of them are
+// other keys' presses it passes over
+inline void KeySource::OnRawEvent(const nInputEvent* rawEvent)
+{
+    const nInputEvent::Type type = rawEvent->GetType();
+    // the window sends the key's release to whoever has the focus then: a
+    // key held across a focus change would stay down for good
+    if (nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
+    {
+        this->ReleaseHeld();
+        return;
+    }
+    if (rawEvent->GetDeviceId() != this->deviceId)
+    {
+        return;
+    }
+    if (nInputEvent::Char == type)
+    {
+        Event* event = this->NewEvent(Event::Character);
+        event->SetCharacter(rawEvent->GetChar());
+        this->AddEvent(event);
+        return;
+    }
+    if (0 != muteKeyButtons || rawEvent->GetKey() != this->key)
+    {
+        return;
+    }
+    this->OnKey(type);
+}
 }
 #endif

@@ -2,12 +2,34 @@
 //  input/mapping.cc
 //------------------------------------------------------------------------------
 #include "input/mapping.h"
+#include "input/axissource.h"
+#include "input/keysource.h"
+#include "input/mousesource.h"
 #include "input/ninputserver.h"
+
+#include <typeinfo>
 
 VL_IMPLEMENT_CLASS(Input::Mapping, Foundation::RefCounted)
 
 namespace Input
 {
+namespace
+{
+/// the raw events through the kind's own reading, called directly: a call
+/// through the table for each of thousands of raw events is much of a frame
+template <class KIND>
+void ReadAs(Source* source, const nInputEventIndex::Events& rawEvents)
+{
+    KIND* kind = static_cast<KIND*>(source);
+    // reading links nothing: the array stays as it is
+    const nInputEvent* const* end = rawEvents.data() + rawEvents.size();
+    for (const nInputEvent* const* rawEvent = rawEvents.data(); rawEvent != end; rawEvent++)
+    {
+        kind->KIND::OnRawEvent(*rawEvent);
+    }
+}
+}
+
 Mapping::Mapping() :
     inputChain(Chain::Create())
 {
@@ -80,9 +102,31 @@ void Mapping::ProcessRawEvents()
     // a source reads its own device's events and the focus changes: the
     // server files them apart, so the other devices' events cost nothing
     const nInputEventIndex::Events& rawEvents = inputServer->GetDeviceEvents(source->GetDeviceId());
-    for (size_t i = 0; i < rawEvents.size(); i++)
+    // the exact kinds only: a class derived from one, with or without a
+    // type record of its own, reads through its own OnRawEvent
+    const std::type_info& kind = typeid(*source);
+    if (typeid(KeySource) == kind)
     {
-        source->OnRawEvent(rawEvents[i]);
+        ReadAs<KeySource>(source, rawEvents);
+    }
+    else if (typeid(ButtonSource) == kind)
+    {
+        ReadAs<ButtonSource>(source, rawEvents);
+    }
+    else if (typeid(AxisSource) == kind)
+    {
+        ReadAs<AxisSource>(source, rawEvents);
+    }
+    else if (typeid(MouseSource) == kind)
+    {
+        ReadAs<MouseSource>(source, rawEvents);
+    }
+    else
+    {
+        for (size_t i = 0; i < rawEvents.size(); i++)
+        {
+            source->OnRawEvent(rawEvents[i]);
+        }
     }
     source->EndFrame();
 }
@@ -102,9 +146,10 @@ void Mapping::SendEndFrame()
 
 void Mapping::DispatchEvents(const nArray<Ptr<Event>>& events)
 {
-    for (int i = 0; i < events.Size(); i++)
+    Ptr<Event>* const end = events.Begin() + events.Size();
+    for (Ptr<Event>* event = events.Begin(); event != end; event++)
     {
-        events[i]->SetMapping(this);
+        (*event)->SetMapping(this);
     }
     n_assert(this->inputChain != 0);
     this->inputChain->Dispatch(events);

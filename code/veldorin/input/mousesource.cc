@@ -27,25 +27,6 @@ void MouseSource::BeginFrame()
     this->changed = false;
 }
 
-void MouseSource::OnRawEvent(const nInputEvent* rawEvent)
-{
-    if (nInputEvent::MouseMove == rawEvent->GetType() && rawEvent->GetDeviceId() == this->deviceId)
-    {
-        const float x = rawEvent->GetRelXPos();
-        const float y = rawEvent->GetRelYPos();
-        const float tolerance = 0.000001f;
-        if (std::fabs(x - this->relPos.x) > tolerance || std::fabs(y - this->relPos.y) > tolerance ||
-            rawEvent->GetAbsXPos() != this->absX || rawEvent->GetAbsYPos() != this->absY)
-        {
-            this->relPos.Set(x, y);
-            this->absX = rawEvent->GetAbsXPos();
-            this->absY = rawEvent->GetAbsYPos();
-            this->changed = true;
-        }
-    }
-    Source::OnRawEvent(rawEvent);
-}
-
 void MouseSource::EndFrame()
 {
     if (this->changed)

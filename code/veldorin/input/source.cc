@@ -22,10 +22,7 @@ Source::~Source()
 void Source::BeginFrame()
 {
     this->events.Clear();
-}
-
-void Source::OnRawEvent(const nInputEvent* /*rawEvent*/)
-{
+    this->eventPool.Rewind();
 }
 
 void Source::EndFrame()

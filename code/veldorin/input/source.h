@@ -35,7 +35,7 @@ public:
     virtual void BeginFrame();
     /// one raw event of the engine's list, in list order: those of the
     /// source's device and the focus changes
-    virtual void OnRawEvent(const nInputEvent* rawEvent);
+    virtual void OnRawEvent(const nInputEvent* /*rawEvent*/) {}
     virtual void EndFrame();
     /// hands the frame's events, if any, to the mapping
     virtual void EmitEvents(Mapping* mapping);

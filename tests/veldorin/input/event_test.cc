@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 TEST(InputEvent, AFreshEventCarriesNothing)
@@ -72,6 +73,40 @@ TEST(InputEvent, IsHandledLooksAsFarAsTheDepthAlongRelatedEvents)
     EXPECT_EQ(0, up->GetNumRelatedEvents());
 }
 
+// a few related events live in the event itself, more beyond them: the
+// order, the count and the release are one list's either way
+TEST(InputEvent, RelatedEventsKeepTheirOrderPastTheFirstFew)
+{
+    Ptr<Input::Event> event = Input::Event::Create();
+    std::vector<Ptr<Input::Event>> related;
+    for (int i = 0; i < 7; i++)
+    {
+        related.push_back(Input::Event::Create());
+        event->AddRelatedEvent(related.back());
+        ASSERT_EQ(i + 1, event->GetNumRelatedEvents());
+    }
+    for (int i = 0; i < 7; i++)
+    {
+        EXPECT_EQ(related[i], event->GetRelatedEventAt(i));
+        EXPECT_EQ(2, related[i]->GetRefCount());
+    }
+    EXPECT_OSTREL_FATAL(event->GetRelatedEventAt(7), "index < this->numRelatedEvents");
+    // only the last one is handled: found past the first few
+    related[6]->SetHandled();
+    EXPECT_TRUE(event->IsHandled(1));
+
+    event->ClearRelatedEvents();
+    EXPECT_EQ(0, event->GetNumRelatedEvents());
+    for (const Ptr<Input::Event>& r : related)
+    {
+        EXPECT_EQ(1, r->GetRefCount());
+    }
+    EXPECT_FALSE(event->IsHandled(1));
+    // room again, in the same order
+    event->AddRelatedEvent(related[3]);
+    EXPECT_EQ(related[3], event->GetRelatedEventAt(0));
+}
+
 // sources and chains reuse their events: only those nobody else holds
 TEST(InputEventPool, AnEventIsReusedOnlyOnceNobodyElseHoldsIt)
 {
@@ -107,4 +142,63 @@ TEST(InputEventPool, AnEventIsReusedOnlyOnceNobodyElseHoldsIt)
     Ptr<Input::Event> extra = pool.Obtain();
     EXPECT_LT(size, pool.GetSize());
     EXPECT_NE(kept, extra);
+}
+
+// a pooled event takes any role next: whatever it carried, it comes back
+// as a new one, field by field
+TEST(InputEventPool, AReusedEventIsFreshWhateverItCarried)
+{
+    Ptr<Input::Event> other = Input::Event::Create();
+    const struct
+    {
+        const char* carried;
+        std::function<void(Input::Event*)> set;
+    } cases[] = {
+        {"type and button", [](Input::Event* e) { e->SetType(Input::Event::ButtonUp); e->SetButton(Input::Event::LeftButton); }},
+        {"mouse position", [](Input::Event* e) { e->SetMousePos(vector2(0.5f, 0.25f)); }},
+        {"relative position", [](Input::Event* e) { e->SetRelMousePos(vector2(0.5f, 0.25f)); }},
+        {"absolute position", [](Input::Event* e) { e->SetAbsMousePos(320, 240); }},
+        {"axis value", [](Input::Event* e) { e->SetAxisValue(1.5f); }},
+        {"character", [](Input::Event* e) { e->SetCharacter('x'); }},
+        {"related event", [&other](Input::Event* e) { e->AddRelatedEvent(other); }},
+        {"many related events",
+         [&other](Input::Event* e) {
+             for (int i = 0; i < 6; i++)
+             {
+                 e->AddRelatedEvent(other);
+             }
+         }},
+        {"handled", [](Input::Event* e) { e->SetHandled(); }},
+        {"priority", [](Input::Event* e) { e->SetPriority(7); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.carried);
+        Input::EventPool pool;
+        Input::Event* used = pool.Obtain();
+        c.set(used);
+        // round the pool until the used event comes back
+        Input::Event* event = nullptr;
+        for (int i = 0; i < pool.GetSize() && event != used; i++)
+        {
+            event = pool.Obtain();
+        }
+        ASSERT_EQ(used, event);
+        EXPECT_EQ(11, int(event->GetType()));
+        EXPECT_EQ(Input::Event::NoButton, event->GetButton());
+        EXPECT_EQ(nullptr, event->GetMapping());
+        EXPECT_EQ(-1.0f, event->GetMousePos().x);
+        EXPECT_EQ(-1.0f, event->GetMousePos().y);
+        EXPECT_FALSE(event->HasMousePos());
+        EXPECT_EQ(0.0f, event->GetRelMousePos().x);
+        EXPECT_EQ(0.0f, event->GetRelMousePos().y);
+        EXPECT_EQ(0, event->GetAbsMousePosX());
+        EXPECT_EQ(0, event->GetAbsMousePosY());
+        EXPECT_EQ(0.0f, event->GetAxisValue());
+        EXPECT_EQ(-1, event->GetCharacter());
+        EXPECT_EQ(0, event->GetNumRelatedEvents());
+        EXPECT_FALSE(event->IsHandled(0));
+        EXPECT_EQ(0, event->GetPriority());
+    }
+    EXPECT_EQ(1, other->GetRefCount());
 }

@@ -5,8 +5,10 @@
 //------------------------------------------------------------------------------
 #include "support/veldorin/inputtest.h"
 
+#include "input/axissource.h"
 #include "input/buttonsource.h"
 #include "input/keysource.h"
+#include "input/mousesource.h"
 #include "input/ninputevent.h"
 #include "support/testenv.h"
 
@@ -17,6 +19,20 @@ using inputtest::Sink;
 
 namespace
 {
+/// a source of a kind that counts the raw events it is handed, without a
+/// type record of its own, as test doubles and small extensions are written
+template <class KIND>
+class CountingSource : public KIND
+{
+public:
+    void OnRawEvent(const nInputEvent* rawEvent) override
+    {
+        this->seen++;
+        KIND::OnRawEvent(rawEvent);
+    }
+    int seen = 0;
+};
+
 /// the button queries of a mapping as "d u p c" letters, "-" for false
 std::string Queries(Input::Server* input, const char* name)
 {
@@ -322,4 +338,63 @@ TEST_F(InputTest, InterleavedDevicesReachEachMappingInTheirOrder)
     EXPECT_EQ("down up click down pressed", space->Take());
     // 3 and then 4, the joystick's 5 left out
     EXPECT_EQ("axis=1.4", right->Take());
+}
+
+// the pass reads the plain kinds without a call through the table; a class
+// derived from one still has every raw event of its device go through its
+// own OnRawEvent
+TEST_F(InputTest, ASourceDerivedFromAKindReadsThroughItsOwnOverride)
+{
+    Ptr<Sink> space = this->Listen("space", "keyb0:space");
+    Ptr<Sink> lmb = this->Listen("mouseLMB", "mouse0:btn0");
+    Ptr<Sink> right = this->Listen("mouseRight", "relmouse0:+x");
+    Ptr<Sink> position = this->Listen("mousePosition", "mouse0:position");
+    const int axis = 1;
+
+    Ptr<CountingSource<Input::KeySource>> key = new CountingSource<Input::KeySource>;
+    key->SetDeviceId(nInputEvent::Keyboard);
+    key->SetKey(static_cast<Input::KeySource*>(this->input->GetMapping("space")->GetInputSource())->GetKey());
+    this->input->GetMapping("space")->SetInputSource(key);
+    Ptr<CountingSource<Input::ButtonSource>> button = new CountingSource<Input::ButtonSource>;
+    button->SetDeviceId(nInputEvent::Mouse);
+    button->SetButton(0);
+    this->input->GetMapping("mouseLMB")->SetInputSource(button);
+    Ptr<CountingSource<Input::AxisSource>> axisSource = new CountingSource<Input::AxisSource>;
+    axisSource->SetDeviceId(nInputEvent::RelMouse);
+    axisSource->SetAxis(axis);
+    this->input->GetMapping("mouseRight")->SetInputSource(axisSource);
+    Ptr<CountingSource<Input::MouseSource>> mouse = new CountingSource<Input::MouseSource>;
+    mouse->SetDeviceId(nInputEvent::Mouse);
+    this->input->GetMapping("mousePosition")->SetInputSource(mouse);
+
+    this->KeyDown("space");
+    this->Char('s');
+    this->KeyUp("space");
+    this->MouseButton(nInputEvent::ButtonDown, 0);
+    this->MouseMove(0.5f, 0.5f, 320, 240);
+    this->Axis(nInputEvent::RelMouse, axis, 2.0f);
+    this->Axis(nInputEvent::RelMouse, axis + 1, 2.0f);
+    this->Frame();
+
+    // at least every raw event linked for the source's device (the devices
+    // add their own frame's events), and the usual events
+    const struct
+    {
+        const char* name;
+        int seen;
+        int linked;
+        Sink* sink;
+        const char* words;
+    } cases[] = {
+        {"key", key->seen, 3, space, "down char=115 up click"},
+        {"button", button->seen, 2, lmb, "down pressed"},
+        {"axis", axisSource->seen, 2, right, "axis=0.4"},
+        {"mouse", mouse->seen, 2, position, "move=0.5,0.5"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(c.linked, c.seen);
+        EXPECT_EQ(c.words, c.sink->Take());
+    }
 }
