@@ -505,4 +505,7 @@ TEST_F(ScriptTest, SaveWritesTheObjectToAFileOfItsOwnNameThroughTheCommandToo)
     EXPECT_NE(std::string::npos, first.find(".sets \"first\"")) << first;
     EXPECT_EQ("true", byCommand);
     EXPECT_NE(std::string::npos, second.find(".sets \"second\"")) << second;
+    // saveas names the file itself
+    EXPECT_EQ("true", Eval("/usr/kept.saveas " + Dir() + "other.o2"));
+    EXPECT_EQ(second, testenv::ReadFile(Dir() + "other.o2"));
 }
