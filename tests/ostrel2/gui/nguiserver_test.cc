@@ -186,6 +186,20 @@ TEST_F(GuiTest, WithoutARootWindowNothingHappens)
     EXPECT_EQ(this->UserRoot(), this->gui->GetRootWindowPointer());
 }
 
+TEST_F(GuiTest, ScriptsSetTheRootPathAndTheDisplaySize)
+{
+    this->Tcl("/sys/servers/gui.setrootpath /res/othergui");
+    EXPECT_STREQ("/res/othergui", this->gui->GetRootPath());
+    EXPECT_EQ("/res/othergui", this->Tcl("/sys/servers/gui.getrootpath"));
+    this->Tcl("/sys/servers/gui.setrootpath /res/gui");
+
+    // a pixel is the display's size over one
+    this->Tcl("/sys/servers/gui.setdisplaysize 800 400");
+    EXPECT_EQ(vector2(800.0f, 400.0f), this->gui->GetDisplaySize());
+    EXPECT_EQ(vector2(1.0f / 800.0f, 1.0f / 400.0f), this->gui->GetPixelSize());
+    this->gui->SetDisplaySize(1024, 768);
+}
+
 TEST_F(GuiTest, OnlyTheDefaultKeyboardAndMouseReachTheGui)
 {
     nGuiTestListener* w = this->New<nGuiTestListener>("nguitestlistener", "/res/gui/UserRootWindow/w",
