@@ -105,6 +105,16 @@ TEST_F(InputPropertiesTest, ThrustAndSpinAreInTheShipsFrameRollSettlesAtThreeAnd
     }
     ExpectNear(vector3(0.0f, 0.0f, 2.7f), Controls<Properties::ThirdPersonInputProperty>(player).GetTurn(), 1e-3f);
     KeyUp("q");
+    // the other way, with its arrow-key twin held too: it counts once
+    KeyDown("e");
+    KeyDown("next");
+    for (int i = 0; i < 300; i++)
+    {
+        this->Frame();
+    }
+    ExpectNear(vector3(0.0f, 0.0f, -2.7f), Controls<Properties::ThirdPersonInputProperty>(player).GetTurn(), 1e-3f);
+    KeyUp("e");
+    KeyUp("next");
 
     // the mouse to the left: a yaw to the left, nothing else
     Ptr<Game::Entity> other = this->Player({"UpSideViewInputProperty"});

@@ -198,3 +198,35 @@ TEST_F(StreamTest, ALostStreamStartsOverFromTheFile)
     Frame(FrameFrames);
     EXPECT_EQ(data.substr(0, FrameFrames * 2), TakeLeftBytes());
 }
+
+TEST_F(StreamTest, RewindingAllOfAStreamStartsItOverFromTheFile)
+{
+    // not periodic in the ring's size: a refill differs from the first fill
+    std::string data = Pattern(200000);
+    for (size_t k = 0; k < data.size(); k++)
+    {
+        data[k] = char(data[k] + char(k / 4099));
+    }
+    Write("music.wav", PcmMono16(data));
+    nDSound3* music = NewStream("home:music.wav", false);
+    CStreamedSound* stream = music->GetSoundResource()->GetStreamingSound();
+    Frame(0, [&] { server->StartSound(music); });
+    for (int i = 0; i < 50; i++)
+    {
+        Frame(FrameFrames);
+    }
+    Frame(0, [&] { server->StopSound(music); });
+    ASSERT_NE(0u, stream->GetNextWriteOffset());
+    ASSERT_FALSE(data.substr(0, 131072) == ContentsOf(stream->GetBuffer(0))) << "refills wrote over the start";
+
+    platform::HRESULT hr = platform::E_FAIL;
+    Frame(0, [&] {
+        hr = stream->RewindAll();
+        // the next fill reads the file from its first byte
+        stream->FillBuffer(stream->GetBuffer(0), false);
+    });
+    EXPECT_EQ(platform::S_OK, hr);
+    EXPECT_EQ(0u, stream->GetPlayProgress());
+    EXPECT_EQ(0u, stream->GetSilentBlocks());
+    EXPECT_TRUE(data.substr(0, 131072) == ContentsOf(stream->GetBuffer(0))) << "the file's start again";
+}

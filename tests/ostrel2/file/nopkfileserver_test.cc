@@ -116,6 +116,27 @@ TEST_F(OpkMounted, ArchivedFilesReadLikeLooseFiles)
     file->Release();
 }
 
+TEST_F(OpkMounted, ArchivedFilesAppendToALooseFile)
+{
+    nFile* out = fs->NewFileObject();
+    nFile* a = fs->NewFileObject();
+    nFile* e = fs->NewFileObject();
+    ASSERT_TRUE(out->Open("home:joined.txt", "wb"));
+    ASSERT_TRUE(a->Open("home:data/a.txt", "rb"));
+    ASSERT_TRUE(e->Open("home:data/e.txt", "rb"));
+    ASSERT_TRUE(static_cast<nOpkFile*>(e)->IsOpkFile());
+    EXPECT_TRUE(e->Seek(90, nFile::START));
+    EXPECT_EQ(11, out->AppendFile(a));
+    // from where the archived file stands, to its end
+    EXPECT_EQ(10, out->AppendFile(e));
+    for (nFile* f : {out, a, e})
+    {
+        f->Close();
+        f->Release();
+    }
+    EXPECT_EQ("alpha\nbeta\n" + Digits(100).substr(90), testenv::ReadFile(At("joined.txt")));
+}
+
 TEST_F(OpkMounted, LooseFileWinsOverTheArchive)
 {
     ASSERT_TRUE(testenv::WriteFile(At("data/a.txt"), "loose"));

@@ -262,3 +262,35 @@ TEST_F(RamFileTest, BrokenHeaderFromOutsideIsRefused)
     mem->Close();
     EXPECT_EQ(0, evil.Data()[0]);
 }
+
+TEST_F(RamFileTest, AppendingAFileWritesItsBytesAfterTheOwn)
+{
+    // a RAM block after a disk file's bytes, into a RAM block that grows
+    const std::string diskName = dir + "head.bin";
+    testenv::WriteFile(diskName, "disk:");
+    const std::string tailName = Unique("tail.bin");
+    WriteRam(tailName, Pattern(5000));
+    const std::string name = Unique("joined.bin");
+    nRamFile* w = NewFile();
+    nRamFile* head = NewFile();
+    nRamFile* tail = NewFile();
+    ASSERT_TRUE(w->Open(name.c_str(), "wb"));
+    ASSERT_TRUE(head->Open(diskName.c_str(), "rb"));
+    ASSERT_TRUE(head->IsDiskFile());
+    ASSERT_TRUE(tail->Open(tailName.c_str(), "rb"));
+    EXPECT_EQ(5, w->AppendFile(head));
+    EXPECT_EQ(5000, w->AppendFile(tail));
+    EXPECT_EQ(0, w->AppendFile(tail)) << "the source is read to its end once";
+    w->Close();
+    head->Close();
+    tail->Close();
+    head->Release();
+    tail->Release();
+
+    ASSERT_TRUE(w->Open(name.c_str(), "rb"));
+    std::string got(6000, 0);
+    got.resize(size_t(w->Read(&got[0], 6000)));
+    EXPECT_EQ("disk:" + Pattern(5000), got);
+    w->Close();
+    w->Release();
+}

@@ -52,3 +52,17 @@ TEST_F(GfxTest, GroupBoxesSurroundTheirIndexedVertices)
     EXPECT_OSTREL_FATAL(mesh->GetGroup(3), "expression: \\(i >= 0\\) && \\(i < this->numGroups\\)");
     mesh->Release();
 }
+
+TEST_F(GfxTest, AMeshCountsItsEdgeBytesOnlyWhileValid)
+{
+    // the device's mesh adds its buffers; the base counts the edges alone
+    nMesh2* mesh = static_cast<nMesh2*>(resourceServer->NewResource("nmesh2", "edges", nResource::Mesh));
+    mesh->SetNumEdges(5);
+    EXPECT_EQ(0, mesh->GetByteSize()) << "not loaded";
+    mesh->SetState(nResource::Valid);
+    EXPECT_EQ(5 * 8, mesh->GetByteSize());
+    mesh->SetState(nResource::Empty);
+    EXPECT_EQ(0, mesh->GetByteSize());
+    mesh->SetState(nResource::Unloaded);
+    mesh->Release();
+}

@@ -182,7 +182,9 @@ TEST_F(D3D9Test, CloseOfTheTopLevelWindowEndsThePumpForGood)
     EXPECT_TRUE(handler.IsWindowOpen()) << "the window stays until the program closes it";
     EXPECT_FALSE(this->Pump());
 
-    this->gfx->SetSkipMsgLoop(true);
+    // the script's switch reaches the handler
+    cmdcall::Call(this->gfx, "setskipmsgloop", {"true"});
+    EXPECT_TRUE(handler.GetSkipMsgLoop());
     EXPECT_TRUE(this->Pump()) << "a host program pumps the messages";
     this->gfx->CloseDisplay();
 }

@@ -94,6 +94,10 @@ TEST_F(GuiLabelTest, ATextLabelDrawsItsTextOverItsBrushInItsRectangle)
     label->SetText("Hull 100");
     this->Tcl("/res/gui/UserRootWindow/t.setcolor 1 0.5 0 1");
     this->Tcl("/res/gui/UserRootWindow/t.setborder 0.01 0.02");
+    EXPECT_EQ("1.0 0.5 0.0 1.0", this->Tcl("/res/gui/UserRootWindow/t.getcolor"));
+    float bx = 0.0f, by = 0.0f;
+    ASSERT_EQ(2, sscanf(this->Tcl("/res/gui/UserRootWindow/t.getborder").c_str(), "%f %f", &bx, &by));
+    EXPECT_EQ(vector2(0.01f, 0.02f), vector2(bx, by));
     const struct
     {
         const char* setup;

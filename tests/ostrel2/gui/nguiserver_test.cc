@@ -133,6 +133,15 @@ TEST_F(GuiTest, NewWindowsCountUpAndComeToTheFront)
     EXPECT_EQ(second, this->gui->FindWindowByClass("nguiwindow", nullptr));
     EXPECT_EQ(hidden, this->gui->FindWindowByClass("nguiwindow", second));
     EXPECT_EQ(nullptr, this->gui->FindWindowByClass("nguiwindow", hidden));
+
+    // by script: the class and whether it shows
+    const std::string made = this->Tcl("/sys/servers/gui.newwindow nguiwindow false");
+    nRoot* byScript = this->ks->Lookup(made.c_str());
+    ASSERT_NE(nullptr, byScript) << made;
+    EXPECT_EQ(this->UserRoot(), byScript->GetParent());
+    EXPECT_TRUE(byScript->IsA("nguiwindow"));
+    EXPECT_FALSE(static_cast<nGuiWidget*>(byScript)->IsShown());
+    EXPECT_EQ(second, this->UserRoot()->GetTopMostWindow());
 }
 
 TEST_F(GuiTest, ClampRectToScreenKeepsTheSize)
@@ -175,6 +184,20 @@ TEST_F(GuiTest, WithoutARootWindowNothingHappens)
     EXPECT_OSTREL_FATAL(this->gui->SetRootWindow("nosuch"), "nGuiServer: window 'nosuch' not found!");
     this->Tcl("/sys/servers/gui.setrootwindow UserRootWindow");
     EXPECT_EQ(this->UserRoot(), this->gui->GetRootWindowPointer());
+}
+
+TEST_F(GuiTest, ScriptsSetTheRootPathAndTheDisplaySize)
+{
+    this->Tcl("/sys/servers/gui.setrootpath /res/othergui");
+    EXPECT_STREQ("/res/othergui", this->gui->GetRootPath());
+    EXPECT_EQ("/res/othergui", this->Tcl("/sys/servers/gui.getrootpath"));
+    this->Tcl("/sys/servers/gui.setrootpath /res/gui");
+
+    // a pixel is the display's size over one
+    this->Tcl("/sys/servers/gui.setdisplaysize 800 400");
+    EXPECT_EQ(vector2(800.0f, 400.0f), this->gui->GetDisplaySize());
+    EXPECT_EQ(vector2(1.0f / 800.0f, 1.0f / 400.0f), this->gui->GetPixelSize());
+    this->gui->SetDisplaySize(1024, 768);
 }
 
 TEST_F(GuiTest, OnlyTheDefaultKeyboardAndMouseReachTheGui)
@@ -258,6 +281,7 @@ TEST_F(GuiTest, TheMouseIsOverTheGuiOverAShownChildOrUnderAModalWindow)
     EXPECT_FALSE(this->gui->IsMouseOverGui());
     dialog->SetModal(true);
     EXPECT_TRUE(this->gui->IsMouseOverGui());
+    EXPECT_EQ("true", this->Tcl("/sys/servers/gui.ismouseovergui"));
 }
 
 TEST_F(GuiTest, ToggleSystemGuiTwiceRestoresRootWindowSkinAndCursor)
@@ -270,6 +294,7 @@ TEST_F(GuiTest, ToggleSystemGuiTwiceRestoresRootWindowSkinAndCursor)
     EXPECT_EQ(this->systemSkin, this->gui->GetSkin());
     EXPECT_EQ(nGfxServer2::System, this->gfx->GetCursorVisibility());
 
+    EXPECT_EQ(this->systemSkin->GetFullName().Get(), this->Tcl("/sys/servers/gui.getsystemskin"));
     this->Tcl("/sys/servers/gui.togglesystemgui");
     EXPECT_FALSE(this->gui->IsSystemGuiActive());
     EXPECT_STREQ("UserRootWindow", this->gui->GetRootWindow());
@@ -442,6 +467,16 @@ TEST_F(GuiTest, FontsAreReplacedByName)
     EXPECT_EQ(12, font->GetFontDesc().GetHeight());
     EXPECT_TRUE(font->GetFontDesc().GetUnderline());
     EXPECT_FALSE(font->GetFontDesc().GetAntiAliased());
+
+    // a custom font by script: the file, the face and the flags in order
+    this->Tcl("/sys/servers/gui.addcustomfont Hud fonts:other.ttf {Other Sans} 14 false true true");
+    EXPECT_EQ(font, FindFont("Hud"));
+    EXPECT_STREQ("fonts:other.ttf", font->GetFontDesc().GetFilename().Get());
+    EXPECT_STREQ("Other Sans", font->GetFontDesc().GetTypeFace().Get());
+    EXPECT_EQ(14, font->GetFontDesc().GetHeight());
+    EXPECT_EQ(nFontDesc::Normal, font->GetFontDesc().GetWeight());
+    EXPECT_TRUE(font->GetFontDesc().GetItalic());
+    EXPECT_TRUE(font->GetFontDesc().GetUnderline());
 }
 
 TEST_F(GuiTest, SkinSoundsPlayByName)

@@ -148,6 +148,39 @@ TEST_F(GuiWidgetTest, SetRectTakesLeftRightTopBottom)
     EXPECT_EQ("0.1 0.5 0.2 0.6", Num(l) + " " + Num(r) + " " + Num(t) + " " + Num(b));
 }
 
+TEST_F(GuiWidgetTest, ScriptsSetAndReadTheCommandsBrushesTooltipAndEnabledState)
+{
+    nGuiWidget* w = this->New<nGuiWidget>("nguiwidget", "/res/gui/w", rectangle());
+    const struct
+    {
+        const char* set;
+        const char* get;
+        const char* (nGuiWidget::*direct)() const;
+    } pairs[] = {
+        {"setcommand", "getcommand", &nGuiWidget::GetCommand},
+        {"setshowcommand", "getshowcommand", &nGuiWidget::GetShowCommand},
+        {"sethidecommand", "gethidecommand", &nGuiWidget::GetHideCommand},
+        {"setframecommand", "getframecommand", &nGuiWidget::GetFrameCommand},
+        {"setbuttondowncommand", "getbuttondowncommand", &nGuiWidget::GetButtonDownCommand},
+        {"settooltip", "gettooltip", &nGuiWidget::GetTooltip},
+        {"setdefaultbrush", "getdefaultbrush", &nGuiWidget::GetDefaultBrush},
+        {"setpressedbrush", "getpressedbrush", &nGuiWidget::GetPressedBrush},
+        {"sethighlightbrush", "gethighlightbrush", &nGuiWidget::GetHighlightBrush},
+        {"setdisabledbrush", "getdisabledbrush", &nGuiWidget::GetDisabledBrush},
+    };
+    for (const auto& p : pairs)
+    {
+        // each value its own, so a command that reaches the wrong field shows
+        const std::string value = std::string("v_") + p.set;
+        this->Tcl(std::string("/res/gui/w.") + p.set + " " + value);
+        EXPECT_STREQ(value.c_str(), (w->*p.direct)()) << p.set;
+        EXPECT_EQ(value, this->Tcl(std::string("/res/gui/w.") + p.get)) << p.get;
+    }
+    EXPECT_EQ("true", this->Tcl("/res/gui/w.isenabled"));
+    this->Tcl("/res/gui/w.disable");
+    EXPECT_EQ("false", this->Tcl("/res/gui/w.isenabled"));
+}
+
 TEST_F(GuiWidgetTest, AWidgetSavesWhatDiffersAndAlwaysTooltipAndRect)
 {
     const std::string dir = testenv::MakeTempDir("gui") + "/";

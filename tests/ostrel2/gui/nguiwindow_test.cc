@@ -224,3 +224,17 @@ TEST_F(GuiWindowTest, EscapeRunsTheCommandOfTheWindowItReachesUnhandled)
     this->Frame(20.0);
     EXPECT_EQ("root dialog", this->Tcl("set ::escaped"));
 }
+
+TEST_F(GuiWindowTest, ScriptsSetTheCloseCommandTheFadeOutAndTheDismissal)
+{
+    nGuiWindow* w = this->Window(rectangle(0.1f, 0.1f, 0.5f, 0.5f));
+    const std::string path = this->PathOf(w);
+    this->Tcl(path + ".setclosecommand {puts closed}");
+    EXPECT_EQ("puts closed", this->Tcl(path + ".getclosecommand"));
+    this->Tcl(path + ".setfadeouttime 0.25");
+    EXPECT_DOUBLE_EQ(0.25, w->GetFadeOutTime());
+    EXPECT_EQ("false", this->Tcl(path + ".isdismissed"));
+    this->Tcl(path + ".setdismissed true");
+    EXPECT_TRUE(w->IsDismissed());
+    EXPECT_EQ("true", this->Tcl(path + ".isdismissed"));
+}

@@ -492,6 +492,8 @@ TEST_F(InputServerTest, ScriptCommands)
                             cmdcall::Call(this->input, "getmouseinvert"));
     cmdcall::Call(this->input, "startlogging");
     EXPECT_EQ("true", cmdcall::Call(this->input, "islogging"));
+    cmdcall::Call(this->input, "stoplogging");
+    EXPECT_EQ("false", cmdcall::Call(this->input, "islogging"));
 }
 
 TEST_F(InputServerTest, NewTimesApplyToMappingsMadeAfterwards)

@@ -151,7 +151,8 @@ TEST_F(CaptureTest, CapturingGoesIntoTheFirstFreeFolderWithTheTimeLockedUntilItS
     EXPECT_TRUE(this->capture->Trigger());
     EXPECT_EQ("0003/00001.jpg 0003/00002.jpg ", this->Files({"0003/00001.jpg", "0003/00002.jpg", "0003/00003.jpg"}));
 
-    this->capture->Stop();
+    // stopped by script as well
+    cmdcall::Call(this->capture, "stop");
     EXPECT_FALSE(this->capture->IsCapturing());
     EXPECT_DOUBLE_EQ(0.0, time->GetLockDeltaT());
     const size_t idle = this->Mark();

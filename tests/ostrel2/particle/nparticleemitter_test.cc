@@ -6,6 +6,7 @@
 
 #include "particle/nparticleemitter.h"
 #include "support/capturelog.h"
+#include "support/cmdcall.h"
 
 #include <cmath>
 
@@ -73,6 +74,10 @@ TEST_F(ClassicEmitterTest, EnabledIsAScriptFlag)
     EXPECT_TRUE(particleServer->IsEnabled());
     particleServer->SetEnabled(false);
     EXPECT_FALSE(particleServer->IsEnabled());
+    EXPECT_EQ("false", cmdcall::Call(particleServer, "isenabled"));
+    cmdcall::Call(particleServer, "setenabled", {"true"});
+    EXPECT_TRUE(particleServer->IsEnabled());
+    EXPECT_EQ("true", cmdcall::Call(particleServer, "isenabled"));
 }
 
 TEST_F(ClassicEmitterTest, KeysCountUpAndFindFindsByKey)

@@ -115,6 +115,8 @@ TEST_F(SceneTest, TextureCoordinateTransformsAreSavedOnlyWhenTheyDiffer)
     EXPECT_EQ("0.5 0", Call(node, "getuvpos", {"3"}));
     EXPECT_EQ("0 0.25", Call(node, "getuveuler", {"0"}));
     EXPECT_EQ(vector2(1.0f, 1.000001f), node->GetUvScale(1));
+    node->SetUvScale(3, vector2(2.0f, 0.5f));
+    EXPECT_EQ("2 0.5", Call(node, "getuvscale", {"3"}));
 
     // the composed transform scales, turns, then moves
     node->SetUvScale(2, vector2(2.0f, 3.0f));

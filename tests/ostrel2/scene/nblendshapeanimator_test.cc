@@ -92,6 +92,9 @@ TEST_F(BlendShapeAnimatorTest, SavesNameAndGroupUnderItsOwnCodes)
     nBlendShapeAnimator* anim = NewAnimator("a", "anims:face.oax2");
     Call(anim, "setanimationgroup", {"2"});
     EXPECT_EQ("anims:face.oax2 2", Call(anim, "getanimation") + " " + Call(anim, "getanimationgroup"));
+    Call(anim, "setanimation", {"anims:face2.oax2"});
+    EXPECT_EQ("anims:face2.oax2", Call(anim, "getanimation"));
+    Call(anim, "setanimation", {"anims:face.oax2"});
     EXPECT_NE(std::string::npos,
               SaveText(anim, "a.o2").find(".setlooptype \"loop\"\n.setanimation \"anims:face.oax2\"\n.setanimationgroup 2\n"));
     for (nFourCC id : {N_FOURCC('S', 'A', 'N', 'G'), N_FOURCC('G', 'A', 'N', 'G')})

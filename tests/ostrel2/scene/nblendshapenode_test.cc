@@ -90,6 +90,7 @@ TEST_F(BlendShapeTest, LoadingFillsOneMeshArrayAndOnlyChangesInvalidateIt)
 {
     UseTargets(2);
     Call(node, "setgroupindex", {"1"});
+    EXPECT_EQ("1", Call(node, "getgroupindex"));
     EXPECT_TRUE(node->LoadResources());
     EXPECT_TRUE(node->AreResourcesValid());
     nMeshArray* meshArray = node->GetMeshArray();

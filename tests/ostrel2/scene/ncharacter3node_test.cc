@@ -185,7 +185,9 @@ TEST_F(Character3Test, ClipsNamedAfterTheFilesPlayTheCombinedGroupsInSortedOrder
 
     // walk is group 1: the upper joint moves along y; the enabled flag
     // has no say over these characters
+    EXPECT_EQ("true", Call(anim, "isanimenabled"));
     Call(anim, "setanimenabled", {"false"});
+    EXPECT_EQ("false", Call(anim, "isanimenabled"));
     nRenderContext* ctx = this->NewContext(hero);
     nCharacterSet* set = anim->GetCharacterSet(ctx);
     ASSERT_NE(nullptr, dynamic_cast<nCharacter3Set*>(set));

@@ -7,6 +7,21 @@
 
 using cmdcall::Call;
 
+/// "ndeclnotenode": notes its parameter in an instance declaration, as a
+/// shader with a per-instance parameter does, then passes it on
+class nDeclNoteNode : public nSceneNode
+{
+public:
+    void UpdateInstanceStreamDecl(nInstanceStream::Declaration& decl) override
+    {
+        decl.Append(nInstanceStream::Component(nShaderState::Float4, this->param));
+        nSceneNode::UpdateInstanceStreamDecl(decl);
+    }
+    nShaderState::Param param = nShaderState::InvalidParameter;
+};
+N_DECLARE_CLASS(nDeclNoteNode)
+N_IMPLEMENT_CLASS(nDeclNoteNode, "nscenenode")
+
 namespace
 {
 const char* const Trailer = "# ---\n# Eof\n";
@@ -336,4 +351,35 @@ TEST_F(SceneTest, ScriptCommandsRefuseBadArgumentsAndKeepTheNode)
     EXPECT_EQ(5, node->GetRenderPri());
     EXPECT_EQ(2, node->GetIntAttr("lod"));
     EXPECT_EQ(1, node->GetNumAnimators());
+}
+
+TEST_F(SceneTest, AnInstanceDeclarationCollectsTheChildrensParametersDepthFirst)
+{
+    N_ADD_MODULE(ks, "ndeclnotenode", nDeclNoteNode);
+    nTransformNode* top = static_cast<nTransformNode*>(ks->New("ntransformnode", "/usr/top"));
+    const struct
+    {
+        const char* path;
+        nShaderState::Param param;
+    } nodes[] = {
+        {"/usr/top/first", nShaderState::MatDiffuse},
+        {"/usr/top/first/inner", nShaderState::MatAmbient},
+        {"/usr/top/second", nShaderState::MatEmissive},
+    };
+    for (const auto& n : nodes)
+    {
+        static_cast<nDeclNoteNode*>(ks->New("ndeclnotenode", n.path))->param = n.param;
+    }
+    ks->New("ntransformnode", "/usr/top/empty");
+
+    nInstanceStream::Declaration decl;
+    decl.Append(nInstanceStream::Component(nShaderState::Float4, nShaderState::MatSpecular));
+    top->UpdateInstanceStreamDecl(decl);
+    ASSERT_EQ(4, decl.Size()) << "what was there stays";
+    EXPECT_EQ(nShaderState::MatSpecular, decl[0].GetParam());
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(nodes[i].param, decl[i + 1].GetParam()) << nodes[i].path;
+    }
+    top->Release();
 }

@@ -62,6 +62,7 @@ TEST_F(SceneTest, TheMeshResourceIsNamedByFileAndUsage)
 
     // a new mesh name releases the mesh at once and loads at the next load
     Call(again, "setmesh", {"meshes:sphere.o3d2"});
+    EXPECT_EQ("meshes:sphere.o3d2", Call(again, "getmesh"));
     EXPECT_EQ(nullptr, again->GetMeshObject());
     EXPECT_FALSE(again->AreResourcesValid());
     EXPECT_EQ(1, shared->GetRefCount());

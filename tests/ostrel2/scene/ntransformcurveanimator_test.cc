@@ -71,6 +71,8 @@ TEST_F(AnimatorTest, CurveAnimatorSavesNameAndGroupUnderItsOwnCode)
               SaveText(anim, "a.o2").find(".setlooptype \"loop\"\n.setanimation \"anims:ship.oax2\"\n.setanimationgroup 1\n"));
     nTransformCurveAnimator* unnamed = static_cast<nTransformCurveAnimator*>(ks->New("ntransformcurveanimator", "/usr/b"));
     EXPECT_NE(std::string::npos, SaveText(unnamed, "b.o2").find(".setanimation \"\"\n.setanimationgroup 0\n"));
+    Call(unnamed, "setanimation", {"anims:other.oax2"});
+    EXPECT_STREQ("anims:other.oax2", unnamed->GetAnimation());
     nCmdProto* proto = anim->GetClass()->FindCmdById(N_FOURCC('S', 'A', 'G', 'R'));
     ASSERT_NE(nullptr, proto);
     EXPECT_STREQ("v_setanimationgroup_i", proto->GetProtoDef());

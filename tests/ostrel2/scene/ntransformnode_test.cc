@@ -189,3 +189,39 @@ TEST_F(SceneTest, LockedToTheViewerOnlyTheTranslationFollowsTheCamera)
     // rotation by the node and scale by the parent still apply
     EXPECT_TRUE(Near(vector3(7.0f, 11.0f, 9.0f), m.TransformPoint(vector3(1.0f, 0.0f, 0.0f))));
 }
+
+TEST_F(SceneTest, OneComponentCommandsKeepTheOtherTwoAndTheReadersAnswerWhatWasSet)
+{
+    nTransformNode* node = NewNode(ks, "/usr/t");
+    Call(node, "setposition", {"1", "2", "3"});
+    Call(node, "seteuler", {"10", "20", "30"});
+    const struct
+    {
+        const char* cmd;
+        const char* value;
+        const char* reader;
+        vector3 expected;
+    } cases[] = {
+        {"setposx", "7", "getposition", vector3(7.0f, 2.0f, 3.0f)},
+        {"setposy", "8", "getposition", vector3(7.0f, 8.0f, 3.0f)},
+        {"setposz", "9", "getposition", vector3(7.0f, 8.0f, 9.0f)},
+        {"seteulerx", "40", "geteuler", vector3(40.0f, 20.0f, 30.0f)},
+        {"seteulery", "50", "geteuler", vector3(40.0f, 50.0f, 30.0f)},
+        {"seteulerz", "60", "geteuler", vector3(40.0f, 50.0f, 60.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        Call(node, c.cmd, {c.value});
+        EXPECT_TRUE(Near(c.expected, Floats3(Call(node, c.reader)), 1e-4f)) << c.cmd;
+    }
+
+    Call(node, "setscalepivot", {"1", "-2", "3"});
+    Call(node, "setrotatepivot", {"-4", "5", "0.5"});
+    EXPECT_EQ("1 -2 3", Call(node, "getscalepivot"));
+    EXPECT_EQ("-4 5 0.5", Call(node, "getrotatepivot"));
+    Call(node, "setquat", {"0", "0.6", "0", "0.8"});
+    EXPECT_EQ("0 0.6 0 0.8", Call(node, "getquat"));
+    EXPECT_EQ("true", Call(node, "getactive"));
+    Call(node, "setactive", {"false"});
+    EXPECT_EQ("false", Call(node, "getactive"));
+}

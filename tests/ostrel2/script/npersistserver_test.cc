@@ -484,3 +484,28 @@ TEST_F(ScriptTest, ALoadReturnsToTheRootWhenItsWorkingObjectWasDeleted)
     EXPECT_EQ(ks->GetRoot(), ks->GetCwd());
     EXPECT_EQ("/", Eval("psel"));
 }
+
+TEST_F(ScriptTest, SaveWritesTheObjectToAFileOfItsOwnNameThroughTheCommandToo)
+{
+    // a name without a folder is a file in the process's working folder
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, previous);
+    ASSERT_EQ(0, chdir(Dir().c_str()));
+    nRoot* obj = ks->New("nroot", "/usr/kept");
+    NewEnv(ks, "/usr/kept/e", "first");
+    const bool saved = obj->Save();
+    const std::string first = testenv::ReadFile(Dir() + "kept");
+    static_cast<nEnv*>(ks->Lookup("/usr/kept/e"))->SetS("second");
+    const std::string byCommand = Eval("/usr/kept.save");
+    const std::string second = testenv::ReadFile(Dir() + "kept");
+    ASSERT_EQ(0, chdir(previous));
+    free(previous);
+
+    EXPECT_TRUE(saved);
+    EXPECT_NE(std::string::npos, first.find(".sets \"first\"")) << first;
+    EXPECT_EQ("true", byCommand);
+    EXPECT_NE(std::string::npos, second.find(".sets \"second\"")) << second;
+    // saveas names the file itself
+    EXPECT_EQ("true", Eval("/usr/kept.saveas " + Dir() + "other.o2"));
+    EXPECT_EQ(second, testenv::ReadFile(Dir() + "other.o2"));
+}

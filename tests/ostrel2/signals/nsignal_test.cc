@@ -260,6 +260,25 @@ TEST_F(SignalTest, ScriptCommandsAddBindAndUnbind)
     EXPECT_EQ(0, NumBindings(emitter, N_FOURCC('T', 'O', 'H', 'S')));
     EXPECT_EQ("true", Call(emitter, "unbindobject", [&](nCmd* cmd) { cmd->In()->SetO(a); }));
     EXPECT_EQ("false", Call(emitter, "unbindobject", [&](nCmd* cmd) { cmd->In()->SetO(a); }));
+
+    // one signal's bindings to one object; then every binding of the emitter
+    nRoot* b = Target("b");
+    EXPECT_EQ("true", bind("onshot", "hit", 1));
+    EXPECT_EQ("true", bind("onboom", "hit", 1));
+    ASSERT_TRUE(emitter->BindSignal("onboom", b, "hit", 1));
+    auto unbindsignalobject = [&](const char* signal, nRoot* target) {
+        return Call(emitter, "unbindsignalobject", [&](nCmd* cmd) {
+            cmd->In()->SetS(signal);
+            cmd->In()->SetO(target);
+        });
+    };
+    EXPECT_EQ("true", unbindsignalobject("onboom", a));
+    EXPECT_EQ("false", unbindsignalobject("onboom", a));
+    EXPECT_EQ(1, NumBindings(emitter, 12345)) << "b's binding stays";
+    EXPECT_EQ(1, NumBindings(emitter, N_FOURCC('T', 'O', 'H', 'S'))) << "another signal's binding to a stays";
+    Call(emitter, "unbindall", [](nCmd*) {});
+    EXPECT_EQ(0, NumBindings(emitter, 12345));
+    EXPECT_EQ(0, NumBindings(emitter, N_FOURCC('T', 'O', 'H', 'S')));
 }
 
 TEST_F(SignalTest, BindingsRunByPriorityNewestFirstAmongEquals)
