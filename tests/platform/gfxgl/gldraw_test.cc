@@ -183,3 +183,47 @@ TEST(GLWindowDevice, PresentsIntoAnSDLWindow)
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// a fragment's pixel position counts rows from the top of its target, on
+// the window's framebuffer (upside down in GL) as on a texture target
+TEST_P(GLDeviceOnWindowOrNot, FragmentsKnowTheirPixelPosition)
+{
+    std::vector<VertexElement> elements(1);
+    ASSERT_EQ(this->device->CreateVertexDeclaration(elements, &this->declaration), Result::Ok);
+    std::string log;
+    ASSERT_EQ(this->device->CreateProgram("in vec3 POSITION;\nvoid main() { gl_Position = vec4(POSITION, 1.0); }\n",
+                                          "void main() {\n"
+                                          "    vec2 at = gfx_PixelPosition();\n"
+                                          "    gfx_Color0 = vec4(at.x * 2.0 / 255.0, at.y * 2.0 / 255.0, fract(at.x) + fract(at.y), 1.0);\n"
+                                          "}\n",
+                                          &this->program, &log),
+              Result::Ok)
+        << log;
+    this->device->SetProgram(this->program.get());
+    this->device->SetVertexDeclaration(this->declaration.get());
+    this->device->SetRenderState(RenderState::CullMode, CullNone);
+    const float quad[6][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, 1, 0.5f}, {1, -1, 0.5f}, {-1, -1, 0.5f}};
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(this->device->CreateTexture(16, 8, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+              Result::Ok);
+    Surface* back = this->device->GetBackBuffer();
+    this->device->BeginScene();
+    this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, 12);
+    ASSERT_EQ(this->device->SetRenderTarget(0, target->GetSurfaceLevel(0)), Result::Ok);
+    this->device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, 12);
+    ASSERT_EQ(this->device->SetRenderTarget(0, back), Result::Ok);
+    this->device->EndScene();
+    EXPECT_EQ(this->GetParam(), this->device->RendersToWindow());
+    // twice (x + 0.5, y + 0.5) in red and green, the halves in blue
+    auto expected = [](uint32_t x, uint32_t y) { return 0xff0000ffu | ((2 * x + 1) << 16) | ((2 * y + 1) << 8); };
+    const std::vector<uint32_t> pixels = this->ReadBackBuffer();
+    for (uint32_t at : {0u, 5u * 64u + 3u, 63u * 64u + 62u})
+    {
+        EXPECT_EQ(pixels[at], expected(at % 64, at / 64)) << "back buffer pixel " << at % 64 << ", " << at / 64;
+    }
+    const std::vector<uint32_t> texels = this->ReadBack(target->GetSurfaceLevel(0));
+    for (uint32_t at : {0u, 2u * 16u + 9u, 7u * 16u + 15u})
+    {
+        EXPECT_EQ(texels[at], expected(at % 16, at / 16)) << "texture pixel " << at % 16 << ", " << at / 16;
+    }
+}
