@@ -687,3 +687,117 @@ TEST(KyData, SkyCubeStarsAddLightByTheirGainAndTheFilesAreCompleteCubeMaps)
     }
     EXPECT_GT(lit, 0);
 }
+
+// a filtered read of the stars' light is more than zero only inside a
+// patch, and the patches leave most of the sky out
+TEST(KyData, SkyLightPatchesHoldEveryReadOfTheStars)
+{
+    const int n = 32;
+    SkyCube cube(n);
+    cube.Stars(3, 8.0f, 0.85f, 0.4f, 1.0f);
+    double patchArea = 0.0;
+    int numPatches = 0;
+    int litReads = 0;
+    for (int face = 0; face < 6; face++)
+    {
+        const std::vector<SkyCube::Patch> patches = cube.LightPatches(face);
+        numPatches += int(patches.size());
+        for (const SkyCube::Patch& p : patches)
+        {
+            EXPECT_TRUE(p.x0 >= 0.0f && p.x0 < p.x1 && p.x1 <= float(n) && p.y0 >= 0.0f && p.y0 < p.y1 &&
+                        p.y1 <= float(n))
+                << "face " << face;
+            patchArea += double(p.x1 - p.x0) * double(p.y1 - p.y0);
+        }
+        // reads at eight points a texel each way: bilinear, edges clamped
+        for (int sy = 0; sy < n * 8; sy++)
+        {
+            for (int sx = 0; sx < n * 8; sx++)
+            {
+                const float at[2] = {(float(sx) + 0.5f) / 8.0f, (float(sy) + 0.5f) / 8.0f};
+                bool lit = false;
+                const int x0 = int(std::floor(at[0] - 0.5f)), y0 = int(std::floor(at[1] - 0.5f));
+                const float fx = at[0] - 0.5f - float(x0), fy = at[1] - 0.5f - float(y0);
+                for (int dy = 0; dy < 2; dy++)
+                {
+                    for (int dx = 0; dx < 2; dx++)
+                    {
+                        const float w = (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy);
+                        const int x = std::min(std::max(x0 + dx, 0), n - 1), y = std::min(std::max(y0 + dy, 0), n - 1);
+                        lit = lit || (w > 0.0f && cube.LightByte(face, x, y) > 0);
+                    }
+                }
+                if (!lit)
+                {
+                    continue;
+                }
+                litReads++;
+                const bool inside = std::any_of(patches.begin(), patches.end(), [&](const SkyCube::Patch& p) {
+                    return at[0] >= p.x0 && at[0] <= p.x1 && at[1] >= p.y0 && at[1] <= p.y1;
+                });
+                EXPECT_TRUE(inside) << "face " << face << " at " << at[0] << ", " << at[1];
+            }
+        }
+    }
+    EXPECT_GT(litReads, 0);
+    EXPECT_GT(numPatches, 6);
+    EXPECT_LT(patchArea, 0.5 * 6 * n * n) << "patches over the stars, not over the sky";
+}
+
+// a mesh of star patches: four corners a patch on the faces it names, on
+// the cube of half size 10000, facing the centre; faults name the line
+TEST(KyData, StarPatchMeshesLieOnTheirFacesFacingTheCentre)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/patches.txt",
+                                   "cubemap test/stars\n    size 64\n    light\n    stars 3 20 0.9 0.3 1\n\n"
+                                   "mesh test/patches\n    starpatches test/stars 0 5\n"));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    const std::string out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(out), 0);
+    const std::string bytes = testenv::ReadFile(out + "/export/meshes/test/patches.ovx2");
+    ASSERT_GE(bytes.size(), 52u);
+    EXPECT_EQ(0u, U32(bytes, 8) % 4) << "four corners a patch";
+    EXPECT_GT(U32(bytes, 8), 0u);
+    EXPECT_EQ(U32(bytes, 8) / 2, U32(bytes, 16)) << "two triangles a patch";
+    int onPlusX = 0, onMinusZ = 0;
+    ForEachTriangle(bytes, [&](const float* const corner[3]) {
+        const bool plusX = corner[0][0] == 10000.0f && corner[1][0] == 10000.0f && corner[2][0] == 10000.0f;
+        const bool minusZ = corner[0][2] == -10000.0f && corner[1][2] == -10000.0f && corner[2][2] == -10000.0f;
+        EXPECT_TRUE(plusX || minusZ) << corner[0][0] << " " << corner[0][1] << " " << corner[0][2];
+        onPlusX += plusX, onMinusZ += minusZ;
+        for (int c = 0; c < 3; c++)
+        {
+            const float* v = corner[c];
+            EXPECT_LE(std::fabs(v[1]), 10000.0f);
+            EXPECT_LT(v[0] * v[3] + v[1] * v[4] + v[2] * v[5], 0.0f) << "the normal faces the centre";
+        }
+    });
+    EXPECT_GT(onPlusX, 0);
+    EXPECT_GT(onMinusZ, 0);
+
+    const struct
+    {
+        const char* text;
+        const char* problem;
+    } faults[] = {
+        {"mesh bad\n    starpatches sky/blue 0\n",
+         "data/assets/bad.txt:2: 'starpatches' takes a cube map of light ('light'), the same in every line, and its "
+         "faces (0..5)"},
+        {"mesh bad\n    starpatches sky/stars 6\n",
+         "data/assets/bad.txt:2: a cube map's faces are 0..5 (+X, -X, +Y, -Y, +Z, -Z)"},
+        {"mesh bad\n    starpatches sky/stars 0\n    box 1 1 1\n",
+         "data/assets/bad.txt:3: a mesh of star patches holds 'starpatches' lines alone"},
+    };
+    for (const auto& f : faults)
+    {
+        const std::string bad = CopyOfData();
+        ASSERT_TRUE(testenv::WriteFile(bad + "/assets/bad.txt", f.text));
+        DataBuilder faulty(bad);
+        EXPECT_FALSE(faulty.Build()) << f.text;
+        const std::vector<std::string>& problems = faulty.GetProblems().Lines();
+        EXPECT_NE(problems.end(), std::find(problems.begin(), problems.end(), f.problem))
+            << f.text << "\n" << faulty.GetProblems().Text();
+    }
+}
