@@ -7,12 +7,9 @@
 //  drawn, no light.
 //
 //  Techniques:
-//      tAdditive       the default
-//      tAdditiveGraded tAdditive graded for the screen (lib/grade.fxh): the
-//                      glow takes the grading alone, as the fog and the
-//                      grain are in the pixel already
+//      tAdditive   the default
 //------------------------------------------------------------------------------
-#include "lib/grade.fxh"
+#include "lib/shared.fxh"
 
 float4 MatDiffuse = {1, 1, 1, 1};
 texture DiffMap0;
@@ -44,54 +41,23 @@ technique tAdditive
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out vec4 tint;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
                 uv = TEXCOORD0;
+                // once a vertex, not once a pixel
+                tint = MatDiffuse;
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in vec4 tint;
             void main()
             {
-                vec4 color = texture(diffMap, uv) * MatDiffuse;
+                vec4 color = texture(diffMap, uv) * tint;
                 gfx_Color0 = vec4(color.rgb * color.a, 1.0);
-            }
-        }
-    }
-}
-
-technique tAdditiveGraded
-{
-    pass p0
-    {
-        CullMode = None;
-        ZEnable = True;
-        ZWriteEnable = False;
-        ZFunc = LessEqual;
-        AlphaBlendEnable = True;
-        SrcBlend = One;
-        DestBlend = One;
-        AlphaTestEnable = False;
-        vertex
-        {
-            in vec4 POSITION;
-            in vec2 TEXCOORD0;
-            out vec2 uv;
-            void main()
-            {
-                gl_Position = ModelViewProjection * POSITION;
-                uv = TEXCOORD0;
-            }
-        }
-        fragment
-        {
-            in vec2 uv;
-            void main()
-            {
-                vec4 color = texture(diffMap, uv) * MatDiffuse;
-                gfx_Color0 = vec4(GradeGlow(color.rgb * color.a), 1.0);
             }
         }
     }

@@ -9,9 +9,8 @@
 //  Techniques:
 //      tShape              the default
 //      tShapeVertexColor   also multiplied by the vertex colour (COLOR)
-//      tShapeGraded        tShape graded for the screen (lib/grade.fxh)
 //------------------------------------------------------------------------------
-#include "lib/grade.fxh"
+#include "lib/shared.fxh"
 
 float4 MatDiffuse = {1, 1, 1, 1};
 int CullMode = 2;                   // clockwise faces are culled
@@ -26,15 +25,6 @@ sampler2D diffMap = sampler_state
     MagFilter = Linear;
     MipFilter = Linear;
 };
-
-glsl
-{
-vec4 ShapeColor(vec2 uv, vec4 tint, vec3 worldPos, vec3 worldNormal)
-{
-    vec4 color = texture(diffMap, uv) * tint;
-    return vec4(color.rgb * SharedLight(worldPos, worldNormal).rgb, color.a);
-}
-}
 
 technique tShape
 {
@@ -54,12 +44,14 @@ technique tShape
             out vec3 worldPos;
             out vec3 worldNormal;
             out vec2 uv;
+            out vec4 tint;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
                 worldPos = (Model * POSITION).xyz;
                 worldNormal = mat3(Model) * NORMAL;
                 uv = TEXCOORD0;
+                tint = MatDiffuse;
             }
         }
         fragment
@@ -67,9 +59,11 @@ technique tShape
             in vec3 worldPos;
             in vec3 worldNormal;
             in vec2 uv;
+            in vec4 tint;
             void main()
             {
-                gfx_Color0 = ShapeColor(uv, MatDiffuse, worldPos, worldNormal);
+                vec4 color = texture(diffMap, uv) * tint;
+                gfx_Color0 = vec4(color.rgb * SharedLight(worldPos, worldNormal).rgb, color.a);
             }
         }
     }
@@ -112,47 +106,8 @@ technique tShapeVertexColor
             in vec4 tint;
             void main()
             {
-                gfx_Color0 = ShapeColor(uv, tint, worldPos, worldNormal);
-            }
-        }
-    }
-}
-
-technique tShapeGraded
-{
-    pass p0
-    {
-        CullMode = <CullMode>;
-        ZEnable = True;
-        ZWriteEnable = True;
-        ZFunc = LessEqual;
-        AlphaBlendEnable = False;
-        AlphaTestEnable = False;
-        vertex
-        {
-            in vec4 POSITION;
-            in vec3 NORMAL;
-            in vec2 TEXCOORD0;
-            out vec3 worldPos;
-            out vec3 worldNormal;
-            out vec2 uv;
-            void main()
-            {
-                gl_Position = ModelViewProjection * POSITION;
-                worldPos = (Model * POSITION).xyz;
-                worldNormal = mat3(Model) * NORMAL;
-                uv = TEXCOORD0;
-            }
-        }
-        fragment
-        {
-            in vec3 worldPos;
-            in vec3 worldNormal;
-            in vec2 uv;
-            void main()
-            {
-                vec4 color = ShapeColor(uv, MatDiffuse, worldPos, worldNormal);
-                gfx_Color0 = vec4(Graded(color.rgb, gfx_PixelPosition()), color.a);
+                vec4 color = texture(diffMap, uv) * tint;
+                gfx_Color0 = vec4(color.rgb * SharedLight(worldPos, worldNormal).rgb, color.a);
             }
         }
     }

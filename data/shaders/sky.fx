@@ -15,10 +15,9 @@
 //  everything else, and from the inside (no culling).
 //
 //  Techniques:
-//      tSky        the default
-//      tSkyGraded  tSky graded for the screen (lib/grade.fxh)
+//      tSky    the default
 //------------------------------------------------------------------------------
-#include "lib/grade.fxh"
+#include "lib/shared.fxh"
 
 float4 TopColor = {0.1, 0.1, 1, 1};     // at the zenith
 float4 BottomColor = {0.6, 0.6, 1, 1};  // at the horizon and below
@@ -30,29 +29,6 @@ float SunFlat = 0;                      // 0 a round glow, towards 1 a band alon
 float Intensity0 = 1;                   // strength of the glow
 float4 Saturation = {1, 1, 1, 1};       // per channel: 0 grey, 1 unchanged
 float4 Brightness = {1, 1, 1, 1};       // per channel factor
-
-glsl
-{
-// the sky's colour along a direction from the dome's centre
-vec3 SkyColor(vec3 skyDir)
-{
-    vec3 dir = normalize(skyDir);
-    float t = clamp((dir.y - SkyBottom) / max(1.0 - SkyBottom, 0.0001), 0.0, 1.0);
-    vec3 color = mix(BottomColor.rgb, TopColor.rgb, t);
-
-    // the glow: flattening stretches the heights before the angle is taken
-    vec3 sunDir = Position.xyz;
-    float squeeze = 1.0 + 4.0 * clamp(SunFlat, 0.0, 1.0);
-    vec3 a = normalize(vec3(dir.x, dir.y * squeeze, dir.z));
-    vec3 b = normalize(vec3(sunDir.x, sunDir.y * squeeze, sunDir.z) + vec3(0.0, 0.0, 1e-6));
-    float glow = pow(max(dot(a, b), 0.0), 32.0 / max(SunRange, 0.01));
-    color += SunColor.rgb * glow * Intensity0;
-
-    float grey = dot(color, vec3(0.299, 0.587, 0.114));
-    color = mix(vec3(grey), color, Saturation.rgb) * Brightness.rgb;
-    return color;
-}
-}
 
 technique tSky
 {
@@ -80,39 +56,21 @@ technique tSky
             in vec3 skyDir;
             void main()
             {
-                gfx_Color0 = vec4(SkyColor(skyDir), 1.0);
-            }
-        }
-    }
-}
+                vec3 dir = normalize(skyDir);
+                float t = clamp((dir.y - SkyBottom) / max(1.0 - SkyBottom, 0.0001), 0.0, 1.0);
+                vec3 color = mix(BottomColor.rgb, TopColor.rgb, t);
 
-technique tSkyGraded
-{
-    pass p0
-    {
-        CullMode = None;
-        ZEnable = True;
-        ZWriteEnable = False;
-        ZFunc = LessEqual;
-        AlphaBlendEnable = False;
-        AlphaTestEnable = False;
-        vertex
-        {
-            in vec4 POSITION;
-            out vec3 skyDir;
-            void main()
-            {
-                // depth = w: the far plane
-                gl_Position = (ModelViewProjection * POSITION).xyww;
-                skyDir = POSITION.xyz;
-            }
-        }
-        fragment
-        {
-            in vec3 skyDir;
-            void main()
-            {
-                gfx_Color0 = vec4(Graded(SkyColor(skyDir), gfx_PixelPosition()), 1.0);
+                // the glow: flattening stretches the heights before the angle is taken
+                vec3 sunDir = Position.xyz;
+                float squeeze = 1.0 + 4.0 * clamp(SunFlat, 0.0, 1.0);
+                vec3 a = normalize(vec3(dir.x, dir.y * squeeze, dir.z));
+                vec3 b = normalize(vec3(sunDir.x, sunDir.y * squeeze, sunDir.z) + vec3(0.0, 0.0, 1e-6));
+                float glow = pow(max(dot(a, b), 0.0), 32.0 / max(SunRange, 0.01));
+                color += SunColor.rgb * glow * Intensity0;
+
+                float grey = dot(color, vec3(0.299, 0.587, 0.114));
+                color = mix(vec3(grey), color, Saturation.rgb) * Brightness.rgb;
+                gfx_Color0 = vec4(color, 1.0);
             }
         }
     }

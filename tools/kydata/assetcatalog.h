@@ -41,10 +41,7 @@
 //  Further mesh parts: "loft z,hw,hh[,dy[,dx]] ..." (a hull through
 //  cross-sections, options slices, round, tile), "rock rx ry rz" (seed,
 //  rough, detail), "torus radius tube" (slices, stacks), "ring inner
-//  outer" (slices); a mesh of "starpatches cubemap face ..." lines alone
-//  holds the patches over the light of a "light" cube map's faces (0..5
-//  for +X, -X, +Y, -Y, +Z, -Z: SkyCube::LightPatches) on the cube of half
-//  size 10000. Further texture layers: "hgradient", "fbm seed scale
+//  outer" (slices). Further texture layers: "hgradient", "fbm seed scale
 //  octaves mode [stretch x y] [warp w] [ridge] [bands n] v,r,g,b,a ...",
 //  "stars seed count rgba", "panels seed min max amount rgba", "lights
 //  seed count w h rgba", "text"/"ctext x y scale rgba words", "disc cx cy
@@ -67,7 +64,6 @@
 #include "kydata/imagedata.h"
 #include "kydata/outputtree.h"
 #include "kydata/sceneobject.h"
-#include "kydata/skycube.h"
 #include "kydata/songdata.h"
 
 #include <functional>
@@ -129,22 +125,13 @@ private:
 
     bool Unique(std::map<std::string, Asset>& assets, const std::string& kind, const std::string& file,
                 const Line& block, Problems& problems);
-    /// the mesh of a description; "starpatches" lines add their faces
-    /// whole (the box of the patches, which need the cube painted: the
-    /// tree's job of the mesh file makes them)
     bool BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const;
     void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const;
     /// a texture's size and its checked layers; false after a fault
     bool TexturePainting(const Asset& asset, int& w, int& h, std::vector<std::function<void(ImageData&)>>& layers,
                          Problems& problems) const;
     void WriteTexture(const Asset& asset, OutputTree& tree, Problems& problems) const;
-    /// a cube map's edge, channels and checked layers; false after a fault
-    bool CubePainting(const Asset& asset, int& edge, SkyCube::Channels& channels,
-                      std::vector<std::function<void(SkyCube&)>>& layers, Problems& problems) const;
     void WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& problems) const;
-    /// the light cube map and the faces (0..5) of a mesh made of
-    /// "starpatches" lines alone; false after a fault
-    bool StarPatchLines(const Asset& asset, std::string& cubeMap, std::vector<int>& faces, Problems& problems) const;
     /// one checked layer of a texture, null after a fault
     std::function<void(ImageData&)> TextureLayer(const std::string& file, const Line& line, Problems& problems) const;
     bool ReadFbm(const std::string& file, const Line& line, ImageData::Fbm& fbm, Problems& problems) const;

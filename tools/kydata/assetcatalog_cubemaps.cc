@@ -10,23 +10,23 @@ namespace kydata
 {
 using namespace catalogwords;
 
-bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels& channels,
-                                std::vector<std::function<void(SkyCube&)>>& cubeLayers, Problems& problems) const
+void AssetCatalog::WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& problems) const
 {
     typedef std::function<void(ImageData&)> Layer;
+    typedef std::function<void(SkyCube&)> CubeLayer;
     const std::vector<Line>& lines = asset.block.children;
     float size = 0;
-    edge = (!lines.empty() && lines[0].Keyword() == "size" && lines[0].NumArgs() == 1 &&
-            Numbers(asset.file, lines[0], 1, 1, &size, problems))
-               ? Whole(size, 0, 4096)
-               : 0;
+    const int edge = (!lines.empty() && lines[0].Keyword() == "size" && lines[0].NumArgs() == 1 &&
+                      Numbers(asset.file, lines[0], 1, 1, &size, problems))
+                         ? Whole(size, 0, 4096)
+                         : 0;
     if (edge < 1 || edge > 2048 || (edge & (edge - 1)))
     {
         problems.Add(asset.file, asset.block.number, "a cube map starts with 'size <edge>', a power of two up to 2048");
-        return false;
+        return;
     }
-    channels = SkyCube::Colour;
-    bool ok = true;
+    std::vector<CubeLayer> cubeLayers;
+    SkyCube::Channels channels = SkyCube::Colour;
     for (size_t i = 1; i < lines.size(); i++)
     {
         const Line& line = lines[i];
@@ -35,7 +35,6 @@ bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels
             if (line.NumArgs() != 0)
             {
                 problems.Add(asset.file, line.number, "'light' takes nothing");
-                ok = false;
             }
             channels = SkyCube::Light;
         }
@@ -46,7 +45,6 @@ bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels
             if (line.NumArgs() != 1 || !this->textures.count(line.Arg(0)))
             {
                 problems.Add(asset.file, line.number, "'wrap' takes a described texture");
-                ok = false;
             }
             else if (this->TexturePainting(this->textures.at(line.Arg(0)), w, h, layers, problems))
             {
@@ -59,10 +57,6 @@ bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels
                     cube.Wrap(picture, ImageData::Color{1, 1, 1, 1});
                 });
             }
-            else
-            {
-                ok = false;
-            }
         }
         else if (line.Keyword() == "stars")
         {
@@ -72,7 +66,6 @@ bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels
             {
                 problems.Add(asset.file, line.number,
                              "'stars' takes seed, cells (1..1000), rarity (0..1), size (0..0.5] and gain");
-                ok = false;
                 continue;
             }
             const unsigned seed = unsigned(Whole(n[0], 0, 1 << 30));
@@ -82,24 +75,11 @@ bool AssetCatalog::CubePainting(const Asset& asset, int& edge, SkyCube::Channels
         {
             problems.Add(asset.file, line.number,
                          "unknown cube map line '" + line.Keyword() + "' (light, wrap, stars)");
-            ok = false;
         }
-    }
-    return ok;
-}
-
-void AssetCatalog::WriteCubeMap(const Asset& asset, OutputTree& tree, Problems& problems) const
-{
-    int edge = 0;
-    SkyCube::Channels channels = SkyCube::Colour;
-    std::vector<std::function<void(SkyCube&)>> cubeLayers;
-    if (!this->CubePainting(asset, edge, channels, cubeLayers, problems))
-    {
-        return;
     }
     tree.AddLater("export/textures/" + asset.block.Arg(0) + ".dds", [edge, cubeLayers, channels]() {
         SkyCube cube(edge);
-        for (const auto& layer : cubeLayers)
+        for (const CubeLayer& layer : cubeLayers)
         {
             layer(cube);
         }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace kydata
 {
@@ -21,27 +20,6 @@ std::map<std::string, int> WithPlacement(std::map<std::string, int> arity)
 {
     arity.insert(PlacementArity.begin(), PlacementArity.end());
     return arity;
-}
-
-/// patches of a face of `edge` texels on the cube of half size 10000
-/// around a sky's centre: inside the domes of the skies
-void AddFacePatches(MeshData& mesh, int edge, int face, const std::vector<SkyCube::Patch>& patches)
-{
-    const float half = 10000.0f;
-    for (const SkyCube::Patch& p : patches)
-    {
-        const float at[4][2] = {{p.x0, p.y0}, {p.x1, p.y0}, {p.x1, p.y1}, {p.x0, p.y1}};
-        float corners[4][3];
-        for (int c = 0; c < 4; c++)
-        {
-            SkyCube::FaceDirection(edge, face, at[c][0], at[c][1], corners[c]);
-            for (float& v : corners[c])
-            {
-                v *= half;
-            }
-        }
-        mesh.AddPatch(corners);
-    }
 }
 }
 
@@ -64,28 +42,13 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
             text = (line.Arg(0) == "o3d2");
             continue;
         }
-        if (kind == "starpatches")
-        {
-            // the faces whole stand for the patches (the same box)
-            std::string cubeMap;
-            std::vector<int> faces;
-            if (this->StarPatchLines(asset, cubeMap, faces, problems))
-            {
-                for (int face : faces)
-                {
-                    AddFacePatches(mesh, 1, face, {SkyCube::Patch{0.0f, 0.0f, 1.0f, 1.0f}});
-                }
-            }
-            break;
-        }
         const std::map<std::string, size_t> parts = {{"box", 3},  {"cylinder", 3}, {"sphere", 1}, {"rock", 3},
                                                      {"torus", 2}, {"ring", 2},     {"loft", 0}};
         const auto part = parts.find(kind);
         if (part == parts.end())
         {
             problems.Add(asset.file, line.number,
-                         "unknown mesh part '" + kind +
-                             "' (box, sphere, cylinder, loft, rock, torus, ring, starpatches, format)");
+                         "unknown mesh part '" + kind + "' (box, sphere, cylinder, loft, rock, torus, ring, format)");
             continue;
         }
         // a loft's sections come first: "z,halfwidth,halfheight[,dy]" words
@@ -171,47 +134,6 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
     return true;
 }
 
-bool AssetCatalog::StarPatchLines(const Asset& asset, std::string& cubeMap, std::vector<int>& faces,
-                                  Problems& problems) const
-{
-    faces.clear();
-    cubeMap.clear();
-    for (const Line& line : asset.block.children)
-    {
-        if (line.Keyword() != "starpatches")
-        {
-            problems.Add(asset.file, line.number, "a mesh of star patches holds 'starpatches' lines alone");
-            return false;
-        }
-        int edge = 0;
-        SkyCube::Channels channels = SkyCube::Colour;
-        std::vector<std::function<void(SkyCube&)>> layers;
-        Problems quiet;   // the cube map reports its own faults
-        if (line.NumArgs() < 2 || !this->cubeMaps.count(line.Arg(0)) ||
-            !this->CubePainting(this->cubeMaps.at(line.Arg(0)), edge, channels, layers, quiet) ||
-            channels != SkyCube::Light || (!cubeMap.empty() && cubeMap != line.Arg(0)))
-        {
-            problems.Add(asset.file, line.number,
-                         "'starpatches' takes a cube map of light ('light'), the same in every line, and its faces "
-                         "(0..5)");
-            return false;
-        }
-        cubeMap = line.Arg(0);
-        for (int i = 1; i < line.NumArgs(); i++)
-        {
-            float number = 0.0f;
-            if (!Numbers(asset.file, line, size_t(i) + 1, 1, &number, problems) || number != std::floor(number) ||
-                number < 0.0f || number > 5.0f)
-            {
-                problems.Add(asset.file, line.number, "a cube map's faces are 0..5 (+X, -X, +Y, -Y, +Z, -Z)");
-                return false;
-            }
-            faces.push_back(int(number));
-        }
-    }
-    return true;
-}
-
 void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const
 {
     MeshData mesh;
@@ -221,41 +143,6 @@ void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& pro
         return;
     }
     const std::string name = asset.block.Arg(0);
-    const std::string path = "export/meshes/" + name + (text ? ".o3d2" : ".ovx2");
-    std::string cubeMap;
-    std::vector<int> faces;
-    Problems quiet;
-    if (asset.block.children.empty() || asset.block.children[0].Keyword() != "starpatches" ||
-        !this->StarPatchLines(asset, cubeMap, faces, quiet))
-    {
-        tree.Add(path, text ? mesh.O3d2() : mesh.Ovx2());
-        return;
-    }
-    // the patches need the cube painted: a job of its own paints it
-    int edge = 0;
-    SkyCube::Channels channels = SkyCube::Colour;
-    std::vector<std::function<void(SkyCube&)>> layers;
-    this->CubePainting(this->cubeMaps.at(cubeMap), edge, channels, layers, quiet);
-    tree.AddLater(path, [path, edge, layers, faces]() {
-        SkyCube cube(edge);
-        for (const auto& layer : layers)
-        {
-            layer(cube);
-        }
-        MeshData patches;
-        for (int face : faces)
-        {
-            AddFacePatches(patches, edge, face, cube.LightPatches(face));
-        }
-        if (patches.NumVertices() > 65535)
-        {
-            // found only now that the cube is painted: the run stops before
-            // anything is written
-            fprintf(stderr, "kydata: %s: %d vertices, more than a mesh holds (65535): give it fewer faces\n",
-                    path.c_str(), patches.NumVertices());
-            std::exit(1);
-        }
-        return patches.Ovx2();
-    });
+    tree.Add("export/meshes/" + name + (text ? ".o3d2" : ".ovx2"), text ? mesh.O3d2() : mesh.Ovx2());
 }
 }

@@ -456,18 +456,6 @@ void MeshData::AddRing(float inner, float outer, int slices, const Placement& at
     }
 }
 
-void MeshData::AddPatch(const float corners[4][3])
-{
-    int v[4];
-    for (int i = 0; i < 4; i++)
-    {
-        const float towardsOrigin[3] = {-corners[i][0], -corners[i][1], -corners[i][2]};
-        v[i] = this->Vertex(corners[i], towardsOrigin, 0.0f, 0.0f, Placement());
-    }
-    this->Triangle(v[0], v[1], v[2]);
-    this->Triangle(v[0], v[2], v[3]);
-}
-
 void MeshData::Bounds(float center[3], float extents[3]) const
 {
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};

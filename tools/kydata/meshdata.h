@@ -47,9 +47,6 @@ public:
     void AddTorus(float radius, float tube, int slices, int sides, const Placement& at);
     /// a flat ring in the xy plane, seen from both sides
     void AddRing(float inner, float outer, int slices, const Placement& at);
-    /// a flat four-cornered patch (corners in order around it) facing the
-    /// origin, as a sky's patches face the viewer at its centre
-    void AddPatch(const float corners[4][3]);
 
     int NumVertices() const { return int(this->vertices.size() / 8); }
     int NumTriangles() const { return int(this->indices.size() / 3); }

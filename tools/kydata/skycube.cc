@@ -72,11 +72,6 @@ uint8_t Byte(float v)
 {
     return uint8_t(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f));
 }
-
-uint8_t LightOf(const ImageData::Color& c)
-{
-    return Byte(0.299f * c.r + 0.587f * c.g + 0.114f * c.b);
-}
 }
 
 SkyCube::SkyCube(int size) : size(size), texels(size_t(6) * size_t(size) * size_t(size))
@@ -97,9 +92,9 @@ ImageData::Color& SkyCube::At(int face, int x, int y)
     return this->texels[(size_t(face) * size_t(this->size) + size_t(y)) * size_t(this->size) + size_t(x)];
 }
 
-void SkyCube::FaceDirection(int edge, int face, float x, float y, float dir[3])
+void SkyCube::Direction(int face, float x, float y, float dir[3]) const
 {
-    const float s = 2.0f * x / float(edge) - 1.0f, t = 2.0f * y / float(edge) - 1.0f;
+    const float s = 2.0f * x / float(this->size) - 1.0f, t = 2.0f * y / float(this->size) - 1.0f;
     const float faces[6][3] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t}, {s, -1, -t}, {s, -t, 1}, {-s, -t, -1}};
     dir[0] = faces[face][0], dir[1] = faces[face][1], dir[2] = faces[face][2];
 }
@@ -271,7 +266,7 @@ std::string SkyCube::Dds(Channels channels) const
     {
         if (light)
         {
-            out.push_back(char(LightOf(c)));
+            out.push_back(char(Byte(0.299f * c.r + 0.587f * c.g + 0.114f * c.b)));
             continue;
         }
         out.push_back(char(Byte(c.b)));
@@ -280,80 +275,5 @@ std::string SkyCube::Dds(Channels channels) const
         out.push_back(char(0xff));
     }
     return out;
-}
-
-unsigned char SkyCube::LightByte(int face, int x, int y) const
-{
-    return LightOf(this->Texel(face, x, y));
-}
-
-std::vector<SkyCube::Patch> SkyCube::LightPatches(int face) const
-{
-    const int n = this->size;
-    // the lit texels grown by one: a read between texel centres takes the
-    // two texels on either side in each direction
-    std::vector<uint8_t> grown(size_t(n) * size_t(n), 0);
-    for (int y = 0; y < n; y++)
-    {
-        for (int x = 0; x < n; x++)
-        {
-            if (this->LightByte(face, x, y) == 0)
-            {
-                continue;
-            }
-            for (int gy = std::max(y - 1, 0); gy <= std::min(y + 1, n - 1); gy++)
-            {
-                for (int gx = std::max(x - 1, 0); gx <= std::min(x + 1, n - 1); gx++)
-                {
-                    grown[size_t(gy) * size_t(n) + size_t(gx)] = 1;
-                }
-            }
-        }
-    }
-    // each group of grown texels: the box of its texels' centres
-    std::vector<Patch> patches;
-    std::vector<int> stack;
-    for (int y = 0; y < n; y++)
-    {
-        for (int x = 0; x < n; x++)
-        {
-            if (grown[size_t(y) * size_t(n) + size_t(x)] != 1)
-            {
-                continue;
-            }
-            int lo[2] = {x, y}, hi[2] = {x, y};
-            grown[size_t(y) * size_t(n) + size_t(x)] = 2;
-            stack.assign({x, y});
-            while (!stack.empty())
-            {
-                const int cy = stack.back();
-                stack.pop_back();
-                const int cx = stack.back();
-                stack.pop_back();
-                lo[0] = std::min(lo[0], cx), lo[1] = std::min(lo[1], cy);
-                hi[0] = std::max(hi[0], cx), hi[1] = std::max(hi[1], cy);
-                for (int gy = std::max(cy - 1, 0); gy <= std::min(cy + 1, n - 1); gy++)
-                {
-                    for (int gx = std::max(cx - 1, 0); gx <= std::min(cx + 1, n - 1); gx++)
-                    {
-                        uint8_t& g = grown[size_t(gy) * size_t(n) + size_t(gx)];
-                        if (g == 1)
-                        {
-                            g = 2;
-                            stack.push_back(gx);
-                            stack.push_back(gy);
-                        }
-                    }
-                }
-            }
-            // from the centre of the first grown texel to that of the last;
-            // at the face's edges a read takes the edge texel alone: to
-            // the edge
-            auto from = [](int t) { return t == 0 ? 0.0f : float(t) + 0.5f; };
-            auto to = [n](int t) { return t == n - 1 ? float(n) : float(t) + 0.5f; };
-            patches.push_back(Patch{from(lo[0]), from(lo[1]), to(hi[0]), to(hi[1])});
-        }
-    }
-    return patches;
 }
 }

@@ -18,11 +18,6 @@
 //  yellow. Each star is painted as a soft dot at least a texel across and
 //  keeps its light whatever the face size. Every choice comes from an
 //  integer hash, so the same layers give the same bytes.
-//
-//  The light of the stars lies on a few hundredths of the texels: its
-//  patches say where on a face a filtered (bilinear, edges clamped) read of
-//  the light can be more than zero, so that a sky need read the stars
-//  there only.
 //------------------------------------------------------------------------------
 #include "kydata/imagedata.h"
 
@@ -46,28 +41,12 @@ public:
         Light,  ///< A8: the texels' luminance
     };
     std::string Dds(Channels channels = Colour) const;
-    /// the byte of a texel's light that Dds(Light) writes
-    unsigned char LightByte(int face, int x, int y) const;
-
-    /// a rectangle of a face in texels (texel x spans x .. x + 1)
-    struct Patch
-    {
-        float x0, y0, x1, y1;
-    };
-    /// Patches of a face that hold every point where a bilinear read of
-    /// the light bytes is not zero: one for each group of lit texels that
-    /// touch (corners too) when each is grown by a texel, from half a texel
-    /// before its first texel to half a texel after its last, within the
-    /// face. Row by row, from the top.
-    std::vector<Patch> LightPatches(int face) const;
 
     int Size() const { return this->size; }
     /// the colour of a texel of a face (0..5)
     const ImageData::Color& Texel(int face, int x, int y) const;
     /// the direction (not unit length) through the centre of a texel
-    void Direction(int face, float x, float y, float dir[3]) const { FaceDirection(this->size, face, x, y, dir); }
-    /// the direction through a point (x, y) of a face of `edge` texels
-    static void FaceDirection(int edge, int face, float x, float y, float dir[3]);
+    void Direction(int face, float x, float y, float dir[3]) const;
 
 private:
     ImageData::Color& At(int face, int x, int y);

@@ -11,8 +11,6 @@
 #include "variable/nvariable.h"
 #include "variable/nvariableserver.h"
 
-#include <cstring>
-
 namespace
 {
 /// the value of a float render variable, the fallback when it is not set
@@ -37,13 +35,6 @@ const char* PostTechnique::For(float bloomScale, float brightPassThreshold, floa
 }
 
 //------------------------------------------------------------------------------
-const char* PostTechnique::SectionFor(const char* technique)
-{
-    const bool bloom = (0 == strcmp("tPost", technique)) || (0 == strcmp("tPostNoGrain", technique));
-    return bloom ? "default" : "graded";
-}
-
-//------------------------------------------------------------------------------
 void PostTechnique::Apply()
 {
     nRpPass* pass = PostPass();
@@ -57,14 +48,6 @@ void PostTechnique::Apply()
     if (pass->GetTechnique() != technique && pass->GetShader()->HasTechnique(technique))
     {
         pass->SetTechnique(technique);
-    }
-    nSceneServer* sceneServer = nSceneServer::Instance();
-    const nString& current = sceneServer->GetRenderSection();
-    const char* section = SectionFor(technique);
-    if ((current == "default" || current == "graded") && current != section &&
-        -1 != sceneServer->GetRenderPath()->FindSectionIndex(section))
-    {
-        sceneServer->SetRenderSection(section);
     }
 }
 

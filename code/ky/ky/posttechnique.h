@@ -11,12 +11,6 @@
 //  when its intensity is not 0. The stages, the health property and the
 //  post-effect property set those values at any time, so the choice is made
 //  again every frame, from the render variables themselves.
-//
-//  Without bloom the post pass only grades the picture, which the scene's
-//  own shaders can do as they draw: the frame then goes through the render
-//  path's section "graded" (the scene straight onto the screen, graded,
-//  and no second full-screen pass) where the render path has one, else
-//  through "default" with the post pass.
 //------------------------------------------------------------------------------
 class nRpPass;
 
@@ -25,15 +19,9 @@ class PostTechnique
 public:
     /// "tPost", "tPostNoBloom", "tPostNoGrain" or "tPostPlain"
     static const char* For(float bloomScale, float brightPassThreshold, float noiseIntensity);
-    /// the section a frame of the technique draws through: "default", or
-    /// "graded" for the techniques without bloom
-    static const char* SectionFor(const char* technique);
     /// sets the technique for the current render variables on the pass
-    /// "post" of the scene server's render path and the scene server's
-    /// section for it; a render path without the pass, or a post effect
-    /// without the techniques, is left alone, and so is the section when it
-    /// is neither of the two (the loading screen's) or the render path has
-    /// no "graded"
+    /// "post" of the scene server's render path; a render path without it,
+    /// or a post effect without the techniques, is left alone
     static void Apply();
 
 private:

@@ -17,10 +17,7 @@
 //   - it writes `gfx_Color0` (and gfx_Color1..3 for more render targets),
 //     which the prelude declares;
 //   - after its main the device applies the alpha test (AlphaTestEnable,
-//     AlphaFunc, AlphaRef) to gfx_Color0.a by discarding;
-//   - gfx_PixelPosition() is the centre of its pixel in the render target,
-//     in pixels from the target's top-left corner (the first pixel's is
-//     (0.5, 0.5)), whichever way up the target lies in GL.
+//     AlphaFunc, AlphaRef) to gfx_Color0.a by discarding.
 //  Both
 //   - may read gfx_Ambient and gfx_Light[] (light.h);
 //   - name their own uniforms freely; names starting with "gfx_" are the

@@ -174,24 +174,6 @@ protected:
 };
 }
 
-TEST(PostTechnique, OnlyTheBloomNeedsThePostPass)
-{
-    const struct
-    {
-        const char* technique;
-        const char* section;
-    } cases[] = {
-        {"tPost", "default"},
-        {"tPostNoGrain", "default"},
-        {"tPostNoBloom", "graded"},
-        {"tPostPlain", "graded"},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_STREQ(c.section, PostTechnique::SectionFor(c.technique)) << c.technique;
-    }
-}
-
 TEST(PostTechnique, BloomAndGrainOnlyWhereTheyShow)
 {
     const struct
@@ -304,9 +286,6 @@ TEST_F(LevelManagerTest, EachStageSetsItsPostEffectsRespawnPointsMusicMarkerAndT
             EXPECT_FLOAT_EQ(post.frequency, Float("NoiseFrequency"));
             EXPECT_EQ(PostTechnique::For(post.bloom, post.threshold, post.intensity), PostPassTechnique())
                 << "the post pass draws with the cheapest technique for the stage's values";
-            const bool bloom = post.bloom != 0.0f && post.threshold < 1.0f;
-            EXPECT_STREQ(bloom ? "default" : "graded", nSceneServer::Instance()->GetRenderSection().Get())
-                << "without bloom the scene is graded as it is drawn, without the post pass";
 
             for (int p = 0; p < expected.numPoints; p++)
             {

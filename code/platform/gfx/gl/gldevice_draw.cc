@@ -278,9 +278,6 @@ void GLDevice::ApplyDeviceBlock()
     // centre exactly on a top edge is then inside, one on a bottom edge out.
     data[0][0] = v.width > 0 ? 1.0f / float(v.width) : 0.0f;
     data[0][1] = v.height > 0 ? -(1.0f - 1.0f / 128.0f) / float(v.height) : 0.0f;
-    // how a fragment's window y becomes its row (gfx_PixelPosition)
-    data[0][2] = this->windowBound ? -1.0f : 1.0f;
-    data[0][3] = this->windowBound ? float(this->backBuffer->Height()) : 0.0f;
     data[1][0] = rs[uint32_t(RenderState::AlphaTestEnable)] ? 1.0f : 0.0f;
     data[1][1] = float(rs[uint32_t(RenderState::AlphaFunc)]);
     data[1][2] = float(rs[uint32_t(RenderState::AlphaRef)] & 0xff);

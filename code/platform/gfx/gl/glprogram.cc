@@ -57,14 +57,11 @@ const char* const vertexEpilogue =
     "    gl_Position.xy += gfx_PixelOffset.xy * gl_Position.w;\n"
     "}\n";
 
-// gfx_PixelOffset.zw turn GL's window y into our target's rows: (1, 0) for
-// our framebuffers (row 0 at the top already), (-1, height) on the window.
 const char* const fragmentPrelude =
     "layout(location = 0) out vec4 gfx_Color0;\n"
     "layout(location = 1) out vec4 gfx_Color1;\n"
     "layout(location = 2) out vec4 gfx_Color2;\n"
     "layout(location = 3) out vec4 gfx_Color3;\n"
-    "vec2 gfx_PixelPosition() { return vec2(gl_FragCoord.x, gfx_PixelOffset.w + gfx_PixelOffset.z * gl_FragCoord.y); }\n"
     "#define main gfx_user_main\n"
     "#line 1\n";
 
