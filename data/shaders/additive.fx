@@ -41,18 +41,22 @@ technique tAdditive
             in vec4 POSITION;
             in vec2 TEXCOORD0;
             out vec2 uv;
+            flat out vec4 tint;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
                 uv = TEXCOORD0;
+                // once a vertex, not once a pixel
+                tint = MatDiffuse;
             }
         }
         fragment
         {
             in vec2 uv;
+            flat in vec4 tint;
             void main()
             {
-                vec4 color = texture(diffMap, uv) * MatDiffuse;
+                vec4 color = texture(diffMap, uv) * tint;
                 gfx_Color0 = vec4(color.rgb * color.a, 1.0);
             }
         }

@@ -44,12 +44,14 @@ technique tShape
             out vec3 worldPos;
             out vec3 worldNormal;
             out vec2 uv;
+            out vec4 tint;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
                 worldPos = (Model * POSITION).xyz;
                 worldNormal = mat3(Model) * NORMAL;
                 uv = TEXCOORD0;
+                tint = MatDiffuse;
             }
         }
         fragment
@@ -57,9 +59,10 @@ technique tShape
             in vec3 worldPos;
             in vec3 worldNormal;
             in vec2 uv;
+            in vec4 tint;
             void main()
             {
-                vec4 color = texture(diffMap, uv) * MatDiffuse;
+                vec4 color = texture(diffMap, uv) * tint;
                 gfx_Color0 = vec4(color.rgb * SharedLight(worldPos, worldNormal).rgb, color.a);
             }
         }

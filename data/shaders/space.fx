@@ -55,20 +55,24 @@ technique tSpace
         {
             in vec4 POSITION;
             out vec3 skyDir;
+            flat out vec4 tint;
             void main()
             {
                 // depth = w: the far plane
                 gl_Position = (ModelViewProjection * POSITION).xyww;
                 skyDir = POSITION.xyz;
+                // once a vertex, not once a pixel
+                tint = vec4(MatDiffuse.rgb, Intensity0);
             }
         }
         fragment
         {
             in vec3 skyDir;
+            flat in vec4 tint;
             void main()
             {
-                vec3 clouds = texture(cloudMap, skyDir).rgb * MatDiffuse.rgb;
-                gfx_Color0 = vec4(clouds + vec3(texture(starMap, skyDir).a * Intensity0), 1.0);
+                vec3 clouds = texture(cloudMap, skyDir).rgb * tint.rgb;
+                gfx_Color0 = vec4(clouds + vec3(texture(starMap, skyDir).a * tint.a), 1.0);
             }
         }
     }
