@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev uuid-dev
+  libsdl2-dev libx11-dev uuid-dev
   libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri
   libsqlite3-dev
   libtinyxml-dev
@@ -13,6 +13,7 @@ packages=(
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libogg-dev libvorbis-dev libtheora-dev
   libode-dev
+  xvfb openbox libxtst-dev
 )
 
 missing=()

@@ -7,6 +7,10 @@ find_package(benchmark REQUIRED)
 # Platform stand-ins: window, message boxes, audio and input go through SDL2;
 # entity GUIDs come from libuuid.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Xlib directly only for its error handler (SDL brings the library along)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# the desktop tests press keys through the X server
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 # The GL device: OpenGL 3.3 core through libglvnd, headless contexts from EGL.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)

@@ -122,10 +122,14 @@ endfunction()
 # One program per folder below <root> that holds .cc files. It links the
 # library of the module it mirrors (tests/ostrel2/sql -> the group holding
 # "sql") plus the common libraries. A folder that needs other libraries
-# (the whole engine package, a device back end, a test-support library) or
-# a CTest fixture says so in a "libraries.cmake" of its own:
+# (the whole engine package, a device back end, a test-support library), a
+# CTest fixture, or the targets that make what it reads when it runs (the
+# export tree, the program), says so in a "libraries.cmake" of its own:
 #     set(OSTREL_LINK ostrel2)
 #     set(OSTREL_FIXTURES commalocale)
+#     set(OSTREL_NEEDS export_data)
+# Building the program then builds what it reads, so that building one
+# program is enough to run it.
 function(ostrel_module_programs kind root prefix modkind)
   set(common ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cc)
@@ -143,6 +147,7 @@ function(ostrel_module_programs kind root prefix modkind)
     string(REPLACE "/" "_" id ${rel})
     set(OSTREL_LINK "")
     set(OSTREL_FIXTURES "")
+    set(OSTREL_NEEDS "")
     if(EXISTS ${d}/libraries.cmake)
       include(${d}/libraries.cmake)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${d}/libraries.cmake)
@@ -158,6 +163,9 @@ function(ostrel_module_programs kind root prefix modkind)
     set(exe ${prefix}_${id})
     add_executable(${exe} ${srcs})
     target_link_libraries(${exe} PRIVATE ${common} ${libs})
+    if(OSTREL_NEEDS)
+      add_dependencies(${exe} ${OSTREL_NEEDS})
+    endif()
     if(kind STREQUAL "BENCH")
       # benchmarks that open a display read the base effects from the sources
       target_compile_definitions(${exe} PRIVATE OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace testenv
@@ -43,5 +44,28 @@ private:
         this->text += buf;
     }
 };
+
+/// the assigns the log says are not defined ("Assign 'x' not defined!"),
+/// but those excepted, blank-separated in the order printed. The test
+/// worlds define what the game's data defines, so such a line in their logs
+/// is a fault.
+inline std::string UndefinedAssigns(const std::string& log, const std::set<std::string>& except = {})
+{
+    static const std::string Prefix = "Assign '";
+    static const std::string Suffix = "' not defined!";
+    std::string names;
+    for (size_t at = log.find(Prefix); at != std::string::npos; at = log.find(Prefix, at + 1))
+    {
+        const size_t begin = at + Prefix.size();
+        const size_t end = log.find(Suffix, begin);
+        const size_t lineEnd = log.find('\n', begin);
+        const std::string name = log.substr(begin, end == std::string::npos ? 0 : end - begin);
+        if (end != std::string::npos && (lineEnd == std::string::npos || end < lineEnd) && !except.count(name))
+        {
+            names += (names.empty() ? "" : " ") + name;
+        }
+    }
+    return names;
+}
 }
 #endif

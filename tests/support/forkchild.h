@@ -119,6 +119,12 @@ inline void KillSelf(int)
 }
 }
 
+/// in the child: its output goes nowhere (a child run many times)
+inline void Quiet()
+{
+    detail::QuietOutput();
+}
+
 /// in the child: writes past the given size fail as on a full disk
 /// (EFBIG, SIGXFSZ ignored)
 inline void LimitFileSize(rlim_t bytes)

@@ -107,6 +107,18 @@ inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::
 {
     return MatchesReference(gfx, pixels, size, size, reference);
 }
+
+/// the back buffer of the gfx server's open display, at the display's size
+inline ::testing::AssertionResult MatchesReference(nD3D9Server* gfx, const std::string& reference)
+{
+    platform::gfx::Device* device = gfx->GetD3DDevice();
+    if (!device)
+    {
+        return ::testing::AssertionFailure() << "no display is open to compare with " << reference;
+    }
+    const platform::gfx::Surface* back = device->GetBackBuffer();
+    return MatchesReference(gfx, ReadBackBuffer(device), int(back->Width()), int(back->Height()), reference);
+}
 } // namespace testenv
 
 #endif

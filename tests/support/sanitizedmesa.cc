@@ -7,7 +7,13 @@
 // LLVM) keeps allocations for the process lifetime. Those are not ours, so
 // they are suppressed by library name. Library names are only known while
 // the library stays mapped, so dlclose() is a no-op in sanitized builds.
-#if defined(__SANITIZE_ADDRESS__)
+// gcc says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(OSTREL_ADDRESS_SANITIZER)
 
 extern "C" int dlclose(void*)
 {

@@ -25,14 +25,20 @@
 //  as the camera saw shapes, into a framebuffer of the same size.
 //
 //  BM_StageFrameGL/N: stage N (1, 5, 10) on the GL device, headless at
-//  1024 x 768 (llvmpipe, two threads), in process CPU time (the
-//  rasteriser's threads included): "load_cpu_ms" loading the stage from
-//  the menu (its loading frames included), "frame_cpu_ms" a whole frame
-//  with its first wave flying (after three frames that compile the
-//  stage's shader variants), and "ratio" that frame beside a raw GL
-//  program of our own drawing a frame of the same kind (rawstageframe.h:
-//  a cube-map sky, a lit cube per shape the game drew, the same post
-//  arithmetic with the stage's bloom and grain).
+//  1024 x 768 (llvmpipe, two threads unless LP_NUM_THREADS is set), in
+//  process CPU time (the rasteriser's threads included): "load_cpu_ms"
+//  loading the stage from the menu (its loading frames included),
+//  "frame_cpu_ms" a whole frame with its first wave flying (after three
+//  frames that compile the stage's shader variants), and "ratio" that
+//  frame beside a raw GL program of our own drawing the same frame
+//  (rawstageframe.h): after each of the game's frames the draws its render
+//  path made are described (shader, mesh file and group, textures, matrix,
+//  material values, light, the post pass's technique and values) and the
+//  raw side draws them from the same files of the export tree,
+//  "raw_cpu_ms" a frame. The game's HUD (the GUI pass) is the game's
+//  alone. "draws" counts the raw side's draws a frame; "picture_diff" is
+//  the mean difference (0..255 a channel) of the two last pictures: near 0
+//  while both draw the same frame, the HUD and rounding apart.
 //------------------------------------------------------------------------------
 #include "support/benchhome.h"
 #include "support/physicsscene.h"
@@ -50,7 +56,6 @@
 #include "kernel/ntimeserver.h"
 #include "ky/gameapp.h"
 #include "ky/levelmanager.h"
-#include "ky/posttechnique.h"
 #include "ky/stagetable.h"
 #include "managers/entitymanager.h"
 #include "managers/timemanager.h"
@@ -62,6 +67,19 @@
 #include "platform/gfx/gl/gldevice.h"
 #include "platform/gfx/gl/glinc.h"
 #include "gfx2/nd3d9server.h"
+#include "gfx2/nlight.h"
+#include "gfx2/nshaderparams.h"
+#include "gfx2/ntexture2.h"
+#include "renderpath/nrenderpath2.h"
+#include "renderpath/nrppass.h"
+#include "renderpath/nrpphase.h"
+#include "renderpath/nrpsection.h"
+#include "renderpath/nrpsequence.h"
+#include "renderpath/nrpshader.h"
+#include "scene/nlightnode.h"
+#include "scene/nrendercontext.h"
+#include "scene/nsceneserver.h"
+#include "scene/nshapenode.h"
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 
@@ -533,9 +551,213 @@ double ProcessSeconds()
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
+/// a shape's shader value: its instance's own, else its node's; null with
+/// neither (the shader's default then holds)
+const nShaderArg* ShaderValue(const nSceneServer::Group& group, nShaderState::Param param)
+{
+    const nShaderParams& overrides = group.renderContext->GetShaderOverrides();
+    if (overrides.IsParameterValid(param))
+    {
+        return &overrides.GetArg(param);
+    }
+    const nShaderParams& own = static_cast<nMaterialNode*>(group.sceneNode)->GetShaderParams();
+    return own.IsParameterValid(param) ? &own.GetArg(param) : nullptr;
+}
+
+void Take(const nShaderArg* value, vector4& into)
+{
+    if (value)
+    {
+        into = value->GetVector4();
+    }
+}
+
+void Take(const nShaderArg* value, float& into)
+{
+    if (value)
+    {
+        into = value->GetFloat();
+    }
+}
+
+void Take(const nShaderArg* value, std::string& into)
+{
+    if (value && value->GetTexture())
+    {
+        into = value->GetTexture()->GetFilename().Get();
+    }
+}
+
+/// one shape drawn with the render path's shader of that alias
+void DescribeDraw(const nSceneServer::Group& group, const char* shader, int light, bool addsLight,
+                  rawstageframe::Scene& scene)
+{
+    const nShapeNode* shape = dynamic_cast<const nShapeNode*>(group.sceneNode);
+    rawstageframe::Draw draw;
+    draw.shader = shader;
+    draw.mesh = shape && shape->GetMesh() ? shape->GetMesh() : "";
+    draw.group = shape ? shape->GetGroupIndex() : 0;
+    draw.model = group.modelTransform;
+    draw.light = light;
+    draw.addsLight = addsLight;
+    Take(ShaderValue(group, nShaderState::DiffMap0), draw.textures[0]);
+    Take(ShaderValue(group, nShaderState::CubeMap0), draw.textures[0]);
+    Take(ShaderValue(group, nShaderState::CubeMap1), draw.textures[1]);
+    Take(ShaderValue(group, nShaderState::MatDiffuse), draw.matDiffuse);
+    Take(ShaderValue(group, nShaderState::MatSpecular), draw.matSpecular);
+    Take(ShaderValue(group, nShaderState::MatEmissive), draw.matEmissive);
+    Take(ShaderValue(group, nShaderState::Color0), draw.color0);
+    Take(ShaderValue(group, nShaderState::MatSpecularPower), draw.matSpecularPower);
+    Take(ShaderValue(group, nShaderState::Intensity0), draw.intensity0);
+    if (const nShaderArg* cull = ShaderValue(group, nShaderState::CullMode))
+    {
+        draw.cullMode = cull->GetInt();
+    }
+    scene.draws.push_back(draw);
+}
+
+/// the post pass's technique and the values its render variables gave it
+void DescribePost(nRpPass& pass, rawstageframe::Post& post)
+{
+    const nString& technique = pass.GetTechnique();
+    post.drawn = true;
+    post.bloom = technique == "tPost" || technique == "tPostNoGrain";
+    post.grain = technique == "tPost" || technique == "tPostNoBloom";
+    const nShaderParams& values = pass.GetShaderParams();
+    auto value = [&values](nShaderState::Param p) { return values.IsParameterValid(p) ? &values.GetArg(p) : nullptr; };
+    Take(value(nShaderState::Saturation), post.saturation);
+    Take(value(nShaderState::Color0), post.balance);
+    Take(value(nShaderState::Color1), post.luminance);
+    Take(value(nShaderState::Intensity0), post.bloomScale);
+    Take(value(nShaderState::Intensity1), post.brightPassThreshold);
+    Take(value(nShaderState::Intensity2), post.brightPassOffset);
+    Take(value(nShaderState::Intensity3), post.noiseIntensity);
+    Take(value(nShaderState::Scale), post.noiseScale);
+    Take(value(nShaderState::Frequency), post.noiseFrequency);
+    Take(value(nShaderState::FogColor), post.fogColor);
+    Take(value(nShaderState::NoiseMap0), post.grainMap);
+}
+
+/// whether the shape's instance is linked to the light's
+bool LitBy(const nSceneServer::Group& shape, const nSceneServer::Group& light)
+{
+    for (int i = 0; i < shape.renderContext->GetNumLinks(); i++)
+    {
+        if (shape.renderContext->GetLinkAt(i) == light.renderContext)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// what the game drew in its last frame, in the order the render path's
+/// default section drew it: the camera, the lights, each phase's
+/// sequences' shapes (a lit phase once per light, each shape with the
+/// lights linked to it), the post pass
+void DescribeFrame(rawstageframe::Scene& scene)
+{
+    scene.draws.clear();
+    scene.lights.clear();
+    scene.post = rawstageframe::Post();
+    nGfxServer2* gfx = nGfxServer2::Instance();
+    scene.view = gfx->GetTransform(nGfxServer2::View);
+    scene.projection = gfx->GetTransform(nGfxServer2::Projection);
+    scene.eye = gfx->GetTransform(nGfxServer2::InvView).Translation();
+    scene.time = float(nTimeServer::Instance()->GetTime());
+    nSceneServer* sceneServer = nSceneServer::Instance();
+    std::vector<const nSceneServer::Group*> lightGroups;
+    for (int i = 0; i < sceneServer->GetNumLights(); i++)
+    {
+        const nSceneServer::Group& group = sceneServer->GetGroupAt(sceneServer->GetLightAt(i).groupIndex);
+        const nLight& applied = static_cast<nLightNode*>(group.sceneNode)->GetLight();
+        rawstageframe::Light light;
+        light.directional = nLight::Directional == applied.GetType();
+        const vector4 row = applied.GetTransform().GetRow(light.directional ? 2 : 3);
+        light.position = vector3(row.x, row.y, row.z);
+        light.range = applied.GetRange();
+        light.diffuse = applied.GetDiffuse();
+        light.specular = applied.GetSpecular();
+        light.ambient = applied.GetAmbient();
+        scene.lights.push_back(light);
+        lightGroups.push_back(group.renderContext->GetFlag(nRenderContext::Occluded) ? nullptr : &group);
+    }
+    nRenderPath2* path = sceneServer->GetRenderPath();
+    nRpSection& section = path->GetSection(path->FindSectionIndex("default"));
+    for (int p = 0; p < section.GetNumPasses(); p++)
+    {
+        nRpPass& pass = section.GetPass(p);
+        if (pass.GetDrawFullscreenQuad() && pass.GetShader())
+        {
+            DescribePost(pass, scene.post);
+        }
+        for (int ph = 0; ph < pass.GetNumPhases(); ph++)
+        {
+            nRpPhase& phase = pass.GetPhase(ph);
+            const bool lit = nRpPhase::Shader == phase.GetLightMode();
+            std::set<int> litOnce;
+            for (int l = 0; l < (lit ? int(lightGroups.size()) : 1); l++)
+            {
+                if (lit && !lightGroups[size_t(l)])
+                {
+                    continue;
+                }
+                for (int sq = 0; sq < phase.GetNumSequences(); sq++)
+                {
+                    const nRpSequence& sequence = phase.GetSequence(sq);
+                    const char* shader = path->GetShader(sequence.GetShaderIndex()).GetName().Get();
+                    const nArray<ushort>& bucket = sceneServer->GetBucket(sequence.GetShaderBucketIndex());
+                    for (int i = 0; i < bucket.Size(); i++)
+                    {
+                        const nSceneServer::Group& group = sceneServer->GetGroupAt(bucket[i]);
+                        if (group.renderContext->GetFlag(nRenderContext::Occluded) ||
+                            (lit && sceneServer->GetObeyLightLinks() && !LitBy(group, *lightGroups[size_t(l)])))
+                        {
+                            continue;
+                        }
+                        DescribeDraw(group, shader, lit ? l : -1, lit && !litOnce.insert(bucket[i]).second, scene);
+                    }
+                }
+            }
+        }
+    }
+}
+
+/// the mean difference of two BGRA pictures per channel (0..255)
+double PictureDifference(const uint32_t* a, const uint32_t* b, size_t pixels)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < pixels; i++)
+    {
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            sum += std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff));
+        }
+    }
+    return pixels ? sum / double(3 * pixels) : 0.0;
+}
+
+/// the game's last frame as the GL device presented it, BGRA
+std::vector<uint32_t> GamePicture(platform::gfx::GLDevice* device)
+{
+    platform::gfx::Surface* back = device->GetBackBuffer();
+    std::unique_ptr<platform::gfx::Surface> copy;
+    std::vector<uint32_t> pixels;
+    if (platform::gfx::Result::Ok == device->CreateOffscreenPlainSurface(back->Width(), back->Height(), back->GetFormat(),
+                                                                        platform::gfx::Pool::SystemMem, &copy) &&
+        platform::gfx::Result::Ok == device->GetRenderTargetData(back, copy.get()))
+    {
+        const uint32_t* data = reinterpret_cast<const uint32_t*>(copy->MemoryData());
+        pixels.assign(data, data + size_t(back->Width()) * back->Height());
+    }
+    return pixels;
+}
+
 void BM_StageFrameGL(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 1);
+    // two rasteriser threads unless the run names its own (0 for a count of
+    // instructions under callgrind)
+    setenv("LP_NUM_THREADS", "2", 0);
     const int width = 1024;
     const int height = 768;
     const StageTable::Stage& stage = StageTable::At(int(state.range(0)) - 1);
@@ -559,42 +781,58 @@ void BM_StageFrameGL(benchmark::State& state)
     {
         game.WholeFrame();
     }
-    const StageTable::PostEffects& post = stage.postEffects;
-    const char* technique = PostTechnique::For(post.hdrBloomScale, post.hdrBrightPassThreshold, post.noiseIntensity);
-    const bool bloom = 0 == strcmp(technique, "tPost") || 0 == strcmp(technique, "tPostNoGrain");
-    const bool grain = 0 == strcmp(technique, "tPost") || 0 == strcmp(technique, "tPostNoBloom");
     double gameSeconds = 0.0;
     double rawSeconds = 0.0;
-    double shapes = 0.0;
-    std::vector<matrix44> models;
+    double draws = 0.0;
+    double difference = 0.0;
     {
-        rawstageframe::Frame raw(width, height);
-        float time = 0.0f;
+        rawstageframe::Frame raw(SourceDir() + "/export/", width, height);
+        rawstageframe::Scene scene;
+        std::string error;
+        // the raw side reads its files and compiles its programs untimed too
+        DescribeFrame(scene);
+        if (!raw.Load(scene, &error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        raw.Draw(scene);
+        device->InvalidateGLState();
         for (auto _ : state)
         {
             const double t0 = ProcessSeconds();
             game.WholeFrame();
             glFinish();
             const double t1 = ProcessSeconds();
-            SeenModels(models);
-            Graphics::CameraEntity* camera = Graphics::Server::Instance()->GetLevel()->GetCamera();
+            DescribeFrame(scene);
+            if (!raw.Load(scene, &error))
+            {
+                state.SkipWithError(error.c_str());
+                break;
+            }
             const double t2 = ProcessSeconds();
-            raw.Draw(models.data(), int(models.size()), camera->GetViewProjection(),
-                     camera->GetTransform().Translation(), bloom, grain, time);
+            raw.Draw(scene);
             const double t3 = ProcessSeconds();
             // the raw frame moved GL's bindings behind the device's back
             device->InvalidateGLState();
             gameSeconds += t1 - t0;
             rawSeconds += t3 - t2;
-            shapes += double(models.size());
-            time += float(FrameTime);
+            draws += double(scene.draws.size());
         }
+        // the last frame's two pictures
+        const std::vector<uint32_t> gamePicture = GamePicture(device);
+        const std::vector<uint32_t> rawPicture = raw.Picture();
+        device->InvalidateGLState();
+        difference = gamePicture.size() == rawPicture.size()
+                         ? PictureDifference(gamePicture.data(), rawPicture.data(), rawPicture.size())
+                         : 255.0;
     }
     const double frames = double(state.iterations());
     state.counters["load_cpu_ms"] = 1e3 * loadSeconds;
     state.counters["frame_cpu_ms"] = 1e3 * gameSeconds / frames;
     state.counters["raw_cpu_ms"] = 1e3 * rawSeconds / frames;
-    state.counters["shapes"] = shapes / frames;
+    state.counters["draws"] = draws / frames;
+    state.counters["picture_diff"] = difference;
     state.counters["ratio"] = rawSeconds > 0.0 ? gameSeconds / rawSeconds : 0.0;
 }
 /// stages 1, 5 and 10; the smoke run (a CTest test with a time limit) loads

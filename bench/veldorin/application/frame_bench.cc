@@ -13,8 +13,15 @@
 //  beside a minimal program of our own: a Tcl interpreter running the same
 //  start-up script, the world database opened and its entities read with
 //  SQLite, a headless GL context drawing one frame of the application's size
-//  (cleared, one triangle). "ratio" is the best wall time of the first over
-//  the best of the second.
+//  (cleared, one triangle). The two run in turns, 9 rounds after one that
+//  is not counted (it loads the libraries and warms the files and the
+//  shader cache for both). "ratio" is the median of the rounds' wall-time
+//  ratios: on a shared machine either side may wait for a processor in
+//  any round, and the best time of each side (taken before) matched the
+//  minimal program's luckiest round against the application's, whose
+//  longer start has more to wait on. "first_frame_ms" and "minimal_ms" are
+//  the median wall times, "cpu_ratio" the median ratio of the process's CPU
+//  time (its rasteriser threads included), which waiting does not move.
 //------------------------------------------------------------------------------
 #include "application/app.h"
 #include "application/gamestatehandler.h"
@@ -31,11 +38,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -289,20 +298,51 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+/// CPU time of the whole process: the rasteriser's and compiler's threads
+/// count too
+double ProcessSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+/// the middle value (the mean of the two middle ones); 0 for none
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+    {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : 0.5 * (values[half - 1] + values[half]);
+}
 }
 
 static void BM_TimeToFirstFrame(benchmark::State& state)
 {
     IsolateHome();
     const std::string project = MakeProject();
-    const int rounds = getenv("OSTREL_BENCH_SMOKE") ? 1 : 5;
-    double bestApp = 1e30;
-    double bestMinimal = 1e30;
+    // the smoke run (a CTest test with a time limit) counts one round alone
+    const bool smoke = getenv("OSTREL_BENCH_SMOKE");
+    const int uncounted = smoke ? 0 : 1;
+    const int rounds = smoke ? 1 : 9;
+    std::vector<double> appWall;
+    std::vector<double> minimalWall;
+    std::vector<double> wallRatios;
+    std::vector<double> cpuRatios;
     for (auto _ : state)
     {
-        for (int round = 0; round < rounds; round++)
+        // the first round loads the libraries, fills the shader cache and
+        // warms the files for both sides: not counted
+        for (int round = 0; round < uncounted + rounds; round++)
         {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ProcessSeconds();
+            double wall = 0.0;
+            double cpu = 0.0;
             {
                 auto app = std::make_unique<BenchApp>();
                 app->SetProjectDirectory(project.c_str());
@@ -313,17 +353,28 @@ static void BM_TimeToFirstFrame(benchmark::State& state)
                 }
                 app->handler->OnFrame();
                 glFinish();
-                bestApp = std::min(bestApp, SecondsSince(start));
+                wall = SecondsSince(start);
+                cpu = ProcessSeconds() - cpuStart;
                 app->SetState("Exit");
                 app->Close();
             }
             const auto minimalStart = std::chrono::steady_clock::now();
+            const double minimalCpuStart = ProcessSeconds();
             MinimalFirstFrame(project);
-            bestMinimal = std::min(bestMinimal, SecondsSince(minimalStart));
+            const double minimal = SecondsSince(minimalStart);
+            const double minimalCpu = ProcessSeconds() - minimalCpuStart;
+            if (round >= uncounted)
+            {
+                appWall.push_back(wall);
+                minimalWall.push_back(minimal);
+                wallRatios.push_back(wall / minimal);
+                cpuRatios.push_back(cpu / minimalCpu);
+            }
         }
     }
-    state.counters["ratio"] = bestApp / bestMinimal;
-    state.counters["first_frame_ms"] = 1e3 * bestApp;
-    state.counters["minimal_ms"] = 1e3 * bestMinimal;
+    state.counters["ratio"] = Median(wallRatios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["first_frame_ms"] = 1e3 * Median(appWall);
+    state.counters["minimal_ms"] = 1e3 * Median(minimalWall);
 }
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);

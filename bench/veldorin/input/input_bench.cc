@@ -9,7 +9,10 @@
 //  Beside it runs a raw program of our own: the same 33 channels walk the
 //  same event list with plain state records, write their events into
 //  reserved vectors and hand each to one sink function; "ratio" is the
-//  pass's CPU time over the raw loop's. "allocs/frame" counts the pass's
+//  pass's CPU time over the raw loop's. The engine's sources read only their
+//  device's events, which the input server files by device as they are
+//  linked (outside the pass); each raw channel walks the whole list and
+//  skips the other devices' events. "allocs/frame" counts the pass's
 //  heap allocations once its event pools have grown; it must be 0.
 //------------------------------------------------------------------------------
 #include "support/heapcount.h"

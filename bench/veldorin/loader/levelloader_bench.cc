@@ -11,7 +11,9 @@
 //
 //  Beside each load runs a raw program of our own: the same rows read with
 //  SQLite's own calls through a statement prepared once, every cell copied
-//  out; "ratio" is the load's CPU time over the raw read's.
+//  out and the cells that hold numbers (the transform's 16, a centre's and
+//  extents' 3) read into floats, as the load turns them into matrices and
+//  vectors; "ratio" is the load's CPU time over the raw read's.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,7 +206,9 @@ struct World
 };
 
 /// the level's instance rows read with SQLite alone, on a connection of
-/// its own, each cell copied into a reused row of strings
+/// its own, each cell copied into a reused row of strings and the cells of
+/// the columns that hold numbers (the transform, the centre and extents)
+/// read into floats, as a level needs them
 class RawLevelRead
 {
 public:
@@ -213,6 +218,13 @@ public:
         sqlite3_prepare_v2(this->db, "SELECT * FROM _Entities WHERE _Type='INSTANCE' AND _Level=?", -1, &this->stmt,
                            nullptr);
         sqlite3_bind_text(this->stmt, 1, level, -1, SQLITE_STATIC);
+        const int numColumns = sqlite3_column_count(this->stmt);
+        this->numbers.resize(size_t(numColumns), 0);
+        for (int c = 0; c < numColumns; c++)
+        {
+            const std::string name = sqlite3_column_name(this->stmt, c);
+            this->numbers[size_t(c)] = "Transform" == name ? 16 : ("Center" == name || "Extents" == name) ? 3 : 0;
+        }
     }
     ~RawLevelRead()
     {
@@ -231,6 +243,10 @@ public:
             {
                 const unsigned char* text = sqlite3_column_text(this->stmt, c);
                 this->cells[size_t(c)].assign(text ? reinterpret_cast<const char*>(text) : "");
+                if (text && this->numbers[size_t(c)] > 0)
+                {
+                    ReadFloats(this->cells[size_t(c)], this->numbers[size_t(c)], this->values);
+                }
             }
             rows++;
         }
@@ -238,10 +254,48 @@ public:
         return rows;
     }
 
+    /// the last row's numbers
+    const float* Values() const { return this->values; }
+
 private:
+    /// count numbers separated by commas and blanks, each as the database
+    /// writes them ("-12.345678"): digits into an integer, then scaled
+    static void ReadFloats(const std::string& text, int count, float* out)
+    {
+        static const double scales[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const char* p = text.c_str();
+        for (int i = 0; i < count && *p; i++)
+        {
+            while (*p == ',' || *p == ' ' || *p == '\t')
+            {
+                p++;
+            }
+            const bool negative = '-' == *p;
+            p += negative ? 1 : 0;
+            int64_t digits = 0;
+            while (*p >= '0' && *p <= '9')
+            {
+                digits = digits * 10 + (*p++ - '0');
+            }
+            int decimals = 0;
+            if ('.' == *p)
+            {
+                for (p++; *p >= '0' && *p <= '9' && decimals < 9; p++, decimals++)
+                {
+                    digits = digits * 10 + (*p - '0');
+                }
+            }
+            const double value = double(digits) / scales[decimals];
+            out[i] = float(negative ? -value : value);
+        }
+    }
+
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     std::vector<std::string> cells;
+    /// the numbers a column holds, 0 for text
+    std::vector<int> numbers;
+    float values[16] = {};
 };
 
 /// the window open: every step draws a frame of the loading screen
@@ -269,7 +323,11 @@ void LoadLevel(benchmark::State& state, const char* level, bool loadingScreen)
             world.loaderServer->SetMaxProgressValue(1);
             world.loaderServer->LoadLevel(level);
         },
-        [&] { benchmark::DoNotOptimize(raw.Read()); }, 1, 5, [&] { world.entityManager->RemoveAllEntities(); });
+        [&] {
+            benchmark::DoNotOptimize(raw.Read());
+            benchmark::DoNotOptimize(raw.Values()[0]);
+        },
+        1, 5, [&] { world.entityManager->RemoveAllEntities(); });
 }
 
 void BM_LoadLevelOfGameEntities(benchmark::State& state)

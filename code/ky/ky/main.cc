@@ -1,6 +1,7 @@
 //------------------------------------------------------------------------------
 //  The program's entry: the command line as one text, split by the engine,
-//  drives the game's application through Open, Run and Close.
+//  drives the game's application through Open, Run and Close, and ends
+//  with its exit status (a game that could not start is a failed start).
 //------------------------------------------------------------------------------
 #include "ky/gameapp.h"
 #include "platform/window/window.h"
@@ -58,5 +59,5 @@ int main(int argc, char** argv)
         app.Run();
         app.Close();
     }
-    return 0;
+    return app.GetExitStatus();
 }

@@ -1,5 +1,6 @@
 //------------------------------------------------------------------------------
-//  Whole-file replacement through a synced temporary file and a rename.
+//  Whole-file replacement through a temporary file (synced unless asked not
+//  to) and a rename.
 //------------------------------------------------------------------------------
 #include "platform/system/atomicfile.h"
 
@@ -201,7 +202,7 @@ size_t AtomicFile::Write(const void* data, size_t size)
     return done;
 }
 
-bool AtomicFile::Commit()
+bool AtomicFile::Commit(Sync sync)
 {
     if (this->fd < 0)
     {
@@ -209,7 +210,7 @@ bool AtomicFile::Commit()
         this->Discard();
         return false;
     }
-    if (this->error.empty() && fsync(this->fd) != 0)
+    if (this->error.empty() && Sync::Disk == sync && fsync(this->fd) != 0)
     {
         this->Fail("sync", errno);
     }
@@ -229,7 +230,10 @@ bool AtomicFile::Commit()
         return false;
     }
     this->temp.clear();
-    SyncFolder(FolderOf(this->target));
+    if (Sync::Disk == sync)
+    {
+        SyncFolder(FolderOf(this->target));
+    }
     return true;
 }
 

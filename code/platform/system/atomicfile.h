@@ -38,10 +38,21 @@ public:
     /// writes every byte or fails; the bytes that went out. The first
     /// failure is kept and fails Commit().
     size_t Write(const void* data, size_t size);
-    /// sync, rename over the target, sync the folder. False when this or
-    /// an earlier step failed: the temporary file is gone and the target
-    /// is as it was. Closed afterwards either way.
-    bool Commit();
+    /// what Commit() waits for: the disk (a crash of the machine then
+    /// keeps the old file or the new one), or only the rename (every
+    /// reader and a killed program still see the old file or the new one
+    /// whole; a crash of the machine may lose the new one): for copies the
+    /// program can make again
+    enum class Sync
+    {
+        Disk,
+        None,
+    };
+    /// sync, rename over the target, sync the folder (the syncs left out
+    /// with Sync::None). False when this or an earlier step failed: the
+    /// temporary file is gone and the target is as it was. Closed
+    /// afterwards either way.
+    bool Commit(Sync sync = Sync::Disk);
     /// drops the temporary file; the target stays as it was
     void Abort();
 

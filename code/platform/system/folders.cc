@@ -186,26 +186,116 @@ bool Temp(std::string& out)
     return true;
 }
 
-/// "<temp>/ostrel-<uid>", made 0700 when missing. The temp folder is
-/// shared by every user: a folder there that is no real folder of ours, or
-/// that others may enter, is refused rather than used.
-bool PrivateTempFolder(std::string& out)
+/// Why path is no private folder of ours: empty when it is a folder (a
+/// link to one only when followLink) that belongs to us, that no one else
+/// may enter and that we can write.
+std::string PrivateFolderFault(const std::string& path, bool followLink)
 {
-    std::string temp;
-    Temp(temp);
-    const std::string folder = (temp == "/" ? std::string() : temp) + "/ostrel-" + std::to_string(geteuid());
+    struct stat info;
+    if ((followLink ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+    {
+        if (errno == ENOENT)
+        {
+            return "does not exist";
+        }
+        return std::string("cannot be examined (") + strerror(errno) + ")";
+    }
+    if (S_ISLNK(info.st_mode))
+    {
+        return "is a link";
+    }
+    if (!S_ISDIR(info.st_mode))
+    {
+        return "is not a folder";
+    }
+    if (info.st_uid != geteuid())
+    {
+        return "belongs to user " + std::to_string(info.st_uid);
+    }
+    if ((info.st_mode & 077) != 0)
+    {
+        char mode[8];
+        snprintf(mode, sizeof(mode), "%04o", unsigned(info.st_mode & 07777));
+        return std::string("is open to others (mode ") + mode + ")";
+    }
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+    {
+        return std::string("cannot be written (") + strerror(errno) + ")";
+    }
+    return std::string();
+}
+
+/// Makes folder (mode 0700) unless it exists, its parents too when asked,
+/// then checks it as PrivateFolderFault does; why it is refused, empty
+/// when it is ours.
+std::string MakePrivateFolder(const std::string& folder, bool withParents)
+{
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    if (withParents && !parent.empty() && !MakeFolders(parent.c_str()))
+    {
+        return "cannot be made (nor can '" + parent + "')";
+    }
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     {
-        return false;
+        return std::string("cannot be made (") + strerror(errno) + ")";
     }
-    struct stat info;
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-        (info.st_mode & 077) != 0)
+    return PrivateFolderFault(folder, false);
+}
+
+/// Adds "'folder' why" to the refusals.
+void Refuse(std::string* refused, const std::string& folder, const std::string& why)
+{
+    if (refused != nullptr)
     {
+        *refused += (refused->empty() ? "" : "; ") + ("'" + folder + "' " + why);
+    }
+}
+
+/// The runtime folder in the order of GetRuntimeFolder().
+bool RuntimeFolder(std::string& out, std::string* refused)
+{
+    std::string folder;
+    if (AbsoluteEnv("XDG_RUNTIME_DIR", folder))
+    {
+        // the variable may outlive a change of user (su): another user's
+        // folder, or one others may write, is passed over
+        const std::string why = PrivateFolderFault(folder, true);
+        if (why.empty())
+        {
+            out = folder;
+            return true;
+        }
+        Refuse(refused, folder, why);
+    }
+    // the temp folder is shared by every user: what stands there under our
+    // name may have been put there by another
+    const std::string uid = std::to_string(geteuid());
+    std::string temp;
+    Temp(temp);
+    folder = (temp == "/" ? std::string() : temp) + "/ostrel-" + uid;
+    std::string why = MakePrivateFolder(folder, false);
+    if (why.empty())
+    {
+        out = folder;
+        return true;
+    }
+    Refuse(refused, folder, why);
+    // below the home folder only the user makes folders
+    std::string data;
+    if (!XdgFolder("XDG_DATA_HOME", "/.local/share", data))
+    {
+        Refuse(refused, "~", "is unknown (no home folder)");
         return false;
     }
-    out = folder;
-    return true;
+    folder = (data == "/" ? std::string() : data) + "/ostrel-" + uid;
+    why = MakePrivateFolder(folder, true);
+    if (why.empty())
+    {
+        out = folder;
+        return true;
+    }
+    Refuse(refused, folder, why);
+    return false;
 }
 
 bool Executable(std::string& out)
@@ -295,10 +385,14 @@ bool GetTempFolder(char* path, size_t pathSize)
     return CopyOut(value, path, pathSize);
 }
 
-bool GetRuntimeFolder(char* path, size_t pathSize)
+bool GetRuntimeFolder(char* path, size_t pathSize, std::string* refused)
 {
     std::string value;
-    if (!AbsoluteEnv("XDG_RUNTIME_DIR", value) && !PrivateTempFolder(value))
+    if (refused != nullptr)
+    {
+        refused->clear();
+    }
+    if (!RuntimeFolder(value, refused))
     {
         return CopyOut("", path, pathSize);
     }
@@ -330,8 +424,11 @@ int GetFolderPath(int folder, char* path, size_t pathSize)
     switch (folder & ~CSIDL_FLAG_CREATE)
     {
     case CSIDL_PERSONAL:
-        ok = GetDocumentsFolder(path, pathSize);  // always created
+    {
+        std::string value;
+        ok = create ? GetDocumentsFolder(path, pathSize) : (Documents(value) && CopyOut(value, path, pathSize));
         break;
+    }
     case CSIDL_LOCAL_APPDATA:
         ok = GetLocalAppDataFolder(path, pathSize) && (!create || MakeFolders(path));
         break;

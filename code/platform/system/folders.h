@@ -10,6 +10,7 @@
 //  for the answer makes the call fail with the buffer emptied, never cut.
 //------------------------------------------------------------------------------
 #include <cstddef>
+#include <string>
 
 namespace platform
 {
@@ -31,8 +32,8 @@ enum FolderResult
 /// A buffer of this size holds any path the folder calls answer.
 const size_t FOLDER_PATH_SIZE = 4096;
 
-/// The folder lookup: fills path with the folder of the id (optionally
-/// or-ed with CSIDL_FLAG_CREATE); FOLDER_OK or FOLDER_FAILED.
+/// The folder lookup: fills path with the folder of the id, created when
+/// CSIDL_FLAG_CREATE is or-ed in; FOLDER_OK or FOLDER_FAILED.
 int GetFolderPath(int folder, char* path, size_t pathSize);
 
 /// $HOME, else the password database's home folder.
@@ -46,11 +47,14 @@ bool GetDocumentsFolder(char* path, size_t pathSize);
 bool GetConfigFolder(char* path, size_t pathSize);
 /// $TMPDIR, else /tmp.
 bool GetTempFolder(char* path, size_t pathSize);
-/// $XDG_RUNTIME_DIR, else the user's own folder in the temp folder
-/// ("ostrel-<uid>", made 0700), so that what one user keeps there never
-/// meets another's; false when that folder is not a real folder of ours
-/// closed to others.
-bool GetRuntimeFolder(char* path, size_t pathSize);
+/// The first of these that is a folder of the user's own, closed to others
+/// and writable, so that what one user keeps there never meets another's:
+/// $XDG_RUNTIME_DIR, else the user's folder in the temp folder
+/// ("ostrel-<uid>", made 0700), else one in the local application data
+/// folder ("ostrel-<uid>", made 0700 with its parents). A folder passed
+/// over adds "'<folder>' <why>" to refused (emptied first, "; " between);
+/// false when none is usable.
+bool GetRuntimeFolder(char* path, size_t pathSize, std::string* refused = nullptr);
 /// Full path of the running program (/proc/self/exe).
 bool GetExecutablePath(char* path, size_t pathSize);
 /// Folder of the running program.

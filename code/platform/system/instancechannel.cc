@@ -6,34 +6,62 @@
 #include "platform/system/instancelock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform
 {
 namespace
 {
+typedef std::chrono::steady_clock Clock;
+
 const char YesByte = 'y';
 const char NoByte = 'n';
-/// how long the holder waits for a request that has begun
+/// how long the holder waits for a whole request from its accept
 const int RequestTimeoutMs = 1000;
+/// requests read side by side; a new one beyond them drops the oldest,
+/// which a sender that answers at once has long finished
+const size_t MaxPending = 64;
 
-/// the socket address of the lock of that name; false when its path does
-/// not fit a socket address
-bool AddressOf(const char* name, sockaddr_un* address, std::string* path)
+/// The socket address of path. A path too long for an address is reached
+/// through its folder's descriptor (/proc/self/fd/<n>/<name>), which goes
+/// to folderFd and must stay open while the address is used (-1 when none
+/// is needed); false when even that does not fit.
+bool AddressOf(const std::string& path, sockaddr_un* address, int* folderFd)
 {
-    if (!InstanceLock::PathOf(name, ".sock", path) || path->size() >= sizeof(address->sun_path))
-    {
-        return false;
-    }
+    *folderFd = -1;
     memset(address, 0, sizeof(*address));
     address->sun_family = AF_UNIX;
-    memcpy(address->sun_path, path->c_str(), path->size() + 1);
+    std::string reachable = path;
+    if (path.size() >= sizeof(address->sun_path))
+    {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+        {
+            return false;
+        }
+        *folderFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (*folderFd < 0)
+        {
+            return false;
+        }
+        reachable = "/proc/self/fd/" + std::to_string(*folderFd) + path.substr(slash);
+        if (reachable.size() >= sizeof(address->sun_path))
+        {
+            close(*folderFd);
+            *folderFd = -1;
+            return false;
+        }
+    }
+    memcpy(address->sun_path, reachable.c_str(), reachable.size() + 1);
     return true;
 }
 
@@ -76,6 +104,25 @@ bool SendAll(int fd, const char* data, size_t size)
     }
     return true;
 }
+
+/// the folder is the user's own, but a runtime folder of the user's
+/// choosing may not be: others are not served
+bool IsOurUser(int connection)
+{
+    ucred peer;
+    socklen_t size = sizeof(peer);
+    return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+/// milliseconds until the deadline, rounded up, at least 0
+int MsUntil(Clock::time_point deadline, Clock::time_point now)
+{
+    if (deadline <= now)
+    {
+        return 0;
+    }
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+}
 }
 
 InstanceChannel::InstanceChannel() :
@@ -91,27 +138,35 @@ InstanceChannel::~InstanceChannel()
 
 bool InstanceChannel::Listen(const char* name, const Handler& answer)
 {
-    if (this->listenFd >= 0 || !answer)
+    if (this->listenFd >= 0 || !answer || !InstanceLock::PathOf(name, ".sock", &this->path))
     {
         return false;
     }
     sockaddr_un address;
-    if (!AddressOf(name, &address, &this->path))
+    int folderFd = -1;
+    if (!AddressOf(this->path, &address, &folderFd))
     {
         return false;
     }
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-    {
-        return false;
-    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // the caller holds the lock: a socket file there is a crashed holder's
     unlink(this->path.c_str());
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-        chmod(this->path.c_str(), 0600) != 0 || listen(fd, 4) != 0 || pipe2(this->wakeFds, O_CLOEXEC) != 0)
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (folderFd >= 0)
     {
-        close(fd);
-        unlink(this->path.c_str());
+        close(folderFd);
+    }
+    if (!bound || chmod(this->path.c_str(), 0600) != 0 || listen(fd, int(MaxPending)) != 0 ||
+        pipe2(this->wakeFds, O_CLOEXEC) != 0)
+    {
+        if (fd >= 0)
+        {
+            close(fd);
+        }
+        if (bound)
+        {
+            unlink(this->path.c_str());
+        }
         this->wakeFds[0] = this->wakeFds[1] = -1;
         return false;
     }
@@ -143,45 +198,89 @@ void InstanceChannel::Close()
 
 void InstanceChannel::Serve()
 {
+    struct Pending
+    {
+        int fd;
+        Clock::time_point deadline;
+        std::string request;
+    };
+    // oldest first
+    std::deque<Pending> pending;
+    std::vector<pollfd> polls;
     for (;;)
     {
-        pollfd p[2] = {{this->listenFd, POLLIN, 0}, {this->wakeFds[0], POLLIN, 0}};
-        if (poll(p, 2, -1) < 0)
+        Clock::time_point now = Clock::now();
+        polls.assign({{this->listenFd, POLLIN, 0}, {this->wakeFds[0], POLLIN, 0}});
+        int timeoutMs = -1;
+        for (const Pending& p : pending)
         {
-            if (errno == EINTR)
+            polls.push_back({p.fd, POLLIN, 0});
+            const int left = MsUntil(p.deadline, now);
+            timeoutMs = (timeoutMs < 0 || left < timeoutMs) ? left : timeoutMs;
+        }
+        if (poll(polls.data(), polls.size(), timeoutMs) < 0 && errno != EINTR)
+        {
+            break;
+        }
+        if (polls[1].revents != 0)
+        {
+            break;
+        }
+        // what came in on the connections, and the deadlines that passed
+        now = Clock::now();
+        std::deque<Pending> kept;
+        for (size_t i = 0; i < pending.size(); i++)
+        {
+            Pending& p = pending[i];
+            const bool done = (polls[i + 2].revents != 0 && this->Reply(p.fd, &p.request)) || p.deadline <= now;
+            if (done)
             {
+                close(p.fd);
+            }
+            else
+            {
+                kept.push_back(std::move(p));
+            }
+        }
+        pending.swap(kept);
+        if ((polls[0].revents & POLLIN) == 0)
+        {
+            continue;
+        }
+        // every waiting connection; a request sent at once is answered here
+        for (;;)
+        {
+            const int connection = accept4(this->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0)
+            {
+                if (errno == EINTR || errno == ECONNABORTED)
+                {
+                    continue;
+                }
+                break;
+            }
+            std::string request;
+            if (!IsOurUser(connection) || this->Reply(connection, &request))
+            {
+                close(connection);
                 continue;
             }
-            return;
-        }
-        if (p[1].revents != 0)
-        {
-            return;
-        }
-        if (p[0].revents & POLLIN)
-        {
-            const int connection = accept4(this->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection >= 0)
+            if (pending.size() >= MaxPending)
             {
-                this->Reply(connection);
-                close(connection);
+                close(pending.front().fd);
+                pending.pop_front();
             }
+            pending.push_back({connection, Clock::now() + std::chrono::milliseconds(RequestTimeoutMs), request});
         }
+    }
+    for (const Pending& p : pending)
+    {
+        close(p.fd);
     }
 }
 
-void InstanceChannel::Reply(int connection)
+bool InstanceChannel::Reply(int connection, std::string* request)
 {
-    // the folder is the user's own, but a runtime folder of the user's
-    // choosing may not be: others are not served
-    ucred peer;
-    socklen_t size = sizeof(peer);
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid())
-    {
-        return;
-    }
-    SetTimeouts(connection, RequestTimeoutMs);
-    std::string request;
     char buffer[256];
     for (;;)
     {
@@ -192,46 +291,53 @@ void InstanceChannel::Reply(int connection)
         }
         if (n < 0)
         {
-            return;  // too slow
+            // nothing more yet, or a broken connection
+            return errno != EAGAIN && errno != EWOULDBLOCK;
         }
         if (n == 0)
         {
             break;
         }
-        request.append(buffer, size_t(n));
-        if (request.size() > MaxRequest)
+        request->append(buffer, size_t(n));
+        if (request->size() > MaxRequest)
         {
-            return;
+            return true;
         }
     }
-    const char answer = this->handler(request) ? YesByte : NoByte;
+    const char answer = this->handler(*request) ? YesByte : NoByte;
     SendAll(connection, &answer, 1);
+    return true;
 }
 
 InstanceChannel::Answer InstanceChannel::Ask(const char* name, const std::string& request, int timeoutMs)
 {
-    sockaddr_un address;
     std::string path;
-    if (request.size() > MaxRequest || !AddressOf(name, &address, &path))
+    sockaddr_un address;
+    int folderFd = -1;
+    if (request.size() > MaxRequest || !InstanceLock::PathOf(name, ".sock", &path) ||
+        !AddressOf(path, &address, &folderFd))
     {
         return NoAnswer;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-    {
-        return NoAnswer;
-    }
-    // a holder whose backlog is full does not keep us waiting either
-    SetTimeouts(fd, timeoutMs);
     Answer result = NoAnswer;
-    char answer = 0;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-        SendAll(fd, request.data(), request.size()) && shutdown(fd, SHUT_WR) == 0 && WaitReadable(fd, timeoutMs) &&
-        recv(fd, &answer, 1, 0) == 1)
+    if (fd >= 0)
     {
-        result = (answer == YesByte) ? Yes : (answer == NoByte ? No : NoAnswer);
+        // a holder whose backlog is full does not keep us waiting either
+        SetTimeouts(fd, timeoutMs);
+        char answer = 0;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            SendAll(fd, request.data(), request.size()) && shutdown(fd, SHUT_WR) == 0 &&
+            WaitReadable(fd, timeoutMs) && recv(fd, &answer, 1, 0) == 1)
+        {
+            result = (answer == YesByte) ? Yes : (answer == NoByte ? No : NoAnswer);
+        }
+        close(fd);
     }
-    close(fd);
+    if (folderFd >= 0)
+    {
+        close(folderFd);
+    }
     return result;
 }
 }

@@ -9,8 +9,13 @@
 //
 //  The holder answers on a thread of the channel's own, so a main loop that
 //  is busy loading never keeps a later start waiting: the handler runs on
-//  that thread and must only note what is asked. A request is read within
-//  a time and a size limit, and only from a process of the same user.
+//  that thread and must only note what is asked. Requests are read side by
+//  side, each within a size limit and one deadline from its accept, and
+//  only from a process of the same user: a sender that trickles its bytes
+//  or never sends any keeps no other request waiting.
+//
+//  A runtime folder too deep for a socket address is reached through a
+//  descriptor of the folder instead of its path.
 //
 //  Only the lock's holder listens, so a socket file left by a crashed
 //  holder can be replaced safely; Close() removes the socket, and must run
@@ -42,8 +47,8 @@ public:
     ~InstanceChannel();
 
     /// Listens as the holder of the lock of that name, answering with the
-    /// handler; false when the socket cannot be made (the name's path too
-    /// long for a socket, no runtime folder), and nothing listens then.
+    /// handler; false when the socket cannot be made (no runtime folder, a
+    /// name too long for a socket), and nothing listens then.
     bool Listen(const char* name, const Handler& handler);
     /// Stops listening and removes the socket; nothing when not listening.
     void Close();
@@ -57,10 +62,12 @@ private:
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-    /// the listening thread: one connection after the other until woken
+    /// the listening thread: accepts and reads requests side by side, and
+    /// answers each one that is complete, until woken
     void Serve();
-    /// reads one request and writes its answer
-    void Reply(int connection);
+    /// reads what the connection has; true when it is done with (answered,
+    /// too long, broken), false while its request is incomplete
+    bool Reply(int connection, std::string* request);
 
     int listenFd;
     /// written by Close() to wake the listening thread

@@ -7,6 +7,7 @@
 #include "platform/system/safename.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ InstanceLock::~InstanceLock()
     this->Release();
 }
 
-bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* path)
+bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* path, std::string* refused)
 {
     if (name == nullptr || name[0] == 0)
     {
@@ -31,8 +32,7 @@ bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* pat
     }
     char folder[FOLDER_PATH_SIZE];
     char safeName[SAFE_NAME_MAX + 1];
-    if (!GetRuntimeFolder(folder, sizeof(folder)) || !MakeSafeName(name, safeName, sizeof(safeName)) ||
-        !MakeFolders(folder))
+    if (!MakeSafeName(name, safeName, sizeof(safeName)) || !GetRuntimeFolder(folder, sizeof(folder), refused))
     {
         return false;
     }
@@ -42,14 +42,20 @@ bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* pat
 
 InstanceLock::Result InstanceLock::Create(const char* name)
 {
+    if (this->fd >= 0)
+    {
+        return Failed;
+    }
+    this->note.clear();
     std::string path;
-    if (this->fd >= 0 || !PathOf(name, ".lock", &path))
+    if (!PathOf(name, ".lock", &path, &this->note))
     {
         return Failed;
     }
     int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (file < 0)
     {
+        this->note += (this->note.empty() ? "'" : "; '") + path + "' cannot be opened (" + strerror(errno) + ")";
         return Failed;
     }
     int result;
@@ -59,9 +65,14 @@ InstanceLock::Result InstanceLock::Create(const char* name)
     } while (result != 0 && errno == EINTR);
     if (result != 0)
     {
-        const bool taken = (errno == EWOULDBLOCK);
+        const int error = errno;
         close(file);
-        return taken ? AlreadyExists : Failed;
+        if (error == EWOULDBLOCK)
+        {
+            return AlreadyExists;
+        }
+        this->note += (this->note.empty() ? "'" : "; '") + path + "' cannot be locked (" + strerror(error) + ")";
+        return Failed;
     }
     this->fd = file;
     return Created;

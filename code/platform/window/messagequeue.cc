@@ -111,8 +111,11 @@ const char* MessageTypeName(MessageType type)
 
 bool MessageQueue::Peek(Message* out)
 {
-    this->BringRequestedToFront();
+    Window::CarryOutDeferredMinimizes();
+    // the window system's news first: whether a window is iconic now decides
+    // how it comes to the front
     PumpSdlEvents(*this);
+    this->BringRequestedToFront();
     if (this->messages.empty())
     {
         return false;

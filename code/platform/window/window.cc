@@ -1,4 +1,5 @@
 #include "platform/window/window.h"
+#include "platform/window/windowsystemerrors.h"
 #include "platform/system/deviceprobe.h"
 
 #include <SDL.h>
@@ -209,6 +210,7 @@ std::unique_ptr<Window> Window::Create(const std::string& className, const std::
         }
         w->sdlWindow = sw;
         w->id = SDL_GetWindowID(sw);
+        CatchWindowSystemErrors(sw);
         SDL_Window* parentWindow = parent ? SDL_GetWindowFromID(parent) : nullptr;
         if (parentWindow)
         {
@@ -296,6 +298,7 @@ void Window::Restore()
 {
     this->visible = true;
     this->minimized = false;
+    this->minimizeDeferred = false;
     this->maximized = false;
     if (this->sdlWindow)
     {
@@ -309,9 +312,28 @@ void Window::Minimize()
 {
     this->minimized = true;
     this->maximized = false;
+    this->minimizeDeferred = this->sdlWindow && this->visible;
+}
+
+void Window::MinimizeNow()
+{
+    this->Minimize();
+    this->minimizeDeferred = false;
     if (this->sdlWindow && this->visible)
     {
         SDL_MinimizeWindow(static_cast<SDL_Window*>(this->sdlWindow));
+    }
+}
+
+void Window::CarryOutDeferredMinimizes()
+{
+    for (auto& entry : Windows())
+    {
+        Window* w = entry.second;
+        if (w->minimizeDeferred)
+        {
+            w->MinimizeNow();
+        }
     }
 }
 

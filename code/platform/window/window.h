@@ -131,7 +131,18 @@ public:
 
     /// Shows the window restored (not minimised, not maximised).
     void Restore();
+    /// Minimised for the program at once; the window system is asked at the
+    /// next message pump, and not at all when a Restore comes first. A
+    /// window manager carries a minimise out later than asked: one sent
+    /// right before a restore (a device reset) would hide the window after
+    /// the restore.
     void Minimize();
+    /// Minimised on the window system at once, for when no pump follows
+    /// (the error box must not stand behind the window).
+    void MinimizeNow();
+    /// Sends the minimises that Minimize left for the pump; the message
+    /// queue calls it before it takes the window system's events.
+    static void CarryOutDeferredMinimizes();
     void Maximize();
     bool IsVisible() const { return this->visible; }
     bool IsMinimized() const { return this->minimized; }
@@ -186,6 +197,8 @@ private:
     uint32_t style = 0;
     bool visible = false;
     bool minimized = false;
+    // asked by Minimize, not yet sent to the window system
+    bool minimizeDeferred = false;
     bool maximized = false;
     bool topMost = false;
     bool fullscreen = false;

@@ -67,7 +67,8 @@ N_IMPLEMENT_SINGLETON_AS(Application::App, 0 != App::Singleton)
 
 App::App() :
     foundationServer(0),
-    isOpen(false)
+    isOpen(false),
+    exitStatus(0)
 {
     N_SINGLETON_CONSTRUCT(Application::App);
 }
@@ -312,6 +313,11 @@ void App::DoStateTransition()
 
     const nString prevState = this->curState;
     this->curState = this->nextState;
+    // a failed start counts only when the program ends through it
+    if (this->curState != ExitState)
+    {
+        this->exitStatus = 0;
+    }
 
     if (this->curState.IsValid())
     {

@@ -70,6 +70,15 @@ public:
     const nDisplayMode2& GetDisplayMode() const { return this->displayMode; }
     bool IsOpen() const { return this->isOpen; }
 
+    /// the status of a start that failed, as a fatal error's
+    static const int FailedStartStatus = 3;
+    /// the program's exit status after Run: 0, or FailedStartStatus when a
+    /// state that could not start handed over to "Exit"
+    int GetExitStatus() const { return this->exitStatus; }
+    /// the state being entered could not start and hands over to "Exit";
+    /// entering any other state clears it
+    void SetStartFailed() { this->exitStatus = FailedStartStatus; }
+
     /// switched to after the current frame; an empty name is ignored
     void RequestState(const nString& stateName) { this->requestedState = stateName; }
     /// switches at once
@@ -147,6 +156,7 @@ protected:
     nString curState;
     nString nextState;
     nArray<Ptr<StateHandler>> stateHandlers;
+    int exitStatus;
 
 private:
     App(const App&) = delete;

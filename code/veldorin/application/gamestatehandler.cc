@@ -116,6 +116,11 @@ void GameStateHandler::OnStateEnter(const nString& prevState)
         // states would hand the failure back and forth for ever
         const bool canGoBack = !isFallback && prevState.IsValid() && (prevState != this->stateName);
         this->fallbackState = canGoBack ? prevState : this->exitState;
+        if (!canGoBack)
+        {
+            // a launcher tells this end from a quit by the exit status
+            App::Instance()->SetStartFailed();
+        }
     }
     this->levelName.Clear();
     this->saveGameName.Clear();

@@ -6,11 +6,14 @@
 namespace
 {
 // Built on first use, so objects may be created from any static
-// constructor; its destructor at exit asserts that nothing leaked.
+// constructor, and never destroyed: a process that ends from inside the run
+// (a library calling exit) still holds objects, and the list's destructor
+// would assert on them. Leaks are reported by the foundation server's
+// shut-down instead.
 nList& LiveObjects()
 {
-    static nList liveObjects;
-    return liveObjects;
+    static nList* liveObjects = new nList;
+    return *liveObjects;
 }
 }
 

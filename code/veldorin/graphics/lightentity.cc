@@ -122,9 +122,11 @@ void LightEntity::RenderDebug()
     {
         return;
     }
-    const float diameter = 2.0f * this->light.GetRange();
+    // the engine's sphere shape has radius 1: scaled by the range it shows
+    // the reach GetBoxClipStatus() tests against
+    const float range = this->light.GetRange();
     matrix44 m;
-    m.Scale(vector3(diameter, diameter, diameter));
+    m.Scale(vector3(range, range, range));
     m.SetTranslation(this->transform.Translation());
     nGfxServer2::Instance()->DrawShape(nGfxServer2::Sphere, m, this->light.GetDiffuse());
 }

@@ -77,16 +77,12 @@ void Mapping::ProcessRawEvents()
     n_assert(inputServer);
     Source* source = this->inputSource.get();
     source->BeginFrame();
-    // a source reads its own device's events and the focus changes; the
-    // others are passed over here, most of a frame's events for most sources
-    const int deviceId = source->GetDeviceId();
-    for (nInputEvent* rawEvent = inputServer->FirstEvent(); rawEvent; rawEvent = rawEvent->GetSucc())
+    // a source reads its own device's events and the focus changes: the
+    // server files them apart, so the other devices' events cost nothing
+    const nInputEventIndex::Events& rawEvents = inputServer->GetDeviceEvents(source->GetDeviceId());
+    for (size_t i = 0; i < rawEvents.size(); i++)
     {
-        const nInputEvent::Type type = rawEvent->GetType();
-        if (rawEvent->GetDeviceId() == deviceId || nInputEvent::FocusGained == type || nInputEvent::FocusLost == type)
-        {
-            source->OnRawEvent(rawEvent);
-        }
+        source->OnRawEvent(rawEvents[i]);
     }
     source->EndFrame();
 }

@@ -6,6 +6,7 @@
 #include "attr/attributes.h"
 #include "db/query.h"
 #include "db/server.h"
+#include "file/nfile.h"
 #include "file/nfileserver2.h"
 #include "game/app.h"
 #include "game/server.h"
@@ -106,21 +107,69 @@ void SaveGameManager::OpenWorkingDatabase()
     gameServer->AddManager(factoryManager);
 }
 
-void SaveGameManager::SetupWorld(bool atStartLevel) const
+bool SaveGameManager::CanCreate(const nString& path)
+{
+    nFile* probe = nFileServer2::Instance()->NewFileObject();
+    const bool created = probe->Open(path, "wb");
+    if (created)
+    {
+        probe->Close();
+    }
+    probe->Release();
+    return created;
+}
+
+bool SaveGameManager::WriteNewWorld(const nString& profileDir, const nString& dbPath) const
+{
+    nFileServer2* fileServer = nFileServer2::Instance();
+    const nString newWorld = dbPath + ".new";
+    // a profile that cannot be made or take a file (no documents folder, a
+    // read-only home) refuses the game as a full disk does; the copy would
+    // end the program
+    if (!fileServer->MakePath(profileDir) || !CanCreate(newWorld))
+    {
+        return false;
+    }
+    // a journal left by a write into an earlier copy belongs to that copy
+    fileServer->DeleteFile(newWorld + "-journal");
+    // neither copy waits for the disk: the game writes the working world
+    // unsynced from now on (the database runs with synchronous off), so a
+    // crash of the machine can break it either way; a killed program still
+    // leaves the old working world or the new one
+    if (!fileServer->CopyFile(ExportDatabase, newWorld, nFile::NoSync))
+    {
+        fileServer->DeleteFile(newWorld);
+        return false;
+    }
+
+    // the copy gets its current level before it replaces the working world:
+    // a kill at any moment leaves the game before or one Continue can start
+    Db::Server* dbServer = Db::Server::Instance();
+    const nString filename = dbServer->GetDatabaseFilename();
+    dbServer->SetDatabaseFilename(newWorld);
+    if (!dbServer->Open())
+    {
+        n_fatal_error("Managers::SaveGameManager: could not open the world database '%s'!", newWorld.Get());
+    }
+    SetupManager::Instance()->SetCurrentLevel(this->GetStartLevel());
+    dbServer->Close();
+    dbServer->SetDatabaseFilename(filename);
+
+    RollBackStaleJournal(dbPath);
+    // the copy replaces the working database in one step, so a failed copy
+    // keeps the game that was there
+    const bool replaced = fileServer->CopyFile(newWorld, dbPath, nFile::NoSync);
+    fileServer->DeleteFile(newWorld);
+    return replaced;
+}
+
+void SaveGameManager::SetupWorld() const
 {
     Game::App* app = Game::App::Instance();
     ShowProgress("On Load Before...");
     app->OnLoadBefore();
     ShowProgress("Setup World...");
-    SetupManager* setupManager = SetupManager::Instance();
-    if (atStartLevel)
-    {
-        setupManager->SetCurrentLevel(this->GetStartLevel());
-        // the game is on disk before its level loads: a "Continue" after a
-        // kill during the load or before the first save finds the level
-        Db::Server::Instance()->SaveGlobalAttributes();
-    }
-    setupManager->SetupWorld();
+    SetupManager::Instance()->SetupWorld();
     ShowProgress("On Load After...");
     app->OnLoadAfter();
 }
@@ -164,12 +213,7 @@ bool SaveGameManager::NewGame()
     ShowProgress("Copy Database File...");
     Loader::UserProfile* profile = loaderServer->GetUserProfile();
     const nString dbPath = profile->GetDatabasePath();
-    nFileServer2* fileServer = nFileServer2::Instance();
-    fileServer->MakePath(profile->GetProfileDirectory());
-    RollBackStaleJournal(dbPath);
-    // the copy replaces the working database in one step, so a failed copy
-    // keeps the game that was there
-    if (!fileServer->CopyFile(ExportDatabase, dbPath))
+    if (!this->WriteNewWorld(profile->GetProfileDirectory(), dbPath))
     {
         this->failure.Format("Managers::SaveGameManager: could not start a new game, '%s' could not be written!\n",
                              dbPath.Get());
@@ -181,7 +225,7 @@ bool SaveGameManager::NewGame()
     ShowProgress("Open Database...");
     OpenWorkingDatabase();
 
-    this->SetupWorld(true);
+    this->SetupWorld();
     loaderServer->CloseProgressIndicator();
     return true;
 }
@@ -194,7 +238,7 @@ bool SaveGameManager::ContinueGame()
     CloseDatabase();
     ShowProgress("Open Database...");
     OpenWorkingDatabase();
-    this->SetupWorld(false);
+    this->SetupWorld();
     loaderServer->CloseProgressIndicator();
     return true;
 }
@@ -257,7 +301,7 @@ bool SaveGameManager::LoadGame(const nString& saveGameName)
         return false;
     }
     OpenWorkingDatabase();
-    this->SetupWorld(false);
+    this->SetupWorld();
     loaderServer->CloseProgressIndicator();
     return true;
 }

@@ -10,11 +10,13 @@
 //
 //  Every copy replaces its target in one step once it is complete and on
 //  disk (nFileServer2::CopyFile), so a full disk or a crash never loses the
-//  old save or working database. A save whose copy fails is shown to the
-//  player (n_log_message) and answers false. A new game or load that fails
-//  reopens the working database it closed, which is unchanged, and leaves
-//  the reason in GetFailure: the state handler that asked knows whether the
-//  player has already been told.
+//  old save or working database; a new game's copy holds its current level
+//  before it replaces the working database. A profile folder that cannot
+//  be made or written fails a new game as a full disk does. A save whose
+//  copy fails is shown to the player (n_log_message) and answers false. A
+//  new game or load that fails reopens the working database it closed,
+//  which is unchanged, and leaves the reason in GetFailure: the state
+//  handler that asked knows whether the player has already been told.
 //
 //  Every sequence ends by setting the world up through the setup manager,
 //  between the current state handler's load hooks, while the loading screen
@@ -69,9 +71,15 @@ private:
     /// after a failed copy: reopens the unchanged working database when it
     /// was open before
     void RestoreWorkingDatabase(bool wasOpen) const;
-    /// the world between the state handler's load hooks, at the start level
-    /// or at the level stored in the database
-    void SetupWorld(bool atStartLevel) const;
+    /// whether a file can be made at path (it is left there, empty)
+    static bool CanCreate(const nString& path);
+    /// the exported world, with the start level as its current level, in
+    /// place of the working database; false when the profile folder cannot
+    /// be made or written
+    bool WriteNewWorld(const nString& profileDir, const nString& dbPath) const;
+    /// the world between the state handler's load hooks, at the level
+    /// stored in the database
+    void SetupWorld() const;
 
     nString startLevel;
     nString failure;

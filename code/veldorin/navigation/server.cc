@@ -14,7 +14,8 @@ VL_IMPLEMENT_SINGLETON(Navigation::Server)
 Server::Server() :
     isOpen(false)
 {
-    N_SINGLETON_CONSTRUCT(Navigation::Server);
+    // the text of the second construction's assertion is the one callers know
+    N_SINGLETON_CONSTRUCT_AS(Navigation::Server, Singleton == 0);
 }
 
 //------------------------------------------------------------------------------

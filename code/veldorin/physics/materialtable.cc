@@ -204,14 +204,6 @@ bool MaterialTable::ReadPairs(const nXmlSpreadSheet& materialDb, const nString& 
 //------------------------------------------------------------------------------
 namespace Physics
 {
-void MaterialTable::Clear()
-{
-    materials.Clear();
-    pairs.Clear();
-    reportedTypes.Clear();
-}
-
-//------------------------------------------------------------------------------
 int MaterialTable::ResolveOutside(int t)
 {
     if (0 == materials.Size())

@@ -35,8 +35,6 @@ public:
     static bool Setup();
     /// loads the table from that spreadsheet file
     static bool Setup(const nString& filename);
-    /// the table becomes empty
-    static void Clear();
 
     static int GetNumMaterials() { return materials.Size(); }
     /// index of the first material of exactly that name, -1 when none

@@ -3,8 +3,8 @@
 //  on the source tree (start-up script, tables, export tree), a new game
 //  loads a level of the world database, and the log holds no warning, no
 //  missing file and no fault. Once in-process for each level the game's
-//  tests use, once as the program itself; and a second start of the
-//  program while it runs.
+//  tests use, once as the program itself; a second start of the program
+//  while it runs; and a start whose new game cannot be written.
 //------------------------------------------------------------------------------
 #include "levelapp.h"
 #include "managers/entitymanager.h"
@@ -17,8 +17,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <poll.h>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -249,4 +251,91 @@ TEST(GameStartup, TheProgramFindsItsData)
     waitpid(pid, nullptr, 0);
     EXPECT_NE(std::string::npos, log.find("Level Loader Done...")) << log;
     EXPECT_EQ("", Complaints(log));
+}
+
+TEST(GameStartup, ANewGameThatCannotBeWrittenEndsTheProgramAsAFailedStart)
+{
+    // the first new game meets a documents folder that cannot be made (a
+    // read-only home; a file in its path stops root as well) or a full
+    // disk: the player is told, nothing lands in the working folder, and a
+    // launcher sees a failed start
+    const std::string program = ProgramPath();
+    ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " is built with the project";
+    const std::string base = testenv::MakeTempDir("failedstart");
+    ASSERT_TRUE(testenv::WriteFile(base + "/file", "x"));
+    const std::string unmakeable = base + "/file/Documents";
+    const struct
+    {
+        const char* what;
+        const char* documents;  // null: the test's own
+        rlim_t fileSize;        // the largest file it can write
+    } cases[] = {
+        {"no documents folder", unmakeable.c_str(), RLIM_INFINITY},
+        // the exported world is larger
+        {"a full disk", nullptr, 100000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string working = testenv::MakeTempDir("working");
+        int err[2];
+        ASSERT_EQ(0, pipe(err));
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (0 == pid)
+        {
+            dup2(err[1], 2);
+            close(err[0]);
+            if (c.documents)
+            {
+                setenv("XDG_DOCUMENTS_DIR", c.documents, 1);
+            }
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit;
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = c.fileSize;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (chdir(working.c_str()) != 0)
+            {
+                _exit(126);
+            }
+            execl(program.c_str(), program.c_str(), "-w", "320", "-h", "240", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(err[1]);
+        std::string shown;
+        pollfd p = {err[0], POLLIN, 0};
+        char buffer[512];
+        // the pipe closes when the program ends; a program that plays on
+        // is stopped after a minute
+        while (poll(&p, 1, 60000) > 0)
+        {
+            const ssize_t n = read(err[0], buffer, sizeof(buffer));
+            if (n <= 0)
+            {
+                break;
+            }
+            shown.append(buffer, size_t(n));
+        }
+        close(err[0]);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 500 && !ended; i++)
+        {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (!ended)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        EXPECT_TRUE(ended) << "the program ends";
+        EXPECT_TRUE(WIFEXITED(status) && 3 == WEXITSTATUS(status)) << "status " << status;
+        EXPECT_NE(std::string::npos, shown.find("could not start a new game")) << shown;
+        EXPECT_TRUE(std::filesystem::is_empty(working)) << "nothing in the working folder";
+    }
 }

@@ -14,6 +14,7 @@ void CombatTest::SetUp()
 void CombatTest::TearDown()
 {
     this->Close();
+    this->TakeLog();
     EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
 }
 
@@ -21,5 +22,7 @@ std::string CombatTest::TakeLog()
 {
     std::string text = this->capture.text;
     this->capture.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the fight world's log";
     return text;
 }

@@ -18,7 +18,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog capture;

@@ -200,7 +200,7 @@ void ExpectTuned(const char* level)
 std::string Faults(const std::string& log)
 {
     const char* const markers[] = {"rror", "ASSERT", "arning", "failed", "Failed", "no template", "not found",
-                                   "skipped", "has no ", "lacks", "missing"};
+                                   "skipped", "has no ", "lacks", "missing", "not defined", "no window icon"};
     std::string faults;
     size_t start = 0;
     while (start < log.size())

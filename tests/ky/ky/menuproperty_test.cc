@@ -2,11 +2,16 @@
 //  The menu screen over the menu level: open with the pointer shown while
 //  the menu is loaded, a click on a stage's button loads that stage (the
 //  screen closes, the pointer hides, the stage's title shows), "Exit" ends
-//  the game, and an event that names no level changes nothing.
+//  the game, and an event that names no level changes nothing; a button the
+//  pointer rests on shows its tooltip in the box the start-up made.
 //------------------------------------------------------------------------------
 #include "ky/ky/gameapptest.h"
+#include "ky/ky/stagetest.h"
 
 #include "gfx2/ngfxserver2.h"
+#include "gui/nguiserver.h"
+#include "gui/nguitextlabel.h"
+#include "kernel/nkernelserver.h"
 #include "ky/ggmanager.h"
 #include "ky/levelmanager.h"
 #include "managers/setupmanager.h"
@@ -14,6 +19,7 @@
 #include "ui/server.h"
 #include "ui/window.h"
 
+#include <map>
 #include <string>
 
 namespace
@@ -93,4 +99,41 @@ TEST_F(GameAppTest, TheMenusExitButtonEndsTheGameAndAnEventNamingNoLevelIsIgnore
     EXPECT_STREQ("stageMenu", Managers::SetupManager::Instance()->GetCurrentLevel().Get());
     this->Finish();
     EXPECT_NE(std::string::npos, Log().find("MenuEventHandler: the event 'stage99' names no level")) << Log();
+}
+
+// The data's tooltips show in the start-up's tooltip box once the pointer
+// has rested a tenth of a second of GUI time on a button (frames of 1/32 s;
+// a moved pointer is read in the next frame)
+TEST_F(StageTest, AMenuButtonShowsItsTooltipWhileThePointerRestsOnIt)
+{
+    this->OpenGame(1.0 / 32.0);
+    const std::string tipPath = std::string(nGuiServer::Instance()->GetRootPath()) + "/Tooltip";
+    auto* tip = static_cast<nGuiTextLabel*>(nKernelServer::Instance()->Lookup(tipPath.c_str()));
+    ASSERT_NE(nullptr, tip) << tipPath;
+    const vector2 stage1 = MenuButtonCentre("stage1");
+    const vector2 exit = MenuButtonCentre("exit");
+    // after the frame: the text shown, "" when the box is hidden
+    const std::map<int, std::string> expected = {{9, "Kill 10 enemies"}, {12, ""}, {18, "Leave the game"}};
+    int checked = 0;
+    this->RunFrames(20, [&](int frame) {
+        if (1 == frame)
+        {
+            MouseMove(stage1.x, stage1.y);
+        }
+        else if (10 == frame)
+        {
+            MouseMove(exit.x, exit.y);
+        }
+        const auto it = expected.find(frame);
+        if (it != expected.end())
+        {
+            EXPECT_EQ(it->second, tip->IsShown() ? std::string(tip->GetText()) : std::string()) << "frame " << frame;
+            checked++;
+        }
+        if (18 == frame)
+        {
+            this->app->RequestState("Exit");
+        }
+    });
+    EXPECT_EQ(3, checked);
 }

@@ -161,6 +161,11 @@ Ptr<Game::Entity> ShipWorldTest::Attach(const std::vector<std::string>& properti
             entity->AttachProperty(shipworld::MessageRecorder::Create());
             continue;
         }
+        if (name == "StopRecorder")
+        {
+            entity->AttachProperty(propertytest::StopRecorder::Create());
+            continue;
+        }
         const nString className = nString("Properties::") + name.c_str();
         entity->AttachProperty(static_cast<Game::Property*>(Foundation::Factory::Instance()->Create(className)));
     }

@@ -57,8 +57,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// an entity of the factory's properties (and "MessageRecorder"), at
-    /// the transform, attached
+    /// an entity of the factory's properties (and "MessageRecorder" or
+    /// "StopRecorder"), at the transform, attached
     Ptr<Game::Entity> Attach(const std::vector<std::string>& properties, const matrix44& transform = matrix44());
     static shipworld::MessageRecorder* Recorder(Game::Entity* entity);
     /// one body of one Metal box of that size at the origin

@@ -20,6 +20,7 @@
 #include "msg/settransform.h"
 #include "physics/rigidbody.h"
 #include "properties/graphicsproperty.h"
+#include "support/ostrel2/ntestgfxserver.h"
 
 using propertytest::At;
 using shipworld::ExpectNear;
@@ -72,6 +73,28 @@ protected:
     }
     static vector3 Position(Game::Entity* e) { return e->GetMatrix44(Attr::Transform).Translation(); }
     static void Place(Game::Entity* e, const vector3& p) { e->SetMatrix44(Attr::Transform, At(p)); }
+};
+
+/// the same world over the gfx double, which keeps the debug shapes
+class ShipDrawTest : public ShipPropertyTest
+{
+protected:
+    bool UsesGfxDouble() const override { return true; }
+    /// the shapes the ship's debug drawing makes inside a frame
+    std::vector<nTestGfxServer::ShapeCall> DebugShapes(Game::Entity* ship)
+    {
+        nTestGfxServer* gfx = static_cast<nTestGfxServer*>(nGfxServer2::Instance());
+        gfx->shapes.clear();
+        EXPECT_TRUE(gfx->BeginFrame());
+        EXPECT_TRUE(gfx->BeginScene());
+        gfx->BeginShapes();
+        Prop(ship)->OnRenderDebug();
+        gfx->EndShapes();
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
+        return gfx->shapes;
+    }
 };
 }
 
@@ -190,6 +213,29 @@ TEST_F(ShipPropertyTest, APathPointIsReachedOnlyCloserThanTheGotoDistance)
     EXPECT_EQ(vector3(), Body(ship)->GetDesiredVelocity());
 }
 
+TEST_F(ShipPropertyTest, ASentStopReachesTheShipAndEveryOtherListenerBeforeItReturns)
+{
+    Ptr<Game::Entity> ship = this->Attach({"SpaceshipPhysicsProperty", "StopRecorder"});
+    SpaceshipPhysicsProperty* prop = Prop(ship);
+    const propertytest::StopRecorder* recorder = Find<propertytest::StopRecorder>(ship);
+    ASSERT_NE(nullptr, recorder);
+    Send(ship, Goto(vector3(0.0f, 0.0f, -10.0f), 0.5f));
+    prop->OnMoveBefore();
+    prop->OnMoveBefore();
+    ASSERT_TRUE(ship->GetBool(Attr::Moving));
+    ASSERT_NE(vector3(), Body(ship)->GetDesiredVelocity());
+    this->FrameAt(0.01);
+    ASSERT_NE(vector3(), ship->GetVector3(Attr::VelocityVector));
+
+    prop->SendStop();
+    EXPECT_EQ(1, recorder->stops);
+    EXPECT_EQ(nullptr, prop->GetGotoPath());
+    EXPECT_FALSE(ship->GetBool(Attr::Moving));
+    EXPECT_FALSE(ship->GetBool(Attr::Following));
+    EXPECT_EQ(vector3(), Body(ship)->GetDesiredVelocity());
+    EXPECT_EQ(vector3(), ship->GetVector3(Attr::VelocityVector));
+}
+
 TEST_F(ShipPropertyTest, FollowingRenewsThePathOnceASecondAndStopsNearOrWithoutTheTarget)
 {
     Ptr<Game::Entity> ship = this->Ship();
@@ -272,4 +318,26 @@ TEST_F(ShipPropertyTest, WithoutACompositeTheMessagesOnlyMoveTheTransform)
     ExpectNear(vector3(5.0f, 0.0f, 0.0f), Position(ship));
     this->FrameAt(0.01);
     EXPECT_FALSE(ship->GetBool(Attr::Moving));
+}
+
+TEST_F(ShipDrawTest, DebugDrawingShowsThePathsPointsAsSmallRedBoxes)
+{
+    Ptr<Game::Entity> ship = this->Ship(vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(this->DebugShapes(ship).empty()) << "no path";
+    Send(ship, Goto(vector3(1.0f, 0.0f, -10.0f), 0.5f));
+    const Navigation::Path3D* path = Prop(ship)->GetGotoPath();
+    ASSERT_NE(nullptr, path);
+    const std::vector<nTestGfxServer::ShapeCall> shapes = this->DebugShapes(ship);
+    ASSERT_EQ(size_t(path->GetNumPoints()), shapes.size());
+    for (size_t i = 0; i < shapes.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nGfxServer2::Box, shapes[i].type);
+        ExpectNear(path->GetPoint(int(i)) + vector3(0.0f, 0.1f, 0.0f), shapes[i].model.Translation());
+        EXPECT_FLOAT_EQ(0.1f, shapes[i].model.XAxis().Len());
+        EXPECT_FLOAT_EQ(0.1f, shapes[i].model.YAxis().Len());
+        EXPECT_EQ(vector4(1.0f, 0.0f, 0.0f, 0.5f), shapes[i].color);
+    }
+    Send(ship, Message::MoveStop::Create());
+    EXPECT_TRUE(this->DebugShapes(ship).empty()) << "stopped: no path";
 }

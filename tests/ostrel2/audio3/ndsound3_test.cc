@@ -69,6 +69,45 @@ TEST_F(DSoundTest, TheSixthStartOfAFiveTrackSoundRestartsOneTrack)
     }
 }
 
+TEST_F(DSoundTest, TheTracksOfASoundStopAndRewindOneOrAll)
+{
+    Write("shot.wav", PcmMono16(Pattern(20000)));
+    nDSound3* shot = NewSound("home:shot.wav", [](nDSound3* s) { s->SetLooping(true); });
+    CBufferedSound* s = shot->GetSoundResource()->GetStaticSound();
+    for (int i = 0; i < 5; i++)
+    {
+        Frame(100, [&] { server->StartSound(shot); });
+    }
+    Frame(100);
+    ASSERT_TRUE(s->IsSoundPlaying());
+
+    // one track: only that one stops or starts over; a track out of range
+    // is refused
+    EXPECT_EQ(platform::S_OK, s->Stop(1));
+    EXPECT_EQ(platform::S_OK, s->Rewind(2));
+    EXPECT_EQ(platform::E_INVALIDARG, s->Stop(5));
+    EXPECT_EQ(platform::E_INVALIDARG, s->Rewind(5));
+    EXPECT_FALSE(s->IsBufferPlaying(5));
+    EXPECT_FALSE(s->IsBufferPlaying(1));
+    EXPECT_EQ(0u, PlayCursorOf(s->GetBuffer(2)));
+    EXPECT_EQ(1000u, PlayCursorOf(s->GetBuffer(0)));
+
+    // all tracks: every one at its start, still playing, then every one stopped
+    EXPECT_EQ(platform::S_OK, s->RewindAll());
+    for (uint32_t i = 0; i < 5; i++)
+    {
+        EXPECT_EQ(0u, PlayCursorOf(s->GetBuffer(i))) << i;
+        EXPECT_EQ(1 != i, s->IsBufferPlaying(i)) << i;
+    }
+    EXPECT_EQ(platform::S_OK, s->StopAll());
+    EXPECT_FALSE(s->IsSoundPlaying());
+    Frame(100);
+    for (uint32_t i = 0; i < 5; i++)
+    {
+        EXPECT_EQ(0u, PlayCursorOf(s->GetBuffer(i))) << "a stopped track stays where it is: " << i;
+    }
+}
+
 TEST_F(DSoundTest, InstancesOfOneFileShareTheResourceTheFirstOneMade)
 {
     Write("engine.wav", PcmMono16(Pattern(4000)));

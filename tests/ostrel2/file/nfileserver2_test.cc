@@ -105,6 +105,28 @@ TEST_F(FileTest, UserAssignCreatesTheDocumentsFolder)
     EXPECT_TRUE(IsFolder(docs));
 }
 
+TEST_F(FileTest, ADocumentsFolderThatCannotBeMadeNeverMakesUserTheWorkingFolder)
+{
+    // a read-only home: the documents folder cannot be made (a file in its
+    // path, which stops root as well)
+    ASSERT_TRUE(testenv::WriteFile(dir + "/file", "x"));
+    const std::string docs = dir + "/file/Documents";
+    delete ks;
+    ks = nullptr;
+    const std::string saved = getenv("XDG_DOCUMENTS_DIR");
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    testing::internal::CaptureStdout();
+    ks = new nKernelServer;
+    const std::string told = testing::internal::GetCapturedStdout();
+    setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
+    nFileServer2* server = nFileServer2::Instance();
+    EXPECT_EQ(docs + "/", server->GetAssign("user").Get()) << "the folder it would be";
+    EXPECT_EQ(docs + "/profile/world.db3", Mangle(server, "user:profile/world.db3")) << "never relative";
+    EXPECT_NE(std::string::npos, told.find("nFileServer2: the documents folder '" + docs + "' cannot be made"))
+        << told;
+    EXPECT_FALSE(server->MakePath("user:profile"));
+}
+
 TEST(FileServerHome, PlatformFoldersLeadTwoLevelsUp)
 {
     const struct

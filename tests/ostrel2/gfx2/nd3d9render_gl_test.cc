@@ -1,6 +1,8 @@
 // Pictures on the GL device (llvmpipe, one thread): a mesh and the teapot
 // shape through the "shape" effect against reference images of our own, and
-// what draws, text, lines and occlusion queries put into the back buffer.
+// what draws, text, lines and occlusion queries put into the back buffer;
+// a sphere on the engine world's own 64 x 48 display, round through a
+// camera of that aspect.
 #include "d3d9test.h"
 #include "file/nfileserver2.h"
 #include "gfx2/ninstancestream.h"
@@ -276,4 +278,58 @@ TEST_F(RenderGLTest, ABoxBehindAnOpaqueQuadIsOccludedAndInFrontIsNot)
     EXPECT_TRUE(query->GetOcclusionStatus(0));
     EXPECT_FALSE(query->GetOcclusionStatus(1));
     query->Release();
+}
+
+namespace
+{
+/// the engine world on its own display, 64 x 48
+class WideDisplayGLTest : public EngineGLTest
+{
+};
+}
+
+TEST_F(WideDisplayGLTest, ASphereStaysRoundOnAWideDisplay)
+{
+    this->world.Start({nServerTable::Gfx});
+    nD3D9Server* gfx = this->world.Gfx();
+    ASSERT_TRUE(this->world.OpenDisplay());
+    nCamera2 camera(60.0f, 64.0f / 48.0f, 0.1f, 100.0f);
+    gfx->SetCamera(camera);
+    matrix44 view = engineworld::World::LookFrom(vector3(0.0f, 0.0f, 5.0f));
+    view.Invert();
+    ASSERT_TRUE(gfx->BeginFrame());
+    ASSERT_TRUE(gfx->BeginScene());
+    gfx->Clear(nGfxServer2::AllBuffers, 0.0f, 0.0f, 0.25f, 1.0f, 1.0f, 0);
+    gfx->SetTransform(nGfxServer2::View, view);
+    gfx->BeginShapes();
+    gfx->DrawShape(nGfxServer2::Sphere, matrix44(), vector4(1.0f, 0.5f, 0.25f, 1.0f));
+    gfx->EndShapes();
+    gfx->EndScene();
+    gfx->PresentScene();
+    gfx->EndFrame();
+
+    EXPECT_TRUE(this->Matches(testenv::SourceDir() + "/tests/ostrel2/gfx2/fixtures/widesphere.png"));
+    // the sphere's extent in pixels: as wide as high, in the middle
+    const std::vector<uint32_t> pixels = this->Pixels();
+    int left = 64;
+    int right = -1;
+    int top = 48;
+    int bottom = -1;
+    for (int y = 0; y < 48; y++)
+    {
+        for (int x = 0; x < 64; x++)
+        {
+            if (0x0000003Fu != pixels[size_t(y) * 64 + x])
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_LE(left, right) << "the sphere shows";
+    EXPECT_NEAR(right - left, bottom - top, 1);
+    EXPECT_NEAR(31.5, (left + right) / 2.0, 1.0);
+    EXPECT_NEAR(23.5, (top + bottom) / 2.0, 1.0);
 }

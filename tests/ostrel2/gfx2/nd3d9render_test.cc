@@ -1,5 +1,5 @@
 // Rendering on the null device: draws and their statistics, lights in the
-// three modes, the transforms the shared shader gets, render targets,
+// three modes, the transforms the shared shader gets, viewports, render targets,
 // instance streams, occlusion queries, fonts, text and debug shapes.
 #include "d3d9test.h"
 #include "gfx2/nd3d9font.h"
@@ -292,6 +292,39 @@ TEST_F(RenderTest, RenderTargetsOnlyTouchTheSlotsTheDeviceHas)
     target->Release();
 }
 
+TEST_F(RenderTest, AViewportReachesTheDeviceInWholePixelsAndKeepsItsDepthRange)
+{
+    platform::gfx::Viewport depth = this->Device()->GetViewport();
+    depth.minZ = 0.25f;
+    depth.maxZ = 0.75f;
+    this->Device()->SetViewport(depth);
+
+    nViewport vp;
+    vp.x = 3.7f;
+    vp.y = 5.2f;
+    vp.width = 20.9f;
+    vp.height = 10.5f;
+    vp.nearz = 0.1f;
+    vp.farz = 0.9f;
+    this->gfx->SetViewport(vp);
+    const platform::gfx::Viewport& onDevice = this->Device()->GetViewport();
+    EXPECT_EQ(3u, onDevice.x);
+    EXPECT_EQ(5u, onDevice.y);
+    EXPECT_EQ(20u, onDevice.width);
+    EXPECT_EQ(10u, onDevice.height);
+    EXPECT_EQ(0.25f, onDevice.minZ);
+    EXPECT_EQ(0.75f, onDevice.maxZ);
+    // the server keeps the viewport as given
+    EXPECT_EQ(3.7f, this->gfx->GetViewport().x);
+    EXPECT_EQ(0.1f, this->gfx->GetViewport().nearz);
+
+    // without a device only the server keeps it
+    this->gfx->CloseDisplay();
+    vp.width = 8.0f;
+    this->gfx->SetViewport(vp);
+    EXPECT_EQ(8.0f, this->gfx->GetViewport().width);
+}
+
 TEST_F(RenderTest, InstanceStreamsLayOutTheirComponents)
 {
     nInstanceStream* stream = this->gfx->NewInstanceStream("decl");
@@ -322,6 +355,32 @@ TEST_F(RenderTest, InstanceStreamsLayOutTheirComponents)
     stream->Unlock();
     EXPECT_EQ(0, stream->GetCurNumInstances()) << "a write lock starts empty";
     stream->Release();
+
+    // the byte size counts the room the stream holds, not the instances
+    // written, and nothing while the stream is unloaded
+    nInstanceStream* sized = this->gfx->NewInstanceStream("sized");
+    sized->SetDeclaration(decl);
+    EXPECT_EQ(0, sized->GetByteSize());
+    ASSERT_TRUE(sized->Load());
+    EXPECT_EQ(0, sized->GetByteSize()) << "no room taken yet";
+    const struct
+    {
+        int instances;
+        int floats;   ///< the room after the write: 128, doubling
+    } writes[] = {{1, 128}, {7, 256}, {1, 256}};
+    for (const auto& w : writes)
+    {
+        sized->Lock(nInstanceStream::Write);
+        for (int i = 0; i < w.instances * 21; i++)
+        {
+            sized->WriteFloat(1.0f);
+        }
+        sized->Unlock();
+        EXPECT_EQ(w.floats * 21 * 4, sized->GetByteSize()) << w.instances << " instances";
+    }
+    sized->Unload();
+    EXPECT_EQ(0, sized->GetByteSize());
+    sized->Release();
 
     nInstanceStream* bad = this->gfx->NewInstanceStream("bad");
     nInstanceStream::Declaration boolDecl;

@@ -141,6 +141,59 @@ TEST_F(ShaderTest, EqualValuesAreNotSetAgainUntilTheDeviceIsLost)
     shader->Release();
 }
 
+TEST_F(ShaderTest, ArraysReachTheirDeclaredParametersAndEachCallCountsOnce)
+{
+    nD3D9Shader* shader = this->Load("arrays.fx", R"(
+bool AlphaBlendEnable;
+int CullMode;
+float Time;
+float4 MatDiffuse;
+float4 LightPos;
+float4x4 Model;
+technique t { pass p0 { } }
+)");
+    using platform::gfx::Result;
+    platform::gfx::Effect* effect = shader->GetEffect();
+    const int before = this->StateChanges();
+    const bool on[1] = {true};
+    shader->SetBoolArray(nShaderState::AlphaBlendEnable, on, 1);
+    const int cull[1] = {3};
+    shader->SetIntArray(nShaderState::CullMode, cull, 1);
+    const float time[1] = {2.5f};
+    shader->SetFloatArray(nShaderState::Time, time, 1);
+    const nFloat4 diffuse[1] = {{0.5f, 0.25f, 0.125f, 1.0f}};
+    shader->SetFloat4Array(nShaderState::MatDiffuse, diffuse, 1);
+    const vector4 light[1] = {vector4(1.0f, 2.0f, 3.0f, 4.0f)};
+    shader->SetVector4Array(nShaderState::LightPos, light, 1);
+    matrix44 model;
+    model.Translate(vector3(7.0f, 8.0f, 9.0f));
+    const matrix44* models[1] = {&model};
+    shader->SetMatrixPointerArray(nShaderState::Model, models, 1);
+    // a parameter the effect does not declare is passed over, still counted
+    shader->SetFloatArray(nShaderState::SpriteSwingTime, time, 1);
+    EXPECT_EQ(7, this->StateChanges() - before);
+
+    bool b = false;
+    ASSERT_EQ(Result::Ok, effect->GetBool(effect->GetParameterByName("AlphaBlendEnable"), &b));
+    EXPECT_TRUE(b);
+    int i = 0;
+    ASSERT_EQ(Result::Ok, effect->GetInt(effect->GetParameterByName("CullMode"), &i));
+    EXPECT_EQ(3, i);
+    float f = 0.0f;
+    ASSERT_EQ(Result::Ok, effect->GetFloat(effect->GetParameterByName("Time"), &f));
+    EXPECT_EQ(2.5f, f);
+    float v[4];
+    ASSERT_EQ(Result::Ok, effect->GetVector(effect->GetParameterByName("MatDiffuse"), v));
+    EXPECT_EQ(0.125f, v[2]);
+    ASSERT_EQ(Result::Ok, effect->GetVector(effect->GetParameterByName("LightPos"), v));
+    EXPECT_EQ(4.0f, v[3]);
+    float m[16];
+    ASSERT_EQ(Result::Ok, effect->GetMatrix(effect->GetParameterByName("Model"), m));
+    EXPECT_EQ(0, memcmp(m, &model.m[0][0], sizeof(m)));
+    EXPECT_EQ(std::string::npos, this->log->text.find("on shader failed")) << this->log->text;
+    shader->Release();
+}
+
 TEST_F(ShaderTest, ASharedValueSetOnOneEffectIsSeenByTheOthers)
 {
     nD3D9Shader* a = this->Load("a.fx", FixtureEffect);

@@ -146,6 +146,39 @@ TEST_F(TextureTest, PixelsArriveAndLocksReachTheLevels)
     tex->Release();
 }
 
+TEST_F(TextureTest, ACubeFaceIsLockedAloneAndKeepsWhatIsWritten)
+{
+    nD3D9Texture* cube = this->Load(
+        this->Write("cube.dds", Blank(d3dx::ResourceType::CubeTexture, d3dx::Format::A8R8G8B8, 8, 1),
+                    d3dx::ImageFileFormat::DDS));
+    nTexture2::LockInfo info;
+    ASSERT_TRUE(cube->LockCubeFace(nTexture2::WriteOnly, nTexture2::PosY, 0, info));
+    EXPECT_EQ(32, info.surfPitch);
+    memset(info.surfPointer, 0xAB, size_t(info.surfPitch) * 8);
+    cube->UnlockCubeFace(nTexture2::PosY, 0);
+
+    const struct
+    {
+        nTexture2::CubeFace face;
+        uint32_t pixel;
+    } cases[] = {{nTexture2::PosY, 0xABABABABu}, {nTexture2::NegY, 0u}, {nTexture2::PosX, 0u}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(cube->LockCubeFace(nTexture2::ReadOnly, c.face, 0, info)) << c.face;
+        uint32_t pixel = 1;
+        memcpy(&pixel, static_cast<char*>(info.surfPointer) + 7 * info.surfPitch + 7 * 4, 4);
+        EXPECT_EQ(c.pixel, pixel) << c.face;
+        cube->UnlockCubeFace(c.face, 0);
+    }
+    EXPECT_FALSE(cube->LockCubeFace(nTexture2::ReadOnly, nTexture2::PosX, 1, info)) << "no such level";
+    cube->Release();
+
+    nD3D9Texture* flat = this->Load(this->Write("flat.png", Pattern(4, 4), d3dx::ImageFileFormat::PNG));
+    EXPECT_OSTREL_FATAL(flat->LockCubeFace(nTexture2::ReadOnly, nTexture2::PosX, 0, info),
+                        "this->GetType\\(\\) == TEXTURE_CUBE");
+    flat->Release();
+}
+
 TEST_F(TextureTest, SavedTexturesLoadAgainAndTheCommandSavesJpg)
 {
     nD3D9Texture* tex = this->Load(this->Write("s.png", Pattern(8, 8), d3dx::ImageFileFormat::PNG));

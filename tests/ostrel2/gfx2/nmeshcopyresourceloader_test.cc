@@ -94,3 +94,24 @@ TEST_F(MeshCopyTest, AMeshThatIsLoadedAlreadyIsNotInitialised)
     loaded->Release();
     EXPECT_OSTREL_FATAL(this->loader->InitResource("tex", this->gfx->NewTexture("tex")), "nmesh2");
 }
+
+TEST_F(MeshCopyTest, NothingIsCopiedWithoutASourceMesh)
+{
+    EXPECT_EQ(this->source, this->loader->GetSourceMesh());
+    nMeshCopyResourceLoader* bare =
+        static_cast<nMeshCopyResourceLoader*>(this->ks->New("nmeshcopyresourceloader", "/usr/bareloader"));
+    nMesh2* copy = this->gfx->NewMesh("copy");
+    EXPECT_OSTREL_FATAL(bare->GetSourceMesh(), "srcMesh.isvalid");
+    EXPECT_OSTREL_FATAL(bare->InitResource("copy", copy), "srcMesh.isvalid");
+    EXPECT_OSTREL_FATAL(bare->Load("copy", copy), "srcMesh.isvalid");
+    EXPECT_OSTREL_FATAL(bare->SetSourceMesh(nullptr), "expression: srcMesh\n");
+
+    // the loader follows its mesh: once the source is gone, it has none
+    nMesh2* other = this->gfx->NewMesh("other");
+    bare->SetSourceMesh(other);
+    EXPECT_EQ(other, bare->GetSourceMesh());
+    other->Release();
+    EXPECT_OSTREL_FATAL(bare->GetSourceMesh(), "srcMesh.isvalid");
+    copy->Release();
+    bare->Release();
+}

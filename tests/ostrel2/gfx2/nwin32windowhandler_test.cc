@@ -353,3 +353,45 @@ TEST_F(D3D9Test, TheWindowShowsTheIconOfTheDisplayMode)
     }
     this->gfx->CloseDisplay();
 }
+
+TEST_F(D3D9Test, APaintShowsTheLastFrameAgainOnlyInAWindowOutsideDialogBoxMode)
+{
+    for (DM::Type type : {DM::Windowed, DM::Fullscreen})
+    {
+        SCOPED_TRACE(DM::TypeToString(type));
+        this->gfx->SetDisplayMode(Mode(type));
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+        const uint32_t before = this->Device()->NumPresents();
+        handler.GetMessageQueue().Exposed(handler.GetHwnd());
+        EXPECT_TRUE(this->Pump());
+        const uint32_t shown = type == DM::Windowed ? 1u : 0u;
+        EXPECT_EQ(before + shown, this->Device()->NumPresents());
+
+        // while a dialog box is up the device shows nothing of its own
+        this->gfx->EnterDialogBoxMode();
+        handler.GetMessageQueue().Exposed(handler.GetHwnd());
+        EXPECT_TRUE(this->Pump());
+        EXPECT_EQ(before + shown, this->Device()->NumPresents());
+        this->gfx->LeaveDialogBoxMode();
+        this->gfx->CloseDisplay();
+    }
+}
+
+TEST_F(D3D9Test, TheWindowTitleIsTheDisplayModesAndChangesAnOpenWindow)
+{
+    this->gfx->SetWindowTitle("Before");
+    EXPECT_STREQ("Before", this->gfx->GetDisplayMode().GetWindowTitle().Get());
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    Window* window = this->gfx->GetWindowHandler().GetWindow();
+    EXPECT_EQ("Before", window->Title());
+
+    this->gfx->SetWindowTitle("While open");
+    EXPECT_EQ("While open", window->Title());
+    EXPECT_STREQ("While open", this->gfx->GetDisplayMode().GetWindowTitle().Get());
+    // the next opening shows the title too
+    this->gfx->CloseDisplay();
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    EXPECT_EQ("While open", this->gfx->GetWindowHandler().GetWindow()->Title());
+    this->gfx->CloseDisplay();
+}

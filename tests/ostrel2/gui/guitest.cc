@@ -187,6 +187,10 @@ void GuiTest::SetUp()
     }
     this->textureDir = textures;
     nFileServer2::Instance()->SetAssign("tex", (this->textureDir + "/").c_str());
+    // the project folder and its meshes, as the program defines them: the
+    // system windows show them, the library browser lists below it
+    nFileServer2::Instance()->SetAssign("proj", (this->world.MakeDir("proj") + "/").c_str());
+    nFileServer2::Instance()->SetAssign("meshes", "proj:export/meshes/");
     ASSERT_TRUE(this->world.OpenDisplay());
     this->world.NullDevice()->SetKeepVertices(true);
     this->ks->GetTimeServer()->StopTime();
@@ -252,6 +256,10 @@ void GuiTest::TearDown()
 {
     EngineTest::TearDown();
     GuiLog().clear();
+    // the world defines what the game's data defines; a dir lister lists
+    // "xxx:", which nothing defines, until it is given its folder
+    EXPECT_EQ("", testenv::UndefinedAssigns(this->world.Log().text, {"xxx"}))
+        << "undefined assigns in the GUI world's log";
 }
 
 std::vector<std::vector<float>> GuiTest::Draws() const

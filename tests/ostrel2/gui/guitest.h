@@ -19,6 +19,11 @@
 //  skin) with the brushes listed in guitest.cc, the fonts "GuiDefault"
 //  and "GuiSmall", the GUI time and the kernel clock stopped at 10 s; the
 //  Tcl script server runs widget commands.
+//
+//  The assigns the program defines are defined ("proj" an empty project
+//  folder, "meshes" below it, "textures" the engine world's): a test whose
+//  log says an assign is not defined fails, but for the "xxx:" a dir lister
+//  lists before it is given its folder.
 //------------------------------------------------------------------------------
 #include "audio3/naudioserver3.h"
 #include "gui/nguiserver.h"

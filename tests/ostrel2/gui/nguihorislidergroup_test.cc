@@ -138,6 +138,23 @@ TEST_F(GuiSliderGroupTest, TheSliderRunsFromTheMinimumToTheMaximum)
     EXPECT_FLOAT_EQ(4.0f, group->GetSlider()->GetPosition());
 }
 
+TEST_F(GuiSliderGroupTest, TheLabelsAlignTheirTextsAsSetBeforeTheShow)
+{
+    nGuiHoriSliderGroup* group = this->NewGroup();
+    group->Show();
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetLeftLabel()->GetAlignment());
+    EXPECT_EQ(nGuiTextLabel::Left, group->GetRightLabel()->GetAlignment());
+
+    // the labels keep what they were made with until the next show
+    group->SetLeftTextAlignment(nGuiTextLabel::Center);
+    group->SetRightTextAlignment(nGuiTextLabel::Right);
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetLeftLabel()->GetAlignment());
+    group->Hide();
+    group->Show();
+    EXPECT_EQ(nGuiTextLabel::Center, group->GetLeftLabel()->GetAlignment());
+    EXPECT_EQ(nGuiTextLabel::Right, group->GetRightLabel()->GetAlignment());
+}
+
 TEST_F(GuiSliderGroupTest, AMoveOfTheSliderIsTheGroupsChangeWithTheNewValue)
 {
     nGuiHoriSliderGroup* group = this->NewGroup();
@@ -205,6 +222,26 @@ TEST_F(GuiSliderGroupTest, AColourIsItsIntensityTimesItsNormalisedColour)
         EXPECT_FLOAT_EQ(c.intensity, group->GetSlider()->GetPosition());
         EXPECT_TRUE(group->GetColorLabel()->GetColor().IsEqual(c.color, 1e-6f)) << c.shown;
     }
+}
+
+TEST_F(GuiSliderGroupTest, TheColourGroupsTextsTakeTheLabelFontSetBeforeTheShow)
+{
+    nGuiColorSliderGroup* group = this->NewColorGroup();
+    auto textLabel = [this]() {
+        return static_cast<nGuiTextLabel*>(this->ks->Lookup(this->Path("color/TextLabel").c_str()));
+    };
+    group->Show();
+    ASSERT_NE(nullptr, textLabel());
+    EXPECT_STREQ("GuiSmall", textLabel()->GetFont());
+    EXPECT_STREQ("GuiSmall", group->GetIntensityLabel()->GetFont());
+
+    group->SetLabelFont("GuiDefault");
+    EXPECT_STREQ("GuiSmall", textLabel()->GetFont()) << "until the next show";
+    group->Hide();
+    group->Show();
+    EXPECT_STREQ("GuiDefault", textLabel()->GetFont());
+    EXPECT_STREQ("GuiDefault", group->GetIntensityLabel()->GetFont());
+    EXPECT_OSTREL_FATAL(group->SetLabelFont(nullptr), "a colour slider group needs a font name");
 }
 
 TEST_F(GuiSliderGroupTest, TheColourSliderScalesTheNormalisedColour)

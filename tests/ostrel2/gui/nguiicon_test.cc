@@ -153,6 +153,23 @@ TEST_F(GuiIconDragTest, TheCanvasRunsItsButtonDownCommandWithoutAnEvent)
     EXPECT_TRUE(this->canvas->AcceptsIconDrop(vector2(0.3f, 0.3f), this->icon));
 }
 
+TEST_F(GuiIconDragTest, TheCanvasDrawsItsBrushUnderItsIconsWhileShown)
+{
+    this->canvas->SetDefaultBrush("other");
+    this->Render();
+    EXPECT_EQ((std::vector<std::string>{"DiffMap0 tex:other_128x64.png", "DiffMap0 tex:gui_256x256.png"}),
+              GuiLogLines("DiffMap0"));
+    ASSERT_EQ(2u, this->Draws().size());
+    EXPECT_TRUE(RectNear(rectangle(0.2f, 0.2f, 0.6f, 0.6f), DrawnRect(this->Draws()[0], 0)));
+    EXPECT_TRUE(RectNear(rectangle(0.3f, 0.3f, 0.4f, 0.4f), DrawnRect(this->Draws()[1], 0)));
+
+    // hidden: neither the canvas nor its icons
+    this->canvas->Hide();
+    this->Render();
+    EXPECT_TRUE(this->Draws().empty());
+    EXPECT_FALSE(this->canvas->Render());
+}
+
 TEST_F(GuiIconDragTest, AnIconOffACanvasDoesNotDragAndSaysSo)
 {
     nGuiIcon* stray = this->New<nGuiIcon>("nguiicon", this->RootPath("stray"), rectangle(0.7f, 0.7f, 0.8f, 0.8f));

@@ -125,6 +125,15 @@ TEST_F(GuiScrollButtonListTest, AClickedSlotStaysSelectedAcrossMoves)
     EXPECT_EQ("t1 t2 t3 t4 t5", this->Slots());
     this->ClickOn(this->list->GetButtonAt(0));
     EXPECT_EQ("t1* t2 t3 t4 t5", this->Slots());
+
+    // a slot chosen by the owner shows again after no selection, too
+    this->list->SetNoSelection(true);
+    this->list->SetOnButtonIndex(3);
+    EXPECT_FALSE(this->list->GetNoSelection());
+    EXPECT_EQ(3, this->list->GetOnButtonIndex());
+    EXPECT_EQ("t1 t2 t3 t4* t5", this->Slots());
+    this->Arrow("fowardBtn");
+    EXPECT_EQ("t2 t3 t4 t5* t6", this->Slots());
 }
 
 TEST_F(GuiScrollButtonListTest, TheFirstVisibleOptionStaysInRange)

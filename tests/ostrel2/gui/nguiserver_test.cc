@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------------
 #include "guitest.h"
 
+#include "file/nfileserver2.h"
 #include "gfx2/nfont2.h"
 #include "gfx2/nfontdesc.h"
 #include "gui/nguilabel.h"
@@ -425,6 +426,7 @@ TEST_F(GuiTest, AWidgetCommandMayCloseItsOwnWindowDuringTheDispatch)
 
 TEST_F(GuiTest, FontsAreReplacedByName)
 {
+    nFileServer2::Instance()->SetAssign("fonts", (this->world.MakeDir("fonts") + "/").c_str());
     this->gui->AddCustomFont("Hud", "fonts:hud.ttf", "Hud Sans", 20, true, true, false);
     nFont2* font = FindFont("Hud");
     ASSERT_NE(nullptr, font);

@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
 //  Tabbed layouts and text tables: the active tab's form alone is shown,
 //  tabs chosen by script and by click, tabs made anew; a table's columns
-//  share its text area.
+//  share its text area, its cells take the font it was last given.
 //------------------------------------------------------------------------------
 #include "dialogtest.h"
 
@@ -208,4 +208,29 @@ TEST_F(GuiTextTableTest, ColumnsShareTheTextAreaBetweenTheBorders)
     EXPECT_TRUE(this->Logged("nGuiTextTable::SetCell(): 'table' has no cell 3, 0 (it has 3 x 2)"));
     EXPECT_TRUE(this->Logged("nGuiTextTable::SetColumnAttrs(): 'table' has no column -1 (it has 3)"));
     EXPECT_STREQ("", table->GetCell(3, 0));
+}
+
+TEST_F(GuiTextTableTest, ANewFontNameIsLookedUpAtTheNextDraw)
+{
+    nGuiWindow* window = this->gui->NewWindow("nguiwindow", true);
+    nGuiTextTable* table = this->New<nGuiTextTable>("nguitexttable", this->PathOf(window) + "/table",
+                                                    rectangle(0.1f, 0.2f, 0.5f, 0.5f));
+    table->SetDimensions(1, 1);
+    table->SetColumnAttrs(0, vector4(1.0f, 1.0f, 1.0f, 1.0f), nGuiTextLabel::Left, 1.0f);
+    table->SetCell(0, 0, "cell");
+    // the font a cell is drawn with ends its log line
+    auto drawnFont = [this]() -> std::string {
+        this->Render();
+        const std::vector<std::string> texts = GuiLogLines("Text cell|");
+        return (1 == texts.size()) ? texts[0].substr(texts[0].rfind('|') + 1) : "drawn " + std::to_string(texts.size());
+    };
+    table->Show();
+    EXPECT_EQ("GuiSmall", drawnFont());
+
+    // the font the table found before is not kept
+    table->SetFont("GuiDefault");
+    EXPECT_EQ("GuiDefault", drawnFont());
+
+    table->SetFont("NoSuchFont");
+    EXPECT_OSTREL_FATAL(this->Render(), "nGuiTextTable table: Unknown font 'NoSuchFont'!");
 }

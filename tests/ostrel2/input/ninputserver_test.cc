@@ -559,3 +559,108 @@ TEST_F(InputServerTest, ReusedEventsStartEmpty)
     EXPECT_FALSE(again->IsLinked());
     this->input->LinkEvent(again);
 }
+
+TEST_F(InputServerTest, AnUnlinkedEventLeavesTheListToItsCaller)
+{
+    this->input->FlushEvents();
+    nInputEvent* events[3];
+    for (int i = 0; i < 3; i++)
+    {
+        events[i] = this->input->NewEvent();
+        events[i]->SetDeviceId(i + 1);
+        this->input->LinkEvent(events[i]);
+    }
+    this->input->UnlinkEvent(events[1]);
+    EXPECT_FALSE(events[1]->IsLinked());
+    std::vector<int> walked;
+    for (nInputEvent* e = this->input->FirstEvent(); e; e = this->input->NextEvent(e))
+    {
+        walked.push_back(e->GetDeviceId());
+    }
+    EXPECT_EQ((std::vector<int>{1, 3}), walked);
+    EXPECT_OSTREL_FATAL(this->input->UnlinkEvent(events[1]), "expression: e->IsLinked\\(\\)\n");
+
+    // the flush takes only what is linked; the caller may link it again
+    this->input->FlushEvents();
+    EXPECT_FALSE(events[1]->IsLinked());
+    this->input->LinkEvent(events[1]);
+    EXPECT_EQ(events[1], this->input->FirstEvent());
+    EXPECT_EQ(nullptr, this->input->NextEvent(events[1]));
+}
+
+// a reader of one device gets that device's events and every focus change,
+// in the list's order, however the devices interleave; unlinking and
+// flushing keep the device's events in step with the list
+TEST_F(InputServerTest, EachDeviceReadsItsEventsAndTheFocusChangesInListOrder)
+{
+    this->input->FlushEvents();
+    const int keyb = nInputEvent::Keyboard;
+    const int mouse = nInputEvent::Mouse;
+    const int joy1 = nInputEvent::Joystick | 1;
+    const int relmouse = nInputEvent::RelMouse;
+    // the key field numbers the events; focus changes print as "lost"
+    auto read = [this](int deviceId)
+    {
+        std::string text;
+        for (const nInputEvent* e : this->input->GetDeviceEvents(deviceId))
+        {
+            text += text.empty() ? "" : " ";
+            text += (nInputEvent::FocusLost == e->GetType()) ? "lost" : std::to_string(e->GetKey());
+        }
+        return text;
+    };
+    Link(nInputEvent::KeyDown, keyb, 1);
+    Link(nInputEvent::MouseMove, mouse, 2);
+    nInputEvent* three = Link(nInputEvent::KeyUp, keyb, 3);
+    this->input->LoseFocus();
+    Link(nInputEvent::ButtonDown, mouse, 4);
+    Link(nInputEvent::AxisMove, joy1, 5);
+    Link(nInputEvent::Char, keyb, 6);
+    const struct
+    {
+        int deviceId;
+        const char* events;
+    } devices[] = {
+        {keyb, "1 3 lost 6"},
+        {mouse, "2 lost 4"},
+        {joy1, "lost 5"},      // its first event came after the focus change
+        {relmouse, "lost"},    // it linked nothing
+        {nInputEvent::Joystick, "lost"},
+    };
+    for (const auto& d : devices)
+    {
+        EXPECT_EQ(d.events, read(d.deviceId)) << d.deviceId;
+    }
+
+    nInputEvent* lost = this->input->NextEvent(three);
+    ASSERT_EQ(nInputEvent::FocusLost, lost->GetType());
+    this->input->UnlinkEvent(three);
+    this->input->UnlinkEvent(lost);
+    EXPECT_EQ("1 6", read(keyb));
+    EXPECT_EQ("2 4", read(mouse));
+    EXPECT_EQ("", read(relmouse));
+    // linked again, they are the newest: the flush below takes them
+    this->input->LinkEvent(three);
+    this->input->LinkEvent(lost);
+    EXPECT_EQ("1 6 3 lost", read(keyb));
+    EXPECT_EQ("lost", read(relmouse));
+
+    // the filed device and type stay what they were when linked
+    nInputEvent* linked = this->input->FirstEvent();
+    EXPECT_OSTREL_FATAL(linked->SetDeviceId(mouse), "the server files a linked event by its device");
+    EXPECT_OSTREL_FATAL(linked->SetType(nInputEvent::FocusLost), "the server files a linked event by its type");
+
+    this->input->FlushEvents();
+    for (const auto& d : devices)
+    {
+        EXPECT_EQ("", read(d.deviceId)) << d.deviceId;
+    }
+    nInputEvent* seven = Link(nInputEvent::KeyDown, keyb, 7);
+    EXPECT_EQ("7", read(keyb));
+    // an unlinked event is its caller's again, to fill anew
+    this->input->UnlinkEvent(seven);
+    seven->SetDeviceId(mouse);
+    this->input->LinkEvent(seven);
+    EXPECT_EQ("", read(keyb));
+    EXPECT_EQ("7", read(mouse));
+}

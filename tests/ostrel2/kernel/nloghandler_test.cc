@@ -51,6 +51,50 @@ TEST_F(KernelTest, DefaultHandlerPrintsAndKeepsLines)
     EXPECT_EQ("value 42shownkernel 1.5" + std::string(2047, 'x'), AllLines(handler->GetLineBuffer()));
 }
 
+namespace
+{
+using LogCall = void (nLogHandler::*)(const char*, va_list);
+
+/// hands the text to one of the handler's operations as n_log_print does
+void Send(nLogHandler* handler, LogCall call, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    (handler->*call)(format, args);
+    va_end(args);
+}
+}
+
+TEST(LogHandler, EveryOperationOfTheDefaultHandlerPrintsAndKeepsTheText)
+{
+    const struct Case
+    {
+        const char* what;
+        LogCall call;
+    } cases[] = {
+        {"Print", &nLogHandler::Print},
+        {"Message", &nLogHandler::Message},
+        {"Error", &nLogHandler::Error},
+        {"OutputDebug", &nLogHandler::OutputDebug},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        nDefaultLogHandler handler;
+        testing::internal::CaptureStdout();
+        Send(&handler, c.call, "%s %d\n", c.what, 7);
+        EXPECT_EQ(std::string(c.what) + " 7\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(std::string(c.what) + " 7", AllLines(handler.GetLineBuffer()));
+
+        // the base handler shows and keeps nothing
+        nLogHandler base;
+        testing::internal::CaptureStdout();
+        Send(&base, c.call, "%s\n", c.what);
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(nullptr, base.GetLineBuffer());
+    }
+}
+
 TEST_F(KernelTest, LogFileHoldsTextExactlyAsFormatted)
 {
     const std::string path = LogPath("Kryvane Test - 1.0");
@@ -74,6 +118,23 @@ TEST_F(KernelTest, LogFileHoldsTextExactlyAsFormatted)
     }
     // created afresh, no stamps or line ends of its own, cut at 1023
     EXPECT_EQ("ab\n50%\n" + std::string(1023, 'x'), testenv::ReadFile(path));
+}
+
+TEST_F(KernelTest, TheFileHandlersDebugOutputGoesToTheFileAndItsLineToStandardError)
+{
+    const std::string path = LogPath("debug");
+    {
+        nWin32LogHandler handler("debug");
+        ks->SetLogHandler(&handler);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Send(&handler, &nLogHandler::OutputDebug, "step %d\n", 3);
+        EXPECT_EQ("step 3\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ("step 3", AllLines(handler.GetLineBuffer()));
+        ks->SetLogHandler(nullptr);
+    }
+    EXPECT_EQ("step 3\n", testenv::ReadFile(path));
 }
 
 TEST_F(KernelTest, SecondInstanceLeavesTheRunningLogAlone)

@@ -245,6 +245,61 @@ TEST(StartupChecker, ASecondStartShowsTheBoxWhileTheFirstHasNoWindowOfThatTitle)
     }
 }
 
+TEST(StartupChecker, ALockFolderTakenByAnotherUserStillRefusesTheSecondStartAndIsLogged)
+{
+    // another user made the folder of ours in the temp folder first (a
+    // link to a folder of theirs); the runtime variable is gone (su)
+    const std::string temp = testenv::MakeTempDir("taken");
+    const std::string theirs = testenv::MakeTempDir("theirs");
+    const std::string data = testenv::MakeTempDir("data");
+    const std::string own = temp + "/ostrel-" + std::to_string(geteuid());
+    ASSERT_EQ(0, symlink(theirs.c_str(), own.c_str()));
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    ScopedVar tmp("TMPDIR", temp.c_str());
+    ScopedVar dataHome("XDG_DATA_HOME", data.c_str());
+
+    FirstInstance first;
+    const bool locked = first.Start(false);
+    nStartupChecker second;
+    testing::internal::CaptureStdout();
+    std::string shown;
+    const bool refused = CheckRunning(second, &shown);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    first.Finish();
+    setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(refused) << "two copies never run on one profile";
+    EXPECT_EQ(std::string(kApp) + ": " + kRefusal + "\n", shown);
+    EXPECT_EQ("nStartupChecker: passed over for the single-instance lock: '" + own + "' is a link\n", logged);
+    EXPECT_EQ(0, access((data + "/ostrel-" + std::to_string(geteuid())).c_str(), F_OK)) << "the lock's folder";
+}
+
+TEST(StartupChecker, WithoutAnyFolderForTheLockTheProgramStartsAndSaysSo)
+{
+    const std::string base = testenv::MakeTempDir("nofolder");
+    const std::string file = base + "/file";
+    ASSERT_TRUE(testenv::WriteFile(file, "x"));
+    const std::string own = base + "/ostrel-" + std::to_string(geteuid());
+    ASSERT_EQ(0, symlink(base.c_str(), own.c_str()));
+    ScopedVar runtime("XDG_RUNTIME_DIR", file.c_str());
+    ScopedVar tmp("TMPDIR", base.c_str());
+    ScopedVar dataHome("XDG_DATA_HOME", (file + "/data").c_str());
+
+    nStartupChecker checker;
+    testing::internal::CaptureStdout();
+    std::string shown;
+    EXPECT_FALSE(CheckRunning(checker, &shown));
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("", shown);
+    EXPECT_EQ("nStartupChecker: no folder can hold the single-instance lock ('" + file + "' is not a folder; '" +
+                  own + "' is a link; '" + file + "/data/ostrel-" + std::to_string(geteuid()) +
+                  "' cannot be made (nor can '" + file + "/data')), running without it!\n",
+              logged);
+}
+
 TEST(StartupCheckerDeathTest, CheckingTwiceIsFatal)
 {
     EXPECT_OSTREL_FATAL(

@@ -407,3 +407,41 @@ TEST_F(Character3Test, BrokenFolderContentIsReportedAndSkipped)
     EXPECT_EQ(0, lone->GetAvailableVariations().Size());
     EXPECT_NE(std::string::npos, this->TakeLog().find("'/usr/lone' has no character3 skin animator"));
 }
+
+TEST_F(Character3Test, ASkinListIsReadAsItsNameTriplesAndItsVariation)
+{
+    const struct Case
+    {
+        const char* what;
+        const char* text;  // null: no file
+        bool read;
+        const char* skins;
+        const char* variation;
+    } cases[] = {
+        {"no file", nullptr, false, "", ""},
+        {"not XML", "<skins><a>", false, "", ""},
+        {"no skins element", "<list><a><b><c/></b></a></list>", false, "", ""},
+        {"two skins and a variation",
+         "<skins><body><armor><mat/></armor></body><in><side><cape/></side></in></skins><variation><fat/><thin/>"
+         "</variation>",
+         true, "body armor mat in side cape ", "fat"},
+        {"a variation naming none", "<skins><a><b><c/></b></a></skins><variation/>", true, "a b c ", ""},
+        {"an entry lacking its third name drops everything",
+         "<skins><a><b><c/></b></a><d><e/></d></skins><variation><fat/></variation>", true, "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string name = "list" + std::to_string(n++) + ".xml";
+        if (c.text)
+        {
+            ASSERT_TRUE(testenv::WriteFile(this->dir + "proj/" + name, c.text));
+        }
+        nString skins("old");
+        nString variation("old");
+        EXPECT_EQ(c.read, nCharacter3Node::ReadSkinList(nString(("proj:" + name).c_str()), skins, variation));
+        EXPECT_STREQ(c.skins, skins.Get());
+        EXPECT_STREQ(c.variation, variation.Get());
+    }
+}

@@ -223,6 +223,40 @@ TEST_F(BinScriptTest, RoundTripGivesTheTreeOfTheTclForm)
     v->Release();
 }
 
+TEST_F(BinScriptTest, AChildMadeByACommandOrSelectedIsEnteredByASelectBlock)
+{
+    nTestNode* top = TestNode(ks->New("ntestnode", "/src"));
+    TestNode(ks->New("ntestnode", "/src/made"))->i = 1;
+    TestNode(ks->New("ntestnode", "/src/kept"))->i = 2;
+    const std::string path = Dir() + "hand.o2";
+    ASSERT_TRUE(WriteMadeAndSelectedChildren(bin, path, top));
+    const Bytes expected = Head("ntestnode")
+                               .Code("NCHD").U16(6).Str("made")
+                               .Code("_sel").Str("made")
+                               .Raw(SetAll(1, 0.5f, "made", true, "null").data)
+                               .Code("_sel").Str("..")
+                               .Code("_sel").Str("kept")
+                               .Raw(SetAll(2, 0.5f, "kept", true, "null").data)
+                               .Code("_sel").Str("..");
+    EXPECT_EQ(expected.data, testenv::ReadFile(path));
+
+    // read where only "kept" exists: the command makes "made", each child
+    // gets its own values, and the read ends where it began
+    nRoot* dst = ks->New("ntestnode", "/dst");
+    ks->New("ntestnode", "/dst/kept");
+    ks->PushCwd(dst);
+    nString result;
+    EXPECT_TRUE(bin->RunScript(path.c_str(), result));
+    EXPECT_EQ(dst, ks->GetCwd());
+    ks->PopCwd();
+    nTestNode* made = TestNode(ks->Lookup("/dst/made"));
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(1, made->i);
+    EXPECT_STREQ("made", made->s.Get());
+    EXPECT_EQ(2, TestNode(ks->Lookup("/dst/kept"))->i);
+    EXPECT_EQ(nullptr, made->GetHead());
+}
+
 TEST_F(BinScriptTest, UnknownCommandsAreSkipped)
 {
     std::string out;

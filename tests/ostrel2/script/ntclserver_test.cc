@@ -261,6 +261,44 @@ TEST_F(ScriptTest, GetLoadsObjectFiles)
     EXPECT_EQ("ERROR: Could not load object ''", Eval("get \"\""));
 }
 
+TEST_F(ScriptTest, AChildMadeByACommandOrSelectedIsEnteredOneTabDeeper)
+{
+    nTestNode* top = static_cast<nTestNode*>(ks->New("ntestnode", "/src"));
+    static_cast<nTestNode*>(ks->New("ntestnode", "/src/made"))->i = 1;
+    static_cast<nTestNode*>(ks->New("ntestnode", "/src/kept"))->i = 2;
+    const std::string path = Dir() + "hand.o2";
+    ASSERT_TRUE(WriteMadeAndSelectedChildren(tcl, path, top));
+    EXPECT_EQ("# ---\n"
+              "# $parser:ntclserver$ $class:ntestnode$\n"
+              "# ---\n"
+              ".newchild \"made\"\n"
+              "\tsel made\n"
+              "\t.setall 1 0.500000 \"made\" true null\n"
+              "sel ..\n"
+              "\tsel kept\n"
+              "\t.setall 2 0.500000 \"kept\" true null\n"
+              "sel ..\n"
+              "# ---\n"
+              "# Eof\n",
+              testenv::ReadFile(path));
+
+    // run where only "kept" exists: the command makes "made", each child
+    // gets its own values, and the run ends where it began
+    nRoot* dst = ks->New("ntestnode", "/dst");
+    ks->New("ntestnode", "/dst/kept");
+    ks->PushCwd(dst);
+    nString result;
+    EXPECT_TRUE(tcl->RunScript(path.c_str(), result));
+    EXPECT_EQ(dst, ks->GetCwd());
+    ks->PopCwd();
+    nTestNode* made = static_cast<nTestNode*>(ks->Lookup("/dst/made"));
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(1, made->i);
+    EXPECT_STREQ("made", made->s.Get());
+    EXPECT_EQ(2, static_cast<nTestNode*>(ks->Lookup("/dst/kept"))->i);
+    EXPECT_EQ(nullptr, made->GetHead()) << "nothing made below the child";
+}
+
 TEST_F(ScriptTest, EmitAndPostSignals)
 {
     nRoot* src = ks->New("nroot", "/src");

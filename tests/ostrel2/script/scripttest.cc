@@ -4,6 +4,7 @@
 #include "scripttest.h"
 
 #include "kernel/ncmd.h"
+#include "kernel/ncmdproto.h"
 #include "kernel/npersistserver.h"
 #include "support/testenv.h"
 
@@ -89,6 +90,14 @@ void n_getlist(nObject*, nCmd* cmd)
     cmd->Out()->SetL(outer, 3);
 }
 
+void n_newchild(nObject* self, nCmd* cmd)
+{
+    nKernelServer* ks = nKernelServer::Instance();
+    ks->PushCwd(static_cast<nRoot*>(self));
+    ks->New("ntestnode", cmd->In()->GetS());
+    ks->PopCwd();
+}
+
 void n_setvalue(nObject* self, nCmd* cmd)
 {
     static_cast<nTestValue*>(self)->value = cmd->In()->GetI();
@@ -107,6 +116,7 @@ void n_initcmds_nTestNode(nClass* cl)
     cl->AddCmd("ifsbo_getall_v", N_FOURCC('G', 'E', 'T', 'A'), n_getall);
     cl->AddCmd("is_getpair_v", N_FOURCC('G', 'P', 'A', 'I'), n_getpair);
     cl->AddCmd("l_getlist_v", N_FOURCC('G', 'L', 'S', 'T'), n_getlist);
+    cl->AddCmd("v_newchild_s", N_FOURCC('N', 'C', 'H', 'D'), n_newchild);
     cl->EndCmds();
 }
 
@@ -142,4 +152,39 @@ std::string ScriptTest::Eval(const std::string& script)
     const bool ok = this->tcl->Run(script.c_str(), result);
     this->tcl->SetFailOnError(oldFail);
     return ok ? std::string(result.Get()) : std::string("ERROR: ") + result.Get();
+}
+
+bool ScriptTest::WriteMadeAndSelectedChildren(nScriptServer* saver, const std::string& path, nTestNode* top)
+{
+    nPersistServer* ps = this->ks->GetPersistServer();
+    nFile* file = saver->WriteBegin(path.c_str(), top);
+    if (!file)
+    {
+        return false;
+    }
+    nTestNode* made = static_cast<nTestNode*>(top->Find("made"));
+    nTestNode* kept = static_cast<nTestNode*>(top->Find("kept"));
+    bool ok = (nullptr != made) && (nullptr != kept);
+
+    nCmd* create = ps->GetCmd(top, N_FOURCC('N', 'C', 'H', 'D'));
+    create->In()->SetS("made");
+    ok = ok && saver->WriteBeginNewObjectCmd(file, made, top, create);
+    create->GetProto()->RelCmd(create);
+    for (nTestNode* child : {made, kept})
+    {
+        if (child == kept)
+        {
+            ok = ok && saver->WriteBeginSelObject(file, kept, top);
+        }
+        nCmd* set = ps->GetCmd(child, N_FOURCC('S', 'E', 'T', 'A'));
+        set->In()->SetI(child->i);
+        set->In()->SetF(0.5f);
+        set->In()->SetS(child->GetName());
+        set->In()->SetB(true);
+        set->In()->SetO(nullptr);
+        ok = ok && saver->WriteCmd(file, set);
+        set->GetProto()->RelCmd(set);
+        ok = ok && saver->WriteEndObject(file, child, top);
+    }
+    return saver->WriteEnd(file) && ok;
 }

@@ -7,7 +7,8 @@
 //
 //  "ntestnode" (an nroot): setall/getall with an int, a float, a string, a
 //  bool and an object; getpair answers an int and a string; getlist answers
-//  a nested list. It saves one setall once setall was called.
+//  a nested list; newchild makes an ntestnode child of that name. It saves
+//  one setall once setall was called.
 //
 //  "ntestvalue" (a plain nobject, outside the tree): setvalue/getvalue with
 //  an int, saved as setvalue.
@@ -60,6 +61,11 @@ protected:
     std::string Eval(const std::string& script);
     /// a fresh folder for files, with a trailing slash
     std::string Dir() const { return this->dir; }
+    /// writes through the saver what no save of the persist server asks
+    /// for: top's child "made" as top's "newchild made" and entered, then
+    /// its child "kept" entered as it exists; each gets a setall of its
+    /// own i, 0.5, its name, true and no object
+    bool WriteMadeAndSelectedChildren(nScriptServer* saver, const std::string& path, nTestNode* top);
 
     nKernelServer* ks = nullptr;
     nTclServer* tcl = nullptr;

@@ -121,6 +121,7 @@ TEST_F(ShadowSkinTest, TheShadowFollowsThePoseOfTheSkinAnimator)
     ASSERT_NE(nullptr, Caster());
     EXPECT_TRUE(shadow->HasShadow());
     EXPECT_EQ(nullptr, Caster()->GetCharSkeleton()) << "nothing posed yet";
+    EXPECT_EQ(nullptr, shadow->GetCharSkeleton());
 
     // a frame with a shadow light: the animator poses the character at
     // time 1 (the tip one unit up) and the caster skins its mesh
@@ -139,6 +140,10 @@ TEST_F(ShadowSkinTest, TheShadowFollowsThePoseOfTheSkinAnimator)
     Frame({&ctx, &lampCtx}, vector3(0.0f, 3.0f, 10.0f));
     EXPECT_EQ(withoutShadows + 1, IndexedDraws().size()) << "one volume";
     ASSERT_NE(nullptr, Caster()->GetCharSkeleton());
+    // the node answers with the pose its caster was given: the tip one up
+    ASSERT_EQ(Caster()->GetCharSkeleton(), shadow->GetCharSkeleton());
+    EXPECT_TRUE(vector3(0.0f, 2.0f, 0.0f)
+                    .IsEqual(shadow->GetCharSkeleton()->GetJointAt(1).GetWorldScaledMatrix().Translation(), 1e-4f));
     const std::vector<vector3> posed = VolumePositions(Caster()->GetVolumeMesh());
     for (int v = 0; v < 8; v++)
     {
@@ -168,6 +173,7 @@ TEST_F(ShadowSkinTest, InstancesThirtyOrMoreFromTheEyeCastNothing)
 
     // skipped instances are not even posed
     shadow->UnloadResources();
+    EXPECT_EQ(nullptr, shadow->GetCharSkeleton()) << "no caster, no skeleton";
     ASSERT_TRUE(shadow->LoadResources());
     matrix44 far;
     far.Translate(vector3(0.0f, 0.0f, -30.0f));

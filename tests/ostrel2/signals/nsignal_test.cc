@@ -3,6 +3,7 @@
 #include "kernel/nroot.h"
 #include "kernel/ntimeserver.h"
 #include "signals/nsignal.h"
+#include "signals/nsignalbindingcmdproto.h"
 #include "signals/nsignalbindingset.h"
 #include "signals/nsignalserver.h"
 #include "support/testenv.h"
@@ -431,4 +432,50 @@ TEST_F(SignalTest, SignalServerKeepsPostedCommandsByDueTime)
     hit->RelCmd(extra);
     server->Release();
     EXPECT_OSTREL_FATAL(nSignalServer::Instance(), "0 != Singleton");
+}
+
+namespace
+{
+/// invokes the binding with a native argument list, as Emit receives one
+bool InvokeWith(nSignalBinding* binding, ...)
+{
+    va_list args;
+    va_start(args, binding);
+    const bool result = binding->Invoke(args);
+    va_end(args);
+    return result;
+}
+}
+
+TEST_F(SignalTest, ABindingRunsItsTargetsCommandWithTheArgumentsItIsGiven)
+{
+    nRoot* a = Target("a");
+    nSignalBindingCmdProto hitName(a, "hitname", 0);
+    nCmdProto* proto = a->GetClass()->FindCmdByName("hitname");
+    ASSERT_NE(nullptr, proto);
+    EXPECT_TRUE(InvokeWith(&hitName, 7, "seven"));
+    EXPECT_EQ(std::vector<std::string>{"a.hitname:7:seven"}, calls);
+    EXPECT_STREQ("v_hitname_is", hitName.GetProtoDef());
+    EXPECT_TRUE(hitName.IsBoundWithObject(a));
+    EXPECT_FALSE(hitName.IsBoundWithObject(this->emitter));
+    EXPECT_TRUE(hitName.IsBoundWithCmdProto(proto));
+    EXPECT_FALSE(hitName.IsBoundWithCmdProto(a->GetClass()->FindCmdByName("hit")));
+    EXPECT_TRUE(hitName.IsBoundWithCmdName("hitname"));
+    EXPECT_TRUE(hitName.IsBoundWithCmdId(N_FOURCC('H', 'I', 'T', 'N')));
+    EXPECT_FALSE(hitName.IsBoundWithCmdId(N_FOURCC('H', 'I', 'T', '_')));
+    EXPECT_OSTREL_FATAL(hitName.IsBoundWithCmdProto(nullptr), "expression: cmdp\n");
+
+    // a command the class lacks: bound to nothing, runs nothing
+    calls.clear();
+    nSignalBindingCmdProto none(a, "nosuchcommand", 0);
+    EXPECT_TRUE(none.IsValid());
+    EXPECT_FALSE(InvokeWith(&none, 7));
+    EXPECT_EQ(nullptr, none.GetProtoDef());
+    EXPECT_FALSE(none.IsBoundWithCmdId(N_FOURCC('H', 'I', 'T', 'N')));
+
+    // a target that is gone: the binding is no longer valid and runs nothing
+    a->Release();
+    EXPECT_FALSE(hitName.IsValid());
+    EXPECT_FALSE(InvokeWith(&hitName, 8, "eight"));
+    EXPECT_TRUE(calls.empty());
 }

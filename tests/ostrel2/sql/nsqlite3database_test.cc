@@ -192,6 +192,10 @@ TEST_F(SqlTest, RowsAreReadUpdatedAndDeleted)
     EXPECT_EQ("A GUID", sqltest::Join(row.GetColumns()));
     EXPECT_EQ("a2 g2", sqltest::Join(row.GetValues()));
     EXPECT_EQ(0, db->GetRow("T", "GUID", "g9").GetColumns().Size());
+    // or with a where clause of the caller's
+    EXPECT_EQ("a2 g3", sqltest::Join(db->GetRow("T", "A='a2' AND GUID<>'g2'").GetValues()));
+    EXPECT_EQ("A B GUID", sqltest::Join(db->GetRow("T", "B IS NOT NULL").GetColumns()));
+    EXPECT_EQ(0, db->GetRow("T", "A='a9'").GetColumns().Size());
 
     // an update touches the given columns of the matching row only
     db->UpdateRow("T", "GUID", "g1", Row({{"B", "changed"}}));

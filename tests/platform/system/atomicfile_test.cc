@@ -5,6 +5,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/atomicfile.h"
 #include "support/forkchild.h"
+#include "support/fsynccount.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,30 @@ TEST(AtomicFile, ReplacesTheWholeFileAndKeepsItsPermissions)
     ASSERT_TRUE(platform::AtomicFile::Replace(privatePath, "x", 1, nullptr, 0600));
     EXPECT_EQ(mode_t(0600), ModeOf(privatePath));
     EXPECT_EQ((std::vector<std::string>{"private.dat", "save.dat"}), Entries(dir));
+}
+
+TEST(AtomicFile, ACommitWaitsForTheDiskUnlessToldNotTo)
+{
+    const std::string dir = testenv::MakeTempDir("atomic");
+    const std::string path = dir + "/save.dat";
+    // the file's bytes and the folder's rename, or neither
+    const struct
+    {
+        platform::AtomicFile::Sync sync;
+        long syncs;
+    } cases[] = {{platform::AtomicFile::Sync::Disk, 2}, {platform::AtomicFile::Sync::None, 0}};
+    for (const auto& c : cases)
+    {
+        platform::AtomicFile file;
+        ASSERT_TRUE(file.Open(path));
+        file.Write("new", 3);
+        const long before = fsynccount::Calls();
+        ASSERT_TRUE(file.Commit(c.sync)) << file.Error();
+        EXPECT_EQ(c.syncs, fsynccount::Calls() - before) << int(c.sync);
+        EXPECT_EQ("new", testenv::ReadFile(path));
+        EXPECT_EQ(std::vector<std::string>{"save.dat"}, Entries(dir));
+        ASSERT_TRUE(Replace(path, "old"));
+    }
 }
 
 TEST(AtomicFile, FailuresKeepTheOldFileAndLeaveNoTemporaryFile)

@@ -28,6 +28,12 @@ bool IsFolder(const std::string& path)
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+std::string Runtime(std::string* refused)
+{
+    char path[FOLDER_PATH_SIZE];
+    return GetRuntimeFolder(path, sizeof(path), refused) ? std::string(path) : std::string("<failed>");
+}
 }
 
 TEST(Folders, VariablesWinAndDefaultsFollowHome)
@@ -60,31 +66,77 @@ TEST(Folders, VariablesWinAndDefaultsFollowHome)
 TEST(Folders, RuntimeFallsBackToAPrivateFolderOfTheUserInTemp)
 {
     ScopedEnv env;
-    env.Set("XDG_RUNTIME_DIR", "/run/user/77");
-    EXPECT_EQ(Call(GetRuntimeFolder), "/run/user/77");
+    const std::string run = testenv::MakeTempDir("xdgrun");
+    ASSERT_EQ(0, chmod(run.c_str(), 0700));
+    env.Set("XDG_RUNTIME_DIR", run.c_str());
+    std::string refused = "(unchanged)";
+    EXPECT_EQ(Runtime(&refused), run);
+    EXPECT_EQ("", refused);
 
     env.Set("XDG_RUNTIME_DIR", nullptr);
     const std::string temp = testenv::MakeTempDir("runtime");
     env.Set("TMPDIR", temp.c_str());
     const std::string own = temp + "/ostrel-" + std::to_string(geteuid());
-    EXPECT_EQ(Call(GetRuntimeFolder), own);
+    EXPECT_EQ(Runtime(&refused), own);
+    EXPECT_EQ("", refused) << "no variable is nothing refused";
     struct stat info;
     ASSERT_EQ(0, lstat(own.c_str(), &info));
     EXPECT_EQ(0700u, info.st_mode & 0777u);
-    EXPECT_EQ(Call(GetRuntimeFolder), own) << "found again";
+    EXPECT_EQ(Runtime(&refused), own) << "found again";
+}
 
-    // whatever else stands there under that name is not used
+TEST(Folders, ARuntimeFolderOfAnotherOrOpenToOthersIsPassedOverWithTheReason)
+{
+    // what stands in the way of each choice; someone else's folder is
+    // simulated by a link or a mode when the test cannot give a folder away
+    ScopedEnv env;
+    const std::string base = testenv::MakeTempDir("refused");
+    const std::string uid = std::to_string(geteuid());
+    const std::string run = base + "/run";
+    const std::string temp = base + "/tmp";
+    const std::string data = base + "/data";
+    const std::string own = temp + "/ostrel-" + uid;
+    const std::string inHome = data + "/ostrel-" + uid;
+    ASSERT_TRUE(std::filesystem::create_directories(temp));
+    env.Set("TMPDIR", temp.c_str());
+    env.Set("XDG_DATA_HOME", data.c_str());
+    const auto folderOfMode = [](const std::string& path, mode_t mode) {
+        return mkdir(path.c_str(), 0700) == 0 && chmod(path.c_str(), mode) == 0;
+    };
     const struct
     {
         const char* what;
         bool needsRoot;  // only root can give a folder away
+        const char* variable;  // XDG_RUNTIME_DIR, null: unset
         std::function<bool()> make;
+        std::string expected;  // the folder chosen, "<failed>" for none
+        std::string refused;
     } cases[] = {
-        {"open to others", false, [&] { return mkdir(own.c_str(), 0700) == 0 && chmod(own.c_str(), 0755) == 0; }},
-        {"a link to a folder of ours", false,
-         [&] { return mkdir((temp + "/elsewhere").c_str(), 0700) == 0 && symlink("elsewhere", own.c_str()) == 0; }},
-        {"a file", false, [&] { return testenv::WriteFile(own, "x"); }},
-        {"someone else's", true, [&] { return mkdir(own.c_str(), 0700) == 0 && chown(own.c_str(), 65534, 65534) == 0; }},
+        {"runtime folder missing", false, run.c_str(), [] { return true; }, own, "'" + run + "' does not exist"},
+        {"runtime folder open to others", false, run.c_str(), [&] { return folderOfMode(run, 0755); }, own,
+         "'" + run + "' is open to others (mode 0755)"},
+        {"runtime folder a file", false, run.c_str(), [&] { return testenv::WriteFile(run, "x"); }, own,
+         "'" + run + "' is not a folder"},
+        {"runtime folder someone else's", true, run.c_str(),
+         [&] { return folderOfMode(run, 0700) && chown(run.c_str(), 65534, 65534) == 0; }, own,
+         "'" + run + "' belongs to user 65534"},
+        {"temp folder open to others", false, nullptr, [&] { return folderOfMode(own, 0777); }, inHome,
+         "'" + own + "' is open to others (mode 0777)"},
+        {"temp folder a link to a folder of ours", false, nullptr,
+         [&] { return folderOfMode(base + "/elsewhere", 0700) && symlink("../elsewhere", own.c_str()) == 0; },
+         inHome, "'" + own + "' is a link"},
+        {"temp folder a file", false, nullptr, [&] { return testenv::WriteFile(own, "x"); }, inHome,
+         "'" + own + "' is not a folder"},
+        {"temp folder someone else's", true, nullptr,
+         [&] { return folderOfMode(own, 0700) && chown(own.c_str(), 65534, 65534) == 0; }, inHome,
+         "'" + own + "' belongs to user 65534"},
+        {"every folder refused", false, run.c_str(),
+         [&] {
+             return folderOfMode(run, 0711) && symlink("/", own.c_str()) == 0 && testenv::WriteFile(data, "x");
+         },
+         "<failed>",
+         "'" + run + "' is open to others (mode 0711); '" + own + "' is a link; '" + inHome +
+             "' cannot be made (nor can '" + data + "')"},
     };
     for (const auto& c : cases)
     {
@@ -93,10 +145,24 @@ TEST(Folders, RuntimeFallsBackToAPrivateFolderOfTheUserInTemp)
         {
             continue;
         }
-        std::filesystem::remove_all(own);
-        std::filesystem::remove_all(temp + "/elsewhere");
+        for (const std::string& path : {run, own, inHome, data, base + "/elsewhere"})
+        {
+            std::filesystem::remove_all(path);
+        }
+        env.Set("XDG_RUNTIME_DIR", c.variable);
         ASSERT_TRUE(c.make());
-        EXPECT_EQ(Call(GetRuntimeFolder), "<failed>");
+        std::string refused;
+        EXPECT_EQ(Runtime(&refused), c.expected);
+        EXPECT_EQ(refused, c.refused);
+        if (c.expected != "<failed>")
+        {
+            struct stat info;
+            ASSERT_EQ(0, lstat(c.expected.c_str(), &info));
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(0700u, info.st_mode & 0777u);
+        }
+        EXPECT_TRUE(!IsFolder(base + "/elsewhere") || std::filesystem::is_empty(base + "/elsewhere"))
+            << "nothing is made through the link";
     }
 }
 
@@ -170,6 +236,22 @@ TEST(Folders, FolderLookupCreatesOnlyWithTheFlag)
 
     ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_OK);
     EXPECT_EQ(std::string(path), std::string(getenv("XDG_DOCUMENTS_DIR")));
+
+    // the documents folder too: without the flag its path, made or not
+    const std::string base = testenv::MakeTempDir("documents");
+    const std::string docs = base + "/docs";
+    env.Set("XDG_DOCUMENTS_DIR", docs.c_str());
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL, path, sizeof(path)), FOLDER_OK);
+    EXPECT_EQ(std::string(path), docs);
+    EXPECT_FALSE(IsFolder(docs));
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_OK);
+    EXPECT_TRUE(IsFolder(docs));
+    ASSERT_TRUE(testenv::WriteFile(base + "/file", "x"));
+    const std::string unmakeable = base + "/file/docs";
+    env.Set("XDG_DOCUMENTS_DIR", unmakeable.c_str());
+    EXPECT_EQ(GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE, path, sizeof(path)), FOLDER_FAILED);
+    ASSERT_EQ(GetFolderPath(CSIDL_PERSONAL, path, sizeof(path)), FOLDER_OK);
+    EXPECT_EQ(std::string(path), unmakeable);
 
     EXPECT_EQ(GetFolderPath(0x1234, path, sizeof(path)), FOLDER_FAILED);
     EXPECT_EQ(path[0], 0);

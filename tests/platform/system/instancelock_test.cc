@@ -41,6 +41,10 @@ public:
             InstanceLock lock;
             char answer = lock.Create(name) == InstanceLock::Created ? 'y' : 'n';
             (void)!write(ready[1], &answer, 1);
+            if (answer != 'y')
+            {
+                _exit(1);  // nothing to hold
+            }
             char dummy;
             (void)!read(this->hold[0], &dummy, 1);  // blocks until killed
             _exit(0);
@@ -96,17 +100,27 @@ TEST(InstanceLock, DestructionReleases)
     EXPECT_EQ(again.Create("scoped"), InstanceLock::Created);
 }
 
-TEST(InstanceLock, BadNamesAndFoldersFail)
+TEST(InstanceLock, BadNamesAndNoFolderAtAllFail)
 {
     InstanceLock lock;
     EXPECT_EQ(lock.Create(""), InstanceLock::Failed);
     EXPECT_EQ(lock.Create(nullptr), InstanceLock::Failed);
 
+    // every folder the lock may live in refused: the note tells each why
     ScopedEnv env;
-    const std::string file = testenv::MakeTempDir("lockfolder") + "/file";
+    const std::string base = testenv::MakeTempDir("lockfolder");
+    const std::string file = base + "/file";
     ASSERT_TRUE(testenv::WriteFile(file, "x"));
-    env.Set("XDG_RUNTIME_DIR", file.c_str());  // not a folder
+    const std::string own = base + "/ostrel-" + std::to_string(geteuid());
+    ASSERT_EQ(0, symlink("/", own.c_str()));
+    env.Set("XDG_RUNTIME_DIR", file.c_str());
+    env.Set("TMPDIR", base.c_str());
+    env.Set("XDG_DATA_HOME", (file + "/data").c_str());
     EXPECT_EQ(lock.Create("x"), InstanceLock::Failed);
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ("'" + file + "' is not a folder; '" + own + "' is a link; '" + file + "/data/ostrel-" +
+                  std::to_string(geteuid()) + "' cannot be made (nor can '" + file + "/data')",
+              lock.GetNote());
 }
 
 TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInTempHoldsIt)
@@ -117,8 +131,56 @@ TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInTempHoldsIt)
     env.Set("TMPDIR", temp.c_str());
     InstanceLock lock;
     ASSERT_EQ(lock.Create("temp lock"), InstanceLock::Created);
+    EXPECT_EQ("", lock.GetNote());
     EXPECT_TRUE(Exists(temp + "/ostrel-" + std::to_string(geteuid()) + "/ostrel-temp%20lock.lock"));
     EXPECT_FALSE(Exists(temp + "/ostrel-temp%20lock.lock")) << "not where every user's start finds it";
+}
+
+TEST(InstanceLock, AFolderTakenByAnotherUserCannotSwitchTheLockOff)
+{
+    // another user made our folder in the temp folder first: a link to a
+    // folder of theirs, or (as root) a real folder of theirs open to all.
+    // Both starts pass over it to the same folder in the home folder, and
+    // the second is refused.
+    ScopedEnv env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    const std::string uid = std::to_string(geteuid());
+    for (const bool asRealOwner : {false, true})
+    {
+        SCOPED_TRACE(asRealOwner ? "a folder of another user" : "a link to another user's folder");
+        if (asRealOwner && geteuid() != 0)
+        {
+            continue;  // only root can give a folder away
+        }
+        const std::string temp = testenv::MakeTempDir("taken");
+        const std::string theirs = testenv::MakeTempDir("theirs");
+        const std::string data = testenv::MakeTempDir("data");
+        env.Set("TMPDIR", temp.c_str());
+        env.Set("XDG_DATA_HOME", data.c_str());
+        const std::string own = temp + "/ostrel-" + uid;
+        if (asRealOwner)
+        {
+            ASSERT_EQ(0, mkdir(own.c_str(), 0777));
+            ASSERT_EQ(0, chmod(own.c_str(), 0777));
+            ASSERT_EQ(0, chown(own.c_str(), 65534, 65534));
+        }
+        else
+        {
+            ASSERT_EQ(0, chmod(theirs.c_str(), 0777));
+            ASSERT_EQ(0, symlink(theirs.c_str(), own.c_str()));
+        }
+
+        LockingChild first;
+        ASSERT_TRUE(first.Start("taken"));
+        InstanceLock second;
+        EXPECT_EQ(second.Create("taken"), InstanceLock::AlreadyExists);
+        EXPECT_EQ("'" + own + "' " + (asRealOwner ? "belongs to user 65534" : "is a link"), second.GetNote());
+        EXPECT_TRUE(Exists(data + "/ostrel-" + uid + "/ostrel-taken.lock"));
+        EXPECT_FALSE(Exists(theirs + "/ostrel-taken.lock")) << "nothing goes through their link";
+        EXPECT_FALSE(Exists(own + "/ostrel-taken.lock")) << "nothing goes into their folder";
+        first.Crash();
+        EXPECT_EQ(second.Create("taken"), InstanceLock::Created);
+    }
 }
 
 TEST(InstanceLock, ACrashedHolderLeavesNoStaleLock)

@@ -32,10 +32,10 @@ protected:
 
     /// the back buffer's pixels, 0x00RRGGBB, row 0 first
     std::vector<uint32_t> Pixels() const { return testenv::ReadBackBuffer(this->world.Device()); }
-    /// the square back buffer of `size` pixels against the reference picture
-    ::testing::AssertionResult Matches(int size, const std::string& reference) const
+    /// the back buffer, at the display's size, against the reference picture
+    ::testing::AssertionResult Matches(const std::string& reference) const
     {
-        return testenv::MatchesReference(this->world.Gfx(), this->Pixels(), size, reference);
+        return testenv::MatchesReference(this->world.Gfx(), reference);
     }
 };
 #endif

@@ -174,6 +174,11 @@ void World::Start(std::initializer_list<nServerTable::Slot> slots)
     this->SelectDevice();
     if (this->servers[nServerTable::Gfx].isvalid())
     {
+        // the game's data has the window icon the display mode names
+        const std::string textures = this->MakeDir("textures") + "/";
+        const bool written = WriteTextures(textures);
+        n_assert2(written, "the test home takes the window icon");
+        nFileServer2::Instance()->SetAssign("textures", textures.c_str());
         this->Get<nGfxServer2>(nServerTable::Gfx)->SetDisplayMode(nDisplayMode2("Ostrel2 test", nDisplayMode2::Windowed, 0, 0,
                                                   ushort(this->displayWidth), ushort(this->displayHeight),
                                                   false, true, "Icon"));
@@ -352,5 +357,15 @@ std::string TextureFile(int width, int height)
     }
     return std::string(bytes.begin(), bytes.end());
 }
-}
 
+bool WriteTextures(const std::string& folder)
+{
+    namespace d3dx = platform::d3dx;
+    d3dx::Image image;
+    std::string error;
+    std::vector<unsigned char> bytes;
+    return image.Create(d3dx::ResourceType::Texture, d3dx::Format::A8R8G8B8, 16, 16, 1, 1, &error) &&
+           d3dx::SaveTextureToFileInMemory(image, d3dx::ImageFileFormat::PNG, &bytes, &error) &&
+           testenv::WriteFile(folder + "/icons/Icon.png", std::string(bytes.begin(), bytes.end()));
+}
+}

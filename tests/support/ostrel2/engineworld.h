@@ -89,7 +89,8 @@ public:
     }
 
     /// the kernel, the packages and the servers of the slots and what they
-    /// need, in the table's order
+    /// need, in the table's order; with a gfx server, "textures" names a
+    /// fresh folder holding the window icon (WriteTextures)
     void Start(std::initializer_list<nServerTable::Slot> slots);
     /// closes what is open, releases the servers in the table's release
     /// order, destroys the kernel
@@ -166,5 +167,12 @@ nLight Sun(const vector3& towards);
 /// the bytes of a blank A8R8G8B8 texture file of the size (DDS inside:
 /// the texture loader goes by the content, whatever the name says)
 std::string TextureFile(int width, int height);
+
+/// Writes into the folder what the game's data holds below "textures:" and
+/// the display asks for when it opens: the window icon "icons/Icon.png"
+/// (16 x 16). A world that opens a display points "textures" at such a
+/// folder, so that its log has no "not defined" line the game's has not.
+/// False when it cannot be written.
+bool WriteTextures(const std::string& folder);
 }
 #endif

@@ -4,6 +4,7 @@
 //  A small project folder for tests that open the foundation server: the
 //  start-up script and, where a test wants them, archives.
 //------------------------------------------------------------------------------
+#include "kernel/ntypes.h"
 #include "support/ostrel2/engineworld.h"
 #include "support/testenv.h"
 
@@ -24,6 +25,18 @@ const char* const kStartupScript =
     "puts \"startup.tcl ran\"\n"
     "proc OnStartup {} { puts \"OnStartup ran\" }\n"
     "proc OnShutdown {} { puts \"OnShutdown ran\" }\n";
+
+/// "OnStartup" as the worlds that open a display define it: "textures"
+/// names the home's folder of them (WriteHomeTextures), as in the game
+const char* const kOnStartup = "proc OnStartup {} { /sys/servers/file2.setassign textures home:textures/ }\n";
+
+/// writes the window icon the display asks for when it opens, as the game's
+/// data has it, into the home's folder of textures
+inline void WriteHomeTextures(const std::string& home)
+{
+    const bool written = engineworld::WriteTextures(home + "/textures");
+    n_assert2(written, "the test home takes the window icon");
+}
 
 /// the render path of the graphics layer's tests: one lit pass
 inline std::string RenderPathXml()
@@ -63,17 +76,19 @@ inline std::string MakeHome(const char* startupScript = kStartupScript)
 }
 
 /// a fresh project folder whose start-up defines the procedures the
-/// foundation and graphics layers call, empty but for "OnGraphicsStartup",
-/// which names the test render path (written to "home:renderpath.xml"),
-/// followed by the further procedures given
+/// foundation and graphics layers call: "OnStartup" as kOnStartup (the
+/// textures written), "OnGraphicsStartup" names the test render path
+/// (written to "home:renderpath.xml"), the others are empty; followed by
+/// the further procedures given
 inline std::string MakeRenderPathHome(const std::string& moreProcs = "")
 {
-    const std::string home = MakeHome(("proc OnStartup {} {}\nproc OnShutdown {} {}\n"
+    const std::string home = MakeHome((std::string(kOnStartup) + "proc OnShutdown {} {}\n"
                                        "proc OnGraphicsStartup {} { " +
                                        UseRenderPath("home:renderpath.xml") + " }\nproc OnGraphicsShutdown {} {}\n" +
                                        moreProcs)
                                           .c_str());
     testenv::WriteFile(home + "/renderpath.xml", RenderPathXml());
+    WriteHomeTextures(home);
     return home;
 }
 

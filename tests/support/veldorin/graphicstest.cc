@@ -7,6 +7,7 @@
 #include "kernel/nkernelserver.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/recorders.h"
 
 #include <cstdlib>
 
@@ -29,8 +30,7 @@ void GraphicsTest::SetUp()
 {
     setenv("OSTREL_GFX_DEVICE", this->Device(), 1);
     setenv("LP_NUM_THREADS", "1", 1);
-    this->home = datatree::MakeHome(("proc OnStartup {} {}\n"
-                                     "proc OnShutdown {} {}\n"
+    this->home = datatree::MakeHome((std::string(datatree::kOnStartup) + "proc OnShutdown {} {}\n"
                                      "proc OnGraphicsStartup {} {\n"
                                      "    puts \"OnGraphicsStartup ran\"\n"
                                      "    " +
@@ -40,8 +40,13 @@ void GraphicsTest::SetUp()
                                      "proc OnGraphicsShutdown {} { puts \"OnGraphicsShutdown ran\" }\n")
                                         .c_str());
     testenv::WriteFile(this->home + "/renderpath.xml", datatree::RenderPathXml());
+    datatree::WriteHomeTextures(this->home);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Graphics Test");
     nFileServer2::Instance()->SetAssign("home", this->home.c_str());
+    if (this->UsesGfxDouble())
+    {
+        recorders::UseGfxDouble(this->foundation);
+    }
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->log);
 
@@ -75,6 +80,7 @@ void GraphicsTest::TearDown()
         this->server = 0;
     }
     EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
+    this->TakeLog();
     this->foundation->Close();
     nKernelServer::Instance()->SetLogHandler(nullptr);
     delete this->foundation;
@@ -154,5 +160,7 @@ std::string GraphicsTest::TakeLog()
 {
     std::string text = this->log.text;
     this->log.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the graphics world's log";
     return text;
 }

@@ -6,6 +6,8 @@
 //  path and notes itself in the log), "gfxlib:" on a fresh folder for the
 //  object files a test writes, and an opened Graphics::Server on the null
 //  device (the GL tests pick the GL device). The kernel log is captured.
+//  A fixture that reads the engine's calls asks for the gfx double
+//  (support/ostrel2/ntestgfxserver.h) with UsesGfxDouble().
 //------------------------------------------------------------------------------
 #include "foundation/ptr.h"
 #include "foundation/server.h"
@@ -35,6 +37,8 @@ protected:
 
     /// the gfx device the server opens on
     virtual const char* Device() const { return "null"; }
+    /// whether the engine's gfx server is the gfx double
+    virtual bool UsesGfxDouble() const { return false; }
 
     /// "gfxlib:<name>.o2": a transform node with that local box and the
     /// given script lines (run inside the node)
@@ -52,7 +56,8 @@ protected:
     bool Frame();
     /// the integer published at "/sys/var/<name>"
     static int Watched(const char* name);
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog log;

@@ -197,6 +197,7 @@ void LoaderTest::TearDown()
         this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
+    this->TakeLog();
     this->foundation->Close();
     delete this->foundation;
     this->foundation = nullptr;
@@ -281,6 +282,8 @@ std::string LoaderTest::TakeLog()
 {
     std::string text = this->capture.text;
     this->capture.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the loader world's log";
     return text;
 }
 

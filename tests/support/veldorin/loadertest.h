@@ -82,7 +82,8 @@ protected:
     void MakeWorld(bool withStartLevel = true);
     /// opens the exported database directly (no copy)
     void OpenExportedWorld();
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
     /// the live entity with that GUID, or null
     Game::Entity* FindByGuid(const char* guid) const;

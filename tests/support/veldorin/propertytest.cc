@@ -4,11 +4,14 @@
 #include "foundation/factory.h"
 #include "graphics/celltreebuilder.h"
 #include "kernel/nkernelserver.h"
+#include "msg/movestop.h"
 #include "msg/updatetransform.h"
 #include "support/testenv.h"
 #include "support/veldorin/datatree.h"
+#include "support/veldorin/recorders.h"
 
 VL_IMPLEMENT_CLASS(propertytest::UpdateRecorder, Game::Property)
+VL_IMPLEMENT_CLASS(propertytest::StopRecorder, Game::Property)
 
 namespace propertytest
 {
@@ -27,6 +30,17 @@ void UpdateRecorder::HandleMessage(Message::Msg* msg)
     }
 }
 
+bool StopRecorder::Accepts(Message::Msg* msg)
+{
+    return msg->CheckId(Message::MoveStop::Id);
+}
+
+void StopRecorder::HandleMessage(Message::Msg* msg)
+{
+    Game::Property::HandleMessage(msg);
+    this->stops++;
+}
+
 matrix44 At(const vector3& position)
 {
     matrix44 m;
@@ -43,6 +57,10 @@ void PropertyTest::SetUp()
     setenv("OSTREL_GFX_DEVICE", "null", 1);
     this->foundation = new Foundation::Server(datatree::kVendor, datatree::kApp, "Property Test");
     nFileServer2::Instance()->SetAssign("home", home.c_str());
+    if (this->UsesGfxDouble())
+    {
+        recorders::UseGfxDouble(this->foundation);
+    }
     ASSERT_TRUE(this->foundation->Open());
     nKernelServer::Instance()->SetLogHandler(&this->capture);
 
@@ -108,6 +126,7 @@ void PropertyTest::TearDown()
         this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
+    this->TakeLog();
     this->foundation->Close();
     nKernelServer::Instance()->SetLogHandler(nullptr);
     delete this->foundation;
@@ -158,6 +177,11 @@ Ptr<Game::Entity> PropertyTest::MakeEntity(const std::vector<std::string>& prope
             entity->AttachProperty(propertytest::UpdateRecorder::Create());
             continue;
         }
+        if (name == "StopRecorder")
+        {
+            entity->AttachProperty(propertytest::StopRecorder::Create());
+            continue;
+        }
         const nString className = nString("Properties::") + name.c_str();
         entity->AttachProperty(static_cast<Game::Property*>(Foundation::Factory::Instance()->Create(className)));
     }
@@ -179,5 +203,7 @@ std::string PropertyTest::TakeLog()
 {
     std::string text = this->capture.text;
     this->capture.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the properties world's log";
     return text;
 }

@@ -16,7 +16,9 @@
 //  holds the three nodes.
 //
 //  A recording property logs every Message::UpdateTransform its entity
-//  hears, so a test sees what reached the entity and when.
+//  hears, so a test sees what reached the entity and when; another counts
+//  the stops it hears. A fixture that reads the engine's calls asks for
+//  the gfx double (support/ostrel2/ntestgfxserver.h) with UsesGfxDouble().
 //------------------------------------------------------------------------------
 #include "foundation/ptr.h"
 #include "foundation/server.h"
@@ -54,6 +56,18 @@ public:
     std::function<void()> onUpdate;
 };
 
+/// counts the Message::MoveStop its entity hears
+class StopRecorder : public Game::Property
+{
+    VL_DECLARE_CLASS(StopRecorder)
+public:
+    virtual ~StopRecorder() {}
+    bool Accepts(Message::Msg* msg) override;
+    void HandleMessage(Message::Msg* msg) override;
+
+    int stops = 0;
+};
+
 /// an identity transform moved to the position
 matrix44 At(const vector3& position);
 }
@@ -67,6 +81,8 @@ protected:
     /// the layers and managers the world opens; a fixture may add some
     virtual int Layers() const;
     virtual int Managers() const;
+    /// whether the engine's gfx server is the gfx double
+    virtual bool UsesGfxDouble() const { return false; }
 
     /// "gfxlib:<name>.o2": a transform node running the script lines
     void WriteResource(const std::string& name, const std::string& body = "");
@@ -76,7 +92,7 @@ protected:
     void WriteComposites();
     /// an entity with the properties created by their factory names
     /// ("PhysicsProperty" is "Properties::PhysicsProperty"), not attached;
-    /// "UpdateRecorder" adds the recording property
+    /// "UpdateRecorder" and "StopRecorder" add the recording properties
     Ptr<Game::Entity> MakeEntity(const std::vector<std::string>& properties);
     /// the entity's first property of that class
     template <class TYPE> static TYPE* Find(Game::Entity* entity)
@@ -87,7 +103,8 @@ protected:
     void FrameAt(double time);
     /// the graphics entities of the type in the current level's cells
     int NumInCells(Graphics::Entity::Type type = Graphics::Entity::Shape) const;
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog capture;

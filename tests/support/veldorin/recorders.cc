@@ -253,23 +253,32 @@ void FillSlots(Application::Subsystems& subsystems)
     subsystems.SetUiServer(new UiRecorder);
 }
 
-void UseEngineRecorders(Foundation::Server* foundationServer)
+void UseGfxDouble(Foundation::Server* foundationServer)
 {
     nKernelServer* ks = foundationServer->GetKernelServer();
-    if (!ks->FindClass("nsceneserverrecorder"))
+    if (!ks->FindClass("ntestgfxserver"))
     {
-        N_ADD_MODULE(ks, "nsceneserverrecorder", nSceneServerRecorder);
         N_ADD_MODULE(ks, "ntestgfxserver", nTestGfxServer);
         N_ADD_MODULE(ks, "ntestshader", nTestShader);
         N_ADD_MODULE(ks, "ntesttexture", nTestTexture);
+    }
+    foundationServer->SetServerClass("/sys/servers/gfx", "ntestgfxserver");
+}
+
+void UseEngineRecorders(Foundation::Server* foundationServer)
+{
+    nKernelServer* ks = foundationServer->GetKernelServer();
+    UseGfxDouble(foundationServer);
+    if (!ks->FindClass("nsceneserverrecorder"))
+    {
+        N_ADD_MODULE(ks, "nsceneserverrecorder", nSceneServerRecorder);
         N_ADD_MODULE(ks, "nparticleserverrecorder", nParticleServerRecorder);
         N_ADD_MODULE(ks, "nparticleserver2recorder", nParticleServer2Recorder);
         N_ADD_MODULE(ks, "nguiserverrecorder", nGuiServerRecorder);
         N_ADD_MODULE(ks, "ndshowserverrecorder", nDShowServerRecorder);
     }
     foundationServer->SetServerClass("/sys/servers/scene", "nsceneserverrecorder");
-    // the gfx double: its texts join the call log in their order
-    foundationServer->SetServerClass("/sys/servers/gfx", "ntestgfxserver");
+    // the gfx double's texts join the call log in their order
     nTestGfxServer::echo = [](const std::string& note) {
         if (0 == note.compare(0, 5, "Text "))
         {

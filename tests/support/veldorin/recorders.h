@@ -50,6 +50,10 @@ public:
 
 /// every framework server slot gets its recorder
 void FillSlots(Application::Subsystems& subsystems);
+/// registers the engine's gfx double (support/ostrel2/ntestgfxserver.h)
+/// with the kernel and makes the foundation server create it at the gfx
+/// path; before the foundation server opens
+void UseGfxDouble(Foundation::Server* foundationServer);
 /// registers the engine recorders with the kernel and makes the foundation
 /// server create them at the scene, particle, particle2, gui and video
 /// paths; the gfx path gets the engine test world's gfx double

@@ -108,3 +108,35 @@ TEST(AppCommandLine, SizesThatAreNoPositiveNumberKeepTheDefault)
         ExpectParsed(c);
     }
 }
+
+namespace
+{
+/// an application whose full-screen hook asks for full screen
+class ForcingApp : public apptest::TestApp
+{
+public:
+    bool GetForceFullscreen() const override { return true; }
+};
+}
+
+TEST(AppCommandLine, FullScreenComesFromTheOptionAloneNotTheHook)
+{
+    {
+        apptest::TestApp plain;
+        EXPECT_FALSE(plain.GetForceFullscreen());
+    }
+
+    const struct Case
+    {
+        const char* cmdLine;
+        nDisplayMode2::Type type;
+    } cases[] = {{"", W}, {"-fullscreen", F}};
+    for (const Case& c : cases)
+    {
+        ForcingApp app;
+        app.SetCommandLine(c.cmdLine);
+        app.SetupDisplayMode();
+        app.ParseCmdLineArgs();
+        EXPECT_EQ(c.type, app.GetDisplayMode().GetType()) << c.cmdLine;
+    }
+}

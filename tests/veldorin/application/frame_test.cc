@@ -284,6 +284,7 @@ TEST_F(OpenApp, ANewGameThatCannotStartGoesBackWhereItCameFrom)
     EXPECT_STREQ("stageMenu", next.Get());
     this->app->SetState(next);
     EXPECT_TRUE(Game::Server::Instance()->IsStarted()) << "the menu started its own new game";
+    EXPECT_EQ(0, this->app->GetExitStatus()) << "the program goes on";
 
     // entered from itself it ends the program instead
     handler->limit = RLIM_INFINITY;
@@ -293,6 +294,8 @@ TEST_F(OpenApp, ANewGameThatCannotStartGoesBackWhereItCameFrom)
     fillTheDisk();
     this->app->SetState("stage");
     EXPECT_STREQ("Exit", handler->OnFrame().Get());
+    this->app->SetState("Exit");
+    EXPECT_EQ(3, this->app->GetExitStatus()) << "a failed start, not a quit";
 }
 
 TEST_F(OpenApp, AFallbackThatCannotStartEitherEndsTheProgramAndTellsThePlayerOnce)
@@ -319,6 +322,7 @@ TEST_F(OpenApp, AFallbackThatCannotStartEitherEndsTheProgramAndTellsThePlayerOnc
     }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ("stage menu Exit", states);
+    EXPECT_EQ(3, this->app->GetExitStatus()) << "a failed start, not a quit";
     const std::string reason = "could not start a new game";
     const size_t first = told.find(reason);
     EXPECT_NE(std::string::npos, first) << told;

@@ -1,9 +1,11 @@
 //------------------------------------------------------------------------------
-//  Db::Reader: filters, rows, NULL cells and its one-shot state machine.
+//  Db::Reader: filters, rows, NULL cells, typed reads and its one-shot
+//  state machine.
 //------------------------------------------------------------------------------
 #include "dbtest.h"
 
 #include "attr/attributes.h"
+#include "attr/propertyattributes.h"
 #include "db/reader.h"
 #include "support/testenv.h"
 
@@ -70,4 +72,49 @@ TEST_F(DbTest, ReaderRefusesMisuse)
     reader->Close();
     EXPECT_OSTREL_FATAL(reader->Close(), "this->isOpen");
     EXPECT_OSTREL_FATAL(reader->GetAttr(Attr::GUID), "this->isOpen");
+}
+
+TEST_F(DbTest, ReaderTypedGettersReadTheirOwnColumnOfTheCurrentRow)
+{
+    this->OpenServer();
+    // two columns of each type, so that a getter reading the wrong column
+    // or row shows
+    this->MakeTable("T", {"GUID", "Moving", "StartLevel", "Center", "VelocityVector", "LightColor", "TestVector4Attr"},
+                    {
+                        {"a", "true", "false", "1,2,3", "4,5,6", "0.1 0.2 0.3 0.4", "0.5 0.6 0.7 0.8"},
+                        {"b", "false", "true", "7,8,9", "10,11,12", "1 2 3 4", "5 6 7 8"},
+                    });
+    Ptr<Db::Reader> reader = Db::Reader::Create();
+    reader->SetTableName("T");
+    ASSERT_TRUE(reader->Open());
+    ASSERT_EQ(2, reader->GetNumRows());
+    const struct
+    {
+        int row;
+        bool moving;
+        bool startLevel;
+        vector3 center;
+        vector3 velocity;
+        vector4 lightColor;
+        vector4 test;
+    } rows[] = {
+        {0, true, false, vector3(1, 2, 3), vector3(4, 5, 6), vector4(0.1f, 0.2f, 0.3f, 0.4f),
+         vector4(0.5f, 0.6f, 0.7f, 0.8f)},
+        {1, false, true, vector3(7, 8, 9), vector3(10, 11, 12), vector4(1, 2, 3, 4), vector4(5, 6, 7, 8)},
+    };
+    // the second row first: the current row decides, not the last one read
+    for (int i : {1, 0})
+    {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.row);
+        reader->SetToRow(r.row);
+        EXPECT_EQ(r.moving, reader->GetBool(Attr::Moving));
+        EXPECT_EQ(r.startLevel, reader->GetBool(Attr::StartLevel));
+        EXPECT_EQ(r.center, reader->GetVector3(Attr::Center));
+        EXPECT_EQ(r.velocity, reader->GetVector3(Attr::VelocityVector));
+        EXPECT_EQ(r.lightColor, reader->GetVector4(Attr::LightColor));
+        EXPECT_EQ(r.test, reader->GetVector4(Attr::TestVector4Attr));
+    }
+    reader->Close();
+    EXPECT_OSTREL_FATAL(reader->GetBool(Attr::Moving), "this->isOpen");
 }

@@ -82,3 +82,17 @@ TEST(RefCountedDeathTest, LeakReportNamesEachLiveObjectOnceAndEmptiesTheList)
         "Object at address '[0-9a-f]+' still referenced \\(refcount = 2\\), class 'Sample::SubThing'\n"
         "reported 2, left 0");
 }
+
+TEST(RefCountedDeathTest, AnExitFromInsideTheRunLeavesTheLiveObjectsWithoutAnAssertion)
+{
+    // a library ending the process (Xlib on an error, say) runs the static
+    // destructors while framework objects live
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            Ptr<Thing> held = Thing::Create();
+            held->AddRef();
+            exit(5);
+        },
+        ::testing::ExitedWithCode(5), "");
+}

@@ -6,8 +6,12 @@
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nkernelserver.h"
 #include "scene/nlightnode.h"
+#include "support/ostrel2/ntestgfxserver.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -38,6 +42,51 @@ bbox3 Around(const vector3& centre, float half)
 {
     return bbox3(centre, vector3(half, half, half));
 }
+
+/// a shape that notes "<name>.before" and "<name>.after" as the camera
+/// passes its render hooks on
+class HookRecorder : public Graphics::Entity
+{
+public:
+    HookRecorder(const char* n, std::vector<std::string>* l) : name(n), log(l) {}
+    void OnRenderBefore() override
+    {
+        this->log->push_back(this->name + ".before");
+        Graphics::Entity::OnRenderBefore();
+    }
+    void OnRenderAfter() override
+    {
+        this->log->push_back(this->name + ".after");
+        Graphics::Entity::OnRenderAfter();
+    }
+
+private:
+    std::string name;
+    std::vector<std::string>* log;
+};
+
+/// the graphics layer over the gfx double, which keeps the debug shapes
+class GraphicsDrawTest : public GraphicsTest
+{
+protected:
+    bool UsesGfxDouble() const override { return true; }
+    nTestGfxServer* Gfx() const { return static_cast<nTestGfxServer*>(nGfxServer2::Instance()); }
+    /// the shapes the function draws inside a frame's shape bracket
+    std::vector<nTestGfxServer::ShapeCall> Shapes(const std::function<void()>& draw)
+    {
+        nTestGfxServer* gfx = this->Gfx();
+        gfx->shapes.clear();
+        EXPECT_TRUE(gfx->BeginFrame());
+        EXPECT_TRUE(gfx->BeginScene());
+        gfx->BeginShapes();
+        draw();
+        gfx->EndShapes();
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
+        return gfx->shapes;
+    }
+};
 }
 
 TEST_F(GraphicsTest, EveryActivationMakesALightNodeOfANewNumber)
@@ -200,4 +249,72 @@ TEST_F(GraphicsTest, TheCameraRendersOnlyThroughItsLinks)
     camera->AddLink(Graphics::Entity::CameraLink, camera);
     EXPECT_OSTREL_FATAL(camera->OnRenderBefore(), "link != this");
     camera->ClearLinks(Graphics::Entity::CameraLink);
+}
+
+TEST_F(GraphicsTest, AfterRenderingTheCameraPassesOnToItsLinksButTheFrameDoesNotAskIt)
+{
+    this->WriteResource("test/box", Box(vector3(-1, -1, -1), vector3(1, 1, 1)));
+    this->MakeLevel(1, Box(vector3(-100, -10, -100), vector3(100, 10, 100)));
+    this->PlaceCamera(vector3(0, 0, 20), vector3(0, 0, 0));
+    std::vector<std::string> log;
+    Ptr<Graphics::Entity> first = new HookRecorder("first", &log);
+    Ptr<Graphics::Entity> second = new HookRecorder("second", &log);
+    for (Graphics::Entity* e : {first.get(), second.get()})
+    {
+        e->SetResourceName("test/box");
+        this->level->AttachEntity(e);
+    }
+    first->SetTransform(At(vector3(-2, 0, 0)));
+    second->SetTransform(At(vector3(2, 0, 0)));
+
+    ASSERT_TRUE(this->Frame());
+    Graphics::CameraEntity* camera = this->level->GetCamera();
+    ASSERT_EQ(2, camera->GetNumLinks(Graphics::Entity::CameraLink));
+    const std::string firstLinked = camera->GetLinkAt(Graphics::Entity::CameraLink, 0) == first ? "first" : "second";
+    const std::string secondLinked = firstLinked == "first" ? "second" : "first";
+    EXPECT_EQ((std::vector<std::string>{firstLinked + ".before", secondLinked + ".before"}), log)
+        << "the frame asks before rendering only";
+
+    log.clear();
+    camera->OnRenderAfter();
+    EXPECT_EQ((std::vector<std::string>{firstLinked + ".after", secondLinked + ".after"}), log) << "in link order";
+
+    camera->AddLink(Graphics::Entity::CameraLink, camera);
+    EXPECT_OSTREL_FATAL(camera->OnRenderAfter(), "link != this");
+    camera->ClearLinks(Graphics::Entity::CameraLink);
+    this->level->RemoveEntity(first);
+    this->level->RemoveEntity(second);
+}
+
+TEST_F(GraphicsDrawTest, ALightsDebugSphereIsTheSphereItReaches)
+{
+    this->MakeLevel(1, Box(vector3(-100, -10, -100), vector3(100, 10, 100)));
+    Ptr<Graphics::LightEntity> light = this->AddLight(nLight::Point, vector3(10, 2, 0), 5.0f);
+    light->GetLight().SetDiffuse(vector4(1.0f, 0.5f, 0.25f, 1.0f));
+    for (nLight::Type type : {nLight::Point, nLight::Spot})
+    {
+        SCOPED_TRACE(type);
+        light->GetLight().SetType(type);
+        const std::vector<nTestGfxServer::ShapeCall> shapes = this->Shapes([&] { light->RenderDebug(); });
+        ASSERT_EQ(1u, shapes.size());
+        EXPECT_EQ(nGfxServer2::Sphere, shapes[0].type);
+        EXPECT_EQ(vector4(1.0f, 0.5f, 0.25f, 1.0f), shapes[0].color);
+        // the engine's sphere has radius 1: scaled to the range it ends
+        // where the light's reach ends
+        const matrix44& m = shapes[0].model;
+        EXPECT_TRUE(vector3(10, 2, 0).IsEqual(m.Translation(), 1e-5f));
+        for (const vector3& axis : {m.XAxis(), m.YAxis(), m.ZAxis()})
+        {
+            EXPECT_FLOAT_EQ(5.0f, axis.Len());
+        }
+        const vector3 rim = m.TransformPoint(vector3(1, 0, 0));
+        EXPECT_EQ(Graphics::Entity::Clipped, light->GetBoxClipStatus(bbox3(rim + vector3(0.5f, 0, 0),
+                                                                           vector3(0.5f, 0.5f, 0.5f))))
+            << "a box touching the drawn sphere from outside touches the reach";
+    }
+    // a directional light reaches everything: nothing to show
+    light->GetLight().SetType(nLight::Directional);
+    EXPECT_TRUE(this->Shapes([&] { light->RenderDebug(); }).empty());
+    light->GetLight().SetType(nLight::Point);
+    this->level->RemoveEntity(light);
 }

@@ -297,3 +297,29 @@ TEST_F(InputTest, TheMouseSourceReportsAMoveOnlyWhenThePositionChanged)
     EXPECT_OSTREL_FATAL(this->input->GetButtonDown("mousePosition"), "VIRTUAL!");
     EXPECT_OSTREL_FATAL(this->input->GetSlider("mousePosition"), "VIRTUAL!");
 }
+
+// each source reads its own device's events and the focus changes, in the
+// order they were linked, however the devices' events interleave
+TEST_F(InputTest, InterleavedDevicesReachEachMappingInTheirOrder)
+{
+    Ptr<Sink> lmb = this->Listen("mouseLMB", "mouse0:btn0");
+    Ptr<Sink> space = this->Listen("space", "keyb0:space");
+    Ptr<Sink> right = this->Listen("mouseRight", "relmouse0:+x");
+    const int axis = 1;
+    this->MouseButton(nInputEvent::ButtonDown, 0);
+    this->Axis(nInputEvent::RelMouse, axis, 3.0f);
+    this->KeyDown("space");
+    // the same axis and button numbers on a joystick belong to none of them
+    this->Axis(nInputEvent::Joystick, axis, 5.0f);
+    this->Link(nInputEvent::ButtonUp, nInputEvent::Joystick, 0);
+    this->Focus(false);
+    this->Axis(nInputEvent::RelMouse, axis, 4.0f);
+    this->KeyDown("space");
+    this->MouseButton(nInputEvent::ButtonDown, 0);
+    this->Frame();
+    // the focus change comes between the two presses of each
+    EXPECT_EQ("down up click down pressed", lmb->Take());
+    EXPECT_EQ("down up click down pressed", space->Take());
+    // 3 and then 4, the joystick's 5 left out
+    EXPECT_EQ("axis=1.4", right->Take());
+}

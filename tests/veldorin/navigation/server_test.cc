@@ -95,7 +95,7 @@ TEST_F(NavigationServerTest, DebugDrawingShowsTheMapWhenThereIsOne)
 TEST_F(NavigationServerTest, MisuseIsFatal)
 {
     EXPECT_OSTREL_FATAL(this->server->Open(), "!IsOpen\\(\\)");
-    EXPECT_OSTREL_FATAL(Navigation::Server::Create(), "Navigation::Server exists already");
+    EXPECT_OSTREL_FATAL(Navigation::Server::Create(), "Navigation::Server exists already.*expression: Singleton == 0\n");
     EXPECT_OSTREL_FATAL(this->server = nullptr, "!this->isOpen");
     this->server->Close();
     EXPECT_OSTREL_FATAL(this->server->Close(), "IsOpen\\(\\)");

@@ -5,6 +5,7 @@
 #include "gfx2/nd3d9server.h"
 #include "gfx2/ngfxserver2.h"
 #include "physics/filterset.h"
+#include "physics/ray.h"
 #include "support/testenv.h"
 #include "veldorin/physics/physicstest.h"
 
@@ -68,6 +69,25 @@ TEST_F(PhysicsTest, RayHitsTheNearSurfaceWithinItsLength)
             EXPECT_EQ(nullptr, contact->GetRigidBody());
         }
     }
+}
+
+TEST_F(PhysicsTest, AMadeRayKeepsItsSegmentAndCastsItWhereItIsPlaced)
+{
+    this->AddStaticSphere(vector3(), 1.0f, "Rubber");
+    Ptr<Physics::Ray> ray = this->server->CreateRay(vector3(-10.0f, 0.0f, 0.0f), vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(vector3(-10.0f, 0.0f, 0.0f).IsEqual(ray->GetOrigin(), 0.0f));
+    nArray<Physics::ContactPoint> contacts;
+    EXPECT_EQ(0, ray->DoRayCheck(matrix44::Identity(), contacts));
+
+    ray = this->server->CreateRay(vector3(-10.0f, 0.0f, 0.0f), vector3(20.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(vector3(20.0f, 0.0f, 0.0f).IsEqual(ray->GetVector(), 0.0f));
+    EXPECT_TRUE(vector3(1.0f, 0.0f, 0.0f).IsEqual(ray->GetDirection(), 1e-6f));
+    ASSERT_EQ(1, ray->DoRayCheck(matrix44::Identity(), contacts));
+    EXPECT_NEAR(-1.0f, contacts[0].position.x, 1e-4f);
+
+    // placed 5 units up it passes over the sphere; the contacts found stay
+    EXPECT_EQ(0, ray->DoRayCheck(At(vector3(0.0f, 5.0f, 0.0f)), contacts));
+    EXPECT_EQ(1, contacts.Size());
 }
 
 TEST_F(PhysicsTest, RayPassesThroughExcludedEntities)

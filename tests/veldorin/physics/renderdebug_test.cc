@@ -1,15 +1,23 @@
 //------------------------------------------------------------------------------
 //  Debug drawing: every attached shape of the level, placed where it is,
-//  in the colour of its body's state, between the gfx server's shape calls.
+//  in the colour of its body's state, and the anchor of every joint that
+//  has one, between the gfx server's shape calls.
 //------------------------------------------------------------------------------
 #include "gfx2/ngfxserver2.h"
+#include "physics/amotor.h"
+#include "physics/balljoint.h"
 #include "physics/capsuleshape.h"
+#include "physics/hinge2joint.h"
+#include "physics/hingejoint.h"
 #include "physics/meshshape.h"
+#include "physics/sliderjoint.h"
+#include "physics/universaljoint.h"
 #include "ostrel2/gfx2/meshfiles.h"
 #include "support/ostrel2/ntestgfxserver.h"
 #include "veldorin/physics/physicstest.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,4 +157,101 @@ TEST_F(PhysicsDrawTest, DebugDrawingShowsJointAnchorsAndMeshTriangles)
     EXPECT_TRUE(SameVector(vector4(1.0f, 0.0f, 1.0f, 1.0f), anchor.color));
     EXPECT_EQ(nGfxServer2::Box, gfx->shapes[6].type);
     EXPECT_EQ(vector3(0.0f, 0.0f, 5.0f), gfx->shapes[6].model.Translation());
+}
+
+TEST_F(PhysicsDrawTest, EveryJointWithAnAnchorShowsItWhereTheWorldHasItNow)
+{
+    // two spheres 2 apart on x, joined; the composite turned a quarter
+    // about y and moved to (0, 0, 5)
+    matrix44 place;
+    place.RotateY(1.5707964f);
+    place.SetTranslation(vector3(0.0f, 0.0f, 5.0f));
+    const vector3 anchor(1.0f, 0.5f, 0.0f);
+    auto ball = [&]() -> Ptr<Physics::Joint> {
+        Ptr<Physics::BallJoint> j = this->server->CreateBallJoint();
+        j->SetAnchor(anchor);
+        return j.get();
+    };
+    auto hinge = [&]() -> Ptr<Physics::Joint> {
+        Ptr<Physics::HingeJoint> j = this->server->CreateHingeJoint();
+        j->SetAnchor(anchor);
+        return j.get();
+    };
+    auto universal = [&]() -> Ptr<Physics::Joint> {
+        Ptr<Physics::UniversalJoint> j = this->server->CreateUniversalJoint();
+        j->SetAnchor(anchor);
+        return j.get();
+    };
+    auto hinge2 = [&]() -> Ptr<Physics::Joint> {
+        Ptr<Physics::Hinge2Joint> j = this->server->CreateHinge2Joint();
+        j->SetAnchor(anchor);
+        return j.get();
+    };
+    auto slider = [&]() -> Ptr<Physics::Joint> { return this->server->CreateSliderJoint(); };
+    auto motor = [&]() -> Ptr<Physics::Joint> {
+        Ptr<Physics::AMotor> j = this->server->CreateAMotor();
+        j->SetNumAxes(1);
+        return j.get();
+    };
+    const struct
+    {
+        const char* kind;
+        std::function<Ptr<Physics::Joint>()> make;
+        bool shown;
+    } cases[] = {{"ball", ball, true},        {"hinge", hinge, true},   {"universal", universal, true},
+                 {"hinge-2", hinge2, true},   {"slider", slider, false}, {"angular motor", motor, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        Ptr<Physics::Composite> composite = this->server->CreateComposite();
+        composite->BeginBodies(2);
+        Physics::RigidBody* bodies[2];
+        for (int i = 0; i < 2; i++)
+        {
+            Ptr<Physics::RigidBody> body = this->server->CreateRigidBody();
+            body->BeginShapes(1);
+            body->AddShape(this->server->CreateSphereShape(matrix44(), Material("Metal"), 0.5f));
+            body->EndShapes();
+            body->SetInitialTransform(At(vector3(2.0f * float(i), 0.0f, 0.0f)));
+            composite->AddBody(body);
+            bodies[i] = body;
+        }
+        composite->EndBodies();
+        Ptr<Physics::Joint> joint = c.make();
+        joint->SetBodies(bodies[0], bodies[1]);
+        composite->BeginJoints(1);
+        composite->AddJoint(joint);
+        composite->EndJoints();
+        Ptr<Physics::Entity> entity = Physics::Entity::Create();
+        entity->SetComposite(composite);
+        entity->SetTransform(place);
+        this->level->AttachEntity(entity);
+        ASSERT_TRUE(joint->IsAttached());
+
+        gfx->shapes.clear();
+        this->RenderDebug();
+        // the two bodies' spheres, then the anchor when the kind has one
+        ASSERT_EQ(c.shown ? 3u : 2u, gfx->shapes.size());
+        if (c.shown)
+        {
+            const auto& drawn = gfx->shapes[2];
+            EXPECT_EQ(nGfxServer2::Sphere, drawn.type);
+            EXPECT_TRUE(place.TransformPoint(anchor).IsEqual(drawn.model.Translation(), 1e-4f));
+            EXPECT_FLOAT_EQ(0.1f, drawn.model.XAxis().Len());
+            EXPECT_FLOAT_EQ(0.1f, drawn.model.ZAxis().Len());
+            EXPECT_TRUE(SameVector(vector4(1.0f, 0.0f, 1.0f, 1.0f), drawn.color));
+        }
+
+        // moved: the anchor moves with the bodies
+        entity->SetTransform(At(vector3(0.0f, 3.0f, 0.0f)));
+        gfx->shapes.clear();
+        this->RenderDebug();
+        if (c.shown)
+        {
+            ASSERT_EQ(3u, gfx->shapes.size());
+            EXPECT_TRUE((anchor + vector3(0.0f, 3.0f, 0.0f)).IsEqual(gfx->shapes[2].model.Translation(), 1e-4f));
+        }
+        this->level->RemoveEntity(entity);
+        EXPECT_FALSE(joint->IsAttached());
+    }
 }

@@ -147,6 +147,22 @@ TEST_F(PhysicsTest, OffsetShapesAttachAndTransformsCrossToOde)
     ExpectNear(vector3(1.0f, 2.5f, 0.0f), hit->position, 1e-4f);
     EXPECT_EQ(body->GetUniqueId(), hit->rigidBodyId);
 
+    // world points come back in the body's frame: the sphere's centre is
+    // its offset again, and the body's x axis is world y
+    const struct Case
+    {
+        vector3 world;
+        vector3 local;
+    } cases[] = {
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {{1.0f, 2.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
+        {{2.0f, 0.0f, 3.0f}, {0.0f, -1.0f, 3.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        ExpectNear(c.local, body->GlobalToLocalPoint(c.world), 1e-5f);
+    }
+
     // and the pose comes back from ODE as it went in
     this->FrameAt(0.01);
     EXPECT_TRUE(pose.IsEqual(body->GetTransform(), 1e-5f));

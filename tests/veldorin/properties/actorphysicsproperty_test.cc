@@ -242,6 +242,30 @@ TEST_F(ActorTest, GotoWalksThePathAndStopsAtItsLastPoint)
     }
 }
 
+TEST_F(ActorTest, ASentStopReachesTheActorAndEveryOtherListenerBeforeItReturns)
+{
+    Ptr<Game::Entity> entity = this->MakeEntity({"ActorPhysicsProperty", "StopRecorder"});
+    this->entityManager->AttachEntity(entity);
+    ActorPhysicsProperty* actor = Prop(entity);
+    const propertytest::StopRecorder* recorder = Find<propertytest::StopRecorder>(entity);
+    ASSERT_NE(nullptr, recorder);
+    Send(entity, Goto(vector3(4, 0, 3)));
+    actor->OnMoveBefore();
+    actor->OnMoveBefore();
+    ASSERT_TRUE(entity->GetBool(Attr::Moving));
+    ASSERT_NE(vector3(0, 0, 0), Body(entity)->GetDesiredVelocity());
+    this->Frame();
+    ASSERT_NE(vector3(0, 0, 0), entity->GetVector3(Attr::VelocityVector));
+
+    actor->SendStop();
+    EXPECT_EQ(1, recorder->stops);
+    EXPECT_EQ(nullptr, actor->GetGotoPath());
+    EXPECT_FALSE(entity->GetBool(Attr::Moving));
+    EXPECT_FALSE(entity->GetBool(Attr::Following));
+    EXPECT_EQ(vector3(0, 0, 0), Body(entity)->GetDesiredVelocity());
+    EXPECT_EQ(vector3(0, 0, 0), entity->GetVector3(Attr::VelocityVector));
+}
+
 TEST_F(ActorTest, FollowingStopsFacingANearTargetAndRenewsAFarOnesPathOnceASecond)
 {
     Ptr<Game::Entity> actorEntity = this->Actor(vector3(0, 0, 0));

@@ -4,6 +4,7 @@
 //  update (skipped while the mouse is over the engine GUI) and rendering.
 //------------------------------------------------------------------------------
 #include "uitest.h"
+#include "graphics/resource.h"
 #include "graphics/server.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiwindow.h"
@@ -95,6 +96,20 @@ TEST_F(UiTest, ABoxOfTheWholeUiPlaneCoversTheScreen)
     EXPECT_FALSE(half->Inside(vector2(0.51f, 0.25f)));
     EXPECT_FALSE(half->Inside(vector2(0.25f, 0.51f)));
     EXPECT_TRUE(window->Inside(vector2(0.9f, 0.9f)));
+}
+
+TEST_F(UiTest, AWindowLoadsItsGraphicsResourceOnce)
+{
+    this->WriteScreen("gui/plane", Node("canvas", Gui("Canvas") + Box(-2.0f, -1.5f, 2.0f, 1.5f)));
+    Ptr<UI::Window> window = UI::Window::Create();
+    window->SetResourceName("gui/plane");
+    EXPECT_EQ(nullptr, window->GetGfxResource());
+    window->OnCreate();
+    Graphics::Resource* resource = window->GetGfxResource();
+    ASSERT_NE(nullptr, resource);
+    EXPECT_STREQ("gui/plane", resource->GetName().Get());
+    EXPECT_TRUE(resource->IsLoaded());
+    EXPECT_OSTREL_FATAL(window->OnCreate(), "the resource is loaded once");
 }
 
 TEST_F(UiTest, AClosedWindowLeavesItsSlotToTheNextWindowThatOpens)

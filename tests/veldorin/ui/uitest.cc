@@ -110,6 +110,7 @@ void UiTest::TearDown()
         this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
+    this->TakeLog();
     nKernelServer::Instance()->SetLogHandler(nullptr);
     this->foundation->Close();
     delete this->foundation;
@@ -196,5 +197,7 @@ std::string UiTest::TakeLog()
 {
     std::string text = this->capture.text;
     this->capture.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the UI world's log";
     return text;
 }

@@ -74,7 +74,8 @@ protected:
     /// the rendering of a game frame over an empty level: the graphics
     /// server's begin, the user-interface layer's render, the level's
     void RenderFrame();
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog capture;

@@ -51,6 +51,7 @@ void VfxTest::TearDown()
         this->world.Close();
         EXPECT_EQ(0, Foundation::RefCounted::GetNumLiveObjects());
     }
+    this->TakeLog();
     this->foundation->Close();
     nKernelServer::Instance()->SetLogHandler(nullptr);
     delete this->foundation;
@@ -107,6 +108,8 @@ std::string VfxTest::TakeLog()
 {
     std::string text = this->log.text;
     this->log.text.clear();
+    // the world defines what the game's data defines
+    EXPECT_EQ("", testenv::UndefinedAssigns(text)) << "undefined assigns in the effects world's log";
     return text;
 }
 }

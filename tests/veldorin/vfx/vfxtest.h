@@ -43,7 +43,8 @@ protected:
     /// the clock moves to the time, then the effect messages and the
     /// effects' frame
     void FrameAt(double t);
-    /// the log since the last call
+    /// the log since the last call; a line of an undefined assign in it
+    /// fails the test
     std::string TakeLog();
 
     testenv::CaptureLog log;

@@ -13,7 +13,8 @@
 //
 //  Saves that replace a file open it with OpenReplacement() instead: the
 //  bytes go to a temporary file beside it, and CommitReplacement() syncs
-//  them and renames them over the file in one step (platform AtomicFile).
+//  them (unless asked not to) and renames them over the file in one step
+//  (platform AtomicFile).
 //  Closing without the commit drops them, so a failed or interrupted save
 //  never leaves a half-written file.
 //
@@ -71,10 +72,17 @@ public:
     /// the named file changes only in CommitReplacement(). False when the
     /// temporary file cannot be created (GetReplacementError() says why).
     virtual bool OpenReplacement(const nString& fileName);
-    /// syncs the written bytes and renames them over the named file; false
-    /// (the file untouched, the temporary file gone) when that or any write
-    /// failed. Closed afterwards either way.
-    virtual bool CommitReplacement();
+    /// what CommitReplacement() waits for: the disk, or only the rename
+    /// (for copies the program can make again; platform AtomicFile::Sync)
+    enum ReplacementSync
+    {
+        SyncToDisk,
+        NoSync,
+    };
+    /// syncs the written bytes (unless NoSync) and renames them over the
+    /// named file; false (the file untouched, the temporary file gone) when
+    /// that or any write failed. Closed afterwards either way.
+    virtual bool CommitReplacement(ReplacementSync sync = SyncToDisk);
     /// why the last replacement failed or was closed without a commit
     /// ("write: File too large"); empty when nothing failed
     const nString& GetReplacementError() const { return this->replacementError; }

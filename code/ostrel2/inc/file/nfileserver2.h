@@ -45,9 +45,11 @@ public:
     virtual bool MakePath(const nString& path);
     /// copies the whole file; a source or target that cannot be opened is
     /// fatal. The target is replaced in one step once the copy is complete
-    /// and synced, so a failed write (full disk) answers false with a
-    /// message and leaves the old target whole.
-    virtual bool CopyFile(const nString& from, const nString& to);
+    /// and synced (NoSync: without waiting for the disk), so a failed write
+    /// (full disk) answers false with a message and leaves the old target
+    /// whole.
+    virtual bool CopyFile(const nString& from, const nString& to,
+                          nFile::ReplacementSync sync = nFile::SyncToDisk);
     virtual bool DeleteFile(const nString& filename);
     /// removes an empty folder
     virtual bool DeleteDirectory(const nString& dirName);

@@ -45,7 +45,7 @@ public:
     int AppendFile(nFile* other) override;
     /// a save that replaces a file goes to disk: a block has no rename
     bool OpenReplacement(const nString& fileName) override;
-    bool CommitReplacement() override;
+    bool CommitReplacement(ReplacementSync sync = SyncToDisk) override;
 
     /// the file is open on a disk file, not a block
     bool IsDiskFile() const { return this->isDiskFile; }

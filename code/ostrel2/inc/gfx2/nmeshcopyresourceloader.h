@@ -17,7 +17,7 @@ class nMeshCopyResourceLoader : public nResourceLoader
 public:
     nMeshCopyResourceLoader();
 
-    void SetSourceMesh(nMesh2* mesh);
+    void SetSourceMesh(nMesh2* srcMesh);
     nMesh2* GetSourceMesh();
 
     /// counts and groups of the source; false when the mesh is loaded

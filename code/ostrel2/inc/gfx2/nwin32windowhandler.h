@@ -71,6 +71,8 @@ protected:
     int HandleMessage(const platform::window::Message& msg);
     void LinkKeyEvent(nInputEvent::Type type, int key);
     void LinkMouseEvent(nInputEvent::Type type, int button, int x, int y);
+    /// writes the errors the window system reported since the last pump
+    void LogWindowSystemErrors();
 
     std::unique_ptr<platform::window::Window> hWnd;
     uint32_t parentHwnd;

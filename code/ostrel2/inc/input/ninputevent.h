@@ -8,7 +8,8 @@
 //  below them ("keyb0" is Keyboard | 0). The key field carries, by type, the
 //  key code, the character code, the button number or the axis channel
 //  index; the positions are set by mouse-move and mouse-button events of the
-//  window's mouse only. A new event has type NoType and every value 0.
+//  window's mouse only. A new event has type NoType and every value 0; its
+//  type and device are set before it is linked.
 //------------------------------------------------------------------------------
 #include "util/nnode.h"
 
@@ -52,12 +53,20 @@ public:
 
     nInputEvent* GetSucc() const { return static_cast<nInputEvent*>(nNode::GetSucc()); }
 
-    void SetType(Type t) { this->type = t; }
+    void SetType(Type t)
+    {
+        n_assert2(!this->IsLinked(), "the server files a linked event by its type");
+        this->type = t;
+    }
     Type GetType() const { return this->type; }
     void SetFlags(int f) { this->flags = f; }
     int GetFlags() const { return this->flags; }
     bool IsTakenByConsole() const { return 0 != (this->flags & TakenByConsole); }
-    void SetDeviceId(int id) { this->deviceId = id; }
+    void SetDeviceId(int id)
+    {
+        n_assert2(!this->IsLinked(), "the server files a linked event by its device");
+        this->deviceId = id;
+    }
     int GetDeviceId() const { return this->deviceId; }
 
     /// one field under four names, whichever the type means

@@ -17,6 +17,7 @@
 //  again. Event strings read "[text&]device:channel[.modifier]".
 //------------------------------------------------------------------------------
 #include "input/ninputevent.h"
+#include "input/ninputeventindex.h"
 #include "kernel/nautoref.h"
 #include "kernel/nroot.h"
 #include "kernel/nsingleton.h"
@@ -57,6 +58,9 @@ public:
     void UnlinkEvent(nInputEvent* e);
     nInputEvent* FirstEvent() const;
     nInputEvent* NextEvent(const nInputEvent* e) const;
+    /// the linked events of one device and the focus changes, in list
+    /// order: what a reader of that device needs of the list
+    const nInputEventIndex::Events& GetDeviceEvents(int deviceId) const { return this->eventIndex.Get(deviceId); }
     /// empties the queue (its events are kept for NewEvent to reuse)
     void FlushEvents();
 
@@ -131,6 +135,8 @@ private:
     nRef<nRoot> refInput;
 
     nList events;
+    /// the same events by device
+    nInputEventIndex eventIndex;
     /// flushed events, reused by NewEvent
     nList freeEvents;
     bool isLogging = false;

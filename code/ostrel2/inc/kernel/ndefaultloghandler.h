@@ -24,8 +24,6 @@ protected:
     /// the text cut to the buffer, formatted once for every place it goes;
     /// answers the whole text's length as vsnprintf does
     static int FormatLine(char (&buf)[LineTextSize], const char* msg, va_list argList);
-    /// format the text (at most 2047 characters) into the line buffer
-    void PutLineBuffer(const char* msg, va_list argList);
 
     nLineBuffer lineBuffer;
 };

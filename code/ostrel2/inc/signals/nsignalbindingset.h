@@ -25,8 +25,6 @@ public:
     /// run every live binding, lowest priority first, with the command's
     /// input arguments; bindings whose target is gone are dropped
     void Dispatch(nCmd* cmd);
-    /// the same with arguments from a native argument list
-    void Dispatch(va_list args);
 
     /// delete the bindings to that object (and to that command name when
     /// given); answers how many went

@@ -146,11 +146,12 @@ bool nFile::OpenReplacement(const nString& fileName)
     return true;
 }
 
-bool nFile::CommitReplacement()
+bool nFile::CommitReplacement(ReplacementSync sync)
 {
     n_assert(this->IsOpen());
     n_assert2(this->replacement, "the file was not opened through OpenReplacement()");
-    const bool ok = this->replacement->Commit();
+    const bool ok = this->replacement->Commit(NoSync == sync ? platform::AtomicFile::Sync::None
+                                                             : platform::AtomicFile::Sync::Disk);
     this->replacementError = ok ? "" : this->replacement->Error().c_str();
     delete this->replacement;
     this->replacement = nullptr;

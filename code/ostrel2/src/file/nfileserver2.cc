@@ -129,17 +129,29 @@ void nFileServer2::InitUserAssign()
     // the user's documents folder, created when missing; the working folder
     // would put profiles wherever the program happened to be started
     char buf[platform::FOLDER_PATH_SIZE];
+    nWin32Wrapper* win32 = nWin32Wrapper::Instance();
     const int flags = platform::CSIDL_PERSONAL | platform::CSIDL_FLAG_CREATE;
-    if (platform::FOLDER_OK == nWin32Wrapper::Instance()->SHGetFolderPath(flags, buf, sizeof(buf)))
+    if (platform::FOLDER_OK == win32->SHGetFolderPath(flags, buf, sizeof(buf)))
     {
         nString path(buf);
         path.ReplaceChar('\\', '/');
         this->SetAssign("user", path);
     }
+    else if (platform::FOLDER_OK == win32->SHGetFolderPath(platform::CSIDL_PERSONAL, buf, sizeof(buf)))
+    {
+        // the folder it would be (a read-only home): writes there fail as
+        // they should, never landing in the working folder
+        nString path(buf);
+        path.ReplaceChar('\\', '/');
+        nKernelServer::Instance()->Print("nFileServer2: the documents folder '%s' cannot be made, nothing can be "
+                                         "saved in \"user\"!\n",
+                                         path.Get());
+        this->SetAssign("user", path);
+    }
     else
     {
-        nKernelServer::Instance()->Print("nFileServer2: no documents folder, \"user\" is the working folder!\n");
-        this->SetAssign("user", ".");
+        // an undefined assign makes every path below it empty
+        nKernelServer::Instance()->Print("nFileServer2: no documents folder, \"user\" is not defined!\n");
     }
 }
 
@@ -293,7 +305,7 @@ bool nFileServer2::MakePath(const nString& dirName)
     return true;
 }
 
-bool nFileServer2::CopyFile(const nString& from, const nString& to)
+bool nFileServer2::CopyFile(const nString& from, const nString& to, nFile::ReplacementSync sync)
 {
     if (this->FileExists(to))
     {
@@ -338,7 +350,7 @@ bool nFileServer2::CopyFile(const nString& from, const nString& to)
         dst->Write(buffer, bufSize);
     }
     free(buffer);
-    const bool copied = dst->CommitReplacement();
+    const bool copied = dst->CommitReplacement(sync);
     if (!copied)
     {
         n_log_print("nFileServer2::CopyFile(%s, %s): could not write target file (%s)!\n", from.Get(), to.Get(),

@@ -129,9 +129,9 @@ bool nRamFile::OpenReplacement(const nString& fileName)
     return this->isDiskFile;
 }
 
-bool nRamFile::CommitReplacement()
+bool nRamFile::CommitReplacement(ReplacementSync sync)
 {
-    const bool ok = nFile::CommitReplacement();
+    const bool ok = nFile::CommitReplacement(sync);
     this->isDiskFile = false;
     this->filePos = 0;
     return ok;

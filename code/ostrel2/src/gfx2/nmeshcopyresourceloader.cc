@@ -17,10 +17,10 @@ nMeshCopyResourceLoader::~nMeshCopyResourceLoader()
 {
 }
 
-void nMeshCopyResourceLoader::SetSourceMesh(nMesh2* mesh)
+void nMeshCopyResourceLoader::SetSourceMesh(nMesh2* srcMesh)
 {
-    n_assert(mesh);
-    this->srcMesh = mesh;
+    n_assert(srcMesh);
+    this->srcMesh = srcMesh;
 }
 
 nMesh2* nMeshCopyResourceLoader::GetSourceMesh()

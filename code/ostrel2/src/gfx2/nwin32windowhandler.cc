@@ -10,6 +10,7 @@
 #include "platform/gfx/d3dx/image.h"
 #include "platform/gfx/d3dx/imagefile.h"
 #include "platform/window/virtualkey.h"
+#include "platform/window/windowsystemerrors.h"
 
 #include <cstring>
 #include <vector>
@@ -386,7 +387,17 @@ bool nWin32WindowHandler::ProcessWindowMessages()
         }
         WndProc(this->msgQueue, msg);
     }
+    this->LogWindowSystemErrors();
     return !this->quitRequested;
+}
+
+void nWin32WindowHandler::LogWindowSystemErrors()
+{
+    for (const std::string& error : TakeWindowSystemErrors())
+    {
+        n_log_print("nWin32WindowHandler: the window system refused a request, the program goes on: %s\n",
+                    error.c_str());
+    }
 }
 
 int nWin32WindowHandler::WndProc(MessageQueue& queue, const Message& msg)

@@ -112,6 +112,7 @@ void nInputServer::LinkEvent(nInputEvent* e)
     n_assert(e);
     n_assert(!e->IsLinked());
     this->events.AddTail(e);
+    this->eventIndex.Add(e);
 }
 
 void nInputServer::UnlinkEvent(nInputEvent* e)
@@ -119,6 +120,7 @@ void nInputServer::UnlinkEvent(nInputEvent* e)
     n_assert(e);
     n_assert(e->IsLinked());
     e->Remove();
+    this->eventIndex.Remove(e);
 }
 
 nInputEvent* nInputServer::FirstEvent() const
@@ -139,6 +141,7 @@ void nInputServer::FlushEvents()
     {
         this->freeEvents.AddTail(e);
     }
+    this->eventIndex.Clear();
 }
 
 void nInputServer::ObtainFocus()

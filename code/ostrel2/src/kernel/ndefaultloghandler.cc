@@ -21,13 +21,6 @@ int nDefaultLogHandler::FormatLine(char (&buf)[LineTextSize], const char* msg, v
     return vsnprintf(buf, sizeof(buf), msg, argList);
 }
 
-void nDefaultLogHandler::PutLineBuffer(const char* msg, va_list argList)
-{
-    char buf[LineTextSize];
-    FormatLine(buf, msg, argList);
-    this->lineBuffer.Put(buf);
-}
-
 void nDefaultLogHandler::Print(const char* msg, va_list argList)
 {
     // formatted once for both places; a text longer than the buffer takes

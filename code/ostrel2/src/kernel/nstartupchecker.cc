@@ -2,6 +2,7 @@
 //  nStartupChecker
 //------------------------------------------------------------------------------
 #include "kernel/nstartupchecker.h"
+#include "kernel/ntypes.h"
 #include "platform/system/deviceprobe.h"
 #include "platform/system/instancechannel.h"
 #include "platform/system/instancelock.h"
@@ -44,29 +45,37 @@ bool nStartupChecker::CheckAlreadyRunning(const nString& vendorName, const nStri
     mutexName.Append("_");
     mutexName.Append(appName);
     this->globalMutex = new platform::InstanceLock;
-    switch (this->globalMutex->Create(mutexName.Get()))
+    const platform::InstanceLock::Result result = this->globalMutex->Create(mutexName.Get());
+    const std::string& note = this->globalMutex->GetNote();
+    if (platform::InstanceLock::Failed == result)
     {
-    case platform::InstanceLock::Created:
+        // a lock that cannot be made at all says nothing about another
+        // instance: the start goes on, as with a failed mutex creation
+        n_log_print("nStartupChecker: no folder can hold the single-instance lock (%s), running without it!\n",
+                    note.empty() ? "no lock name" : note.c_str());
+        return false;
+    }
+    if (!note.empty())
+    {
+        n_log_print("nStartupChecker: passed over for the single-instance lock: %s\n", note.c_str());
+    }
+    if (platform::InstanceLock::Created == result)
+    {
         // a later start asks this instance to bring its window forward
         this->channel = new platform::InstanceChannel;
         this->channel->Listen(mutexName.Get(), [](const std::string& title) {
             return platform::window::RequestFront(WindowClassName, title);
         });
         return false;
-    case platform::InstanceLock::AlreadyExists:
-        // the running instance's window comes forward, or the box tells why
-        // nothing starts
-        if (platform::InstanceChannel::Yes !=
-            platform::InstanceChannel::Ask(mutexName.Get(), windowTitle.Get(), AskTimeoutMs))
-        {
-            ShowError(errorTitle, errorMsg);
-        }
-        return true;
-    default:
-        // a lock that cannot be made at all says nothing about another
-        // instance: the start goes on, as with a failed mutex creation
-        return false;
     }
+    // the running instance's window comes forward, or the box tells why
+    // nothing starts
+    if (platform::InstanceChannel::Yes !=
+        platform::InstanceChannel::Ask(mutexName.Get(), windowTitle.Get(), AskTimeoutMs))
+    {
+        ShowError(errorTitle, errorMsg);
+    }
+    return true;
 }
 
 bool nStartupChecker::CheckDirect3D9(const nString& errorTitle, const nString& errorMsg)

@@ -156,7 +156,7 @@ void nWin32LogHandler::MinimizeMainWindow()
     {
         // a full-screen window would cover the box
         window->SetFullscreen(false);
-        window->Minimize();
+        window->MinimizeNow();
     }
 }
 

@@ -77,19 +77,6 @@ void nSignalBindingSet::Dispatch(nCmd* cmd)
     this->EndWalk();
 }
 
-void nSignalBindingSet::Dispatch(va_list args)
-{
-    this->BeginWalk();
-    for (nSignalBinding* b = this->GetHead(); b; b = b->GetSucc())
-    {
-        if (!b->IsRemoved() && b->IsValid())
-        {
-            b->Invoke(args);
-        }
-    }
-    this->EndWalk();
-}
-
 void nSignalBindingSet::Discard(nSignalBinding* binding)
 {
     if (this->dispatchDepth > 0)

@@ -133,7 +133,7 @@ TEST_F(GuiWidgetsGLTest, BarsAndAColourLabel)
     EXPECT_EQ(0x0000ffu, at(10, 50)) << std::hex << at(10, 50);
     EXPECT_EQ(0xffffffu, at(25, 50)) << std::hex << at(25, 50);
     EXPECT_FALSE(testenv::ChannelsDiffer(0xff8000u, at(48, 40), 2)) << std::hex << at(48, 40);
-    EXPECT_TRUE(this->Matches(Size, testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/barsandswatch.png"));
+    EXPECT_TRUE(this->Matches(testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/barsandswatch.png"));
 }
 
 TEST_F(GuiWidgetsGLTest, CanvasCurvesOverItsBrush)
@@ -165,5 +165,5 @@ TEST_F(GuiWidgetsGLTest, CanvasCurvesOverItsBrush)
     EXPECT_EQ(0x00ff00u, at(8, 39)) << std::hex << at(8, 39);
     EXPECT_EQ(0x0000ffu, at(40, 18)) << std::hex << at(40, 18);
     EXPECT_EQ(0x0000ffu, at(18, 30)) << std::hex << at(18, 30);
-    EXPECT_TRUE(this->Matches(Size, testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/canvascurves.png"));
+    EXPECT_TRUE(this->Matches(testenv::SourceDir() + "/tests/ostrel2/gui/fixtures/canvascurves.png"));
 }

@@ -226,6 +226,20 @@ TEST_F(EffectTest, RenderStatesFollowTheirParameters)
     EXPECT_EQ(this->device.GetRenderState(RenderState::CullMode), 1u);
     e->EndPass();
     e->End();
+
+    // a number reads back as a bool: zero or not; a texture or no
+    // parameter has none
+    bool on = true;
+    ASSERT_EQ(e->GetBool(e->GetParameterByName("AlphaBlendEnable"), &on), Result::Ok);
+    EXPECT_FALSE(on);
+    ASSERT_EQ(e->GetBool(e->GetParameterByName("CullMode"), &on), Result::Ok);
+    EXPECT_TRUE(on);
+    e->SetInt(e->GetParameterByName("CullMode"), 0);
+    ASSERT_EQ(e->GetBool(e->GetParameterByName("CullMode"), &on), Result::Ok);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(e->GetBool(e->GetParameterByName("DiffMap0"), &on), Result::InvalidCall);
+    EXPECT_EQ(e->GetBool(nullptr, &on), Result::InvalidCall);
+    EXPECT_EQ(e->GetBool(e->GetParameterByName("CullMode"), nullptr), Result::InvalidCall);
 }
 
 TEST_F(EffectTest, BeginSavesWhatTheTechniqueChangesUnlessToldNotTo)

@@ -1,0 +1,195 @@
+//------------------------------------------------------------------------------
+//  The game on a player's desktop: a virtual X server with a window manager,
+//  the real program, and what the window manager says of its window. Every
+//  wait is on a state, with a timeout.
+//------------------------------------------------------------------------------
+// gtest before Xlib, whose macros (None, Bool) clash with gtest's names
+#include <gtest/gtest.h>
+
+#include "gameprocess.h"
+#include "platform/window/window.h"
+#include "platform/window/windowsystemerrors.h"
+#include "xdesktop.h"
+
+#include <cstdlib>
+#include <memory>
+#include <sys/wait.h>
+
+namespace
+{
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// a Debug build on a busy machine loads its first level in seconds
+const seconds LoadTimeout(120);
+const seconds StateTimeout(30);
+// how long a window must stay as it is: a window manager carries out a
+// request it got before a moment later
+const milliseconds SettleSpan(1000);
+
+bool ShownInMode(const XDesktop::State& s, bool fullscreen)
+{
+    return s.viewable && s.normal && !s.iconic && s.focused && s.fullscreen == fullscreen;
+}
+
+class Desktop : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop.reset(new XDesktop());
+        if (!desktop->Start(&startError))
+        {
+            desktop.reset();
+        }
+    }
+    static void TearDownTestSuite() { desktop.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(desktop) << startError; }
+
+    /// starts the game and waits until its window shows its first level
+    Window StartGame(GameProcess* game, const std::string& home, const std::vector<std::string>& args)
+    {
+        std::string error;
+        EXPECT_TRUE(game->Start(desktop->DisplayName(), home, args, &error)) << error;
+        EXPECT_TRUE(game->WaitForLog("On Load After...", LoadTimeout)) << game->Log() << game->Output();
+        Window w = 0;
+        XDesktop::State s;
+        desktop->WaitFor(
+            0,
+            [&](const XDesktop::State&) {
+                w = desktop->FindClient(GameProcess::WindowTitle);
+                return w != 0;
+            },
+            StateTimeout, &s);
+        EXPECT_NE(0u, w) << "windows: " << desktop->ClientTitles();
+        return w;
+    }
+
+    static std::unique_ptr<XDesktop> desktop;
+    static std::string startError;
+};
+
+std::unique_ptr<XDesktop> Desktop::desktop;
+std::string Desktop::startError;
+}
+
+TEST_F(Desktop, AltEnterSwitchesTheModeAndTheWindowStaysShownWithTheFocus)
+{
+    GameProcess game;
+    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {});
+    ASSERT_NE(0u, w);
+    XDesktop::State s;
+    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
+        << s.Describe();
+
+    bool fullscreen = false;
+    for (int press = 1; press <= 20; press++)
+    {
+        fullscreen = !fullscreen;
+        desktop->PressAltEnter();
+        auto shown = [fullscreen](const XDesktop::State& st) { return ShownInMode(st, fullscreen); };
+        ASSERT_TRUE(desktop->WaitFor(w, shown, StateTimeout, &s))
+            << "press " << press << ": " << s.Describe() << "\n" << game.Log();
+        ASSERT_TRUE(desktop->Holds(w, shown, SettleSpan, &s))
+            << "press " << press << ", a moment later: " << s.Describe() << "\n" << game.Log();
+        ASSERT_TRUE(game.Runs()) << game.Output();
+    }
+    EXPECT_EQ(std::string::npos, game.Log().find("refused a request")) << game.Log();
+}
+
+TEST_F(Desktop, AFatalErrorInFullScreenShowsItsBoxOverTheIconicGameWindow)
+{
+    GameProcess game;
+    std::string error;
+    ASSERT_TRUE(game.Start(desktop->DisplayName(), GameProcess::MakeHome(), {"-fullscreen", "-level", "nosuchlevel"},
+                           &error))
+        << error;
+    // the box is captioned with the application's name
+    Window box = 0;
+    XDesktop::State s;
+    desktop->WaitFor(
+        0,
+        [&](const XDesktop::State&) {
+            box = desktop->FindClient("Kryvane Episode I - 1.0.0");
+            return box != 0;
+        },
+        LoadTimeout, &s);
+    ASSERT_NE(0u, box) << "windows: " << desktop->ClientTitles() << "\n" << game.Log() << game.Output();
+    EXPECT_TRUE(desktop->WaitFor(box, [](const XDesktop::State& st) { return st.viewable && st.normal; },
+                                 StateTimeout, &s))
+        << "the box: " << s.Describe();
+
+    const Window w = desktop->FindClient(GameProcess::WindowTitle);
+    ASSERT_NE(0u, w) << "windows: " << desktop->ClientTitles();
+    EXPECT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return st.iconic && !st.viewable; },
+                                 StateTimeout, &s))
+        << "the game's window: " << s.Describe();
+
+    // closing the box ends the program as a fatal error does
+    desktop->Close(box);
+    int status = 0;
+    ASSERT_TRUE(game.WaitForExit(StateTimeout, &status)) << game.Log();
+    EXPECT_TRUE(WIFEXITED(status) && 3 == WEXITSTATUS(status)) << status;
+    EXPECT_NE(std::string::npos, game.Log().find("nosuchlevel")) << game.Log();
+}
+
+TEST_F(Desktop, ASecondStartRestoresAndRaisesTheIconicWindowOfTheFirstAndEnds)
+{
+    const std::string home = GameProcess::MakeHome();
+    GameProcess first;
+    const Window w = this->StartGame(&first, home, {});
+    ASSERT_NE(0u, w);
+    XDesktop::State s;
+    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
+        << s.Describe();
+    desktop->Iconify(w);
+    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return st.iconic && !st.viewable; }, StateTimeout,
+                                 &s))
+        << s.Describe();
+
+    GameProcess second;
+    std::string error;
+    ASSERT_TRUE(second.Start(desktop->DisplayName(), home, {}, &error)) << error;
+    int status = 0;
+    ASSERT_TRUE(second.WaitForExit(StateTimeout, &status)) << second.Output();
+    EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << status << " " << second.Output();
+    auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
+    EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
+    EXPECT_TRUE(desktop->Holds(w, forward, SettleSpan, &s)) << "a moment later: " << s.Describe();
+    EXPECT_TRUE(first.Runs());
+}
+
+TEST_F(Desktop, AnErrorOfTheWindowSystemIsKeptForTheLogAndTheProgramGoesOn)
+{
+    // this test program itself opens a window on the desktop
+    setenv("DISPLAY", desktop->DisplayName().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    platform::window::WindowClass windowClass;
+    windowClass.name = "desktop test window";
+    platform::window::RegisterWindowClass(windowClass);
+    std::string error;
+    std::unique_ptr<platform::window::Window> window =
+        platform::window::Window::Create(windowClass.name, "desktop test", 0, 0, &error);
+    ASSERT_TRUE(window && !window->IsHeadless()) << error;
+    platform::window::TakeWindowSystemErrors();
+
+    // the focus asked for a window that is not shown: what SDL does when a
+    // window manager offers the focus and hides the window right after
+    Display* own = XOpenDisplay(desktop->DisplayName().c_str());
+    ASSERT_NE(nullptr, own);
+    const Window hidden = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 10, 10, 0, 0, 0);
+    XSync(own, False);
+    // Xlib has one error handler for the process: the window's catches this
+    XSetInputFocus(own, hidden, RevertToNone, CurrentTime);
+    XSync(own, False);
+    XDestroyWindow(own, hidden);
+    XCloseDisplay(own);
+
+    const std::vector<std::string> errors = platform::window::TakeWindowSystemErrors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("BadMatch")) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find("X_SetInputFocus")) << errors[0];
+    window.reset();
+    platform::window::UnregisterWindowClass(windowClass.name);
+}
