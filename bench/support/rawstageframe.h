@@ -485,7 +485,7 @@ private:
         glUseProgram(program.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, this->scenePicture);
-        glBindSampler(0, this->samplers[PointClampSampler]);
+        glBindSampler(0, this->samplers[LinearClampSampler]);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, this->scenePicture);
         glBindSampler(1, this->samplers[PointClampSampler]);

@@ -43,16 +43,13 @@ float4 FogColor = {0, 0, 0, 0};
 float4 FogDistances = {10000, 20000, 0, 0};
 float4 CameraFocus = {100, 1000, 0, 0};
 
-// the scene picture is the screen's size and each pixel reads its own
-// texel's centre, where a filtered read gives that texel alone: unfiltered
-// it costs the software rasteriser one texel instead of four
 sampler2D sceneMap = sampler_state
 {
     Texture = <DiffMap0>;
     AddressU = Clamp;
     AddressV = Clamp;
-    MinFilter = Point;
-    MagFilter = Point;
+    MinFilter = Linear;
+    MagFilter = Linear;
     MipFilter = None;
 };
 
