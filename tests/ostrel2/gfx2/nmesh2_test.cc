@@ -27,8 +27,9 @@ TEST_F(GfxTest, VertexLayoutWidthsAndOffsets)
     mesh->SetVertexComponents(nMesh2::Coord | nMesh2::Normal | nMesh2::Uv0);
     EXPECT_TRUE(mesh->HasAllVertexComponents(nMesh2::Coord | nMesh2::Normal));
     EXPECT_FALSE(mesh->HasAllVertexComponents(nMesh2::Coord | nMesh2::Uv1));
-    EXPECT_OSTREL_FATAL(mesh->GetVertexComponentOffset(nMesh2::VertexComponent(4096)),
-                        "Requested component\\('4096'\\) was not found!");
+    // two bits name no single component; a value outside the enum's range would itself be undefined
+    EXPECT_OSTREL_FATAL(mesh->GetVertexComponentOffset(nMesh2::VertexComponent(nMesh2::Normal | nMesh2::Uv0)),
+                        "Requested component\\('6'\\) was not found!");
     mesh->Release();
 }
 
