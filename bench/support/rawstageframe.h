@@ -741,57 +741,48 @@ private:
     }
 
     // The programs: the arithmetic of the game's shaders of the same names
-    // (data/shaders), with the same per-vertex values handed on flat.
+    // (data/shaders), handing on the same values from the vertex stage.
 
     static std::string HullVertex()
     {
         return "#version 330 core\n"
                "in vec4 POSITION;\nin vec3 NORMAL;\nin vec2 TEXCOORD0;\n"
-               "uniform mat4 Model;\nuniform mat4 ModelViewProjection;\nuniform vec4 EyePos;\n"
-               "uniform vec4 LightPos;\nuniform int LightType;\nuniform float LightRange;\n"
-               "uniform vec4 LightAmbient;\nuniform vec4 LightDiffuse;\nuniform vec4 LightSpecular;\n"
-               "uniform vec4 MatDiffuse;\nuniform vec4 MatSpecular;\nuniform float MatSpecularPower;\n"
-               "uniform vec4 MatEmissive;\nuniform vec4 Color0;\nuniform vec2 PixelOffset;\n"
-               "out vec3 toLight;\nout vec3 toEye;\nout vec3 worldNormal;\nout vec2 uv;\n"
-               "flat out vec4 tint;\nflat out vec4 ambient;\nflat out vec4 diffuse;\nflat out vec4 specular;\n"
-               "flat out vec4 emissive;\nflat out vec4 rimColor;\n"
+               "uniform mat4 Model;\nuniform mat4 ModelViewProjection;\nuniform vec2 PixelOffset;\n"
+               "out vec3 worldPos;\nout vec3 worldNormal;\nout vec2 uv;\n"
                "void main() {\n"
                "  gl_Position = ModelViewProjection * POSITION;\n"
-               "  vec3 worldPos = (Model * POSITION).xyz;\n"
-               "  bool directional = LightType == 1;\n"
-               "  toLight = directional ? LightPos.xyz : LightPos.xyz - worldPos;\n"
-               "  toEye = EyePos.xyz - worldPos;\n"
+               "  worldPos = (Model * POSITION).xyz;\n"
                "  worldNormal = mat3(Model) * NORMAL;\n"
                "  uv = TEXCOORD0;\n"
-               "  tint = vec4(MatDiffuse.rgb, directional ? 0.0 : 1.0 / max(LightRange, 0.0001));\n"
-               "  ambient = vec4(LightAmbient.rgb, 0.0);\n"
-               "  diffuse = vec4(LightDiffuse.rgb, 0.0);\n"
-               "  specular = vec4(MatSpecular.rgb * LightSpecular.rgb, max(MatSpecularPower, 1.0));\n"
-               "  emissive = vec4(MatEmissive.rgb, 0.0);\n"
-               "  rimColor = vec4(Color0.rgb * Color0.a, 0.0);\n"
                "  gl_Position.xy += PixelOffset * gl_Position.w;\n"
                "}\n";
     }
     static std::string HullFragment()
     {
         return "#version 330 core\n"
-               "in vec3 toLight;\nin vec3 toEye;\nin vec3 worldNormal;\nin vec2 uv;\n"
-               "flat in vec4 tint;\nflat in vec4 ambient;\nflat in vec4 diffuse;\nflat in vec4 specular;\n"
-               "flat in vec4 emissive;\nflat in vec4 rimColor;\n"
+               "in vec3 worldPos;\nin vec3 worldNormal;\nin vec2 uv;\n"
+               "uniform vec4 EyePos;\nuniform vec4 LightPos;\nuniform int LightType;\nuniform float LightRange;\n"
+               "uniform vec4 LightAmbient;\nuniform vec4 LightDiffuse;\nuniform vec4 LightSpecular;\n"
+               "uniform vec4 MatDiffuse;\nuniform vec4 MatSpecular;\nuniform float MatSpecularPower;\n"
+               "uniform vec4 MatEmissive;\nuniform vec4 Color0;\n"
                "uniform sampler2D diffMap;\nout vec4 result;\n"
                "void main() {\n"
+               "  bool directional = LightType == 1;\n"
+               "  vec3 toLight = directional ? LightPos.xyz : LightPos.xyz - worldPos;\n"
+               "  float fadeScale = directional ? 0.0 : 1.0 / max(LightRange, 0.0001);\n"
                "  vec4 texel = texture(diffMap, uv);\n"
-               "  vec3 albedo = texel.rgb * tint.rgb;\n"
+               "  vec3 albedo = texel.rgb * MatDiffuse.rgb;\n"
                "  vec3 n = normalize(worldNormal);\n"
-               "  float fade = clamp(1.0 - length(toLight) * tint.a, 0.0, 1.0);\n"
+               "  float fade = clamp(1.0 - length(toLight) * fadeScale, 0.0, 1.0);\n"
                "  vec3 l = normalize(toLight);\n"
-               "  vec3 v = normalize(toEye);\n"
+               "  vec3 v = normalize(EyePos.xyz - worldPos);\n"
                "  float lambert = max(dot(n, l), 0.0);\n"
-               "  float shine = lambert > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), specular.a) : 0.0;\n"
-               "  vec3 color = albedo * (ambient.rgb + diffuse.rgb * lambert * fade) + specular.rgb * shine * fade;\n"
-               "  color += texel.rgb * (1.0 - texel.a) * emissive.rgb;\n"
+               "  float shine = lambert > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), max(MatSpecularPower, 1.0)) : 0.0;\n"
+               "  vec3 color = albedo * (LightAmbient.rgb + LightDiffuse.rgb * lambert * fade) +\n"
+               "               MatSpecular.rgb * LightSpecular.rgb * shine * fade;\n"
+               "  color += texel.rgb * (1.0 - texel.a) * MatEmissive.rgb;\n"
                "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);\n"
-               "  color += rimColor.rgb * rim * (0.25 + 0.75 * max(dot(n, l) + 0.3, 0.0));\n"
+               "  color += Color0.rgb * Color0.a * rim * (0.25 + 0.75 * max(dot(n, l) + 0.3, 0.0));\n"
                "  result = vec4(color, 1.0);\n"
                "}\n";
     }

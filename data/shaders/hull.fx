@@ -49,64 +49,46 @@ technique tHull
             in vec4 POSITION;
             in vec3 NORMAL;
             in vec2 TEXCOORD0;
-            out vec3 toLight;
-            out vec3 toEye;
+            // each value handed on costs the software rasteriser's main
+            // thread work on every triangle: the position and normal in the
+            // world and the uv alone; the draw's own values are read where
+            // they are used
+            out vec3 worldPos;
             out vec3 worldNormal;
             out vec2 uv;
-            // the material and light of the draw, handed on flat: the
-            // software rasteriser would fetch each parameter again at every
-            // pixel; tint.a scales the distance for the light's fade (0 for
-            // a directional light)
-            flat out vec4 tint;
-            flat out vec4 ambient;
-            flat out vec4 diffuse;
-            flat out vec4 specular;
-            flat out vec4 emissive;
-            flat out vec4 rimColor;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
-                vec3 worldPos = (Model * POSITION).xyz;
-                // both are straight in the position: per vertex is exact
-                bool directional = LightType == 1;
-                toLight = directional ? LightPos.xyz : LightPos.xyz - worldPos;
-                toEye = EyePos.xyz - worldPos;
+                worldPos = (Model * POSITION).xyz;
                 worldNormal = mat3(Model) * NORMAL;
                 uv = TEXCOORD0;
-                tint = vec4(MatDiffuse.rgb, directional ? 0.0 : 1.0 / max(LightRange, 0.0001));
-                ambient = vec4(LightAmbient.rgb, 0.0);
-                diffuse = vec4(LightDiffuse.rgb, 0.0);
-                specular = vec4(MatSpecular.rgb * LightSpecular.rgb, max(MatSpecularPower, 1.0));
-                emissive = vec4(MatEmissive.rgb, 0.0);
-                rimColor = vec4(Color0.rgb * Color0.a, 0.0);
             }
         }
         fragment
         {
-            in vec3 toLight;
-            in vec3 toEye;
+            in vec3 worldPos;
             in vec3 worldNormal;
             in vec2 uv;
-            flat in vec4 tint;
-            flat in vec4 ambient;
-            flat in vec4 diffuse;
-            flat in vec4 specular;
-            flat in vec4 emissive;
-            flat in vec4 rimColor;
             void main()
             {
+                // a directional light's position is its direction, and it
+                // does not fade
+                bool directional = LightType == 1;
+                vec3 toLight = directional ? LightPos.xyz : LightPos.xyz - worldPos;
+                float fadeScale = directional ? 0.0 : 1.0 / max(LightRange, 0.0001);
                 vec4 texel = texture(diffMap, uv);
-                vec3 albedo = texel.rgb * tint.rgb;
+                vec3 albedo = texel.rgb * MatDiffuse.rgb;
                 vec3 n = normalize(worldNormal);
-                float fade = clamp(1.0 - length(toLight) * tint.a, 0.0, 1.0);
+                float fade = clamp(1.0 - length(toLight) * fadeScale, 0.0, 1.0);
                 vec3 l = normalize(toLight);
-                vec3 v = normalize(toEye);
+                vec3 v = normalize(EyePos.xyz - worldPos);
                 float lambert = max(dot(n, l), 0.0);
-                float shine = lambert > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), specular.a) : 0.0;
-                vec3 color = albedo * (ambient.rgb + diffuse.rgb * lambert * fade) + specular.rgb * shine * fade;
-                color += texel.rgb * (1.0 - texel.a) * emissive.rgb;
+                float shine = lambert > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), max(MatSpecularPower, 1.0)) : 0.0;
+                vec3 color = albedo * (LightAmbient.rgb + LightDiffuse.rgb * lambert * fade) +
+                             MatSpecular.rgb * LightSpecular.rgb * shine * fade;
+                color += texel.rgb * (1.0 - texel.a) * MatEmissive.rgb;
                 float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-                color += rimColor.rgb * rim * (0.25 + 0.75 * max(dot(n, l) + 0.3, 0.0));
+                color += Color0.rgb * Color0.a * rim * (0.25 + 0.75 * max(dot(n, l) + 0.3, 0.0));
                 gfx_Color0 = vec4(color, 1.0);
             }
         }

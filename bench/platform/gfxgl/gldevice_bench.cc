@@ -103,6 +103,20 @@ const char* const fragmentBody =
     "uniform vec4 Color;\n"
     "void main() { gfx_Color0 = Color; }\n";
 
+/// Untimed frames before a measurement: the first draws of a program make
+/// llvmpipe compile its shader variants, hundreds of milliseconds that are
+/// no frame's work (the device's programs, wrapped in its prelude and
+/// epilogue, compile longest). A first iteration that long also leaves the
+/// benchmark library content with one iteration, the compile alone.
+void WarmUp(const std::function<void()>& frame, Bench& bench)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        frame();
+        bench.Finish();
+    }
+}
+
 float OffsetOf(int i, int axis)
 {
     return axis == 0 ? float(i % 40) / 20.0f - 0.975f : float(i / 40) / 13.0f - 0.96f;
@@ -283,6 +297,7 @@ static void BM_SmallDrawsDevice(benchmark::State& state)
         return;
     }
     DeviceScene scene(bench.device.get());
+    WarmUp([&] { scene.Frame(); }, bench);
     for (auto _ : state)
     {
         scene.Frame();
@@ -301,6 +316,7 @@ static void BM_SmallDrawsRawGL(benchmark::State& state)
         return;
     }
     RawScene scene;
+    WarmUp([&] { scene.Frame(); }, bench);
     for (auto _ : state)
     {
         scene.Frame();
@@ -324,6 +340,9 @@ static void BM_SmallDrawsRatio(benchmark::State& state)
     double rawSeconds = 0.0;
     {
         RawScene rawScene;
+        WarmUp([&] { deviceScene.Frame(); }, bench);
+        WarmUp([&] { rawScene.Frame(); }, bench);
+        bench.device->InvalidateGLState();
         for (auto _ : state)
         {
             auto t0 = std::chrono::steady_clock::now();

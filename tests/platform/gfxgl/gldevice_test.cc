@@ -180,7 +180,9 @@ TEST_P(GLDeviceOnWindowOrNot, AlphaTestDiscardsOnTheEightBitAlpha)
 
 // The alpha test lives in a second program made at its first draw: values
 // set before must come along, values set after must reach both.
-TEST_P(GLDeviceOnWindowOrNot, UniformsReachTheAlphaTestedProgramWhenEverTheyWereSet)
+// the programs of the alpha test and of the clip planes are linked when a
+// draw first needs them; values set before or since reach each
+TEST_P(GLDeviceOnWindowOrNot, UniformsReachEveryVariantOfAProgramWhenEverTheyWereSet)
 {
     this->UseScreenProgram(false);
     struct Step
@@ -190,15 +192,23 @@ TEST_P(GLDeviceOnWindowOrNot, UniformsReachTheAlphaTestedProgramWhenEverTheyWere
         float alpha;
         uint32_t alphaTest;
         uint32_t func;
+        uint32_t clip;       // a plane that keeps every pixel
         uint32_t expected;   // the pixel, black when discarded
     } steps[] = {
-        {1.0f, 0.0f, 1.0f, 0, CmpAlways, 0xffff0000u},    // untested
-        {-1.0f, 0.0f, 0.0f, 1, CmpAlways, 0xffff0000u},   // tested: the colour set before
-        {0.0f, 1.0f, 1.0f, 1, CmpAlways, 0xff00ff00u},    // set while testing
-        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 0xff00ff00u},   // untested again: it got there too
-        {0.0f, 1.0f, 0.4f, 1, CmpGreater, 0xff000000u},   // alpha 102 is not above 200
-        {-1.0f, 0.0f, 0.0f, 0, CmpGreater, 0xff00ff00u},  // untested: no discard
+        {1.0f, 0.0f, 1.0f, 0, CmpAlways, 0, 0xffff0000u},    // untested
+        {-1.0f, 0.0f, 0.0f, 1, CmpAlways, 0, 0xffff0000u},   // tested: the colour set before
+        {0.0f, 1.0f, 1.0f, 1, CmpAlways, 0, 0xff00ff00u},    // set while testing
+        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 0, 0xff00ff00u},   // untested again: it got there too
+        {0.0f, 1.0f, 0.4f, 1, CmpGreater, 0, 0xff000000u},   // alpha 102 is not above 200
+        {-1.0f, 0.0f, 0.0f, 0, CmpGreater, 0, 0xff00ff00u},  // untested: no discard
+        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 1, 0xff00ff00u},   // clipped: the colour set before
+        {0.0f, 0.0f, 1.0f, 1, CmpAlways, 1, 0xff000000u},    // tested and clipped, set there
+        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 0, 0xff000000u},   // plain again: it got there too
+        {1.0f, 1.0f, 0.4f, 1, CmpGreater, 1, 0xff000000u},   // tested and clipped: discarded
+        {-1.0f, 0.0f, 0.0f, 0, CmpAlways, 1, 0xffffff00u},   // clipped alone: the last colour
     };
+    const float keepAll[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_EQ(this->device->SetClipPlane(0, keepAll), Result::Ok);
     this->device->SetRenderState(RenderState::AlphaRef, 200);
     for (const Step& step : steps)
     {
@@ -208,12 +218,14 @@ TEST_P(GLDeviceOnWindowOrNot, UniformsReachTheAlphaTestedProgramWhenEverTheyWere
         }
         this->device->SetRenderState(RenderState::AlphaTestEnable, step.alphaTest);
         this->device->SetRenderState(RenderState::AlphaFunc, step.func);
+        this->device->SetRenderState(RenderState::ClipPlaneEnable, step.clip);
         this->device->Clear(ClearTarget | ClearZBuffer, 0xff000000, 1.0f, 0);
         this->device->BeginScene();
         this->DrawTriangles(Quad(0, 0, 64, 64, 0.5f));
         this->device->EndScene();
         EXPECT_EQ(this->ReadBackBuffer()[0] | 0xff000000u, step.expected)
-            << "step " << (&step - steps) << ": red " << step.red << " test " << step.alphaTest;
+            << "step " << (&step - steps) << ": red " << step.red << " test " << step.alphaTest << " clip "
+            << step.clip;
     }
 }
 

@@ -474,7 +474,8 @@ bool GLDevice::ApplyForDraw(GLuint upVertices, uint32_t upStride, GLuint upIndic
         this->ApplySamplers();
     }
     this->UseProgram(static_cast<GLProgram*>(this->state.program)->NameFor(
-        this->state.renderStates[uint32_t(RenderState::AlphaTestEnable)] != 0));
+        this->state.renderStates[uint32_t(RenderState::AlphaTestEnable)] != 0,
+        this->state.renderStates[uint32_t(RenderState::ClipPlaneEnable)] != 0));
     if (this->state.streamsDirty || upVertices || upIndices || this->boundVertexArray == nullptr)
     {
         this->ApplyStreams(upVertices, upStride, upIndices);

@@ -37,13 +37,25 @@ const char* const commonPrelude =
     "};\n";
 
 const char* const vertexPrelude =
+    "#define main gfx_user_main\n"
+    "#line 1\n";
+
+const char* const clipPlanesPrelude =
     "out float gl_ClipDistance[6];\n"
     "#define main gfx_user_main\n"
     "#line 1\n";
 
-// Clip distances use the program's clip space; the half-pixel shift then
-// moves Direct3D's pixel centres onto GL's.
+// The half-pixel shift moves Direct3D's pixel centres onto GL's.
 const char* const vertexEpilogue =
+    "\n#undef main\n"
+    "void main()\n"
+    "{\n"
+    "    gfx_user_main();\n"
+    "    gl_Position.xy += gfx_PixelOffset.xy * gl_Position.w;\n"
+    "}\n";
+
+// Clip distances use the program's clip space, before the shift.
+const char* const clipPlanesEpilogue =
     "\n#undef main\n"
     "void main()\n"
     "{\n"
@@ -154,10 +166,10 @@ UniformType TypeOf(GLenum t)
 }
 
 /// Compiles and links one variant; 0 with the compiler's text in `log`.
-GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, bool alphaTest, int maxAttributes,
-            std::string* log)
+GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, bool alphaTest, bool clipPlanes,
+            int maxAttributes, std::string* log)
 {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, GLProgram::WrapVertexSource(vertexSource), log);
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, GLProgram::WrapVertexSource(vertexSource, clipPlanes), log);
     GLuint fs = CompileShader(GL_FRAGMENT_SHADER, GLProgram::WrapFragmentSource(fragmentSource, alphaTest), log);
     if (!vs || !fs)
     {
@@ -218,9 +230,10 @@ GLint ElementLocation(GLuint program, const UniformInfo& u, uint32_t i)
 }
 }
 
-std::string GLProgram::WrapVertexSource(const std::string& body)
+std::string GLProgram::WrapVertexSource(const std::string& body, bool clipPlanes)
 {
-    return std::string(commonPrelude) + vertexPrelude + StripVersion(body) + vertexEpilogue;
+    return std::string(commonPrelude) + (clipPlanes ? clipPlanesPrelude : vertexPrelude) + StripVersion(body) +
+           (clipPlanes ? clipPlanesEpilogue : vertexEpilogue);
 }
 
 std::string GLProgram::WrapFragmentSource(const std::string& body, bool alphaTest)
@@ -237,7 +250,7 @@ std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string&
     {
         log->clear();
     }
-    const GLuint program = Link(vertexSource, fragmentSource, false, maxAttributes, log);
+    const GLuint program = Link(vertexSource, fragmentSource, false, false, maxAttributes, log);
     if (!program)
     {
         return nullptr;
@@ -292,56 +305,60 @@ std::unique_ptr<GLProgram> GLProgram::Build(GLDevice* device, const std::string&
 
 GLProgram::GLProgram(GLDevice* device, GLuint name, std::vector<UniformInfo> uniforms,
                      std::vector<std::string> attributes)
-    : Program(device, std::move(uniforms), std::move(attributes)), name(name)
+    : Program(device, std::move(uniforms), std::move(attributes))
 {
+    this->variants[0].name = name;
+    this->variants[0].tried = true;
 }
 
 GLProgram::~GLProgram()
 {
     GLDevice* d = static_cast<GLDevice*>(this->device);
-    d->ProgramDeleted(this->name);
-    glDeleteProgram(this->name);
-    if (this->testedName)
+    for (const Variant& v : this->variants)
     {
-        d->ProgramDeleted(this->testedName);
-        glDeleteProgram(this->testedName);
+        if (v.name)
+        {
+            d->ProgramDeleted(v.name);
+            glDeleteProgram(v.name);
+        }
     }
 }
 
-GLuint GLProgram::NameFor(bool alphaTest)
+GLuint GLProgram::NameFor(bool alphaTest, bool clipPlanes)
 {
-    if (!alphaTest)
+    const size_t index = VariantIndex(alphaTest, clipPlanes);
+    if (!this->variants[index].tried)
     {
-        return this->name;
+        this->LinkVariant(index);
     }
-    if (!this->testedTried)
-    {
-        this->LinkAlphaTested();
-    }
-    return this->testedName ? this->testedName : this->name;
+    return this->variants[index].name ? this->variants[index].name : this->variants[0].name;
 }
 
-void GLProgram::LinkAlphaTested()
+void GLProgram::LinkVariant(size_t index)
 {
-    this->testedTried = true;
+    Variant& variant = this->variants[index];
+    variant.tried = true;
     std::string log;
-    const GLuint tested = Link(this->vertexSource, this->fragmentSource, true, this->maxAttributes, &log);
-    if (!tested)
+    const GLuint linked = Link(this->vertexSource, this->fragmentSource, (index & 1u) != 0, (index & 2u) != 0,
+                               this->maxAttributes, &log);
+    if (!linked)
     {
-        // the sources linked without the test: only the device's own epilogue can fail here
-        fprintf(stderr, "GLProgram: the alpha test could not be linked, drawing untested: %s\n", log.c_str());
+        // the sources linked without: only the device's own epilogues can fail here
+        fprintf(stderr, "GLProgram: the %s could not be linked, drawing without: %s\n",
+                (index & 2u) ? "clip planes" : "alpha test", log.c_str());
         return;
     }
     // the values set so far come along, element by element
-    static_cast<GLDevice*>(this->device)->UseProgram(tested);
+    const GLuint plain = this->variants[0].name;
+    static_cast<GLDevice*>(this->device)->UseProgram(linked);
     const std::vector<UniformInfo>& uniforms = this->Uniforms();
-    this->testedLocations.resize(uniforms.size());
+    variant.locations.resize(uniforms.size());
     std::vector<float> floats;
     std::vector<int> ints;
     for (size_t i = 0; i < uniforms.size(); ++i)
     {
         const UniformInfo& u = uniforms[i];
-        this->testedLocations[i] = glGetUniformLocation(tested, u.name.c_str());
+        variant.locations[i] = glGetUniformLocation(linked, u.name.c_str());
         // a type the device does not upload has no value to carry
         if (u.type == UniformType::Other)
         {
@@ -350,8 +367,8 @@ void GLProgram::LinkAlphaTested()
         const uint32_t components = UniformComponents(u.type);
         for (uint32_t e = 0; e < u.arraySize; ++e)
         {
-            const GLint from = ElementLocation(this->name, u, e);
-            const GLint to = ElementLocation(tested, u, e);
+            const GLint from = ElementLocation(plain, u, e);
+            const GLint to = ElementLocation(linked, u, e);
             if (from < 0 || to < 0)
             {
                 continue;
@@ -359,48 +376,51 @@ void GLProgram::LinkAlphaTested()
             if (IsIntUniformType(u.type))
             {
                 ints.assign(components, 0);
-                glGetUniformiv(this->name, from, ints.data());
+                glGetUniformiv(plain, from, ints.data());
                 this->UploadIntsAt(u.type, to, ints.data(), 1);
             }
             else
             {
                 floats.assign(components, 0.0f);
-                glGetUniformfv(this->name, from, floats.data());
+                glGetUniformfv(plain, from, floats.data());
                 this->UploadFloatsAt(u.type, to, floats.data(), 1);
             }
         }
     }
-    this->testedName = tested;
-}
-
-GLint GLProgram::TestedLocation(const UniformInfo& u) const
-{
-    const size_t index = size_t(&u - this->Uniforms().data());
-    assert(index < this->testedLocations.size() && "uniforms are the program's own");
-    return this->testedLocations[index];
+    variant.name = linked;
 }
 
 void GLProgram::UploadFloats(const UniformInfo& u, const float* data, uint32_t elements)
 {
     GLDevice* d = static_cast<GLDevice*>(this->device);
-    d->UseProgram(this->name);
+    d->UseProgram(this->variants[0].name);
     UploadFloatsAt(u.type, u.location, data, elements);
-    if (this->testedName)
+    const size_t index = size_t(&u - this->Uniforms().data());
+    assert(index < this->Uniforms().size() && "uniforms are the program's own");
+    for (size_t v = 1; v < 4; ++v)
     {
-        d->UseProgram(this->testedName);
-        UploadFloatsAt(u.type, this->TestedLocation(u), data, elements);
+        if (this->variants[v].name)
+        {
+            d->UseProgram(this->variants[v].name);
+            UploadFloatsAt(u.type, this->variants[v].locations[index], data, elements);
+        }
     }
 }
 
 void GLProgram::UploadInts(const UniformInfo& u, const int* data, uint32_t elements)
 {
     GLDevice* d = static_cast<GLDevice*>(this->device);
-    d->UseProgram(this->name);
+    d->UseProgram(this->variants[0].name);
     UploadIntsAt(u.type, u.location, data, elements);
-    if (this->testedName)
+    const size_t index = size_t(&u - this->Uniforms().data());
+    assert(index < this->Uniforms().size() && "uniforms are the program's own");
+    for (size_t v = 1; v < 4; ++v)
     {
-        d->UseProgram(this->testedName);
-        UploadIntsAt(u.type, this->TestedLocation(u), data, elements);
+        if (this->variants[v].name)
+        {
+            d->UseProgram(this->variants[v].name);
+            UploadIntsAt(u.type, this->variants[v].locations[index], data, elements);
+        }
     }
 }
 

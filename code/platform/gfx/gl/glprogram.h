@@ -16,11 +16,12 @@ namespace gfx
 {
 class GLDevice;
 
-// A program is linked twice at most: without the alpha test for the draws
-// that do not test (a discard anywhere in a fragment shader costs the
-// software rasteriser on every pixel), and with it at the first draw that
-// tests alpha. Uniforms go to both; the second starts from the first's
-// values.
+// A program is linked in up to four variants: without the alpha test and
+// the user clip planes for the draws that use neither (a discard anywhere
+// in a fragment shader costs the software rasteriser on every pixel, the
+// six clip distances cost its main thread on every vertex), and with
+// either or both at the first draw that asks for them. Uniforms go to all
+// linked variants; a new one starts from the first's values.
 class GLProgram : public Program
 {
 public:
@@ -29,14 +30,14 @@ public:
                                             const std::string& fragmentSource, int maxAttributes,
                                             std::string* log);
     ~GLProgram() override;
-    /// The program without the alpha test.
-    GLuint Name() const { return this->name; }
-    /// The program for a draw; the alpha-tested one is linked when first
-    /// asked for (on failure the untested one, and the reason in the log).
-    GLuint NameFor(bool alphaTest);
+    /// The program without the alpha test and the clip planes.
+    GLuint Name() const { return this->variants[0].name; }
+    /// The program for a draw; a variant is linked when first asked for
+    /// (on failure the plain one, and the reason in the log).
+    GLuint NameFor(bool alphaTest, bool clipPlanes);
 
     /// The full source the device compiles for a stage.
-    static std::string WrapVertexSource(const std::string& body);
+    static std::string WrapVertexSource(const std::string& body, bool clipPlanes);
     static std::string WrapFragmentSource(const std::string& body, bool alphaTest);
 
 protected:
@@ -44,22 +45,27 @@ protected:
     void UploadInts(const UniformInfo& u, const int* data, uint32_t elements) override;
 
 private:
+    /// A linked variant: its name and the locations of Uniforms() in it.
+    struct Variant
+    {
+        GLuint name = 0;
+        bool tried = false;
+        std::vector<GLint> locations;
+    };
+    /// alpha test 1, clip planes 2
+    static size_t VariantIndex(bool alphaTest, bool clipPlanes) { return (alphaTest ? 1u : 0u) | (clipPlanes ? 2u : 0u); }
+
     GLProgram(GLDevice* device, GLuint name, std::vector<UniformInfo> uniforms,
               std::vector<std::string> attributes);
-    void LinkAlphaTested();
-    /// Location of `u` in the alpha-tested program.
-    GLint TestedLocation(const UniformInfo& u) const;
+    void LinkVariant(size_t index);
     /// Uploads to the bound program.
     static void UploadFloatsAt(UniformType type, GLint location, const float* data, uint32_t elements);
     static void UploadIntsAt(UniformType type, GLint location, const int* data, uint32_t elements);
 
-    GLuint name;
-    GLuint testedName = 0;
-    bool testedTried = false;
+    Variant variants[4];
     std::string vertexSource;
     std::string fragmentSource;
     int maxAttributes = 0;
-    std::vector<GLint> testedLocations;   ///< by index in Uniforms()
 };
 }
 }
