@@ -98,6 +98,15 @@ std::string SourceDir()
     return dir ? dir : OSTREL_SOURCE_DIR_DEFAULT;
 }
 
+std::string GameProgramPath()
+{
+#ifdef NDEBUG
+    return SourceDir() + "/bin/linux/kryvane";
+#else
+    return SourceDir() + "/bin/linuxd/kryvane";
+#endif
+}
+
 std::string LocaleDir()
 {
     return OSTREL_TEST_LOCALE_DIR;

@@ -21,6 +21,8 @@ void EnsureHome();
 std::string MakeTempDir(const char* hint);
 /// the project's source tree (for fixtures under tests/ and data/)
 std::string SourceDir();
+/// the game program the build puts beside the data tree, of this build's type
+std::string GameProgramPath();
 /// where the test run compiles its extra locales once (LOCPATH)
 std::string LocaleDir();
 /// read a whole file into a string; empty when it cannot be read

@@ -71,14 +71,45 @@ std::string Complaints(const std::string& log)
     return complaints;
 }
 
-/// the program the build made next to the data tree
-std::string ProgramPath()
+/// what a child writes into the pipe until it closes it (as it ends), or
+/// until nothing comes for timeoutMs
+std::string ReadUntilClosed(int fd, int timeoutMs)
 {
-#ifdef NDEBUG
-    return testenv::SourceDir() + "/bin/linux/kryvane";
-#else
-    return testenv::SourceDir() + "/bin/linuxd/kryvane";
-#endif
+    std::string text;
+    pollfd p = {fd, POLLIN, 0};
+    char buffer[512];
+    while (poll(&p, 1, timeoutMs) > 0)
+    {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n <= 0)
+        {
+            break;
+        }
+        text.append(buffer, size_t(n));
+    }
+    close(fd);
+    return text;
+}
+
+/// the pipe closes as the process ends, a moment before it can be reaped:
+/// waits up to 5 s, then kills it; true when it ended by itself
+bool ReapWithin(pid_t pid, int* status)
+{
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; i++)
+    {
+        ended = waitpid(pid, status, WNOHANG) == pid;
+        if (!ended)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return ended;
 }
 }
 
@@ -123,7 +154,7 @@ namespace
 /// when that is not -1
 pid_t StartProgram(int errFd = -1)
 {
-    const std::string program = ProgramPath();
+    const std::string program = testenv::GameProgramPath();
     const pid_t pid = fork();
     if (0 == pid)
     {
@@ -161,7 +192,8 @@ bool WaitForTheFirstLevel(pid_t pid, const std::string& title, std::string* log)
 
 TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
 {
-    ASSERT_EQ(0, access(ProgramPath().c_str(), X_OK)) << ProgramPath() << " is built with the project";
+    const std::string program = testenv::GameProgramPath();
+    ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " is built with the project";
     const std::string title = "Kryvane Episode I - 1.0.0";
     // the log of a run before must not pass for this one's
     std::remove(LogPath(title).c_str());
@@ -180,36 +212,9 @@ TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
     ASSERT_EQ(0, pipe(err));
     const pid_t second = StartProgram(err[1]);
     close(err[1]);
-    std::string shown;
-    pollfd p = {err[0], POLLIN, 0};
-    char buffer[512];
-    // the pipe closes when the second start ends
-    while (poll(&p, 1, 30000) > 0)
-    {
-        const ssize_t n = read(err[0], buffer, sizeof(buffer));
-        if (n <= 0)
-        {
-            break;
-        }
-        shown.append(buffer, size_t(n));
-    }
-    close(err[0]);
-    // the pipe closes as the process ends, a moment before it can be reaped
+    const std::string shown = ReadUntilClosed(err[0], 30000);
     int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 500 && !ended; i++)
-    {
-        ended = waitpid(second, &status, WNOHANG) == second;
-        if (!ended)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    if (!ended)
-    {
-        kill(second, SIGKILL);
-        waitpid(second, nullptr, 0);
-    }
+    const bool ended = ReapWithin(second, &status);
     const bool firstRuns = waitpid(first, nullptr, WNOHANG) == 0;
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
@@ -224,7 +229,7 @@ TEST(GameStartup, ASecondStartBringsTheRunningProgramForwardAndEnds)
 
 TEST(GameStartup, TheProgramFindsItsData)
 {
-    const std::string program = ProgramPath();
+    const std::string program = testenv::GameProgramPath();
     ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " is built with the project";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -259,7 +264,7 @@ TEST(GameStartup, ANewGameThatCannotBeWrittenEndsTheProgramAsAFailedStart)
     // read-only home; a file in its path stops root as well) or a full
     // disk: the player is told, nothing lands in the working folder, and a
     // launcher sees a failed start
-    const std::string program = ProgramPath();
+    const std::string program = testenv::GameProgramPath();
     ASSERT_EQ(0, access(program.c_str(), X_OK)) << program << " is built with the project";
     const std::string base = testenv::MakeTempDir("failedstart");
     ASSERT_TRUE(testenv::WriteFile(base + "/file", "x"));
@@ -303,36 +308,10 @@ TEST(GameStartup, ANewGameThatCannotBeWrittenEndsTheProgramAsAFailedStart)
             _exit(127);
         }
         close(err[1]);
-        std::string shown;
-        pollfd p = {err[0], POLLIN, 0};
-        char buffer[512];
-        // the pipe closes when the program ends; a program that plays on
-        // is stopped after a minute
-        while (poll(&p, 1, 60000) > 0)
-        {
-            const ssize_t n = read(err[0], buffer, sizeof(buffer));
-            if (n <= 0)
-            {
-                break;
-            }
-            shown.append(buffer, size_t(n));
-        }
-        close(err[0]);
+        // a program that plays on is stopped after a minute
+        const std::string shown = ReadUntilClosed(err[0], 60000);
         int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 500 && !ended; i++)
-        {
-            ended = waitpid(pid, &status, WNOHANG) == pid;
-            if (!ended)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        if (!ended)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        const bool ended = ReapWithin(pid, &status);
         EXPECT_TRUE(ended) << "the program ends";
         EXPECT_TRUE(WIFEXITED(status) && 3 == WEXITSTATUS(status)) << "status " << status;
         EXPECT_NE(std::string::npos, shown.find("could not start a new game")) << shown;

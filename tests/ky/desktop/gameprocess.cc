@@ -13,15 +13,6 @@
 namespace
 {
 const std::chrono::milliseconds PollInterval(20);
-
-std::string ProgramPath()
-{
-#ifdef NDEBUG
-    return testenv::SourceDir() + "/bin/linux/kryvane";
-#else
-    return testenv::SourceDir() + "/bin/linuxd/kryvane";
-#endif
-}
 }
 
 const char* const GameProcess::WindowTitle = "t81m6 software - Kryvane Episode I - 1.0.0";
@@ -49,7 +40,7 @@ GameProcess::~GameProcess()
 bool GameProcess::Start(const std::string& display, const std::string& userHome, const std::vector<std::string>& args,
                         std::string* error)
 {
-    const std::string program = ProgramPath();
+    const std::string program = testenv::GameProgramPath();
     if (access(program.c_str(), X_OK) != 0)
     {
         *error = program + " is not built (the game program is built with the project)";
