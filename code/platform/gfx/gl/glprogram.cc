@@ -390,11 +390,12 @@ void GLProgram::LinkVariant(size_t index)
     variant.name = linked;
 }
 
-void GLProgram::UploadFloats(const UniformInfo& u, const float* data, uint32_t elements)
+template <class UPLOAD>
+void GLProgram::UploadToEveryVariant(const UniformInfo& u, UPLOAD upload)
 {
     GLDevice* d = static_cast<GLDevice*>(this->device);
     d->UseProgram(this->variants[0].name);
-    UploadFloatsAt(u.type, u.location, data, elements);
+    upload(u.location);
     const size_t index = size_t(&u - this->Uniforms().data());
     assert(index < this->Uniforms().size() && "uniforms are the program's own");
     for (size_t v = 1; v < 4; ++v)
@@ -402,26 +403,19 @@ void GLProgram::UploadFloats(const UniformInfo& u, const float* data, uint32_t e
         if (this->variants[v].name)
         {
             d->UseProgram(this->variants[v].name);
-            UploadFloatsAt(u.type, this->variants[v].locations[index], data, elements);
+            upload(this->variants[v].locations[index]);
         }
     }
 }
 
+void GLProgram::UploadFloats(const UniformInfo& u, const float* data, uint32_t elements)
+{
+    this->UploadToEveryVariant(u, [&](GLint location) { UploadFloatsAt(u.type, location, data, elements); });
+}
+
 void GLProgram::UploadInts(const UniformInfo& u, const int* data, uint32_t elements)
 {
-    GLDevice* d = static_cast<GLDevice*>(this->device);
-    d->UseProgram(this->variants[0].name);
-    UploadIntsAt(u.type, u.location, data, elements);
-    const size_t index = size_t(&u - this->Uniforms().data());
-    assert(index < this->Uniforms().size() && "uniforms are the program's own");
-    for (size_t v = 1; v < 4; ++v)
-    {
-        if (this->variants[v].name)
-        {
-            d->UseProgram(this->variants[v].name);
-            UploadIntsAt(u.type, this->variants[v].locations[index], data, elements);
-        }
-    }
+    this->UploadToEveryVariant(u, [&](GLint location) { UploadIntsAt(u.type, location, data, elements); });
 }
 
 void GLProgram::UploadFloatsAt(UniformType type, GLint location, const float* data, uint32_t elements)

@@ -61,6 +61,8 @@ private:
     /// Uploads to the bound program.
     static void UploadFloatsAt(UniformType type, GLint location, const float* data, uint32_t elements);
     static void UploadIntsAt(UniformType type, GLint location, const int* data, uint32_t elements);
+    /// hands each linked variant's location of u to upload(location), with that variant in use
+    template <class UPLOAD> void UploadToEveryVariant(const UniformInfo& u, UPLOAD upload);
 
     Variant variants[4];
     std::string vertexSource;
