@@ -155,6 +155,7 @@ Result GLDevice::Reset(const PresentParams& params)
         return Result::InvalidCall;
     }
     this->context->MakeCurrent();
+    this->FinishPresent();
     this->presentParams = params;
     this->MakeSurfaces();
     this->ResetState(this->backBuffer.get(), this->autoDepthStencil.get());
@@ -177,6 +178,9 @@ Result GLDevice::PresentImmediate()
         this->context->SetSwapInterval(0);
     }
     const Result result = this->Present();
+    // the swap interval is off for this one swap: it cannot wait for the
+    // next frame
+    this->FinishPresent();
     if (waits)
     {
         this->context->SetSwapInterval(1);
@@ -201,15 +205,14 @@ Result GLDevice::Present()
     }
     if (this->onWindow)
     {
-        this->context->Swap();
-        if (!this->WindowCanHold(this->presentParams.backBufferFormat))
+        // A second Present with nothing drawn on the window since shows the
+        // frame already queued. Otherwise the driver gets the frame now and
+        // the window at its next use: a software rasteriser's threads draw
+        // it while the program works out and queues the next frame.
+        if (!this->presentPending)
         {
-            // the window was resized: later frames scale into it; the
-            // discarded frame needs no copy
-            this->SyncDepth(false);
-            this->backBuffer->MoveOffWindow();
-            this->onWindow = false;
-            this->BindDrawTarget(false);
+            this->SubmitQueue();
+            this->presentPending = true;
             this->state.targetsDirty = true;
         }
         return Result::Ok;
@@ -236,6 +239,44 @@ Result GLDevice::Present()
         this->EnterWindow();
     }
     return Result::Ok;
+}
+
+void GLDevice::FinishPresent()
+{
+    if (!this->presentPending)
+    {
+        return;
+    }
+    this->presentPending = false;
+    this->context->Swap();
+    if (!this->WindowCanHold(this->presentParams.backBufferFormat))
+    {
+        // the window was resized: later frames scale into it; the
+        // discarded frame needs no copy
+        this->SyncDepth(false);
+        this->backBuffer->MoveOffWindow();
+        this->onWindow = false;
+        this->BindDrawTarget(false);
+        this->state.targetsDirty = true;
+    }
+}
+
+void GLDevice::SubmitQueue()
+{
+    // A fence hands the driver's queue to its threads without waiting
+    // (Mesa flushes to place one); glFlush would too, but tools that count
+    // frames take each glFlush for the end of one.
+    glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    this->queuedPrimitives = 0;
+}
+
+void GLDevice::Queued(uint32_t primitives)
+{
+    this->queuedPrimitives += primitives;
+    if (this->queuedPrimitives >= SubmitPrimitives)
+    {
+        this->SubmitQueue();
+    }
 }
 
 Result GLDevice::SetGammaRamp(const GammaRamp& ramp, bool calibrate)

@@ -14,7 +14,7 @@
 //  target or depth surface, it moves, contents and all, into a
 //  renderbuffer until the next Reset. A window that is not (yet) of the
 //  back buffer's size takes it at the first Present that finds it so, and
-//  gives it back at the first Present that finds it resized.
+//  gives it back at the first swap that finds it resized.
 //
 //  Otherwise (and always headless) the back buffer is a renderbuffer of the
 //  present parameters' size behind a framebuffer object; every target
@@ -22,6 +22,12 @@
 //  (flipped: our row 0 is the top) when there is one. Clip control is
 //  upper-left / zero-to-one there, so images are never flipped; on the
 //  window it is lower-left, with viewport and scissor mirrored.
+//
+//  On the window, Present hands the frame to the driver and swaps only when
+//  the next frame first draws on the window (or a Reset comes): a software
+//  rasteriser's threads draw the frame meanwhile. Draws hand the queue on
+//  every SubmitPrimitives primitives for the same reason: the threads start
+//  on the first part of a frame while the rest is queued.
 //
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
@@ -104,7 +110,16 @@ private:
         bool specified = false;
     };
 
+    /// primitives queued before a draw hands the queue to the driver's threads
+    static const uint32_t SubmitPrimitives = 4096;
+
     void MakeSurfaces();
+    /// swaps a presented frame still waiting for the window
+    void FinishPresent();
+    /// hands what is queued to the driver's threads, without waiting
+    void SubmitQueue();
+    /// counts a draw's primitives and hands the queue on past SubmitPrimitives
+    void Queued(uint32_t primitives);
     /// whether the window's framebuffer can be the back buffer of the present
     /// parameters now (its size, the swap effect, its format)
     bool WindowCanHold(Format backBufferFormat);
@@ -156,6 +171,9 @@ private:
     bool lost = false;
     uint32_t lostChecksLeft = 0;
     bool onWindow = false;
+    /// a presented frame waits for the window's next use to be swapped
+    bool presentPending = false;
+    uint32_t queuedPrimitives = 0;
     /// the render path asked for the back buffer beyond what the window
     /// serves: it stays off the window until the next Reset
     bool windowRefused = false;

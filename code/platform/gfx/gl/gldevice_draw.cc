@@ -597,6 +597,7 @@ void GLDevice::RunDrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     {
         glDrawArrays(PrimitiveMode(type), GLint(startVertex), GLsizei(n));
     }
+    this->Queued(primitiveCount * instances);
 }
 
 void GLDevice::RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t, uint32_t,
@@ -621,6 +622,7 @@ void GLDevice::RunDrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexInd
     {
         glDrawElementsBaseVertex(PrimitiveMode(type), GLsizei(n), indexType, offset, baseVertexIndex);
     }
+    this->Queued(primitiveCount * instances);
 }
 
 void GLDevice::RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
@@ -634,6 +636,7 @@ void GLDevice::RunDrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, c
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n) * stride, vertices, GL_STREAM_DRAW);
     this->ApplyForDraw(this->upVertexBuffer, stride, 0);
     glDrawArrays(PrimitiveMode(type), 0, GLsizei(n));
+    this->Queued(primitiveCount);
 }
 
 void GLDevice::RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
@@ -653,6 +656,7 @@ void GLDevice::RunDrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, 
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     this->ApplyForDraw(this->upVertexBuffer, stride, this->upIndexBuffer);
     glDrawElements(PrimitiveMode(type), GLsizei(n), indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+    this->Queued(primitiveCount);
 }
 }
 }

@@ -296,6 +296,10 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 void GLDevice::ApplyTargets()
 {
+    if (this->presentPending && this->TargetsUseWindow())
+    {
+        this->FinishPresent();
+    }
     if (this->onWindow)
     {
         if (this->TargetsAreWindow())
