@@ -205,15 +205,27 @@ Result GLDevice::Present()
     }
     if (this->onWindow)
     {
-        // A second Present with nothing drawn on the window since shows the
-        // frame already queued. Otherwise the driver gets the frame now and
-        // the window at its next use: a software rasteriser's threads draw
-        // it while the program works out and queues the next frame.
+        // A frame that drew off the window first (its scene into a texture)
+        // goes to the driver now and to the window when the next frame
+        // first draws there: a software rasteriser's threads draw it while
+        // the program works out and queues the next scene. A frame drawn
+        // on the window alone (the first black frame, a loading screen)
+        // may be the last for a while: it is swapped now. A second Present
+        // with nothing drawn on the window since leaves the queued frame.
+        const bool defer = this->drawnOffWindow;
+        this->drawnOffWindow = false;
         if (!this->presentPending)
         {
-            this->SubmitQueue();
             this->presentPending = true;
             this->state.targetsDirty = true;
+            if (defer)
+            {
+                this->SubmitQueue();
+            }
+            else
+            {
+                this->FinishPresent();
+            }
         }
         return Result::Ok;
     }

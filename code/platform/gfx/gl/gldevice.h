@@ -23,9 +23,10 @@
 //  upper-left / zero-to-one there, so images are never flipped; on the
 //  window it is lower-left, with viewport and scissor mirrored.
 //
-//  On the window, Present hands the frame to the driver and swaps only when
-//  the next frame first draws on the window (or a Reset comes): a software
-//  rasteriser's threads draw the frame meanwhile. Draws hand the queue on
+//  On the window, Present hands a frame that drew off the window first (a
+//  scene into a texture) to the driver and swaps only when the next frame
+//  first draws on the window (or a Reset comes): a software rasteriser's
+//  threads draw the frame meanwhile. Draws hand the queue on
 //  every SubmitPrimitives primitives for the same reason: the threads start
 //  on the first part of a frame while the rest is queued.
 //
@@ -173,6 +174,8 @@ private:
     bool onWindow = false;
     /// a presented frame waits for the window's next use to be swapped
     bool presentPending = false;
+    /// the frame so far drew into a target other than the window
+    bool drawnOffWindow = false;
     uint32_t queuedPrimitives = 0;
     /// the render path asked for the back buffer beyond what the window
     /// serves: it stays off the window until the next Reset

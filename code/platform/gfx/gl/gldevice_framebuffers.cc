@@ -314,6 +314,7 @@ void GLDevice::ApplyTargets()
         }
     }
     this->BindDrawTarget(false);
+    this->drawnOffWindow = true;
     GLenum buffers[MaxRenderTargets];
     for (uint32_t i = 0; i < MaxRenderTargets; ++i)
     {
