@@ -19,6 +19,20 @@ protected:
             s->SetCategory(nAudioServer3::Music);
         });
     }
+
+    /// a stream of the data, not looping, started and played for 50 frames:
+    /// refills have written over the ring's start
+    nDSound3* PlayedStream(const std::string& data)
+    {
+        Write("music.wav", PcmMono16(data));
+        nDSound3* music = NewStream("home:music.wav", false);
+        Frame(0, [&] { server->StartSound(music); });
+        for (int i = 0; i < 50; i++)
+        {
+            Frame(FrameFrames);
+        }
+        return music;
+    }
 };
 }
 
@@ -177,14 +191,8 @@ TEST_F(StreamTest, RefillsWaitForTheirIntervalUnlessTimeGoesBack)
 TEST_F(StreamTest, ALostStreamStartsOverFromTheFile)
 {
     const std::string data = Pattern(200000);
-    Write("music.wav", PcmMono16(data));
-    nDSound3* music = NewStream("home:music.wav", false);
+    nDSound3* music = PlayedStream(data);
     CStreamedSound* stream = music->GetSoundResource()->GetStreamingSound();
-    Frame(0, [&] { server->StartSound(music); });
-    for (int i = 0; i < 50; i++)
-    {
-        Frame(FrameFrames);
-    }
     ASSERT_NE(0u, stream->GetNextWriteOffset());
     clock.LoseBuffers();
     Frame(FrameFrames);
@@ -207,14 +215,8 @@ TEST_F(StreamTest, RewindingAllOfAStreamStartsItOverFromTheFile)
     {
         data[k] = char(data[k] + char(k / 4099));
     }
-    Write("music.wav", PcmMono16(data));
-    nDSound3* music = NewStream("home:music.wav", false);
+    nDSound3* music = PlayedStream(data);
     CStreamedSound* stream = music->GetSoundResource()->GetStreamingSound();
-    Frame(0, [&] { server->StartSound(music); });
-    for (int i = 0; i < 50; i++)
-    {
-        Frame(FrameFrames);
-    }
     Frame(0, [&] { server->StopSound(music); });
     ASSERT_NE(0u, stream->GetNextWriteOffset());
     ASSERT_FALSE(data.substr(0, 131072) == ContentsOf(stream->GetBuffer(0))) << "refills wrote over the start";

@@ -11,20 +11,33 @@
 #include <functional>
 #include <vector>
 
-TEST(InputEvent, AFreshEventCarriesNothing)
+namespace
 {
-    Ptr<Input::Event> event = Input::Event::Create();
+/// every field as a new event has it
+void ExpectFresh(const Input::Event* event)
+{
     EXPECT_EQ(11, int(event->GetType()));
     EXPECT_EQ(Input::Event::NoButton, event->GetButton());
     EXPECT_EQ(nullptr, event->GetMapping());
     EXPECT_EQ(-1.0f, event->GetMousePos().x);
     EXPECT_EQ(-1.0f, event->GetMousePos().y);
     EXPECT_FALSE(event->HasMousePos());
+    EXPECT_EQ(0.0f, event->GetRelMousePos().x);
+    EXPECT_EQ(0.0f, event->GetRelMousePos().y);
+    EXPECT_EQ(0, event->GetAbsMousePosX());
+    EXPECT_EQ(0, event->GetAbsMousePosY());
     EXPECT_EQ(0.0f, event->GetAxisValue());
     EXPECT_EQ(-1, event->GetCharacter());
     EXPECT_EQ(0, event->GetNumRelatedEvents());
     EXPECT_FALSE(event->IsHandled(3));
     EXPECT_EQ(0, event->GetPriority());
+}
+}
+
+TEST(InputEvent, AFreshEventCarriesNothing)
+{
+    Ptr<Input::Event> event = Input::Event::Create();
+    ExpectFresh(event.get());
     EXPECT_TRUE(event->CheckId(Input::Event::Id));
 
     event->SetMousePos(vector2(0.5f, 0.25f));
@@ -184,21 +197,7 @@ TEST(InputEventPool, AReusedEventIsFreshWhateverItCarried)
             event = pool.Obtain();
         }
         ASSERT_EQ(used, event);
-        EXPECT_EQ(11, int(event->GetType()));
-        EXPECT_EQ(Input::Event::NoButton, event->GetButton());
-        EXPECT_EQ(nullptr, event->GetMapping());
-        EXPECT_EQ(-1.0f, event->GetMousePos().x);
-        EXPECT_EQ(-1.0f, event->GetMousePos().y);
-        EXPECT_FALSE(event->HasMousePos());
-        EXPECT_EQ(0.0f, event->GetRelMousePos().x);
-        EXPECT_EQ(0.0f, event->GetRelMousePos().y);
-        EXPECT_EQ(0, event->GetAbsMousePosX());
-        EXPECT_EQ(0, event->GetAbsMousePosY());
-        EXPECT_EQ(0.0f, event->GetAxisValue());
-        EXPECT_EQ(-1, event->GetCharacter());
-        EXPECT_EQ(0, event->GetNumRelatedEvents());
-        EXPECT_FALSE(event->IsHandled(0));
-        EXPECT_EQ(0, event->GetPriority());
+        ExpectFresh(event);
     }
     EXPECT_EQ(1, other->GetRefCount());
 }

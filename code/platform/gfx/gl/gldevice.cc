@@ -214,19 +214,19 @@ Result GLDevice::Present()
         // with nothing drawn on the window since leaves the queued frame.
         const bool defer = this->drawnOffWindow;
         this->drawnOffWindow = false;
-        if (!this->presentPending)
+        if (this->presentPending)
         {
-            this->presentPending = true;
-            this->state.targetsDirty = true;
-            if (defer)
-            {
-                this->SubmitQueue();
-            }
-            else
-            {
-                this->FinishPresent();
-            }
+            return Result::Ok;
         }
+        if (!defer)
+        {
+            this->SwapWindow();
+            return Result::Ok;
+        }
+        this->SubmitQueue();
+        this->presentPending = true;
+        // the next draw or clear goes through ApplyTargets, which swaps
+        this->state.targetsDirty = true;
         return Result::Ok;
     }
     int w = 0;
@@ -255,11 +255,15 @@ Result GLDevice::Present()
 
 void GLDevice::FinishPresent()
 {
-    if (!this->presentPending)
+    if (this->presentPending)
     {
-        return;
+        this->presentPending = false;
+        this->SwapWindow();
     }
-    this->presentPending = false;
+}
+
+void GLDevice::SwapWindow()
+{
     this->context->Swap();
     if (!this->WindowCanHold(this->presentParams.backBufferFormat))
     {

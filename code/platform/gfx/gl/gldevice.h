@@ -117,6 +117,8 @@ private:
     void MakeSurfaces();
     /// swaps a presented frame still waiting for the window
     void FinishPresent();
+    /// swaps, and lets go of the window when it no longer fits the back buffer
+    void SwapWindow();
     /// hands what is queued to the driver's threads, without waiting
     void SubmitQueue();
     /// counts a draw's primitives and hands the queue on past SubmitPrimitives
