@@ -269,6 +269,15 @@ Window::~Window()
             SDL_CaptureMouse(SDL_FALSE);
         }
         ForgetWindowSystemWindow(this->sdlWindow);
+        if (this->gone)
+        {
+            // SDL hides a window before it destroys it and waits for the
+            // window system to say it is hidden, which it never says of a
+            // gone one: SDL keeps its record of the window (and its video
+            // stays up, which would destroy it too) until the process ends,
+            // as it does soon after its window is lost
+            return;
+        }
         SDL_DestroyWindow(static_cast<SDL_Window*>(this->sdlWindow));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

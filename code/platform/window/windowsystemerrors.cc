@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace platform
@@ -17,10 +18,19 @@ namespace
 {
 const size_t MaxKeptErrors = 64;
 
+struct CaughtError
+{
+    unsigned long resource;
+    std::string line;
+};
+
 struct CaughtErrors
 {
     std::mutex lock;
-    std::deque<std::string> lines;
+    std::deque<CaughtError> errors;
+    /// windows found destroyed from outside: what is refused about them
+    /// follows from that and is no news for the log
+    std::set<unsigned long> gone;
 };
 
 CaughtErrors& Caught()
@@ -29,15 +39,22 @@ CaughtErrors& Caught()
     return caught;
 }
 
-void Keep(const std::string& line)
+void Keep(unsigned long resource, const std::string& line)
 {
     CaughtErrors& c = Caught();
     std::lock_guard<std::mutex> guard(c.lock);
-    if (c.lines.size() == MaxKeptErrors)
+    if (c.errors.size() == MaxKeptErrors)
     {
-        c.lines.pop_front();
+        c.errors.pop_front();
     }
-    c.lines.push_back(line);
+    c.errors.push_back({resource, line});
+}
+
+void MarkGone(unsigned long resource)
+{
+    CaughtErrors& c = Caught();
+    std::lock_guard<std::mutex> guard(c.lock);
+    c.gone.insert(resource);
 }
 
 /// the watched windows: window-system id -> SDL window id (main thread only)
@@ -87,7 +104,7 @@ int OnXError(Display* display, XErrorEvent* e)
     char line[384];
     snprintf(line, sizeof(line), "%s; request %d (%s), resource 0x%lx", what, int(e->request_code), request,
              static_cast<unsigned long>(e->resourceid));
-    Keep(line);
+    Keep(static_cast<unsigned long>(e->resourceid), line);
     return 0;
 }
 
@@ -153,8 +170,15 @@ std::vector<std::string> TakeWindowSystemErrors()
 {
     CaughtErrors& c = Caught();
     std::lock_guard<std::mutex> guard(c.lock);
-    std::vector<std::string> taken(c.lines.begin(), c.lines.end());
-    c.lines.clear();
+    std::vector<std::string> taken;
+    for (const CaughtError& e : c.errors)
+    {
+        if (c.gone.count(e.resource) == 0)
+        {
+            taken.push_back(e.line);
+        }
+    }
+    c.errors.clear();
     return taken;
 }
 
@@ -171,7 +195,12 @@ uint32_t DestroyedWindowOf(const SDL_Event& e)
         return 0;
     }
     auto it = Watched().find(static_cast<unsigned long>(x.xdestroywindow.window));
-    return it == Watched().end() ? 0 : it->second;
+    if (it == Watched().end())
+    {
+        return 0;
+    }
+    MarkGone(it->first);
+    return it->second;
 #else
     (void)e;
     return 0;

@@ -37,7 +37,8 @@ void CatchWindowSystemErrors(void* sdlWindow);
 void ForgetWindowSystemWindow(void* sdlWindow);
 
 /// The errors caught since the last call, oldest first; at most the last
-/// 64 are kept.
+/// 64 are kept. Errors about a window found destroyed from outside are
+/// left out: they follow from its loss.
 std::vector<std::string> TakeWindowSystemErrors();
 
 /// The SDL window id of a watched window that a window-system event of SDL

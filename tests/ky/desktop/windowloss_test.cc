@@ -88,17 +88,28 @@ TEST_F(WindowLoss, AfterABurstOfAltEnterTheStageIsDrawnAgainAndTheKeysPressedAft
         desktop->PressAltEnter();
         std::this_thread::sleep_for(milliseconds(gap(random)));
     }
-    // an even number of presses: windowed again
+    // Switches asked before the last press may still be under way; it
+    // settles in one mode (which one is not the point: a press may come
+    // while the window manager gives the focus elsewhere), shown with the
+    // focus.
     const auto lastPress = std::chrono::steady_clock::now();
     XDesktop::State s;
-    EXPECT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout,
-                                 &s))
-        << "seed " << seed << ": " << s.Describe();
-    EXPECT_TRUE(desktop->Holds(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, SettleSpan, &s))
-        << "seed " << seed << ", a moment later: " << s.Describe();
+    bool settled = false;
+    while (!settled && std::chrono::steady_clock::now() < lastPress + StateTimeout)
+    {
+        auto shown = [](const XDesktop::State& st) { return ShownInMode(st, st.fullscreen); };
+        if (!desktop->WaitFor(w, shown, StateTimeout, &s))
+        {
+            break;
+        }
+        const bool fullscreen = s.fullscreen;
+        settled = desktop->Holds(w, [fullscreen](const XDesktop::State& st) { return ShownInMode(st, fullscreen); },
+                                 SettleSpan, &s);
+    }
+    EXPECT_TRUE(settled) << "seed " << seed << ": " << s.Describe();
     EXPECT_TRUE(this->WaitForStageDrawn(w, StateTimeout)) << "seed " << seed;
-    const auto settled = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - lastPress);
-    RecordProperty("settled_ms", int(settled.count()));
+    const auto drawn = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - lastPress);
+    RecordProperty("drawn_after_ms", int(drawn.count()));
 
     // Esc asks, Y answers; Y again until the program ends (Y alone does
     // nothing without the question)
