@@ -31,11 +31,9 @@ protected:
 TEST_F(Desktop, AltEnterSwitchesTheModeAndTheWindowStaysShownWithTheFocus)
 {
     GameProcess game;
-    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {});
+    const Window w = this->StartGameShown(&game, {}, false);
     ASSERT_NE(0u, w);
     XDesktop::State s;
-    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
-        << s.Describe();
 
     bool fullscreen = false;
     for (int press = 1; press <= 20; press++)

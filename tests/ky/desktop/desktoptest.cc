@@ -107,6 +107,17 @@ Window DesktopTest::StartGame(GameProcess* game, const std::string& home, const 
     return w;
 }
 
+Window DesktopTest::StartGameShown(GameProcess* game, const std::vector<std::string>& args, bool fullscreen)
+{
+    const Window w = this->StartGame(game, GameProcess::MakeHome(), args);
+    XDesktop::State s;
+    const bool shown = w != 0 && this->desktop->WaitFor(
+                                     w, [fullscreen](const XDesktop::State& st) { return desktoptest::ShownInMode(st, fullscreen); },
+                                     desktoptest::StateTimeout, &s);
+    EXPECT_TRUE(shown) << s.Describe();
+    return shown ? w : 0;
+}
+
 bool DesktopTest::WaitForScreen(const std::function<bool(const XDesktop::Screenshot&)>& holds,
                                 std::chrono::milliseconds timeout, XDesktop::Screenshot* shot)
 {

@@ -57,6 +57,9 @@ protected:
     /// starts the game as the user of `home` and waits until its window
     /// shows its first level
     Window StartGame(GameProcess* game, const std::string& home, const std::vector<std::string>& args);
+    /// StartGame, then waits until the window is shown in the mode with the
+    /// focus; 0 when it is not
+    Window StartGameShown(GameProcess* game, const std::vector<std::string>& args, bool fullscreen);
     /// Waits until the screen's pixels hold, reading them every few
     /// milliseconds; `shot` gets the last read.
     bool WaitForScreen(const std::function<bool(const XDesktop::Screenshot&)>& holds,

@@ -92,11 +92,8 @@ protected:
 TEST_P(FullScreenOnAnotherScreen, ThePictureKeepsItsShapeAndAClickStartsTheStageDrawnThere)
 {
     GameProcess game;
-    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {"-fullscreen"});
+    const Window w = this->StartGameShown(&game, {"-fullscreen"}, true);
     ASSERT_NE(0u, w);
-    XDesktop::State s;
-    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, true); }, StateTimeout, &s))
-        << s.Describe();
     XDesktop::Area window;
     ASSERT_TRUE(desktop->ClientArea(w, &window));
     EXPECT_EQ(GetParam().width, window.width);
@@ -126,12 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, FullScreenOnAnotherScreen,
 TEST_F(LargerDesktop, AMaximisedWindowShowsThePictureInItsShapeAndAClickStartsTheStageDrawnThere)
 {
     GameProcess game;
-    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {});
+    const Window w = this->StartGameShown(&game, {}, false);
     ASSERT_NE(0u, w);
-    XDesktop::State s;
-    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
-        << s.Describe();
     desktop->Maximize(w);
+    XDesktop::State s;
     ASSERT_TRUE(desktop->WaitFor(
         w, [](const XDesktop::State& st) { return st.viewable && st.width > ModeWidth && st.height > ModeHeight; },
         StateTimeout, &s))

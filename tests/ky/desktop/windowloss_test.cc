@@ -29,14 +29,9 @@ protected:
     /// starts the game on a stage and waits until its window shows it
     Window StartOnStage(GameProcess* game)
     {
-        const Window w = this->StartGame(game, GameProcess::MakeHome(), {"-level", "stage1"});
+        const Window w = this->StartGameShown(game, {"-level", "stage1"}, false);
         // the stage loads after the menu's first frame
-        EXPECT_TRUE(game->WaitForLog("Loading environment object", LoadTimeout)) << game->Log();
         EXPECT_TRUE(WaitForLogCount(game, "On Load After...", 2)) << game->Log();
-        XDesktop::State s;
-        EXPECT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); },
-                                     StateTimeout, &s))
-            << s.Describe();
         return w;
     }
 

@@ -502,31 +502,33 @@ void XDesktop::Iconify(Window client)
 
 void XDesktop::Maximize(Window client)
 {
-    XEvent e;
-    memset(&e, 0, sizeof(e));
-    e.xclient.type = ClientMessage;
-    e.xclient.window = client;
-    e.xclient.message_type = this->Intern("_NET_WM_STATE");
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;   // add
-    e.xclient.data.l[1] = long(this->Intern("_NET_WM_STATE_MAXIMIZED_VERT"));
-    e.xclient.data.l[2] = long(this->Intern("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    e.xclient.data.l[3] = 1;   // from an application, as a pager is
-    XSendEvent(this->display, DefaultRootWindow(this->display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(this->display, False);
+    // added, both ways, asked as a pager asks
+    this->SendClientMessage(client, "_NET_WM_STATE",
+                            {1, long(this->Intern("_NET_WM_STATE_MAXIMIZED_VERT")),
+                             long(this->Intern("_NET_WM_STATE_MAXIMIZED_HORZ")), 1},
+                            DefaultRootWindow(this->display), SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 void XDesktop::Close(Window client)
+{
+    this->SendClientMessage(client, "WM_PROTOCOLS", {long(this->Intern("WM_DELETE_WINDOW")), CurrentTime}, client,
+                            NoEventMask);
+}
+
+void XDesktop::SendClientMessage(Window client, const char* type, std::initializer_list<long> data, Window to,
+                                 long mask)
 {
     XEvent e;
     memset(&e, 0, sizeof(e));
     e.xclient.type = ClientMessage;
     e.xclient.window = client;
-    e.xclient.message_type = this->Intern("WM_PROTOCOLS");
+    e.xclient.message_type = this->Intern(type);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = long(this->Intern("WM_DELETE_WINDOW"));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(this->display, client, False, NoEventMask, &e);
+    int i = 0;
+    for (long d : data)
+    {
+        e.xclient.data.l[i++] = d;
+    }
+    XSendEvent(this->display, to, False, mask, &e);
     XSync(this->display, False);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -123,6 +124,8 @@ private:
     std::vector<Window> Clients();
     std::string TitleOf(Window w);
     bool HasNetState(Window client, const char* state);
+    /// a client message of `type` about the window, sent to `to`
+    void SendClientMessage(Window client, const char* type, std::initializer_list<long> data, Window to, long mask);
     Window TopLevelOf(Window w);
 
     int screenWidth;
