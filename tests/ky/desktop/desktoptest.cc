@@ -93,7 +93,8 @@ Window DesktopTest::StartGame(GameProcess* game, const std::string& home, const 
 {
     std::string error;
     EXPECT_TRUE(game->Start(this->desktop->DisplayName(), home, args, &error)) << error;
-    EXPECT_TRUE(game->WaitForLog("On Load After...", desktoptest::LoadTimeout)) << game->Log() << game->Output();
+    EXPECT_TRUE(game->WaitForLog("On Load After...", desktoptest::LoadTimeout))
+        << game->Ended() << "\n" << game->Log() << game->Output();
     Window w = 0;
     XDesktop::State s;
     this->desktop->WaitFor(
