@@ -352,8 +352,9 @@ TEST(StartupChecker, TwoStartsOfOneUserMeetWhateverTheirEnvironments)
         c.second.Apply(&env);
         nStartupChecker second;
         testing::internal::CaptureStdout();
-        EXPECT_TRUE(second.CheckAlreadyRunning(kVendor, kApp, kTitle, kApp, kRefusal)) << "two copies run";
+        const bool refused = second.CheckAlreadyRunning(kVendor, kApp, kTitle, kApp, kRefusal);
         const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(refused) << "two copies run";
         EXPECT_EQ("", logged) << "nothing passed over";
         EXPECT_EQ("restored: Size SetFocus ", first.Finish()) << "the second start found the first's channel";
     }
