@@ -109,7 +109,8 @@ TEST_F(Desktop, ASecondStartRestoresAndRaisesTheIconicWindowOfTheFirstAndEnds)
     auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
     EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
     // a player who starts the game again sees the running one at once
-    const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - launched);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
     EXPECT_LT(took.count(), 1000) << "ms from the second start's launch to the first window in front";
     printf("[ front    ] the first window in front %lld ms after the second start's launch\n",
            static_cast<long long>(took.count()));
