@@ -102,12 +102,19 @@ TEST_F(Desktop, ASecondStartRestoresAndRaisesTheIconicWindowOfTheFirstAndEnds)
 
     GameProcess second;
     std::string error;
+    const auto launched = std::chrono::steady_clock::now();
     ASSERT_TRUE(second.Start(desktop->DisplayName(), home, {}, &error)) << error;
+    auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
+    EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
+    // a player who starts the game again sees the running one at once
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
+    EXPECT_LT(took.count(), 1000) << "ms from the second start's launch to the first window in front";
+    printf("[ front    ] the first window in front %lld ms after the second start's launch\n",
+           static_cast<long long>(took.count()));
     int status = 0;
     ASSERT_TRUE(second.WaitForExit(StateTimeout, &status)) << second.Output();
     EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << status << " " << second.Output();
-    auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
-    EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
     EXPECT_TRUE(desktop->Holds(w, forward, SettleSpan, &s)) << "a moment later: " << s.Describe();
     EXPECT_TRUE(first.Runs());
 }
