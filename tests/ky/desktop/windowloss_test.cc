@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -105,6 +106,7 @@ TEST_F(WindowLoss, AfterABurstOfAltEnterTheStageIsDrawnAgainAndTheKeysPressedAft
     EXPECT_TRUE(this->WaitForStageDrawn(w, StateTimeout)) << "seed " << seed;
     const auto drawn = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - lastPress);
     RecordProperty("drawn_after_ms", int(drawn.count()));
+    printf("[ drawn    ] the stage drawn again %lld ms after the last press\n", static_cast<long long>(drawn.count()));
 
     // Esc asks, Y answers; Y again until the program ends (Y alone does
     // nothing without the question)
