@@ -73,10 +73,24 @@ void ChooseVideoDriver()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "offscreen");
 }
 
-bool CanOpenGraphicsContext()
+bool StartVideo()
 {
     ChooseVideoDriver();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const int tries = 10;
+    for (int i = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; i++)
+    {
+        if (i == tries)
+        {
+            return false;
+        }
+        SDL_Delay(50);
+    }
+    return true;
+}
+
+bool CanOpenGraphicsContext()
+{
+    if (!StartVideo())
     {
         return false;
     }

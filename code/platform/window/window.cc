@@ -76,12 +76,11 @@ uint32_t NextHeadlessId()
 
 /// Starts SDL video for one window; false (and stopped again) when there is
 /// no real display.
-bool StartVideo()
+bool StartWindowVideo()
 {
     // Ctrl+C keeps ending the program instead of becoming a quit message
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    platform::ChooseVideoDriver();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!platform::StartVideo())
     {
         return false;
     }
@@ -129,7 +128,7 @@ void AdjustWindowRect(Rect* rect, uint32_t /*style*/)
 
 std::string VideoBackEnd()
 {
-    if (!StartVideo())
+    if (!StartWindowVideo())
     {
         return "offscreen";
     }
@@ -164,7 +163,7 @@ std::vector<uint32_t> TakeFrontRequests()
 
 bool DisplayAvailable()
 {
-    if (!StartVideo())
+    if (!StartWindowVideo())
     {
         return false;
     }
@@ -193,7 +192,7 @@ std::unique_ptr<Window> Window::Create(const std::string& className, const std::
     w->title = title;
     w->style = style;
     w->minimized = (style & StyleMinimize) != 0;
-    if (StartVideo())
+    if (StartWindowVideo())
     {
         // a framebuffer the GL device can render the frame into directly:
         // 8-bit colour, 24-bit depth and 8-bit stencil

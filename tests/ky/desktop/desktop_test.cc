@@ -8,6 +8,7 @@
 
 #include "platform/window/window.h"
 #include "platform/window/windowsystemerrors.h"
+#include "platform/system/deviceprobe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,4 +155,22 @@ TEST_F(Desktop, AnErrorOfTheWindowSystemIsKeptForTheLogAndTheProgramGoesOn)
     EXPECT_NE(std::string::npos, errors[0].find("X_SetInputFocus")) << errors[0];
     window.reset();
     platform::window::UnregisterWindowClass(windowClass.name);
+}
+
+TEST(BareDisplay, TheGraphicsProbeOpensTheDisplayWhileTheServerStartsOverAfterItsLastClient)
+{
+    // A bare X server (a kiosk session, a test display without a window
+    // manager) starts over whenever its last client leaves and turns
+    // connections away meanwhile: the program's own probe, which opens and
+    // closes the display, made the next open fail about one time in ten.
+    XDesktop bare;
+    std::string error;
+    ASSERT_TRUE(bare.StartBare(&error)) << error;
+    setenv("DISPLAY", bare.DisplayName().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    for (int probe = 1; probe <= 40; probe++)
+    {
+        ASSERT_TRUE(platform::CanOpenGraphicsContext()) << "probe " << probe;
+    }
 }

@@ -94,6 +94,18 @@ bool XDesktop::Start(std::string* error)
     return this->StartServer(error) && this->StartWindowManager(error);
 }
 
+bool XDesktop::StartBare(std::string* error)
+{
+    this->home = testenv::MakeTempDir("desktop");
+    if (!this->StartServer(error))
+    {
+        return false;
+    }
+    XCloseDisplay(this->display);
+    this->display = nullptr;
+    return true;
+}
+
 bool XDesktop::StartServer(std::string* error)
 {
     int ready[2];

@@ -30,6 +30,11 @@ public:
     /// Starts the server and the window manager and waits until the manager
     /// runs; false with the reason in `error`.
     bool Start(std::string* error);
+    /// Starts a bare server: no window manager, and no connection of the
+    /// test's own, so a program under test is its only client (an X server
+    /// starts over whenever its last client leaves). Nothing but
+    /// DisplayName() serves then.
+    bool StartBare(std::string* error);
     /// ":N", for the DISPLAY of the programs under test
     const std::string& DisplayName() const { return this->displayName; }
 
