@@ -296,10 +296,6 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 void GLDevice::ApplyTargets()
 {
-    if (this->presentPending && this->TargetsUseWindow())
-    {
-        this->FinishPresent();
-    }
     if (this->onWindow)
     {
         if (this->TargetsAreWindow())
@@ -314,7 +310,6 @@ void GLDevice::ApplyTargets()
         }
     }
     this->BindDrawTarget(false);
-    this->drawnOffWindow = true;
     GLenum buffers[MaxRenderTargets];
     for (uint32_t i = 0; i < MaxRenderTargets; ++i)
     {

@@ -193,11 +193,6 @@ Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const R
         return Result::Ok;
     }
     this->context->MakeCurrent();
-    if (dest == this->backBuffer.get())
-    {
-        // a presented frame reaches the window before the next one is drawn there
-        this->FinishPresent();
-    }
     Result r = Result::Ok;
     if (this->BindForBlit(GL_READ_FRAMEBUFFER, this->readFramebuffer, source) &&
         this->BindForBlit(GL_DRAW_FRAMEBUFFER, this->drawFramebuffer, dest))
