@@ -4,12 +4,10 @@
 //  wait is on a state, with a timeout.
 //------------------------------------------------------------------------------
 // gtest before Xlib, whose macros (None, Bool) clash with gtest's names
-#include <gtest/gtest.h>
+#include "desktoptest.h"
 
-#include "gameprocess.h"
 #include "platform/window/window.h"
 #include "platform/window/windowsystemerrors.h"
-#include "xdesktop.h"
 
 #include <cstdlib>
 #include <memory>
@@ -17,71 +15,25 @@
 
 namespace
 {
-using std::chrono::milliseconds;
-using std::chrono::seconds;
+using desktoptest::LoadTimeout;
+using desktoptest::SettleSpan;
+using desktoptest::ShownInMode;
+using desktoptest::StateTimeout;
 
-// a Debug build on a busy machine loads its first level in seconds
-const seconds LoadTimeout(120);
-const seconds StateTimeout(30);
-// how long a window must stay as it is: a window manager carries out a
-// request it got before a moment later
-const milliseconds SettleSpan(1000);
-
-bool ShownInMode(const XDesktop::State& s, bool fullscreen)
-{
-    return s.viewable && s.normal && !s.iconic && s.focused && s.fullscreen == fullscreen;
-}
-
-class Desktop : public ::testing::Test
+/// the desktop of a player whose screen is larger than the game's mode
+class Desktop : public DesktopTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        desktop.reset(new XDesktop());
-        if (!desktop->Start(&startError))
-        {
-            desktop.reset();
-        }
-    }
-    static void TearDownTestSuite() { desktop.reset(); }
-
-    void SetUp() override { ASSERT_TRUE(desktop) << startError; }
-
-    /// starts the game and waits until its window shows its first level
-    Window StartGame(GameProcess* game, const std::string& home, const std::vector<std::string>& args)
-    {
-        std::string error;
-        EXPECT_TRUE(game->Start(desktop->DisplayName(), home, args, &error)) << error;
-        EXPECT_TRUE(game->WaitForLog("On Load After...", LoadTimeout)) << game->Log() << game->Output();
-        Window w = 0;
-        XDesktop::State s;
-        desktop->WaitFor(
-            0,
-            [&](const XDesktop::State&) {
-                w = desktop->FindClient(GameProcess::WindowTitle);
-                return w != 0;
-            },
-            StateTimeout, &s);
-        EXPECT_NE(0u, w) << "windows: " << desktop->ClientTitles();
-        return w;
-    }
-
-    static std::unique_ptr<XDesktop> desktop;
-    static std::string startError;
+    void SetUp() override { this->StartDesktop(1280, 1024); }
 };
-
-std::unique_ptr<XDesktop> Desktop::desktop;
-std::string Desktop::startError;
 }
 
 TEST_F(Desktop, AltEnterSwitchesTheModeAndTheWindowStaysShownWithTheFocus)
 {
     GameProcess game;
-    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {});
+    const Window w = this->StartGameShown(&game, {}, false);
     ASSERT_NE(0u, w);
     XDesktop::State s;
-    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
-        << s.Describe();
 
     bool fullscreen = false;
     for (int press = 1; press <= 20; press++)

@@ -50,7 +50,7 @@ void GLDevice::MakeSurfaces()
 bool GLDevice::WindowCanHold(Format backBufferFormat)
 {
     const PresentParams& pp = this->presentParams;
-    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused)
+    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused || this->windowLost)
     {
         // a copying swap keeps the back buffer: only our own one does
         return false;
@@ -296,7 +296,8 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 void GLDevice::ApplyTargets()
 {
-    if (this->onWindow)
+    // a window found gone leaves the back buffer off it
+    if (this->onWindow && this->WindowStays())
     {
         if (this->TargetsAreWindow())
         {
