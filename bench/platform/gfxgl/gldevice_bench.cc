@@ -1,7 +1,8 @@
 //------------------------------------------------------------------------------
 //  The GL device on llvmpipe: presenting a 1024x768 frame, and many small
 //  draws per frame through the device beside a raw GL loop doing the same
-//  work (their ratio is the device's overhead).
+//  work (their ratio is the device's overhead); the raw loop hands its
+//  queue to the driver's threads after as many primitives as the device.
 //
 //  BM_PresentToWindowRatio shows cleared frames on a window of SDL's video
 //  driver (X11 when DISPLAY names a display, else the offscreen one) beside
@@ -253,8 +254,21 @@ struct RawScene
             glUniform4fv(this->offset, 1, o);
             glUniform4fv(this->color, 1, c);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+            this->Queued(2);
         }
         glBindVertexArray(0);
+    }
+
+    /// hands the queue to the driver's threads as often as the device does
+    /// (its count runs on across frames, as the device's does between swaps)
+    void Queued(uint32_t primitives)
+    {
+        this->queued += primitives;
+        if (this->queued >= GLDevice::SubmitPrimitives)
+        {
+            glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+            this->queued = 0;
+        }
     }
 
     GLuint program = 0;
@@ -265,6 +279,7 @@ struct RawScene
     GLuint fbo = 0;
     GLint offset = -1;
     GLint color = -1;
+    uint32_t queued = 0;
 };
 }
 

@@ -1,8 +1,7 @@
-// How presented frames reach a window. A frame that drew its scene off the
-// window first is swapped when the next frame first draws on the window, so
-// the driver's threads draw it while the program queues the next scene; a
-// frame drawn on the window alone (the first black frame, a loading screen)
-// is swapped at once.
+// How presented frames reach a window: each frame is swapped by its own
+// Present, whole, whether its scene went into a texture first or it drew on
+// the window alone; a frame of many primitives goes to the driver in parts
+// while it is queued, a small one at its swap.
 #include "gltestdevice.h"
 #include "support/swaprecord.h"
 
@@ -27,6 +26,7 @@ protected:
         ASSERT_EQ(this->device->CreateDepthStencilSurface(64, 64, Format::D24S8, 0, true, &this->sceneDepth),
                   Result::Ok);
         this->autoDepth = this->device->GetDepthStencilSurface();
+        this->UseScreenProgram(false);
         swaprecord::Clear();
     }
 
@@ -42,21 +42,50 @@ protected:
         ASSERT_EQ(this->device->Clear(ClearTarget | ClearZBuffer, color, 1.0f, 0), Result::Ok);
     }
 
-    /// a frame's scene into the texture, then (when asked) a clear of the window
-    void Frame(bool scene, uint32_t windowColor)
+    void SceneTargets()
+    {
+        ASSERT_EQ(this->device->SetRenderTarget(0, this->scene->GetSurfaceLevel(0)), Result::Ok);
+        ASSERT_EQ(this->device->SetDepthStencilSurface(this->sceneDepth.get()), Result::Ok);
+    }
+
+    void WindowTargets()
+    {
+        ASSERT_EQ(this->device->SetRenderTarget(0, this->device->GetBackBuffer()), Result::Ok);
+        ASSERT_EQ(this->device->SetDepthStencilSurface(this->autoDepth), Result::Ok);
+    }
+
+    /// a frame's scene into the texture (a clear and the triangles, when
+    /// asked), then a clear of the window in the colour
+    void Frame(bool scene, uint32_t windowColor, uint32_t triangles = 0)
     {
         ASSERT_EQ(this->device->BeginScene(), Result::Ok);
-        Surface* back = this->device->GetBackBuffer();
         if (scene)
         {
-            ASSERT_EQ(this->device->SetRenderTarget(0, this->scene->GetSurfaceLevel(0)), Result::Ok);
-            ASSERT_EQ(this->device->SetDepthStencilSurface(this->sceneDepth.get()), Result::Ok);
+            this->SceneTargets();
             this->Clear(0xff808080u);
-            ASSERT_EQ(this->device->SetRenderTarget(0, back), Result::Ok);
-            ASSERT_EQ(this->device->SetDepthStencilSurface(this->autoDepth), Result::Ok);
+            this->DrawSmallTriangles(triangles);
+            this->WindowTargets();
         }
         this->Clear(windowColor);
         ASSERT_EQ(this->device->EndScene(), Result::Ok);
+    }
+
+    /// triangles of a pixel each, in draws of a thousand
+    void DrawSmallTriangles(uint32_t triangles)
+    {
+        std::vector<ScreenVertex> v;
+        for (uint32_t i = 0; i < 1000; ++i)
+        {
+            const float x = float(i % 60);
+            const float y = float(i / 60);
+            const ScreenVertex corners[3] = {{x, y, 0.5f, 0, 0}, {x + 1, y, 0.5f, 1, 0}, {x, y + 1, 0.5f, 0, 1}};
+            v.insert(v.end(), corners, corners + 3);
+        }
+        this->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        for (uint32_t done = 0; done < triangles; done += 1000)
+        {
+            ASSERT_EQ(this->DrawTriangles(v), Result::Ok);
+        }
     }
 
     std::unique_ptr<Texture> scene;
@@ -65,48 +94,55 @@ protected:
 };
 }
 
-// what a player sees while nothing else is drawn: the black frame of a new
-// window, each loading screen
-TEST_F(GLDeviceOnWindow, AFrameDrawnOnTheWindowAloneIsSwappedAtOnce)
+// a frame held back until the next one first draws on the window reaches
+// the player a frame late; each frame, with a scene off the window or not
+// (the first black frame, a loading screen), shows at its own Present
+TEST_F(GLDeviceOnWindow, EachFrameIsSwappedWholeByItsOwnPresent)
 {
-    this->Frame(false, Red);
-    ASSERT_EQ(this->device->Present(), Result::Ok);
-    EXPECT_EQ(swaprecord::Centres(), (std::vector<uint32_t>{Red}));
-    this->Frame(false, Green);
-    ASSERT_EQ(this->device->Present(), Result::Ok);
-    EXPECT_EQ(swaprecord::Centres(), (std::vector<uint32_t>{Red, Green}));
-}
+    const struct
+    {
+        bool scene;
+        uint32_t color;
+    } frames[] = {{true, Red}, {false, Green}, {true, Blue}, {true, Red}, {false, Blue}};
+    std::vector<uint32_t> shown;
+    for (const auto& f : frames)
+    {
+        this->Frame(f.scene, f.color);
+        ASSERT_EQ(this->device->Present(), Result::Ok);
+        shown.push_back(f.color);
+        EXPECT_EQ(swaprecord::Pixels(), shown) << "a frame " << (f.scene ? "with" : "without") << " a scene";
+    }
 
-TEST_F(GLDeviceOnWindow, AFrameWithASceneOffTheWindowIsSwappedWhenTheNextFirstDrawsOnTheWindow)
-{
-    this->Frame(true, Red);
-    ASSERT_EQ(this->device->Present(), Result::Ok);
-    EXPECT_TRUE(swaprecord::Centres().empty()) << "the swap waits for the window's next use";
-    ASSERT_EQ(this->device->Present(), Result::Ok);   // a repaint: the queued frame stands
-
-    // the next frame's scene: the window still waits, its frame whole
+    // the next scene queued: nothing more reaches the window until its Present
     ASSERT_EQ(this->device->BeginScene(), Result::Ok);
-    ASSERT_EQ(this->device->SetRenderTarget(0, this->scene->GetSurfaceLevel(0)), Result::Ok);
-    ASSERT_EQ(this->device->SetDepthStencilSurface(this->sceneDepth.get()), Result::Ok);
-    this->Clear(Blue);
-    ASSERT_EQ(this->device->EndScene(), Result::Ok);
-    EXPECT_TRUE(swaprecord::Centres().empty());
-    EXPECT_EQ(this->ReadBackBuffer()[32 * 64 + 32], Red);
-    ASSERT_EQ(this->device->BeginScene(), Result::Ok);
-    ASSERT_EQ(this->device->SetRenderTarget(0, this->device->GetBackBuffer()), Result::Ok);
-    ASSERT_EQ(this->device->SetDepthStencilSurface(this->autoDepth), Result::Ok);
+    this->SceneTargets();
+    this->Clear(Green);
+    this->WindowTargets();
     this->Clear(Green);
     ASSERT_EQ(this->device->EndScene(), Result::Ok);
-    EXPECT_EQ(swaprecord::Centres(), (std::vector<uint32_t>{Red}));
+    EXPECT_EQ(swaprecord::Pixels(), shown);
+    ASSERT_EQ(this->device->PresentImmediate(), Result::Ok);
+    shown.push_back(Green);
+    EXPECT_EQ(swaprecord::Pixels(), shown);
     EXPECT_TRUE(this->device->RendersToWindow());
 
-    ASSERT_EQ(this->device->PresentImmediate(), Result::Ok);
-    EXPECT_EQ(swaprecord::Centres(), (std::vector<uint32_t>{Red, Green})) << "an immediate present swaps at once";
-
-    this->Frame(true, Blue);
-    ASSERT_EQ(this->device->Present(), Result::Ok);
+    // nothing is held back for a reset to show
     this->scene.reset();
     this->sceneDepth.reset();
     ASSERT_EQ(this->device->Reset(this->device->GetPresentParams()), Result::Ok);
-    EXPECT_EQ(swaprecord::Centres(), (std::vector<uint32_t>{Red, Green, Blue})) << "a reset shows the frame first";
+    EXPECT_EQ(swaprecord::Pixels(), shown);
+}
+
+// the driver's threads start on the first parts of a big frame while the
+// rest is queued; a small frame pays for no hand-off beyond its swap
+TEST_F(GLDeviceOnWindow, AFrameOfManyPrimitivesGoesToTheDriverInPartsBeforeItsSwap)
+{
+    this->Frame(true, Red, 12000);
+    ASSERT_EQ(this->device->Present(), Result::Ok);
+    this->Frame(true, Green, 1000);
+    ASSERT_EQ(this->device->Present(), Result::Ok);
+    ASSERT_EQ(swaprecord::Pixels(), (std::vector<uint32_t>{Red, Green}));
+    const std::vector<uint32_t> handOffs = swaprecord::HandOffs();
+    EXPECT_GE(handOffs[0], 1u) << "12000 triangles";
+    EXPECT_EQ(handOffs[1], 0u) << "1000 triangles";
 }

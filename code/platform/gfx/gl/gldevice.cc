@@ -156,7 +156,6 @@ Result GLDevice::Reset(const PresentParams& params)
         return Result::InvalidCall;
     }
     this->context->MakeCurrent();
-    this->FinishPresent();
     this->presentParams = params;
     this->MakeSurfaces();
     this->ResetState(this->backBuffer.get(), this->autoDepthStencil.get());
@@ -179,9 +178,6 @@ Result GLDevice::PresentImmediate()
         this->context->SetSwapInterval(0);
     }
     const Result result = this->Present();
-    // the swap interval is off for this one swap: it cannot wait for the
-    // next frame
-    this->FinishPresent();
     if (waits)
     {
         this->context->SetSwapInterval(1);
@@ -206,28 +202,10 @@ Result GLDevice::Present()
     }
     if (this->onWindow)
     {
-        // A frame that drew off the window first (its scene into a texture)
-        // goes to the driver now and to the window when the next frame
-        // first draws there: a software rasteriser's threads draw it while
-        // the program works out and queues the next scene. A frame drawn
-        // on the window alone (the first black frame, a loading screen)
-        // may be the last for a while: it is swapped now. A second Present
-        // with nothing drawn on the window since leaves the queued frame.
-        const bool defer = this->drawnOffWindow;
-        this->drawnOffWindow = false;
-        if (this->presentPending)
-        {
-            return Result::Ok;
-        }
-        if (!defer)
-        {
-            this->SwapWindow();
-            return Result::Ok;
-        }
-        this->SubmitQueue();
-        this->presentPending = true;
-        // the next draw or clear goes through ApplyTargets, which swaps
-        this->state.targetsDirty = true;
+        // every frame reaches the window at its own Present, whole: a swap
+        // held back for the next frame's first window draw let the driver
+        // draw meanwhile but showed each frame one frame later
+        this->SwapWindow();
         return Result::Ok;
     }
     if (!this->WindowStays())
@@ -274,15 +252,6 @@ void GLDevice::BlitToWindow()
                       fit.IsOneToOne() ? GL_NEAREST : GL_LINEAR);
 }
 
-void GLDevice::FinishPresent()
-{
-    if (this->presentPending)
-    {
-        this->presentPending = false;
-        this->SwapWindow();
-    }
-}
-
 void GLDevice::SwapWindow()
 {
     if (this->windowLost)
@@ -290,6 +259,8 @@ void GLDevice::SwapWindow()
         return;
     }
     this->context->Swap();
+    // the swap handed the whole queue on
+    this->queuedPrimitives = 0;
     this->windowCheckDue = true;
     // the next draw goes through ApplyTargets, which asks for the window
     this->state.targetsDirty = true;
@@ -326,7 +297,6 @@ bool GLDevice::WindowStays()
 void GLDevice::LoseWindow()
 {
     this->windowLost = true;
-    this->presentPending = false;
     if (this->onWindow)
     {
         // what the frame drew there is gone with the window

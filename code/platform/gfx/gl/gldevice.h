@@ -24,12 +24,10 @@
 //  upper-left / zero-to-one there, so images are never flipped; on the
 //  window it is lower-left, with viewport and scissor mirrored.
 //
-//  On the window, Present hands a frame that drew off the window first (a
-//  scene into a texture) to the driver and swaps only when the next frame
-//  first draws on the window (or a Reset comes): a software rasteriser's
-//  threads draw the frame meanwhile. Draws hand the queue on
-//  every SubmitPrimitives primitives for the same reason: the threads start
-//  on the first part of a frame while the rest is queued.
+//  On the window, Present swaps the frame at once. Draws hand the queue to
+//  the driver every SubmitPrimitives primitives: a software rasteriser's
+//  threads start on the first part of a frame while the rest is queued, so
+//  less of the frame is left to draw when the swap waits for it.
 //
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
@@ -60,6 +58,10 @@ class GLSurface;
 class GLDevice : public Device
 {
 public:
+    /// primitives queued before a draw hands the queue to the driver's
+    /// threads (a raw loop doing the device's work hands it on as often)
+    static const uint32_t SubmitPrimitives = 4096;
+
     /// caps.maxVertexAttributes is the driver's attribute count.
     GLDevice(std::unique_ptr<GLContext> context, const Caps& caps, const PresentParams& params,
              uint32_t behaviourFlags, bool s3tc);
@@ -116,15 +118,10 @@ private:
         bool specified = false;
     };
 
-    /// primitives queued before a draw hands the queue to the driver's threads
-    static const uint32_t SubmitPrimitives = 4096;
-
     void MakeSurfaces();
     /// copies the back buffer into the window, scaled to fit it with black
     /// bars when the window has another size
     void BlitToWindow();
-    /// swaps a presented frame still waiting for the window
-    void FinishPresent();
     /// swaps, and lets go of the window when it no longer fits the back buffer
     void SwapWindow();
     /// Whether the window may be drawn on: asked of the window system once
@@ -189,10 +186,6 @@ private:
     bool lost = false;
     uint32_t lostChecksLeft = 0;
     bool onWindow = false;
-    /// a presented frame waits for the window's next use to be swapped
-    bool presentPending = false;
-    /// the frame so far drew into a target other than the window
-    bool drawnOffWindow = false;
     uint32_t queuedPrimitives = 0;
     /// the window was destroyed under the device: frames render offscreen
     bool windowLost = false;

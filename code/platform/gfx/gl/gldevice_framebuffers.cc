@@ -296,10 +296,6 @@ void GLDevice::Attach(GLenum target, GLenum attachment, Surface* surface)
 
 void GLDevice::ApplyTargets()
 {
-    if (this->presentPending && this->TargetsUseWindow())
-    {
-        this->FinishPresent();
-    }
     // a window found gone leaves the back buffer off it
     if (this->onWindow && this->WindowStays())
     {
@@ -315,7 +311,6 @@ void GLDevice::ApplyTargets()
         }
     }
     this->BindDrawTarget(false);
-    this->drawnOffWindow = true;
     GLenum buffers[MaxRenderTargets];
     for (uint32_t i = 0; i < MaxRenderTargets; ++i)
     {

@@ -198,11 +198,6 @@ Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const R
         return Result::Ok;
     }
     this->context->MakeCurrent();
-    if (dest == this->backBuffer.get())
-    {
-        // a presented frame reaches the window before the next one is drawn there
-        this->FinishPresent();
-    }
     if (this->onWindow && (source == this->backBuffer.get() || dest == this->backBuffer.get()))
     {
         // a window found gone leaves the back buffer off it
