@@ -11,7 +11,8 @@
 //
 //    - into an off-screen picture with a depth buffer: each draw with a
 //      program of its own for the draw's shader ("hull": lit, shining,
-//      glowing meshes; "additive": glows added without depth writes;
+//      glowing meshes; "facets": the same of flat faces that share their
+//      corners, the normal handed on flat; "additive": glows added without depth writes;
 //      "space": the sky dome at the far plane with its cloud and star
 //      cubes), doing the same arithmetic as the game's shader of that name;
 //    - onto a second framebuffer the post pass's grading (with the bloom's
@@ -116,7 +117,8 @@ public:
     /// exportDir: the export tree (ends in '/')
     Frame(const std::string& exportDir, int width, int height) : exportDir(exportDir), width(width), height(height)
     {
-        this->hull = MakeProgram(HullVertex(), HullFragment());
+        this->hull = MakeProgram(HullVertex(false), HullFragment(false));
+        this->facets = MakeProgram(HullVertex(true), HullFragment(true));
         this->additive = MakeProgram(AdditiveVertex(), AdditiveFragment());
         this->space = MakeProgram(SpaceVertex(), SpaceFragment());
         for (int i = 0; i < 4; i++)
@@ -174,8 +176,8 @@ public:
         }
         glDeleteSamplers(NumSamplers, this->samplers);
         glDeleteVertexArrays(1, &this->quadVao);
-        for (const Program* program : {&this->hull, &this->additive, &this->space, &this->post[0], &this->post[1],
-                                       &this->post[2], &this->post[3]})
+        for (const Program* program : {&this->hull, &this->facets, &this->additive, &this->space, &this->post[0],
+                                       &this->post[1], &this->post[2], &this->post[3]})
         {
             glDeleteProgram(program->id);
         }
@@ -258,7 +260,7 @@ public:
                 light = draw.light;
                 SetLight(*program, scene.lights[size_t(light)]);
             }
-            if (program == &this->hull)
+            if (this->IsLit(*program))
             {
                 if (draw.cullMode != cullMode)
                 {
@@ -403,6 +405,10 @@ private:
         {
             return &this->hull;
         }
+        if ("facets" == shader)
+        {
+            return &this->facets;
+        }
         if ("additive" == shader)
         {
             return &this->additive;
@@ -419,7 +425,7 @@ private:
         // pixel right and (a 1/128 pixel short of) half a pixel down
         glUniform2f(program.at[PixelOffset], 1.0f / float(this->width),
                     -(1.0f - 1.0f / 128.0f) / float(this->height));
-        if (&program == &this->hull)
+        if (this->IsLit(program))
         {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -743,12 +749,17 @@ private:
     // The programs: the arithmetic of the game's shaders of the same names
     // (data/shaders), handing on the same values from the vertex stage.
 
-    static std::string HullVertex()
+    /// the lit programs: "hull", or "facets" with the normal flat
+    bool IsLit(const Program& program) const { return &program == &this->hull || &program == &this->facets; }
+
+    static std::string HullVertex(bool flatNormal)
     {
-        return "#version 330 core\n"
-               "in vec4 POSITION;\nin vec3 NORMAL;\nin vec2 TEXCOORD0;\n"
-               "uniform mat4 Model;\nuniform mat4 ModelViewProjection;\nuniform vec2 PixelOffset;\n"
-               "out vec3 worldPos;\nout vec3 worldNormal;\nout vec2 uv;\n"
+        return std::string("#version 330 core\n"
+                           "in vec4 POSITION;\nin vec3 NORMAL;\nin vec2 TEXCOORD0;\n"
+                           "uniform mat4 Model;\nuniform mat4 ModelViewProjection;\nuniform vec2 PixelOffset;\n"
+                           "out vec3 worldPos;\n") +
+               (flatNormal ? "flat " : "") +
+               "out vec3 worldNormal;\nout vec2 uv;\n"
                "void main() {\n"
                "  gl_Position = ModelViewProjection * POSITION;\n"
                "  worldPos = (Model * POSITION).xyz;\n"
@@ -757,10 +768,10 @@ private:
                "  gl_Position.xy += PixelOffset * gl_Position.w;\n"
                "}\n";
     }
-    static std::string HullFragment()
+    static std::string HullFragment(bool flatNormal)
     {
-        return "#version 330 core\n"
-               "in vec3 worldPos;\nin vec3 worldNormal;\nin vec2 uv;\n"
+        return std::string("#version 330 core\nin vec3 worldPos;\n") + (flatNormal ? "flat " : "") +
+               "in vec3 worldNormal;\nin vec2 uv;\n"
                "uniform vec4 EyePos;\nuniform vec4 LightPos;\nuniform int LightType;\nuniform float LightRange;\n"
                "uniform vec4 LightAmbient;\nuniform vec4 LightDiffuse;\nuniform vec4 LightSpecular;\n"
                "uniform vec4 MatDiffuse;\nuniform vec4 MatSpecular;\nuniform float MatSpecularPower;\n"
@@ -885,6 +896,7 @@ private:
     int width;
     int height;
     Program hull;
+    Program facets;
     Program additive;
     Program space;
     /// plain, grain, bloom, both

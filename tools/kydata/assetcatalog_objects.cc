@@ -107,10 +107,37 @@ void AssetCatalog::WriteGuiAttributes(const std::string& file, const Line& block
     }
 }
 
+void AssetCatalog::CheckFacetsShader(const std::string& file, const Line& block, const Asset* mesh,
+                                     const std::string& shader, Problems& problems) const
+{
+    if (!mesh || shader.empty())
+    {
+        return;
+    }
+    const bool facets = HasFacets(*mesh);
+    if (facets == (this->flatNormalShaders.count(shader) > 0))
+    {
+        return;
+    }
+    std::string flat;
+    for (const std::string& alias : this->flatNormalShaders)
+    {
+        flat += (flat.empty() ? "'" : ", '") + alias + "'";
+    }
+    const std::string& meshName = mesh->block.Arg(0);
+    problems.Add(file, block.number,
+                 facets ? "the mesh '" + meshName + "' shares its corners ('facets'): its shader takes the normal "
+                                                    "flat (" + (flat.empty() ? std::string("none does") : flat) +
+                              "), not '" + shader + "'"
+                        : "the shader '" + shader + "' takes the normal flat: its mesh '" + meshName +
+                              "' needs 'facets'");
+}
+
 void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const
 {
     Options placement;
     std::string shader;
+    const Asset* meshAsset = nullptr;
     std::set<std::string> params;
     for (const Line& line : block.children)
     {
@@ -144,7 +171,8 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
             MeshData mesh;
             bool text = false;
             Problems quiet;
-            if (this->BuildMesh(this->meshes.at(line.Arg(0)), mesh, text, quiet))
+            meshAsset = &this->meshes.at(line.Arg(0));
+            if (this->BuildMesh(*meshAsset, mesh, text, quiet))
             {
                 node->hasBox = true;
                 mesh.Bounds(node->center, node->extents);
@@ -215,6 +243,7 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
         }
     }
     this->WriteGuiAttributes(file, block, node, problems);
+    this->CheckFacetsShader(file, block, meshAsset, shader, problems);
     const auto defaults = this->shaderDefaults.find(shader);
     if (defaults != this->shaderDefaults.end())
     {
@@ -323,7 +352,7 @@ void AssetCatalog::WriteObject(const Asset& asset, OutputTree& tree, Problems& p
         // the environment loader looks for the collide mesh by the object's name
         OutputTree scratch;
         Problems reported;  // the mesh's own faults come with the mesh
-        this->WriteMesh(mesh->second, scratch, reported);
+        this->WriteMesh(mesh->second, scratch, reported, false);
         for (const auto& file : scratch.Files())
         {
             const std::string ext = file.first.substr(file.first.rfind('.'));

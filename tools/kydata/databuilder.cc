@@ -59,6 +59,13 @@ std::set<std::string> MaterialNames(const std::string& xml)
     return names;
 }
 
+/// whether an effect's vertex stage hands its normal on flat, so that a
+/// face takes the normal of its last corner
+bool TakesNormalFlat(const std::string& fx)
+{
+    return fx.find("flat out vec3 worldNormal;") != std::string::npos;
+}
+
 /// the parameters an effect file declares with their defaults: the lines
 /// at the start of a line "float4 Name = {1, 1, 1, 1};", "float Name = 2;",
 /// "int Name = 2;", "bool Name = true;", "texture Name;" (white); shared
@@ -154,6 +161,7 @@ bool DataBuilder::Build()
     const std::string renderPath = this->ReadSource("shaders/renderpath.xml", true);
     catalog.SetShaderAliases(AttributeValues(renderPath, "Shader", "name"));
     // each alias's effect file ("shaders:shape.fx") and the defaults it declares
+    std::set<std::string> flatNormalShaders;
     const std::string shaderTag = "<Shader name=\"";
     for (size_t at = renderPath.find(shaderTag); at != std::string::npos; at = renderPath.find(shaderTag, at + 1))
     {
@@ -165,8 +173,13 @@ bool DataBuilder::Build()
             const size_t start = file + 14;
             const std::string fx = this->ReadSource("shaders/" + tag.substr(start, tag.find('"', start) - start), true);
             catalog.SetShaderDefaults(alias, EffectParams(fx));
+            if (TakesNormalFlat(fx))
+            {
+                flatNormalShaders.insert(alias);
+            }
         }
     }
+    catalog.SetFlatNormalShaders(flatNormalShaders);
     const std::set<std::string> blueprints =
         AttributeValues(this->ReadSource("tables/blueprints.xml", true), "Entity", "type");
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <array>
 #include <map>
 
 namespace kydata
@@ -454,6 +455,96 @@ void MeshData::AddRing(float inner, float outer, int slices, const Placement& at
             this->Triangle(a + 1, a + 2, a + 3);
         }
     }
+}
+
+bool MeshData::ShareFlatCorners()
+{
+    typedef std::array<uint32_t, 5> PlaceKey;
+    typedef std::array<uint32_t, 3> NormalKey;
+    const size_t numCorners = this->indices.size();
+    auto bitsOf = [this](size_t corner, size_t first, uint32_t* out, size_t count) {
+        memcpy(out, &this->vertices[size_t(this->indices[corner]) * 8 + first], count * 4);
+    };
+    auto normalOf = [&](size_t corner) {
+        NormalKey n;
+        bitsOf(corner, 3, n.data(), 3);
+        return n;
+    };
+    for (size_t c = 0; c < numCorners; c += 3)
+    {
+        if (normalOf(c) != normalOf(c + 1) || normalOf(c) != normalOf(c + 2))
+        {
+            return false;
+        }
+    }
+    // a place: position and uv, bit for bit
+    std::map<PlaceKey, int> placeIds;
+    std::vector<size_t> place(numCorners);
+    for (size_t c = 0; c < numCorners; c++)
+    {
+        PlaceKey key;
+        bitsOf(c, 0, key.data(), 3);
+        bitsOf(c, 6, key.data() + 3, 2);
+        place[c] = size_t(placeIds.emplace(key, int(placeIds.size())).first->second);
+    }
+    // the corner that carries each face's normal: its last one, unless
+    // that place carries a face already and another corner's does not
+    std::vector<size_t> carrierCorner;
+    std::vector<bool> carries(placeIds.size(), false);
+    for (size_t first = 0; first < numCorners; first += 3)
+    {
+        size_t chosen = first + 2;
+        for (size_t k : {2, 0, 1})
+        {
+            if (!carries[place[first + k]])
+            {
+                chosen = first + k;
+                break;
+            }
+        }
+        carries[place[chosen]] = true;
+        carrierCorner.push_back(chosen);
+    }
+    std::vector<float> shared;
+    auto copy = [&](size_t corner) {
+        const float* v = &this->vertices[size_t(this->indices[corner]) * 8];
+        shared.insert(shared.end(), v, v + 8);
+        return int(shared.size() / 8) - 1;
+    };
+    // one vertex for each place and normal a face carries, then one for
+    // each place that carries none; other corners take any of their place
+    std::map<std::pair<size_t, NormalKey>, int> carrierIds;
+    std::vector<int> carrierOfFace;
+    std::vector<int> anyOfPlace(placeIds.size(), -1);
+    for (size_t corner : carrierCorner)
+    {
+        const auto key = std::make_pair(place[corner], normalOf(corner));
+        auto found = carrierIds.find(key);
+        if (found == carrierIds.end())
+        {
+            found = carrierIds.emplace(key, copy(corner)).first;
+        }
+        carrierOfFace.push_back(found->second);
+        int& any = anyOfPlace[key.first];
+        any = (any < 0) ? found->second : any;
+    }
+    for (size_t c = 0; c < numCorners; c++)
+    {
+        int& any = anyOfPlace[place[c]];
+        any = (any < 0) ? copy(c) : any;
+    }
+    // each face turned round so that its carrier comes last
+    std::vector<int> turned;
+    for (size_t face = 0; face < carrierCorner.size(); face++)
+    {
+        const size_t first = face * 3, k = carrierCorner[face] - first;
+        turned.push_back(anyOfPlace[place[first + (k + 1) % 3]]);
+        turned.push_back(anyOfPlace[place[first + (k + 2) % 3]]);
+        turned.push_back(carrierOfFace[face]);
+    }
+    this->vertices.swap(shared);
+    this->indices.swap(turned);
+    return true;
 }
 
 void MeshData::Bounds(float center[3], float extents[3]) const

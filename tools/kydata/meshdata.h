@@ -48,6 +48,15 @@ public:
     /// a flat ring in the xy plane, seen from both sides
     void AddRing(float inner, float outer, int slices, const Placement& at);
 
+    /// Every face flat (its three corners of one normal): corners of one
+    /// position and uv become one vertex, and each face's normal rides on
+    /// its last corner, the one a shader's flat value is taken from (the
+    /// face's corners turn round it where that lets more places carry a
+    /// face). A faceted mesh keeps its look with about a third of the
+    /// vertices, for a shader that takes the normal flat. False, with
+    /// nothing changed, when a face is not flat.
+    bool ShareFlatCorners();
+
     int NumVertices() const { return int(this->vertices.size() / 8); }
     int NumTriangles() const { return int(this->indices.size() / 3); }
     /// the box around the positions: centre and half size

@@ -184,6 +184,16 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
         {"assets/bad.txt", "object gui/bad\n    node n\n        gui Button\n        guienabled yes\n"
                            "        guievent go [exit]\n",
          "data/assets/bad.txt:5: 'guievent' takes a text without quotes, brackets, '$' or '\\'"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets\nobject examples/bad\n    shape s\n"
+                           "        mesh bad\n        shader hull\n",
+         "data/assets/bad.txt:5: the mesh 'bad' shares its corners ('facets'): its shader takes the normal flat "
+         "('facets'), not 'hull'"},
+        {"assets/bad.txt", "object examples/bad\n    shape s\n        mesh examples/cube\n        shader facets\n",
+         "data/assets/bad.txt:2: the shader 'facets' takes the normal flat: its mesh 'examples/cube' needs 'facets'"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    sphere 1\n    facets\n",
+         "data/assets/bad.txt:1: a mesh with 'facets' is made of flat faces only (box, rock, ring), no sphere, "
+         "cylinder, loft or torus"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets 2\n", "data/assets/bad.txt:3: 'facets' takes no value"},
     };
     for (const auto& c : cases)
     {
@@ -422,6 +432,115 @@ TEST(KyData, HullsRocksAndRingsFaceOutwards)
             }
         }
     });
+}
+
+namespace
+{
+/// the corners of every triangle of a mesh: x y z nx ny nz u v each
+std::vector<std::vector<float>> Corners(const MeshData& mesh)
+{
+    std::vector<std::vector<float>> corners;
+    ForEachTriangle(mesh.Ovx2(), [&](const float* const corner[3]) {
+        for (int k = 0; k < 3; k++)
+        {
+            corners.emplace_back(corner[k], corner[k] + 8);
+        }
+    });
+    return corners;
+}
+}
+
+TEST(KyData, FacetsShareTheirCornersAndKeepEveryFacesNormalOnItsLastCorner)
+{
+    MeshData::Placement at;
+    at.m[3][0] = 2.0f;
+    at.m[0][0] = 1.5f;
+    const struct
+    {
+        const char* name;
+        std::function<void(MeshData&)> make;
+        /// vertices after sharing: at most one a face
+        bool oneAFace;
+    } cases[] = {
+        {"a rock", [&](MeshData& m) { m.AddRock(3, 2, 2.5f, 7, 0.4f, 2, at); }, true},
+        {"a fine rock", [&](MeshData& m) { m.AddRock(4, 4, 4, 3, 0.3f, 3, MeshData::Placement()); }, true},
+        {"a box and a ring", [&](MeshData& m) {
+             m.AddBox(1, 2, 3, at);
+             m.AddRing(1, 2, 8, MeshData::Placement());
+         }, false},
+    };
+    for (const auto& c : cases)
+    {
+        MeshData mesh;
+        c.make(mesh);
+        const std::vector<std::vector<float>> before = Corners(mesh);
+        const int corners = mesh.NumVertices();
+        ASSERT_TRUE(mesh.ShareFlatCorners()) << c.name;
+        const std::vector<std::vector<float>> after = Corners(mesh);
+        ASSERT_EQ(before.size(), after.size()) << c.name;
+        EXPECT_LE(mesh.NumVertices(), corners) << c.name;
+        if (c.oneAFace)
+        {
+            EXPECT_EQ(mesh.NumTriangles(), mesh.NumVertices()) << c.name;
+        }
+        for (size_t t = 0; t < before.size(); t += 3)
+        {
+            // the same corners in the same turn, starting anywhere; the
+            // last one carries the face's normal
+            int turns = 0;
+            for (int r = 0; r < 3; r++)
+            {
+                bool same = true;
+                for (size_t k = 0; k < 3; k++)
+                {
+                    const std::vector<float>& a = before[t + (k + size_t(r)) % 3];
+                    const std::vector<float>& b = after[t + k];
+                    same = same && a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[6] == b[6] && a[7] == b[7];
+                }
+                turns += same ? 1 : 0;
+            }
+            ASSERT_EQ(1, turns) << c.name << ": triangle " << t / 3;
+            for (size_t n = 3; n < 6; n++)
+            {
+                ASSERT_EQ(before[t][n], after[t + 2][n]) << c.name << ": triangle " << t / 3;
+            }
+        }
+    }
+
+    // a smooth part is refused and nothing changes
+    MeshData smooth;
+    smooth.AddRock(1, 1, 1, 1, 0.3f, 1, at);
+    smooth.AddSphere(1, 8, 4, at);
+    const std::string bytes = smooth.Ovx2();
+    EXPECT_FALSE(smooth.ShareFlatCorners());
+    EXPECT_EQ(bytes, smooth.Ovx2());
+}
+
+TEST(KyData, AMeshWithFacetsSharesItsCornersWhereItIsDrawnNotWhereItCollides)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/facet.txt", "mesh examples/facet\n"
+                                                               "    rock 2 2 2 detail 2\n"
+                                                               "    facets\n"
+                                                               "object examples/facet\n"
+                                                               "    collide examples/facet\n"
+                                                               "    shape s\n"
+                                                               "        mesh examples/facet\n"
+                                                               "        shader facets\n"));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    const std::string out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(out), 0);
+    const std::string drawn = testenv::ReadFile(out + "/export/meshes/examples/facet.ovx2");
+    const std::string collided = testenv::ReadFile(out + "/export/meshes/examples/facet_c_0.ovx2");
+    ASSERT_GE(drawn.size(), 52u);
+    ASSERT_GE(collided.size(), 52u);
+    EXPECT_EQ(320u, U32(drawn, 16));
+    EXPECT_EQ(320u, U32(drawn, 8)) << "a vertex a face";
+    EXPECT_EQ(320u, U32(collided, 16));
+    EXPECT_EQ(960u, U32(collided, 8)) << "every face its own corners";
+    EXPECT_NE(std::string::npos,
+              testenv::ReadFile(out + "/export/gfxlib/examples/facet.o2").find(".setshader \"facets\""));
 }
 
 TEST(KyData, TextureLayersPaintWhatTheySay)
