@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -456,4 +457,29 @@ TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
     EXPECT_FLOAT_EQ(0.5f, skin->GetSoundVolume("ButtonClick"));
     gui->Close();
     audio->Close();
+}
+
+TEST(ShaderData, TheFacetsShaderIsTheHullShaderWithTheNormalHandedOnFlat)
+{
+    // the two draw the same picture of a rock only while their arithmetic
+    // is the same: facets.fx is hull.fx but for the flat normal
+    auto body = [](const std::string& file) {
+        const std::string text = testenv::ReadFile(testenv::SourceDir() + "/data/shaders/" + file);
+        const size_t start = text.find("#include");
+        return start == std::string::npos ? std::string() : text.substr(start);
+    };
+    std::string facets = body("facets.fx");
+    const std::string hull = body("hull.fx");
+    ASSERT_FALSE(hull.empty());
+    const std::pair<const char*, const char*> flat[] = {{"flat out vec3 worldNormal;", "out vec3 worldNormal;"},
+                                                         {"flat in vec3 worldNormal;", "in vec3 worldNormal;"},
+                                                         {"technique tFacets", "technique tHull"}};
+    for (const auto& f : flat)
+    {
+        const size_t at = facets.find(f.first);
+        ASSERT_NE(std::string::npos, at) << f.first;
+        facets.replace(at, strlen(f.first), f.second);
+        EXPECT_EQ(std::string::npos, facets.find(f.first)) << f.first << " once";
+    }
+    EXPECT_EQ(hull, facets);
 }
