@@ -2,11 +2,15 @@
 //  facets.fx
 //
 //  The hull shader (hull.fx) for meshes of flat faces whose corners are
-//  shared ("facets" in the data tool: rocks): the normal is handed on flat,
-//  from each face's last corner, which carries that face's normal. The
-//  same picture as hull.fx draws of the mesh with a vertex for every
-//  corner, with a third of the vertices for the software rasteriser's main
-//  thread to shade. Everything else is hull.fx's.
+//  shared and carry no normal ("facets" in the data tool: rocks). The
+//  fragment stage works each face's normal out from its plane (the
+//  derivatives of the position across the screen), turned towards the
+//  eye; the vertex stage hands on the position relative to the eye, whose
+//  derivatives keep their precision close up. The same picture as hull.fx
+//  draws of the mesh with a vertex and a normal for every corner, with a
+//  sixth of the vertices and three values fewer to hand on: less work for
+//  the software rasteriser's main thread on every triangle. Everything
+//  else is hull.fx's.
 //
 //  Techniques:
 //      tFacets the default
@@ -44,30 +48,27 @@ technique tFacets
         vertex
         {
             in vec4 POSITION;
-            in vec3 NORMAL;
             in vec2 TEXCOORD0;
             // each value handed on costs the software rasteriser's main
             // thread work on every triangle: the position and normal in the
             // world and the uv alone; the draw's own values are read where
             // they are used
-            out vec3 worldPos;
-            flat out vec3 worldNormal;
+            out vec3 eyeToPos;
             out vec2 uv;
             void main()
             {
                 gl_Position = ModelViewProjection * POSITION;
-                worldPos = (Model * POSITION).xyz;
-                worldNormal = mat3(Model) * NORMAL;
+                eyeToPos = (Model * POSITION).xyz - EyePos.xyz;
                 uv = TEXCOORD0;
             }
         }
         fragment
         {
-            in vec3 worldPos;
-            flat in vec3 worldNormal;
+            in vec3 eyeToPos;
             in vec2 uv;
             void main()
             {
+                vec3 worldPos = EyePos.xyz + eyeToPos;
                 // a directional light's position is its direction, and it
                 // does not fade
                 bool directional = LightType == 1;
@@ -75,7 +76,8 @@ technique tFacets
                 float fadeScale = directional ? 0.0 : 1.0 / max(LightRange, 0.0001);
                 vec4 texel = texture(diffMap, uv);
                 vec3 albedo = texel.rgb * MatDiffuse.rgb;
-                vec3 n = normalize(worldNormal);
+                vec3 n = normalize(cross(dFdx(eyeToPos), dFdy(eyeToPos)));
+                n = dot(n, eyeToPos) > 0.0 ? -n : n;
                 float fade = clamp(1.0 - length(toLight) * fadeScale, 0.0, 1.0);
                 vec3 l = normalize(toLight);
                 vec3 v = normalize(EyePos.xyz - worldPos);

@@ -164,7 +164,7 @@ void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& pro
     }
     // what is drawn shares the corners; what the physics collides with
     // keeps every face's own
-    if (drawn && HasFacets(asset) && !mesh.ShareFlatCorners())
+    if (drawn && HasFacets(asset) && !mesh.ShareFacetCorners())
     {
         problems.Add(asset.file, asset.block.number,
                      "a mesh with 'facets' is made of flat faces only (box, rock, ring), no sphere, cylinder, loft "

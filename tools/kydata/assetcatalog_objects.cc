@@ -114,23 +114,17 @@ void AssetCatalog::CheckFacetsShader(const std::string& file, const Line& block,
     {
         return;
     }
-    const bool facets = HasFacets(*mesh);
-    if (facets == (this->flatNormalShaders.count(shader) > 0))
-    {
-        return;
-    }
-    std::string flat;
-    for (const std::string& alias : this->flatNormalShaders)
-    {
-        flat += (flat.empty() ? "'" : ", '") + alias + "'";
-    }
     const std::string& meshName = mesh->block.Arg(0);
-    problems.Add(file, block.number,
-                 facets ? "the mesh '" + meshName + "' shares its corners ('facets'): its shader takes the normal "
-                                                    "flat (" + (flat.empty() ? std::string("none does") : flat) +
-                              "), not '" + shader + "'"
-                        : "the shader '" + shader + "' takes the normal flat: its mesh '" + meshName +
-                              "' needs 'facets'");
+    if (HasFacets(*mesh) && this->normalReadingShaders.count(shader))
+    {
+        problems.Add(file, block.number, "the mesh '" + meshName + "' has no normals ('facets'): its shader '" +
+                                             shader + "' reads them");
+    }
+    else if (!HasFacets(*mesh) && this->faceNormalShaders.count(shader))
+    {
+        problems.Add(file, block.number, "the shader '" + shader + "' works each face's normal out from its plane: "
+                                                                   "its mesh '" + meshName + "' needs 'facets'");
+    }
 }
 
 void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const

@@ -457,93 +457,43 @@ void MeshData::AddRing(float inner, float outer, int slices, const Placement& at
     }
 }
 
-bool MeshData::ShareFlatCorners()
+bool MeshData::ShareFacetCorners()
 {
     typedef std::array<uint32_t, 5> PlaceKey;
-    typedef std::array<uint32_t, 3> NormalKey;
     const size_t numCorners = this->indices.size();
-    auto bitsOf = [this](size_t corner, size_t first, uint32_t* out, size_t count) {
-        memcpy(out, &this->vertices[size_t(this->indices[corner]) * 8 + first], count * 4);
-    };
-    auto normalOf = [&](size_t corner) {
-        NormalKey n;
-        bitsOf(corner, 3, n.data(), 3);
-        return n;
-    };
+    auto at = [this](size_t corner) { return &this->vertices[size_t(this->indices[corner]) * 8]; };
     for (size_t c = 0; c < numCorners; c += 3)
     {
-        if (normalOf(c) != normalOf(c + 1) || normalOf(c) != normalOf(c + 2))
+        const float *a = at(c), *b = at(c + 1), *d = at(c + 2);
+        const V3 plane = Normalized(Cross(V3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, V3{d[0] - a[0], d[1] - a[1], d[2] - a[2]}));
+        for (const float* corner : {a, b, d})
         {
-            return false;
-        }
-    }
-    // a place: position and uv, bit for bit
-    std::map<PlaceKey, int> placeIds;
-    std::vector<size_t> place(numCorners);
-    for (size_t c = 0; c < numCorners; c++)
-    {
-        PlaceKey key;
-        bitsOf(c, 0, key.data(), 3);
-        bitsOf(c, 6, key.data() + 3, 2);
-        place[c] = size_t(placeIds.emplace(key, int(placeIds.size())).first->second);
-    }
-    // the corner that carries each face's normal: its last one, unless
-    // that place carries a face already and another corner's does not
-    std::vector<size_t> carrierCorner;
-    std::vector<bool> carries(placeIds.size(), false);
-    for (size_t first = 0; first < numCorners; first += 3)
-    {
-        size_t chosen = first + 2;
-        for (size_t k : {2, 0, 1})
-        {
-            if (!carries[place[first + k]])
+            if (memcmp(corner + 3, a + 3, 12) != 0 || Dot(plane, V3{corner[3], corner[4], corner[5]}) < 0.9999f)
             {
-                chosen = first + k;
-                break;
+                return false;
             }
         }
-        carries[place[chosen]] = true;
-        carrierCorner.push_back(chosen);
     }
+    // one vertex a place: position and uv, bit for bit
+    std::map<PlaceKey, int> places;
     std::vector<float> shared;
-    auto copy = [&](size_t corner) {
-        const float* v = &this->vertices[size_t(this->indices[corner]) * 8];
-        shared.insert(shared.end(), v, v + 8);
-        return int(shared.size() / 8) - 1;
-    };
-    // one vertex for each place and normal a face carries, then one for
-    // each place that carries none; other corners take any of their place
-    std::map<std::pair<size_t, NormalKey>, int> carrierIds;
-    std::vector<int> carrierOfFace;
-    std::vector<int> anyOfPlace(placeIds.size(), -1);
-    for (size_t corner : carrierCorner)
-    {
-        const auto key = std::make_pair(place[corner], normalOf(corner));
-        auto found = carrierIds.find(key);
-        if (found == carrierIds.end())
-        {
-            found = carrierIds.emplace(key, copy(corner)).first;
-        }
-        carrierOfFace.push_back(found->second);
-        int& any = anyOfPlace[key.first];
-        any = (any < 0) ? found->second : any;
-    }
+    std::vector<int> welded;
     for (size_t c = 0; c < numCorners; c++)
     {
-        int& any = anyOfPlace[place[c]];
-        any = (any < 0) ? copy(c) : any;
-    }
-    // each face turned round so that its carrier comes last
-    std::vector<int> turned;
-    for (size_t face = 0; face < carrierCorner.size(); face++)
-    {
-        const size_t first = face * 3, k = carrierCorner[face] - first;
-        turned.push_back(anyOfPlace[place[first + (k + 1) % 3]]);
-        turned.push_back(anyOfPlace[place[first + (k + 2) % 3]]);
-        turned.push_back(carrierOfFace[face]);
+        const float* v = at(c);
+        PlaceKey key;
+        memcpy(key.data(), v, 12);
+        memcpy(key.data() + 3, v + 6, 8);
+        const auto found = places.emplace(key, int(places.size()));
+        if (found.second)
+        {
+            shared.insert(shared.end(), {v[0], v[1], v[2], 0.0f, 0.0f, 0.0f, v[6], v[7]});
+        }
+        welded.push_back(found.first->second);
     }
     this->vertices.swap(shared);
-    this->indices.swap(turned);
+    this->indices.swap(welded);
+    this->normals = false;
     return true;
 }
 
@@ -569,12 +519,13 @@ void MeshData::Bounds(float center[3], float extents[3]) const
 std::string MeshData::Ovx2() const
 {
     // coord, normal, uv0: the engine's component bits 1, 2 and 4
-    const int components = 1 | 2 | 4;
+    const int components = this->normals ? (1 | 2 | 4) : (1 | 4);
+    const int width = this->normals ? 8 : 5;
     std::string out;
     PutInt(out, (uint32_t('O') << 24) | (uint32_t('V') << 16) | (uint32_t('X') << 8) | uint32_t('2'));
     PutInt(out, 1);
     PutInt(out, uint32_t(this->NumVertices()));
-    PutInt(out, 8);
+    PutInt(out, uint32_t(width));
     PutInt(out, uint32_t(this->NumTriangles()));
     PutInt(out, 0);
     PutInt(out, components);
@@ -583,9 +534,12 @@ std::string MeshData::Ovx2() const
     {
         PutInt(out, v);
     }
-    for (float f : this->vertices)
+    for (size_t i = 0; i < this->vertices.size(); i++)
     {
-        PutFloat(out, f);
+        if (this->normals || (i % 8) < 3 || (i % 8) > 5)
+        {
+            PutFloat(out, this->vertices[i]);
+        }
     }
     for (int i : this->indices)
     {
@@ -598,15 +552,19 @@ std::string MeshData::Ovx2() const
 std::string MeshData::O3d2() const
 {
     std::string out = "type o3d2\nnumgroups 1\nnumvertices " + std::to_string(this->NumVertices()) +
-                      "\nvertexwidth 8\nnumtris " + std::to_string(this->NumTriangles()) +
-                      "\nnumedges 0\nvertexcomps coord normal uv0\n";
+                      "\nvertexwidth " + (this->normals ? "8" : "5") + "\nnumtris " +
+                      std::to_string(this->NumTriangles()) + "\nnumedges 0\nvertexcomps coord " +
+                      (this->normals ? "normal " : "") + "uv0\n";
     out += "g 0 " + std::to_string(this->NumVertices()) + " 0 " + std::to_string(this->NumTriangles()) + " 0 0\n";
     for (size_t i = 0; i < this->vertices.size(); i += 8)
     {
         out += "v";
         for (size_t c = 0; c < 8; c++)
         {
-            out += " " + FloatText(this->vertices[i + c]);
+            if (this->normals || c < 3 || c > 5)
+            {
+                out += " " + FloatText(this->vertices[i + c]);
+            }
         }
         out += "\n";
     }

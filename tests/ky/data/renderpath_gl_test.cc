@@ -226,13 +226,13 @@ TEST_F(RenderPathGLTest, ARockWhoseFacesShareTheirCornersDrawsThePictureOfItsOwn
     kydata::MeshData own;
     own.AddRock(7.0f, 5.0f, 6.0f, 11, 0.4f, 2, kydata::MeshData::Placement());
     kydata::MeshData shared = own;
-    ASSERT_TRUE(shared.ShareFlatCorners());
+    ASSERT_TRUE(shared.ShareFacetCorners());
     const std::string dir = testenv::MakeTempDir("rocks");
     ASSERT_TRUE(testenv::WriteFile(dir + "/own.ovx2", own.Ovx2()));
     ASSERT_TRUE(testenv::WriteFile(dir + "/shared.ovx2", shared.Ovx2()));
 
-    // a vertex for every corner, the normal handed on smooth: the picture
-    // as the rocks were drawn before they shared their corners
+    // a vertex and a normal for every corner: the picture as the rocks
+    // were drawn before they shared their corners
     const std::vector<uint32_t> before = this->Frame(this->Poses(this->Shape("/usr/own", dir + "/own.ovx2", "hull")));
     const std::vector<uint32_t> after =
         this->Frame(this->Poses(this->Shape("/usr/shared", dir + "/shared.ovx2", "facets")));
@@ -244,7 +244,7 @@ TEST_F(RenderPathGLTest, ARockWhoseFacesShareTheirCornersDrawsThePictureOfItsOwn
     EXPECT_GT(lit, Size * Size / 4) << "the rocks fill the picture";
     EXPECT_EQ(0, Differing(before, after, 2)) << "the rocks' faces show their own normals";
 
-    // the shared corners handed on smooth mix their faces' normals
+    // the shader that reads normals finds none in the shared corners
     const std::vector<uint32_t> smooth =
         this->Frame(this->Poses(this->Shape("/usr/smooth", dir + "/shared.ovx2", "hull")));
     EXPECT_GT(Differing(before, smooth, 8), Size * Size / 20);
