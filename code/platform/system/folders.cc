@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "platform/system/folders.h"
 
+#include "platform/system/privatefolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -186,62 +188,6 @@ bool Temp(std::string& out)
     return true;
 }
 
-/// Why path is no private folder of ours: empty when it is a folder (a
-/// link to one only when followLink) that belongs to us, that no one else
-/// may enter and that we can write.
-std::string PrivateFolderFault(const std::string& path, bool followLink)
-{
-    struct stat info;
-    if ((followLink ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
-    {
-        if (errno == ENOENT)
-        {
-            return "does not exist";
-        }
-        return std::string("cannot be examined (") + strerror(errno) + ")";
-    }
-    if (S_ISLNK(info.st_mode))
-    {
-        return "is a link";
-    }
-    if (!S_ISDIR(info.st_mode))
-    {
-        return "is not a folder";
-    }
-    if (info.st_uid != geteuid())
-    {
-        return "belongs to user " + std::to_string(info.st_uid);
-    }
-    if ((info.st_mode & 077) != 0)
-    {
-        char mode[8];
-        snprintf(mode, sizeof(mode), "%04o", unsigned(info.st_mode & 07777));
-        return std::string("is open to others (mode ") + mode + ")";
-    }
-    if (access(path.c_str(), W_OK | X_OK) != 0)
-    {
-        return std::string("cannot be written (") + strerror(errno) + ")";
-    }
-    return std::string();
-}
-
-/// Makes folder (mode 0700) unless it exists, its parents too when asked,
-/// then checks it as PrivateFolderFault does; why it is refused, empty
-/// when it is ours.
-std::string MakePrivateFolder(const std::string& folder, bool withParents)
-{
-    const std::string parent = folder.substr(0, folder.rfind('/'));
-    if (withParents && !parent.empty() && !MakeFolders(parent.c_str()))
-    {
-        return "cannot be made (nor can '" + parent + "')";
-    }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    {
-        return std::string("cannot be made (") + strerror(errno) + ")";
-    }
-    return PrivateFolderFault(folder, false);
-}
-
 /// Adds "'folder' why" to the refusals.
 void Refuse(std::string* refused, const std::string& folder, const std::string& why)
 {
@@ -251,51 +197,54 @@ void Refuse(std::string* refused, const std::string& folder, const std::string& 
     }
 }
 
+/// Opens folder as a private folder; its path and descriptor, or why not
+/// among the refusals.
+int TryPrivateFolder(const std::string& folder, PrivateFolderWay way, std::string* out, std::string* refused)
+{
+    std::string why;
+    const int fd = OpenPrivateFolder(folder, way, &why);
+    if (fd < 0)
+    {
+        Refuse(refused, folder, why);
+        return -1;
+    }
+    *out = folder;
+    return fd;
+}
+
 /// The runtime folder in the order of GetRuntimeFolder().
 bool RuntimeFolder(std::string& out, std::string* refused)
 {
-    std::string folder;
-    if (AbsoluteEnv("XDG_RUNTIME_DIR", folder))
-    {
-        // the variable may outlive a change of user (su): another user's
-        // folder, or one others may write, is passed over
-        const std::string why = PrivateFolderFault(folder, true);
-        if (why.empty())
-        {
-            out = folder;
-            return true;
-        }
-        Refuse(refused, folder, why);
-    }
-    // the temp folder is shared by every user: what stands there under our
-    // name may have been put there by another
     const std::string uid = std::to_string(geteuid());
-    std::string temp;
-    Temp(temp);
-    folder = (temp == "/" ? std::string() : temp) + "/ostrel-" + uid;
-    std::string why = MakePrivateFolder(folder, false);
-    if (why.empty())
+    std::string folder;
+    // the variable may outlive a change of user (su): another user's
+    // folder, or one others may write, is passed over
+    int fd = AbsoluteEnv("XDG_RUNTIME_DIR", folder) ? TryPrivateFolder(folder, FindPrivateFolder, &out, refused) : -1;
+    if (fd < 0)
     {
-        out = folder;
-        return true;
+        // the temp folder is shared by every user: what stands there under
+        // our name may have been put there by another
+        Temp(folder);
+        folder = (folder == "/" ? std::string() : folder) + "/ostrel-" + uid;
+        fd = TryPrivateFolder(folder, MakePrivateFolder, &out, refused);
     }
-    Refuse(refused, folder, why);
-    // below the home folder only the user makes folders
-    std::string data;
-    if (!XdgFolder("XDG_DATA_HOME", "/.local/share", data))
+    if (fd < 0)
     {
-        Refuse(refused, "~", "is unknown (no home folder)");
+        // below the home folder only the user makes folders
+        if (!XdgFolder("XDG_DATA_HOME", "/.local/share", folder))
+        {
+            Refuse(refused, "~", "is unknown (no home folder)");
+            return false;
+        }
+        folder = (folder == "/" ? std::string() : folder) + "/ostrel-" + uid;
+        fd = TryPrivateFolder(folder, MakePrivateFolderAndParents, &out, refused);
+    }
+    if (fd < 0)
+    {
         return false;
     }
-    folder = (data == "/" ? std::string() : data) + "/ostrel-" + uid;
-    why = MakePrivateFolder(folder, true);
-    if (why.empty())
-    {
-        out = folder;
-        return true;
-    }
-    Refuse(refused, folder, why);
-    return false;
+    close(fd);
+    return true;
 }
 
 bool Executable(std::string& out)
@@ -397,6 +346,35 @@ bool GetRuntimeFolder(char* path, size_t pathSize, std::string* refused)
         return CopyOut("", path, pathSize);
     }
     return CopyOut(value, path, pathSize);
+}
+
+int OpenLockFolder(std::string* path, std::string* refused)
+{
+    if (refused != nullptr)
+    {
+        refused->clear();
+    }
+    std::string home;
+    if (!Home(home))
+    {
+        Refuse(refused, "~", "is unknown (no home folder)");
+        return -1;
+    }
+    // only the home folder decides: the XDG variables and TMPDIR of one
+    // user differ between a desktop session and a shell or a job
+    home = (home == "/") ? std::string() : home;
+    const std::string uid = std::to_string(geteuid());
+    std::string folder;
+    int fd = TryPrivateFolder(home + "/.local/share/ostrel-" + uid, MakePrivateFolderAndParents, &folder, refused);
+    if (fd < 0)
+    {
+        fd = TryPrivateFolder(home + "/.ostrel-" + uid, MakePrivateFolder, &folder, refused);
+    }
+    if (fd >= 0 && path != nullptr)
+    {
+        *path = folder;
+    }
+    return fd;
 }
 
 bool GetExecutablePath(char* path, size_t pathSize)

@@ -48,13 +48,23 @@ bool GetConfigFolder(char* path, size_t pathSize);
 /// $TMPDIR, else /tmp.
 bool GetTempFolder(char* path, size_t pathSize);
 /// The first of these that is a folder of the user's own, closed to others
-/// and writable, so that what one user keeps there never meets another's:
+/// and writable, in a folder no one else may change (privatefolder.h), so
+/// that what one user keeps there never meets another's:
 /// $XDG_RUNTIME_DIR, else the user's folder in the temp folder
 /// ("ostrel-<uid>", made 0700), else one in the local application data
 /// folder ("ostrel-<uid>", made 0700 with its parents). A folder passed
 /// over adds "'<folder>' <why>" to refused (emptied first, "; " between);
 /// false when none is usable.
 bool GetRuntimeFolder(char* path, size_t pathSize, std::string* refused = nullptr);
+/// The folder where every program of the user meets, whatever its
+/// environment (the single-instance lock): "~/.local/share/ostrel-<uid>"
+/// (made 0700 with its parents), else "~/.ostrel-<uid>" (made 0700), the
+/// first that is private as GetRuntimeFolder() requires. Only the home
+/// folder decides it: XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR differ
+/// between a desktop session and a shell or a job of the same user. Its
+/// descriptor (O_PATH, close-on-exec; the caller closes it) and its path,
+/// or -1; refused as GetRuntimeFolder() fills it.
+int OpenLockFolder(std::string* path, std::string* refused = nullptr);
 /// Full path of the running program (/proc/self/exe).
 bool GetExecutablePath(char* path, size_t pathSize);
 /// Folder of the running program.

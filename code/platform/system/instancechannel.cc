@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/instancechannel.h"
 
+#include "platform/system/folders.h"
 #include "platform/system/instancelock.h"
 
 #include <cerrno>
@@ -31,35 +32,16 @@ const int RequestTimeoutMs = 1000;
 /// which a sender that answers at once has long finished
 const size_t MaxPending = 64;
 
-/// The socket address of path. A path too long for an address is reached
-/// through its folder's descriptor (/proc/self/fd/<n>/<name>), which goes
-/// to folderFd and must stay open while the address is used (-1 when none
-/// is needed); false when even that does not fit.
-bool AddressOf(const std::string& path, sockaddr_un* address, int* folderFd)
+/// The socket address of the file in the folder of that descriptor,
+/// reached through the descriptor; false when even that does not fit.
+bool AddressOf(int folder, const std::string& file, sockaddr_un* address)
 {
-    *folderFd = -1;
     memset(address, 0, sizeof(*address));
     address->sun_family = AF_UNIX;
-    std::string reachable = path;
-    if (path.size() >= sizeof(address->sun_path))
+    const std::string reachable = "/proc/self/fd/" + std::to_string(folder) + "/" + file;
+    if (reachable.size() >= sizeof(address->sun_path))
     {
-        const size_t slash = path.rfind('/');
-        if (slash == std::string::npos || slash == 0)
-        {
-            return false;
-        }
-        *folderFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (*folderFd < 0)
-        {
-            return false;
-        }
-        reachable = "/proc/self/fd/" + std::to_string(*folderFd) + path.substr(slash);
-        if (reachable.size() >= sizeof(address->sun_path))
-        {
-            close(*folderFd);
-            *folderFd = -1;
-            return false;
-        }
+        return false;
     }
     memcpy(address->sun_path, reachable.c_str(), reachable.size() + 1);
     return true;
@@ -105,8 +87,8 @@ bool SendAll(int fd, const char* data, size_t size)
     return true;
 }
 
-/// the folder is the user's own, but a runtime folder of the user's
-/// choosing may not be: others are not served
+/// only the folder's mode keeps others away from the socket: should it
+/// change, they are still not served
 bool IsOurUser(int connection)
 {
     ucred peer;
@@ -127,7 +109,8 @@ int MsUntil(Clock::time_point deadline, Clock::time_point now)
 
 InstanceChannel::InstanceChannel() :
     listenFd(-1),
-    wakeFds{-1, -1}
+    wakeFds{-1, -1},
+    folderFd(-1)
 {
 }
 
@@ -138,26 +121,30 @@ InstanceChannel::~InstanceChannel()
 
 bool InstanceChannel::Listen(const char* name, const Handler& answer)
 {
-    if (this->listenFd >= 0 || !answer || !InstanceLock::PathOf(name, ".sock", &this->path))
+    const int folder = OpenLockFolder(nullptr);
+    if (folder < 0)
     {
         return false;
     }
+    const bool listening = this->Listen(folder, name, answer);
+    close(folder);
+    return listening;
+}
+
+bool InstanceChannel::Listen(int folder, const char* name, const Handler& answer)
+{
     sockaddr_un address;
-    int folderFd = -1;
-    if (!AddressOf(this->path, &address, &folderFd))
+    if (this->listenFd >= 0 || !answer || folder < 0 || !InstanceLock::FileNameOf(name, ".sock", &this->fileName) ||
+        !AddressOf(folder, this->fileName, &address))
     {
         return false;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // the caller holds the lock: a socket file there is a crashed holder's
-    unlink(this->path.c_str());
+    unlinkat(folder, this->fileName.c_str(), 0);
     const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (folderFd >= 0)
-    {
-        close(folderFd);
-    }
-    if (!bound || chmod(this->path.c_str(), 0600) != 0 || listen(fd, int(MaxPending)) != 0 ||
-        pipe2(this->wakeFds, O_CLOEXEC) != 0)
+    if (!bound || fchmodat(folder, this->fileName.c_str(), 0600, 0) != 0 || listen(fd, int(MaxPending)) != 0 ||
+        pipe2(this->wakeFds, O_CLOEXEC) != 0 || (this->folderFd = fcntl(folder, F_DUPFD_CLOEXEC, 0)) < 0)
     {
         if (fd >= 0)
         {
@@ -165,9 +152,17 @@ bool InstanceChannel::Listen(const char* name, const Handler& answer)
         }
         if (bound)
         {
-            unlink(this->path.c_str());
+            unlinkat(folder, this->fileName.c_str(), 0);
         }
-        this->wakeFds[0] = this->wakeFds[1] = -1;
+        for (int& end : this->wakeFds)
+        {
+            if (end >= 0)
+            {
+                close(end);
+            }
+            end = -1;
+        }
+        this->folderFd = -1;
         return false;
     }
     this->listenFd = fd;
@@ -187,12 +182,14 @@ void InstanceChannel::Close()
     {
     }
     this->thread.join();
-    unlink(this->path.c_str());
+    unlinkat(this->folderFd, this->fileName.c_str(), 0);
     close(this->listenFd);
     close(this->wakeFds[0]);
     close(this->wakeFds[1]);
+    close(this->folderFd);
     this->listenFd = -1;
     this->wakeFds[0] = this->wakeFds[1] = -1;
+    this->folderFd = -1;
     this->handler = nullptr;
 }
 
@@ -311,11 +308,23 @@ bool InstanceChannel::Reply(int connection, std::string* request)
 
 InstanceChannel::Answer InstanceChannel::Ask(const char* name, const std::string& request, int timeoutMs)
 {
-    std::string path;
+    const int folder = OpenLockFolder(nullptr);
+    if (folder < 0)
+    {
+        return NoAnswer;
+    }
+    const Answer answer = Ask(folder, name, request, timeoutMs);
+    close(folder);
+    return answer;
+}
+
+InstanceChannel::Answer InstanceChannel::Ask(int folder, const char* name, const std::string& request,
+                                             int timeoutMs)
+{
+    std::string file;
     sockaddr_un address;
-    int folderFd = -1;
-    if (request.size() > MaxRequest || !InstanceLock::PathOf(name, ".sock", &path) ||
-        !AddressOf(path, &address, &folderFd))
+    if (request.size() > MaxRequest || folder < 0 || !InstanceLock::FileNameOf(name, ".sock", &file) ||
+        !AddressOf(folder, file, &address))
     {
         return NoAnswer;
     }
@@ -333,10 +342,6 @@ InstanceChannel::Answer InstanceChannel::Ask(const char* name, const std::string
             result = (answer == YesByte) ? Yes : (answer == NoByte ? No : NoAnswer);
         }
         close(fd);
-    }
-    if (folderFd >= 0)
-    {
-        close(folderFd);
     }
     return result;
 }

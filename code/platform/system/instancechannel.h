@@ -4,7 +4,7 @@
 //  A line from a later start to the running instance that holds a
 //  single-instance lock (instancelock.h): the holder listens on a Unix
 //  socket beside its lock file ("ostrel-<safe name>.sock" in the user's
-//  runtime folder); a later start sends it one short request and reads back
+//  lock folder); a later start sends it one short request and reads back
 //  yes or no.
 //
 //  The holder answers on a thread of the channel's own, so a main loop that
@@ -14,8 +14,9 @@
 //  only from a process of the same user: a sender that trickles its bytes
 //  or never sends any keeps no other request waiting.
 //
-//  A runtime folder too deep for a socket address is reached through a
-//  descriptor of the folder instead of its path.
+//  The socket is bound and reached through a descriptor of the lock's
+//  folder (/proc/self/fd/<n>/<socket>): the folder that was checked is the
+//  one used, and a folder however deep fits a socket address.
 //
 //  Only the lock's holder listens, so a socket file left by a crashed
 //  holder can be replaced safely; Close() removes the socket, and must run
@@ -47,9 +48,12 @@ public:
     ~InstanceChannel();
 
     /// Listens as the holder of the lock of that name, answering with the
-    /// handler; false when the socket cannot be made (no runtime folder, a
+    /// handler; false when the socket cannot be made (no lock folder, a
     /// name too long for a socket), and nothing listens then.
     bool Listen(const char* name, const Handler& handler);
+    /// The same in the folder of that descriptor, the lock's
+    /// (InstanceLock::GetFolder()); the channel keeps a copy of it.
+    bool Listen(int folder, const char* name, const Handler& handler);
     /// Stops listening and removes the socket; nothing when not listening.
     void Close();
     bool IsListening() const { return this->listenFd >= 0; }
@@ -57,6 +61,8 @@ public:
     /// Sends the request to the holder of the lock of that name and waits
     /// at most timeoutMs milliseconds for its answer.
     static Answer Ask(const char* name, const std::string& request, int timeoutMs);
+    /// The same through the socket in the folder of that descriptor.
+    static Answer Ask(int folder, const char* name, const std::string& request, int timeoutMs);
 
 private:
     InstanceChannel(const InstanceChannel&) = delete;
@@ -72,7 +78,9 @@ private:
     int listenFd;
     /// written by Close() to wake the listening thread
     int wakeFds[2];
-    std::string path;
+    /// the socket's folder and its name there
+    int folderFd;
+    std::string fileName;
     Handler handler;
     std::thread thread;
 };

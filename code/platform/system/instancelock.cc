@@ -15,7 +15,8 @@
 namespace platform
 {
 InstanceLock::InstanceLock() :
-    fd(-1)
+    fd(-1),
+    folder(-1)
 {
 }
 
@@ -24,19 +25,32 @@ InstanceLock::~InstanceLock()
     this->Release();
 }
 
+bool InstanceLock::FileNameOf(const char* name, const char* suffix, std::string* file)
+{
+    char safeName[SAFE_NAME_MAX + 1];
+    if (name == nullptr || name[0] == 0 || !MakeSafeName(name, safeName, sizeof(safeName)))
+    {
+        return false;
+    }
+    *file = std::string("ostrel-") + safeName + suffix;
+    return true;
+}
+
 bool InstanceLock::PathOf(const char* name, const char* suffix, std::string* path, std::string* refused)
 {
-    if (name == nullptr || name[0] == 0)
+    std::string file;
+    std::string folderPath;
+    if (!FileNameOf(name, suffix, &file))
     {
         return false;
     }
-    char folder[FOLDER_PATH_SIZE];
-    char safeName[SAFE_NAME_MAX + 1];
-    if (!MakeSafeName(name, safeName, sizeof(safeName)) || !GetRuntimeFolder(folder, sizeof(folder), refused))
+    const int folderFd = OpenLockFolder(&folderPath, refused);
+    if (folderFd < 0)
     {
         return false;
     }
-    *path = std::string(folder) + "/ostrel-" + safeName + suffix;
+    close(folderFd);
+    *path = folderPath + "/" + file;
     return true;
 }
 
@@ -46,35 +60,45 @@ InstanceLock::Result InstanceLock::Create(const char* name)
     {
         return Failed;
     }
+    this->Release();
     this->note.clear();
-    std::string path;
-    if (!PathOf(name, ".lock", &path, &this->note))
+    std::string file;
+    std::string folderPath;
+    if (!FileNameOf(name, ".lock", &file))
     {
         return Failed;
     }
-    int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (file < 0)
+    this->folder = OpenLockFolder(&folderPath, &this->note);
+    if (this->folder < 0)
+    {
+        return Failed;
+    }
+    const std::string path = folderPath + "/" + file;
+    const int opened = openat(this->folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (opened < 0)
     {
         this->note += (this->note.empty() ? "'" : "; '") + path + "' cannot be opened (" + strerror(errno) + ")";
+        this->Release();
         return Failed;
     }
     int result;
     do
     {
-        result = flock(file, LOCK_EX | LOCK_NB);
+        result = flock(opened, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0)
     {
         const int error = errno;
-        close(file);
+        close(opened);
         if (error == EWOULDBLOCK)
         {
             return AlreadyExists;
         }
         this->note += (this->note.empty() ? "'" : "; '") + path + "' cannot be locked (" + strerror(error) + ")";
+        this->Release();
         return Failed;
     }
-    this->fd = file;
+    this->fd = opened;
     return Created;
 }
 
@@ -84,6 +108,11 @@ void InstanceLock::Release()
     {
         close(this->fd);  // closing the only descriptor drops the flock
         this->fd = -1;
+    }
+    if (this->folder >= 0)
+    {
+        close(this->folder);
+        this->folder = -1;
     }
 }
 

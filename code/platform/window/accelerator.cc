@@ -6,7 +6,8 @@ namespace window
 {
 bool AcceleratorTable::Translate(const Message& message, Message* command) const
 {
-    if (message.type != MessageType::KeyDown && message.type != MessageType::SysKeyDown)
+    // a held key asks for its command once, not at every auto-repeat
+    if ((message.type != MessageType::KeyDown && message.type != MessageType::SysKeyDown) || message.repeat)
     {
         return false;
     }

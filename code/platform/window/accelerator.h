@@ -26,8 +26,8 @@ public:
     explicit AcceleratorTable(std::vector<Accelerator> entries) : entries(std::move(entries)) {}
 
     /// When the message is a key press of an entry (KeyDown, or SysKeyDown
-    /// for combinations with Alt), the Command message it stands for goes to
-    /// `command` and the answer is true.
+    /// for combinations with Alt; not an auto-repeat), the Command message it
+    /// stands for goes to `command` and the answer is true.
     bool Translate(const Message& message, Message* command) const;
 
 private:

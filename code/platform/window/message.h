@@ -7,7 +7,8 @@
 //  events or from input a test hands it. Which fields a message uses
 //  depends on its type:
 //    Size            code = SizeType, width, height = new client size
-//    KeyDown/Up, SysKeyDown/Up   code = virtual key (virtualkey.h)
+//    KeyDown/Up, SysKeyDown/Up   code = virtual key (virtualkey.h); a key
+//                    down of a key held down already (auto-repeat) is a repeat
 //    Char            code = the character (a Unicode code point)
 //    Command         code = the command id (accelerators)
 //    SysCommand      code = SysCommandType
@@ -51,6 +52,9 @@ enum class MessageType : uint32_t
     MouseWheel,
     /// the application was asked to end (not bound to a window)
     Quit,
+    /// the window system destroyed the window (another program did): it is
+    /// gone, only its id is left
+    Destroy,
 };
 
 enum SizeType : uint32_t
@@ -100,6 +104,7 @@ struct Message
     int height = 0;
     int wheelDelta = 0;
     uint32_t modifiers = 0;
+    bool repeat = false;
 };
 
 /// The button of a button message (ButtonLeft for others).

@@ -103,7 +103,7 @@ const char* MessageTypeName(MessageType type)
         "SetCursor",   "EraseBackground", "KeyDown",     "KeyUp",       "SysKeyDown",  "SysKeyUp",
         "Char",        "Command",       "SysCommand",    "MouseMove",   "LButtonDown", "LButtonUp",
         "LButtonDblClk", "RButtonDown", "RButtonUp",     "RButtonDblClk", "MButtonDown", "MButtonUp",
-        "MButtonDblClk", "MouseWheel",  "Quit",
+        "MButtonDblClk", "MouseWheel",  "Quit",          "Destroy",
     };
     const uint32_t i = uint32_t(type);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "?";
@@ -167,15 +167,17 @@ void MessageQueue::Add(MessageType type, uint32_t window, uint32_t code, uint32_
     this->messages.push_back(m);
 }
 
-void MessageQueue::KeyDown(uint32_t window, uint32_t virtualKey, uint32_t modifiers)
+void MessageQueue::KeyDown(uint32_t window, uint32_t virtualKey, uint32_t modifiers, bool repeat)
 {
     this->altAlone = (virtualKey == VkMenu);
     if ((modifiers & ModAlt) || virtualKey == VkMenu || virtualKey == VkF10)
     {
         this->Add(MessageType::SysKeyDown, window, virtualKey, modifiers | (virtualKey == VkMenu ? uint32_t(ModAlt) : 0u));
+        this->messages.back().repeat = repeat;
         return;
     }
     this->Add(MessageType::KeyDown, window, virtualKey, modifiers);
+    this->messages.back().repeat = repeat;
     if (virtualKey == VkBack || virtualKey == VkTab || virtualKey == VkReturn || virtualKey == VkEscape)
     {
         this->Add(MessageType::Char, window, virtualKey, modifiers);
@@ -305,6 +307,11 @@ void MessageQueue::Exposed(uint32_t window)
 void MessageQueue::QuitRequest()
 {
     this->Add(MessageType::Quit, 0, 0, 0);
+}
+
+void MessageQueue::Destroyed(uint32_t window)
+{
+    this->Add(MessageType::Destroy, window, 0, 0);
 }
 
 void MessageQueue::DefaultProcessing(const Message& message)

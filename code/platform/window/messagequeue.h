@@ -45,7 +45,8 @@ public:
     void Clear() { this->messages.clear(); }
 
     // --- input --------------------------------------------------------------
-    void KeyDown(uint32_t window, uint32_t virtualKey, uint32_t modifiers);
+    /// `repeat`: the key is held down and the keyboard repeats it
+    void KeyDown(uint32_t window, uint32_t virtualKey, uint32_t modifiers, bool repeat = false);
     void KeyUp(uint32_t window, uint32_t virtualKey, uint32_t modifiers);
     /// Typed text (UTF-8): one Char per code point; bad bytes are skipped.
     void Text(uint32_t window, const std::string& utf8, uint32_t modifiers);
@@ -64,6 +65,8 @@ public:
     void Exposed(uint32_t window);
     /// The application is asked to end.
     void QuitRequest();
+    /// The window system destroyed the window behind the program's back.
+    void Destroyed(uint32_t window);
 
     /// The window system's own handling of a message that its window's
     /// owner passes on: system commands act on the window, Close is left to

@@ -2,6 +2,8 @@
 
 #include "platform/window/messagequeue.h"
 #include "platform/window/virtualkey.h"
+#include "platform/window/window.h"
+#include "platform/window/windowsystemerrors.h"
 
 #include <SDL.h>
 
@@ -20,6 +22,17 @@ uint32_t Modifiers(uint16_t mod)
 uint32_t CurrentModifiers()
 {
     return Modifiers(uint16_t(SDL_GetModState()));
+}
+
+/// A pointer position in the window's pixels as one in its picture's.
+void ToPicture(uint32_t windowId, int x, int y, int* px, int* py)
+{
+    *px = x;
+    *py = y;
+    if (const Window* w = Window::FromId(windowId))
+    {
+        w->ToPicture(x, y, px, py);
+    }
 }
 
 void Translate(MessageQueue& queue, const SDL_Event& e)
@@ -53,7 +66,7 @@ void Translate(MessageQueue& queue, const SDL_Event& e)
         const uint32_t mods = Modifiers(e.key.keysym.mod);
         if (e.type == SDL_KEYDOWN)
         {
-            queue.KeyDown(e.key.windowID, vk, mods);
+            queue.KeyDown(e.key.windowID, vk, mods, e.key.repeat != 0);
         }
         else
         {
@@ -65,8 +78,13 @@ void Translate(MessageQueue& queue, const SDL_Event& e)
         queue.Text(e.text.windowID, e.text.text, CurrentModifiers());
         break;
     case SDL_MOUSEMOTION:
-        queue.MouseMove(e.motion.windowID, e.motion.x, e.motion.y, CurrentModifiers());
+    {
+        int x = 0;
+        int y = 0;
+        ToPicture(e.motion.windowID, e.motion.x, e.motion.y, &x, &y);
+        queue.MouseMove(e.motion.windowID, x, y, CurrentModifiers());
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
@@ -78,15 +96,31 @@ void Translate(MessageQueue& queue, const SDL_Event& e)
         case SDL_BUTTON_MIDDLE: b = ButtonMiddle; break;
         default: return;
         }
-        queue.MouseButton(e.button.windowID, b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
-                          e.button.timestamp, CurrentModifiers());
-        break;
-    }
-    case SDL_MOUSEWHEEL:
-    {
         int x = 0;
         int y = 0;
-        SDL_GetMouseState(&x, &y);
+        ToPicture(e.button.windowID, e.button.x, e.button.y, &x, &y);
+        queue.MouseButton(e.button.windowID, b, e.type == SDL_MOUSEBUTTONDOWN, x, y, e.button.timestamp,
+                          CurrentModifiers());
+        break;
+    }
+    case SDL_SYSWMEVENT:
+        if (const uint32_t destroyed = DestroyedWindowOf(e))
+        {
+            if (Window* w = Window::FromId(destroyed))
+            {
+                w->MarkGone();
+            }
+            queue.Destroyed(destroyed);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+    {
+        int wx = 0;
+        int wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        int x = 0;
+        int y = 0;
+        ToPicture(e.wheel.windowID, wx, wy, &x, &y);
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         queue.MouseWheel(e.wheel.windowID, notches, x, y, CurrentModifiers());
         break;
@@ -104,22 +138,18 @@ void PumpSdlEvents(MessageQueue& queue)
         return;
     }
     SDL_PumpEvents();
-    static const Uint32 ranges[][2] = {
-        {SDL_QUIT, SDL_QUIT},
-        {SDL_WINDOWEVENT, SDL_WINDOWEVENT},
-        {SDL_KEYDOWN, SDL_TEXTINPUT},
-        {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
-    };
+    // One range from quit to the wheel, so that window, key and mouse
+    // events keep the order they came in (a key pressed after the focus came
+    // back stays after it). What lies between and is not translated (raw
+    // window-system events, keymap and display changes) is taken too: left
+    // there, it would fill SDL's queue.
     SDL_Event events[64];
-    for (const auto& r : ranges)
+    int n = 0;
+    while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_QUIT, SDL_MOUSEWHEEL)) > 0)
     {
-        int n = 0;
-        while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, r[0], r[1])) > 0)
+        for (int i = 0; i < n; ++i)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                Translate(queue, events[i]);
-            }
+            Translate(queue, events[i]);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 #include "platform/window/windowsystemerrors.h"
+#include "platform/gfx/picturefit.h"
 #include "platform/system/deviceprobe.h"
 
 #include <SDL.h>
@@ -267,27 +268,52 @@ Window::~Window()
         {
             SDL_CaptureMouse(SDL_FALSE);
         }
+        ForgetWindowSystemWindow(this->sdlWindow);
+        if (this->gone)
+        {
+            // SDL hides a window before it destroys it and waits for the
+            // window system to say it is hidden, which it never says of a
+            // gone one: SDL keeps its record of the window (and its video
+            // stays up, which would destroy it too) until the process ends,
+            // as it does soon after its window is lost
+            return;
+        }
         SDL_DestroyWindow(static_cast<SDL_Window*>(this->sdlWindow));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+SDL_Window* Window::Live() const
+{
+    return this->gone ? nullptr : static_cast<SDL_Window*>(this->sdlWindow);
+}
+
+void Window::MarkGone()
+{
+    if (this->capture)
+    {
+        this->capture = false;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    this->gone = true;
 }
 
 void Window::SetTitle(const std::string& t)
 {
     this->title = t;
     List(this->id, this->className, t);
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_SetWindowTitle(static_cast<SDL_Window*>(this->sdlWindow), t.c_str());
+        SDL_SetWindowTitle(this->Live(), t.c_str());
     }
 }
 
 void Window::SetStyle(uint32_t s)
 {
     this->style = s;
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_Window* sw = this->Live();
         const bool framed = !IsChild(s) && (s & StyleCaption) == StyleCaption;
         SDL_SetWindowBordered(sw, framed ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowResizable(sw, (framed && (s & StyleThickFrame)) ? SDL_TRUE : SDL_FALSE);
@@ -300,9 +326,9 @@ void Window::Restore()
     this->minimized = false;
     this->minimizeDeferred = false;
     this->maximized = false;
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_Window* sw = this->Live();
         SDL_ShowWindow(sw);
         SDL_RestoreWindow(sw);
     }
@@ -312,16 +338,16 @@ void Window::Minimize()
 {
     this->minimized = true;
     this->maximized = false;
-    this->minimizeDeferred = this->sdlWindow && this->visible;
+    this->minimizeDeferred = this->Live() && this->visible;
 }
 
 void Window::MinimizeNow()
 {
     this->Minimize();
     this->minimizeDeferred = false;
-    if (this->sdlWindow && this->visible)
+    if (this->Live() && this->visible)
     {
-        SDL_MinimizeWindow(static_cast<SDL_Window*>(this->sdlWindow));
+        SDL_MinimizeWindow(this->Live());
     }
 }
 
@@ -339,7 +365,7 @@ void Window::CarryOutDeferredMinimizes()
 
 bool Window::IsIconic() const
 {
-    if (this->sdlWindow && (SDL_GetWindowFlags(static_cast<SDL_Window*>(this->sdlWindow)) & SDL_WINDOW_MINIMIZED))
+    if (this->Live() && (SDL_GetWindowFlags(this->Live()) & SDL_WINDOW_MINIMIZED))
     {
         return true;
     }
@@ -351,9 +377,9 @@ void Window::Maximize()
     this->visible = true;
     this->minimized = false;
     this->maximized = true;
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_Window* sw = this->Live();
         SDL_ShowWindow(sw);
         SDL_MaximizeWindow(sw);
     }
@@ -375,11 +401,11 @@ void Window::SetPlacement(int px, int py, int w, int h, ZOrder z)
 
 void Window::ApplyPlacement()
 {
-    if (!this->sdlWindow)
+    if (!this->Live())
     {
         return;
     }
-    SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+    SDL_Window* sw = this->Live();
     int sx = this->x;
     int sy = this->y;
     SDL_Window* parentWindow = (IsChild(this->style) && this->parent) ? SDL_GetWindowFromID(this->parent) : nullptr;
@@ -407,9 +433,9 @@ void Window::SetFullscreen(bool on)
         return;
     }
     this->fullscreen = on;
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_Window* sw = static_cast<SDL_Window*>(this->sdlWindow);
+        SDL_Window* sw = this->Live();
         SDL_SetWindowFullscreen(sw, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on)
         {
@@ -418,17 +444,43 @@ void Window::SetFullscreen(bool on)
     }
 }
 
+void Window::SetPictureSize(int w, int h)
+{
+    this->pictureWidth = w > 0 ? w : 0;
+    this->pictureHeight = h > 0 ? h : 0;
+}
+
+void Window::ToPicture(int clientX, int clientY, int* pictureX, int* pictureY) const
+{
+    *pictureX = clientX;
+    *pictureY = clientY;
+    if (!this->Live() || this->pictureWidth == 0 || this->pictureHeight == 0)
+    {
+        return;
+    }
+    // the size the window has now, as the window system last told it: the
+    // device presents into the same
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(this->Live(), &w, &h);
+    const platform::gfx::PictureFit fit(w, h, this->pictureWidth, this->pictureHeight);
+    if (!fit.IsOneToOne())
+    {
+        fit.ToPicture(clientX, clientY, pictureX, pictureY);
+    }
+}
+
 void Window::SetFocus()
 {
-    if (this->sdlWindow)
+    if (this->Live())
     {
-        SDL_RaiseWindow(static_cast<SDL_Window*>(this->sdlWindow));
+        SDL_RaiseWindow(this->Live());
     }
 }
 
 void Window::SetCapture(bool on)
 {
-    if (this->sdlWindow && on != this->capture)
+    if (this->Live() && on != this->capture)
     {
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
     }
@@ -441,10 +493,10 @@ void Window::SetGammaRamp(const uint16_t red[256], const uint16_t green[256], co
     memcpy(this->gamma[1], green, sizeof(this->gamma[1]));
     memcpy(this->gamma[2], blue, sizeof(this->gamma[2]));
     this->hasGamma = true;
-    if (this->sdlWindow)
+    if (this->Live())
     {
         // drivers without gamma refuse it; the ramp is still kept
-        SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(this->sdlWindow), red, green, blue);
+        SDL_SetWindowGammaRamp(this->Live(), red, green, blue);
     }
 }
 
@@ -462,7 +514,7 @@ bool Window::GetGammaRamp(uint16_t red[256], uint16_t green[256], uint16_t blue[
 
 void Window::ShowArrowCursor()
 {
-    if (this->sdlWindow)
+    if (this->Live())
     {
         SDL_SetCursor(SDL_GetDefaultCursor());
         SDL_ShowCursor(SDL_ENABLE);
@@ -475,7 +527,7 @@ void Window::SetIcon(const std::string& name, const uint32_t* pixels, int w, int
     {
         return;
     }
-    if (this->sdlWindow)
+    if (this->Live())
     {
         // SDL keeps a copy of its own
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
@@ -484,7 +536,7 @@ void Window::SetIcon(const std::string& name, const uint32_t* pixels, int w, int
         {
             return;
         }
-        SDL_SetWindowIcon(static_cast<SDL_Window*>(this->sdlWindow), icon);
+        SDL_SetWindowIcon(this->Live(), icon);
         SDL_FreeSurface(icon);
     }
     this->iconName = name;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace platform
 {
 namespace window
@@ -116,6 +118,11 @@ public:
     /// The SDL_Window*, null for a headless window.
     void* NativeHandle() const { return this->sdlWindow; }
     bool IsHeadless() const { return this->sdlWindow == nullptr; }
+    /// The window system destroyed the window (another program may): what
+    /// is asked of it from now on is kept here only, as for a headless one
+    /// (a request about a gone window may wait forever for an answer).
+    void MarkGone();
+    bool IsGone() const { return this->gone; }
     const std::string& ClassName() const { return this->className; }
     uint32_t ClassStyle() const { return this->classStyle; }
     uint32_t Parent() const { return this->parent; }
@@ -158,9 +165,18 @@ public:
     int Width() const { return this->width; }
     int Height() const { return this->height; }
     bool IsTopMost() const { return this->topMost; }
-    /// Full screen on the desktop (the back buffer is scaled to it).
+    /// Full screen on the desktop (the back buffer is scaled to fit it).
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return this->fullscreen; }
+
+    /// The size of the picture shown in the window (the back buffer's). A
+    /// window of another size (full screen on a larger desktop, resized by
+    /// the user) shows it scaled to fit, centred (platform/gfx/picturefit.h),
+    /// and pointer positions arrive in picture pixels: the program sees its
+    /// mode's pixels in every window state. 0 x 0 (the start) maps nothing.
+    void SetPictureSize(int width, int height);
+    /// A position in the window's client pixels as a picture pixel.
+    void ToPicture(int clientX, int clientY, int* pictureX, int* pictureY) const;
 
     /// Takes the keyboard focus.
     void SetFocus();
@@ -186,9 +202,12 @@ public:
 private:
     Window() = default;
     void ApplyPlacement();
+    /// the SDL window to ask, null headless or once gone
+    SDL_Window* Live() const;
 
     uint32_t id = 0;
     void* sdlWindow = nullptr;
+    bool gone = false;
     std::string className;
     uint32_t classStyle = 0;
     uint32_t parent = 0;
@@ -207,6 +226,8 @@ private:
     int y = 0;
     int width = 1;
     int height = 1;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     bool hasGamma = false;
     uint16_t gamma[3][256] = {};
     std::string iconName;

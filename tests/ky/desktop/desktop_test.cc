@@ -4,84 +4,37 @@
 //  wait is on a state, with a timeout.
 //------------------------------------------------------------------------------
 // gtest before Xlib, whose macros (None, Bool) clash with gtest's names
-#include <gtest/gtest.h>
+#include "desktoptest.h"
 
-#include "gameprocess.h"
 #include "platform/window/window.h"
 #include "platform/window/windowsystemerrors.h"
-#include "xdesktop.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/wait.h>
 
 namespace
 {
-using std::chrono::milliseconds;
-using std::chrono::seconds;
+using desktoptest::LoadTimeout;
+using desktoptest::SettleSpan;
+using desktoptest::ShownInMode;
+using desktoptest::StateTimeout;
 
-// a Debug build on a busy machine loads its first level in seconds
-const seconds LoadTimeout(120);
-const seconds StateTimeout(30);
-// how long a window must stay as it is: a window manager carries out a
-// request it got before a moment later
-const milliseconds SettleSpan(1000);
-
-bool ShownInMode(const XDesktop::State& s, bool fullscreen)
-{
-    return s.viewable && s.normal && !s.iconic && s.focused && s.fullscreen == fullscreen;
-}
-
-class Desktop : public ::testing::Test
+/// the desktop of a player whose screen is larger than the game's mode
+class Desktop : public DesktopTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        desktop.reset(new XDesktop());
-        if (!desktop->Start(&startError))
-        {
-            desktop.reset();
-        }
-    }
-    static void TearDownTestSuite() { desktop.reset(); }
-
-    void SetUp() override { ASSERT_TRUE(desktop) << startError; }
-
-    /// starts the game and waits until its window shows its first level
-    Window StartGame(GameProcess* game, const std::string& home, const std::vector<std::string>& args)
-    {
-        std::string error;
-        EXPECT_TRUE(game->Start(desktop->DisplayName(), home, args, &error)) << error;
-        EXPECT_TRUE(game->WaitForLog("On Load After...", LoadTimeout)) << game->Log() << game->Output();
-        Window w = 0;
-        XDesktop::State s;
-        desktop->WaitFor(
-            0,
-            [&](const XDesktop::State&) {
-                w = desktop->FindClient(GameProcess::WindowTitle);
-                return w != 0;
-            },
-            StateTimeout, &s);
-        EXPECT_NE(0u, w) << "windows: " << desktop->ClientTitles();
-        return w;
-    }
-
-    static std::unique_ptr<XDesktop> desktop;
-    static std::string startError;
+    void SetUp() override { this->StartDesktop(1280, 1024); }
 };
-
-std::unique_ptr<XDesktop> Desktop::desktop;
-std::string Desktop::startError;
 }
 
 TEST_F(Desktop, AltEnterSwitchesTheModeAndTheWindowStaysShownWithTheFocus)
 {
     GameProcess game;
-    const Window w = this->StartGame(&game, GameProcess::MakeHome(), {});
+    const Window w = this->StartGameShown(&game, {}, false);
     ASSERT_NE(0u, w);
     XDesktop::State s;
-    ASSERT_TRUE(desktop->WaitFor(w, [](const XDesktop::State& st) { return ShownInMode(st, false); }, StateTimeout, &s))
-        << s.Describe();
 
     bool fullscreen = false;
     for (int press = 1; press <= 20; press++)
@@ -150,12 +103,21 @@ TEST_F(Desktop, ASecondStartRestoresAndRaisesTheIconicWindowOfTheFirstAndEnds)
 
     GameProcess second;
     std::string error;
+    const auto launched = std::chrono::steady_clock::now();
     ASSERT_TRUE(second.Start(desktop->DisplayName(), home, {}, &error)) << error;
+    auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
+    EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
+    // a player who starts the game again sees the running one at once; how
+    // soon is a figure of the machine's load, kept with the results, not a
+    // bound of the test
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
+    RecordProperty("front_after_ms", int(took.count()));
+    printf("[ front    ] the first window in front %lld ms after the second start's launch\n",
+           static_cast<long long>(took.count()));
     int status = 0;
     ASSERT_TRUE(second.WaitForExit(StateTimeout, &status)) << second.Output();
     EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << status << " " << second.Output();
-    auto forward = [](const XDesktop::State& st) { return ShownInMode(st, false) && st.topmost; };
-    EXPECT_TRUE(desktop->WaitFor(w, forward, StateTimeout, &s)) << s.Describe() << "\n" << first.Output();
     EXPECT_TRUE(desktop->Holds(w, forward, SettleSpan, &s)) << "a moment later: " << s.Describe();
     EXPECT_TRUE(first.Runs());
 }

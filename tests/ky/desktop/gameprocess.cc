@@ -85,7 +85,22 @@ bool GameProcess::Start(const std::string& display, const std::string& userHome,
 
 bool GameProcess::Runs()
 {
-    return this->pid > 0 && waitpid(this->pid, nullptr, WNOHANG) == 0;
+    int status = 0;
+    return this->pid > 0 && !this->Reaped(WNOHANG, &status);
+}
+
+bool GameProcess::Reaped(int options, int* status)
+{
+    if (this->pid <= 0 || waitpid(this->pid, status, options) != this->pid)
+    {
+        return false;
+    }
+    this->pid = -1;
+    this->endStatus = *status;
+    this->ended = WIFEXITED(*status)     ? "exit status " + std::to_string(WEXITSTATUS(*status))
+                  : WIFSIGNALED(*status) ? "signal " + std::to_string(WTERMSIG(*status))
+                                         : "status " + std::to_string(*status);
+    return true;
 }
 
 bool GameProcess::WaitForLog(const std::string& text, std::chrono::milliseconds timeout)
@@ -111,9 +126,8 @@ bool GameProcess::WaitForExit(std::chrono::milliseconds timeout, int* status)
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (this->pid > 0)
     {
-        if (waitpid(this->pid, status, WNOHANG) == this->pid)
+        if (this->Reaped(WNOHANG, status))
         {
-            this->pid = -1;
             return true;
         }
         if (std::chrono::steady_clock::now() >= end)
@@ -122,7 +136,9 @@ bool GameProcess::WaitForExit(std::chrono::milliseconds timeout, int* status)
         }
         std::this_thread::sleep_for(PollInterval);
     }
-    return false;
+    // seen ending before (Runs)
+    *status = this->endStatus;
+    return !this->ended.empty();
 }
 
 std::string GameProcess::Log() const

@@ -34,13 +34,21 @@ public:
     /// Waits until the program ends; false when it still runs at the timeout.
     bool WaitForExit(std::chrono::milliseconds timeout, int* status);
     bool Runs();
+    /// How the program ended ("exit status 0", "signal 11"), empty while it
+    /// runs or before it was seen ending.
+    std::string Ended() const { return this->ended; }
     /// The program's log, and what it wrote to standard output and error.
     std::string Log() const;
     std::string Output() const;
 
 private:
+    /// Reaps the program when it ended; true then.
+    bool Reaped(int options, int* status);
+
     pid_t pid = -1;
     std::string home;
+    std::string ended;
+    int endStatus = 0;
 };
 
 #endif

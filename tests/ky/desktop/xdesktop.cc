@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -73,6 +74,10 @@ std::vector<unsigned long> PropertyItems(Display* display, Window w, Atom proper
 }
 }
 
+XDesktop::XDesktop(int width, int height) : screenWidth(width), screenHeight(height)
+{
+}
+
 XDesktop::~XDesktop()
 {
     if (this->display)
@@ -106,7 +111,8 @@ bool XDesktop::StartServer(std::string* error)
         dup2(out, 1);
         dup2(out, 2);
         const std::string fd = std::to_string(ready[1]);
-        const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
+        const std::string screen =
+            std::to_string(this->screenWidth) + "x" + std::to_string(this->screenHeight) + "x24";
         // the server picks a free display and writes its number to fd
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
@@ -305,8 +311,8 @@ XDesktop::State XDesktop::StateOf(Window client)
     const std::vector<unsigned long> state = PropertyItems(this->display, client, wmState, wmState);
     s.normal = !state.empty() && state[0] == NormalState;
     s.iconic = (!state.empty() && state[0] == IconicState) || this->HasNetState(client, "_NET_WM_STATE_HIDDEN");
-    s.fullscreen = this->HasNetState(client, "_NET_WM_STATE_FULLSCREEN") && s.width == ScreenWidth &&
-                   s.height == ScreenHeight;
+    s.fullscreen = this->HasNetState(client, "_NET_WM_STATE_FULLSCREEN") && s.width == this->screenWidth &&
+                   s.height == this->screenHeight;
     Window focus = None;
     int revert = 0;
     XGetInputFocus(this->display, &focus, &revert);
@@ -381,22 +387,148 @@ void XDesktop::PressAltEnter()
     XSync(this->display, False);
 }
 
+void XDesktop::PressKey(unsigned long keySymbol)
+{
+    const KeyCode key = XKeysymToKeycode(this->display, KeySym(keySymbol));
+    XTestFakeKeyEvent(this->display, key, True, CurrentTime);
+    XTestFakeKeyEvent(this->display, key, False, CurrentTime);
+    XSync(this->display, False);
+}
+
+void XDesktop::MovePointer(int x, int y)
+{
+    XTestFakeMotionEvent(this->display, DefaultScreen(this->display), x, y, CurrentTime);
+    XSync(this->display, False);
+}
+
+void XDesktop::Click(int x, int y)
+{
+    this->MovePointer(x, y);
+    XTestFakeButtonEvent(this->display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(this->display, 1, False, CurrentTime);
+    XSync(this->display, False);
+}
+
+bool XDesktop::ClientArea(Window client, Area* area)
+{
+    XWindowAttributes attributes;
+    Window child = 0;
+    if (!XGetWindowAttributes(this->display, client, &attributes) ||
+        !XTranslateCoordinates(this->display, client, DefaultRootWindow(this->display), 0, 0, &area->x, &area->y,
+                               &child))
+    {
+        return false;
+    }
+    area->width = attributes.width;
+    area->height = attributes.height;
+    return true;
+}
+
+XDesktop::Screenshot XDesktop::TakeScreenshot()
+{
+    Screenshot shot;
+    XImage* image = XGetImage(this->display, DefaultRootWindow(this->display), 0, 0, unsigned(this->screenWidth),
+                              unsigned(this->screenHeight), AllPlanes, ZPixmap);
+    if (!image)
+    {
+        return shot;
+    }
+    shot.width = image->width;
+    shot.height = image->height;
+    shot.pixels.resize(size_t(shot.width) * size_t(shot.height));
+    for (int y = 0; y < shot.height; y++)
+    {
+        for (int x = 0; x < shot.width; x++)
+        {
+            shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+XDesktop::Area XDesktop::Screenshot::Lit(const Area& within) const
+{
+    // the part of the area on the screen
+    const int x0 = std::max(0, within.x);
+    const int y0 = std::max(0, within.y);
+    const int x1 = std::min(this->width, within.x + within.width);
+    const int y1 = std::min(this->height, within.y + within.height);
+    int left = x1;
+    int top = y1;
+    int right = x0 - 1;
+    int bottom = y0 - 1;
+    for (int y = y0; y < y1; y++)
+    {
+        for (int x = x0; x < x1; x++)
+        {
+            if (this->At(x, y) != 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    Area lit;
+    if (right >= left)
+    {
+        lit.x = left;
+        lit.y = top;
+        lit.width = right - left + 1;
+        lit.height = bottom - top + 1;
+    }
+    return lit;
+}
+
+void XDesktop::DestroyWindow(Window client)
+{
+    XDestroyWindow(this->display, client);
+    XSync(this->display, False);
+}
+
+void XDesktop::KillClient(Window client)
+{
+    XKillClient(this->display, client);
+    XSync(this->display, False);
+}
+
 void XDesktop::Iconify(Window client)
 {
     XIconifyWindow(this->display, client, DefaultScreen(this->display));
     XSync(this->display, False);
 }
 
+void XDesktop::Maximize(Window client)
+{
+    // added, both ways, asked as a pager asks
+    this->SendClientMessage(client, "_NET_WM_STATE",
+                            {1, long(this->Intern("_NET_WM_STATE_MAXIMIZED_VERT")),
+                             long(this->Intern("_NET_WM_STATE_MAXIMIZED_HORZ")), 1},
+                            DefaultRootWindow(this->display), SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
 void XDesktop::Close(Window client)
+{
+    this->SendClientMessage(client, "WM_PROTOCOLS", {long(this->Intern("WM_DELETE_WINDOW")), CurrentTime}, client,
+                            NoEventMask);
+}
+
+void XDesktop::SendClientMessage(Window client, const char* type, std::initializer_list<long> data, Window to,
+                                 long mask)
 {
     XEvent e;
     memset(&e, 0, sizeof(e));
     e.xclient.type = ClientMessage;
     e.xclient.window = client;
-    e.xclient.message_type = this->Intern("WM_PROTOCOLS");
+    e.xclient.message_type = this->Intern(type);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = long(this->Intern("WM_DELETE_WINDOW"));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(this->display, client, False, NoEventMask, &e);
+    int i = 0;
+    for (long d : data)
+    {
+        e.xclient.data.l[i++] = d;
+    }
+    XSendEvent(this->display, to, False, mask, &e);
     XSync(this->display, False);
 }

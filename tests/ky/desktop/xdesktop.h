@@ -10,7 +10,9 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -18,11 +20,9 @@
 class XDesktop
 {
 public:
-    /// the width and height of the screen
-    static const int ScreenWidth = 1280;
-    static const int ScreenHeight = 1024;
-
-    XDesktop() = default;
+    /// A desktop of a screen of that size (players' screens are larger than
+    /// the game's mode, and of other shapes).
+    explicit XDesktop(int screenWidth = 1280, int screenHeight = 1024);
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
@@ -64,12 +64,54 @@ public:
     bool Holds(Window client, const std::function<bool(const State&)>& holds, std::chrono::milliseconds span,
                State* last);
 
+    int ScreenWidth() const { return this->screenWidth; }
+    int ScreenHeight() const { return this->screenHeight; }
+
     /// Presses and releases Alt+Enter as a keyboard would.
     void PressAltEnter();
+    /// Presses and releases a key (an X key symbol, XK_y) as a keyboard would.
+    void PressKey(unsigned long keySymbol);
+    /// Moves the pointer to a screen pixel, as a mouse would.
+    void MovePointer(int x, int y);
+    /// Moves the pointer to a screen pixel and clicks the left button there.
+    void Click(int x, int y);
+
+    /// Where a client window's inside (its client area) is on the screen.
+    struct Area
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    /// false when the window is gone
+    bool ClientArea(Window client, Area* area);
+
+    /// The screen's pixels, 0x00RRGGBB, rows top to bottom.
+    struct Screenshot
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t At(int x, int y) const { return this->pixels[size_t(y) * size_t(this->width) + size_t(x)]; }
+        /// the smallest rectangle holding every pixel brighter than black
+        /// within `within` (a picture drawn among black bars)
+        Area Lit(const Area& within) const;
+    };
+    Screenshot TakeScreenshot();
+
+    /// Destroys a client window from outside, as any other program can.
+    void DestroyWindow(Window client);
+    /// Closes the connection of the window's program to the display, as
+    /// xkill does.
+    void KillClient(Window client);
     /// Asks the window manager to iconify the window, as a task bar does.
     void Iconify(Window client);
     /// Asks the window to close, as its close button does.
     void Close(Window client);
+    /// Asks the window manager to maximise the window, as its title bar's
+    /// button does.
+    void Maximize(Window client);
 
     /// The X connection of the test itself.
     Display* Connection() const { return this->display; }
@@ -82,8 +124,12 @@ private:
     std::vector<Window> Clients();
     std::string TitleOf(Window w);
     bool HasNetState(Window client, const char* state);
+    /// a client message of `type` about the window, sent to `to`
+    void SendClientMessage(Window client, const char* type, std::initializer_list<long> data, Window to, long mask);
     Window TopLevelOf(Window w);
 
+    int screenWidth;
+    int screenHeight;
     pid_t server = -1;
     pid_t manager = -1;
     std::string displayName;

@@ -254,6 +254,67 @@ TEST_F(D3D9Test, AltEnterSwitchesBetweenFullscreenAndWindowed)
     this->gfx->CloseDisplay();
 }
 
+TEST_F(D3D9Test, AltEnterPressesOfOnePumpSwitchOnceToTheModeAskedLast)
+{
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    const uint32_t w = handler.GetHwnd();
+    MessageQueue& q = handler.GetMessageQueue();
+    auto devicesMade = [this]() {
+        int n = 0;
+        for (const std::string& call : this->Adapter()->Calls())
+        {
+            n += call.compare(0, 13, "CreateDevice(") == 0 ? 1 : 0;
+        }
+        return n;
+    };
+
+    struct Case
+    {
+        const char* what;
+        int presses;
+        int repeats;   ///< auto-repeats of Enter held after the first press
+        DM::Type after;
+        int rebuilds;
+    };
+    // presses that wait while a switch is made reach the next pump together
+    const Case cases[] = {
+        {"three presses: the other mode, once", 3, 0, DM::Fullscreen, 1},
+        {"two presses: where it was, no switch", 2, 0, DM::Fullscreen, 0},
+        {"Enter held: one press", 1, 5, DM::Windowed, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const int made = devicesMade();
+        for (int i = 0; i < c.presses; i++)
+        {
+            q.KeyDown(w, VkReturn, ModAlt);
+            for (int r = 0; r < c.repeats; r++)
+            {
+                q.KeyDown(w, VkReturn, ModAlt, true);
+            }
+            q.KeyUp(w, VkReturn, ModAlt);
+        }
+        EXPECT_TRUE(this->Pump()) << c.what;
+        EXPECT_EQ(c.after, this->gfx->GetDisplayMode().GetType()) << c.what;
+        EXPECT_EQ(c.rebuilds, devicesMade() - made) << c.what;
+        ASSERT_TRUE(this->gfx->IsDisplayOpen()) << c.what;
+    }
+    this->gfx->CloseDisplay();
+}
+
+TEST_F(D3D9Test, AWindowDestroyedFromOutsideEndsThePumpAndTheLogSaysWhy)
+{
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    nD3D9WindowHandler& handler = this->gfx->GetWindowHandler();
+    this->log->text.clear();
+    handler.GetMessageQueue().Destroyed(handler.GetHwnd());
+    EXPECT_FALSE(this->Pump());
+    EXPECT_FALSE(this->Pump()) << "for good";
+    EXPECT_NE(std::string::npos, this->log->text.find("another program destroyed the window")) << this->log->text;
+    this->gfx->CloseDisplay();
+}
+
 TEST_F(D3D9Test, FullscreenSwallowsMoveSizeMaximiseAndMenuCommands)
 {
     for (DM::Type type : {DM::Fullscreen, DM::Windowed})

@@ -5,6 +5,7 @@
 //  these tests read.
 //------------------------------------------------------------------------------
 #include "kernel/nstartupchecker.h"
+#include "platform/system/scopedenv.h"
 #include "platform/window/messagequeue.h"
 #include "platform/window/window.h"
 #include "support/testenv.h"
@@ -13,11 +14,16 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -130,8 +136,9 @@ namespace
 class FirstInstance
 {
 public:
-    /// true once the child holds the lock
-    bool Start(bool withWindow)
+    /// true once the child holds the lock; environment, when given, sets
+    /// the child's variables before its check
+    bool Start(bool withWindow, const std::function<void()>& environment = nullptr)
     {
         int ready[2];
         if (pipe(ready) != 0 || pipe(this->stop) != 0 || pipe(this->report) != 0)
@@ -144,6 +151,10 @@ public:
             close(ready[0]);
             close(this->stop[1]);
             close(this->report[0]);
+            if (environment)
+            {
+                environment();
+            }
             this->Serve(withWindow, ready[1]);
             _exit(0);
         }
@@ -245,7 +256,7 @@ TEST(StartupChecker, ASecondStartShowsTheBoxWhileTheFirstHasNoWindowOfThatTitle)
     }
 }
 
-TEST(StartupChecker, ALockFolderTakenByAnotherUserStillRefusesTheSecondStartAndIsLogged)
+TEST(StartupChecker, ALockFolderTakenByAnotherUserStillRefusesTheSecondStart)
 {
     // another user made the folder of ours in the temp folder first (a
     // link to a folder of theirs); the runtime variable is gone (su)
@@ -273,8 +284,154 @@ TEST(StartupChecker, ALockFolderTakenByAnotherUserStillRefusesTheSecondStartAndI
     EXPECT_TRUE(locked);
     EXPECT_TRUE(refused) << "two copies never run on one profile";
     EXPECT_EQ(std::string(kApp) + ": " + kRefusal + "\n", shown);
-    EXPECT_EQ("nStartupChecker: passed over for the single-instance lock: '" + own + "' is a link\n", logged);
-    EXPECT_EQ(0, access((data + "/ostrel-" + std::to_string(geteuid())).c_str(), F_OK)) << "the lock's folder";
+    EXPECT_EQ("", logged) << "the temp folder is not looked at";
+    EXPECT_EQ(0, access((testenv::HomeDir() + "/.local/share/ostrel-" + std::to_string(geteuid())).c_str(), F_OK))
+        << "the lock's folder";
+}
+
+namespace
+{
+/// where one start of the user looks: null leaves a variable unset
+struct StartEnvironment
+{
+    const char* runtime;
+    const char* temp;
+    const char* data;
+
+    /// for the rest of the process (a first instance's child)
+    void Apply() const
+    {
+        for (const auto& variable : this->Variables())
+        {
+            variable.second ? setenv(variable.first, variable.second, 1) : unsetenv(variable.first);
+        }
+    }
+    /// for the scope of env
+    void Apply(ScopedEnv* env) const
+    {
+        for (const auto& variable : this->Variables())
+        {
+            env->Set(variable.first, variable.second);
+        }
+    }
+    std::vector<std::pair<const char*, const char*>> Variables() const
+    {
+        return {{"XDG_RUNTIME_DIR", this->runtime}, {"TMPDIR", this->temp}, {"XDG_DATA_HOME", this->data}};
+    }
+};
+}
+
+TEST(StartupChecker, TwoStartsOfOneUserMeetWhateverTheirEnvironments)
+{
+    // a desktop session has a runtime folder and may have folders of its
+    // own; a shell over ssh or su -, or a job cron starts, has not
+    const std::string session = testenv::MakeTempDir("session");
+    ASSERT_EQ(0, chmod(session.c_str(), 0700));
+    const std::string sessionTemp = testenv::MakeTempDir("sessiontemp");
+    const std::string sessionData = testenv::MakeTempDir("sessiondata");
+    const std::string jobTemp = testenv::MakeTempDir("jobtemp");
+    const StartEnvironment desktop = {session.c_str(), sessionTemp.c_str(), sessionData.c_str()};
+    const StartEnvironment job = {nullptr, jobTemp.c_str(), nullptr};
+    const StartEnvironment shell = {nullptr, sessionTemp.c_str(), nullptr};
+    const struct
+    {
+        const char* what;
+        StartEnvironment first;
+        StartEnvironment second;
+    } cases[] = {
+        {"from the desktop, then from a job", desktop, job},
+        {"from a job, then from the desktop", job, desktop},
+        {"from two shells with temp folders of their own", shell, job},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FirstInstance first;
+        ASSERT_TRUE(first.Start(true, [&] { c.first.Apply(); }));
+        ScopedEnv env;
+        c.second.Apply(&env);
+        nStartupChecker second;
+        testing::internal::CaptureStdout();
+        const bool refused = second.CheckAlreadyRunning(kVendor, kApp, kTitle, kApp, kRefusal);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(refused) << "two copies run";
+        EXPECT_EQ("", logged) << "nothing passed over";
+        EXPECT_EQ("restored: Size SetFocus ", first.Finish()) << "the second start found the first's channel";
+    }
+}
+
+TEST(StartupChecker, AFolderAnotherUserHadInTempAtTheFirstStartOnlyKeepsNoStartsApart)
+{
+    // another user's link or folder at our name in the temp folder while the
+    // first start runs, removed before the second
+    ScopedEnv env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    const std::string uid = std::to_string(geteuid());
+    for (const bool asRealOwner : {false, true})
+    {
+        SCOPED_TRACE(asRealOwner ? "a folder of another user" : "a link to another user's folder");
+        if (asRealOwner && geteuid() != 0)
+        {
+            continue;  // only root can give a folder away
+        }
+        const std::string temp = testenv::MakeTempDir("taken");
+        const std::string theirs = testenv::MakeTempDir("theirs");
+        env.Set("TMPDIR", temp.c_str());
+        env.Set("XDG_DATA_HOME", testenv::MakeTempDir("data").c_str());
+        const std::string own = temp + "/ostrel-" + uid;
+        if (asRealOwner)
+        {
+            ASSERT_EQ(0, mkdir(own.c_str(), 0700));
+            ASSERT_EQ(0, chmod(own.c_str(), 0777));
+            ASSERT_EQ(0, chown(own.c_str(), 65534, 65534));
+        }
+        else
+        {
+            ASSERT_EQ(0, chmod(theirs.c_str(), 0777));
+            ASSERT_EQ(0, symlink(theirs.c_str(), own.c_str()));
+        }
+        FirstInstance first;
+        ASSERT_TRUE(first.Start(false));
+        ASSERT_EQ(0, asRealOwner ? rmdir(own.c_str()) : unlink(own.c_str()));
+
+        nStartupChecker second;
+        std::string shown;
+        EXPECT_TRUE(CheckRunning(second, &shown)) << "two copies run";
+        EXPECT_EQ(std::string(kApp) + ": " + kRefusal + "\n", shown);
+        EXPECT_EQ("no window: ", first.Finish());
+        EXPECT_TRUE(std::filesystem::is_empty(theirs)) << "nothing goes through their link";
+    }
+}
+
+TEST(StartupChecker, BothStartsPassOverALockFolderInAFolderOthersMayWriteToTheSameOne)
+{
+    // whoever may write the folder above could move the lock's folder away
+    // between two starts and put another in its place
+    ScopedEnv env;
+    const std::string home = testenv::MakeTempDir("openhome");
+    const std::string share = home + "/.local/share";
+    const std::string uid = std::to_string(geteuid());
+    ASSERT_TRUE(std::filesystem::create_directories(share));
+    ASSERT_EQ(0, chmod(share.c_str(), 0777));
+    env.Set("HOME", home.c_str());
+
+    FirstInstance first;
+    ASSERT_TRUE(first.Start(false));
+    nStartupChecker second;
+    testing::internal::CaptureStdout();
+    std::string shown;
+    const bool refused = CheckRunning(second, &shown);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    first.Finish();
+
+    EXPECT_TRUE(refused) << "two copies run";
+    EXPECT_EQ(std::string(kApp) + ": " + kRefusal + "\n", shown);
+    EXPECT_EQ("nStartupChecker: passed over for the single-instance lock: '" + share + "/ostrel-" + uid + "' is in '" +
+                  share + "', which others may write (mode 0777)\n",
+              logged);
+    const std::string lock = home + "/.ostrel-" + uid + "/ostrel-t81m6%20software_Kryvane%20Episode%20I.lock";
+    EXPECT_EQ(0, access(lock.c_str(), F_OK)) << "the lock's folder";
+    EXPECT_TRUE(std::filesystem::is_empty(share)) << "nothing is made where others may change it";
 }
 
 TEST(StartupChecker, WithoutAnyFolderForTheLockTheProgramStartsAndSaysSo)
@@ -282,11 +439,7 @@ TEST(StartupChecker, WithoutAnyFolderForTheLockTheProgramStartsAndSaysSo)
     const std::string base = testenv::MakeTempDir("nofolder");
     const std::string file = base + "/file";
     ASSERT_TRUE(testenv::WriteFile(file, "x"));
-    const std::string own = base + "/ostrel-" + std::to_string(geteuid());
-    ASSERT_EQ(0, symlink(base.c_str(), own.c_str()));
-    ScopedVar runtime("XDG_RUNTIME_DIR", file.c_str());
-    ScopedVar tmp("TMPDIR", base.c_str());
-    ScopedVar dataHome("XDG_DATA_HOME", (file + "/data").c_str());
+    ScopedVar home("HOME", file.c_str());
 
     nStartupChecker checker;
     testing::internal::CaptureStdout();
@@ -294,9 +447,10 @@ TEST(StartupChecker, WithoutAnyFolderForTheLockTheProgramStartsAndSaysSo)
     EXPECT_FALSE(CheckRunning(checker, &shown));
     const std::string logged = testing::internal::GetCapturedStdout();
     EXPECT_EQ("", shown);
-    EXPECT_EQ("nStartupChecker: no folder can hold the single-instance lock ('" + file + "' is not a folder; '" +
-                  own + "' is a link; '" + file + "/data/ostrel-" + std::to_string(geteuid()) +
-                  "' cannot be made (nor can '" + file + "/data')), running without it!\n",
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ("nStartupChecker: no folder can hold the single-instance lock ('" + file + "/.local/share/ostrel-" +
+                  uid + "' cannot be made (nor can '" + file + "/.local/share'); '" + file + "/.ostrel-" + uid +
+                  "' cannot be made (Not a directory)), running without it!\n",
               logged);
 }
 

@@ -166,6 +166,157 @@ TEST(Folders, ARuntimeFolderOfAnotherOrOpenToOthersIsPassedOverWithTheReason)
     }
 }
 
+TEST(Folders, ARuntimeFolderInAFolderOthersMayChangeIsPassedOver)
+{
+    // others who may write the parent can move our folder away and put
+    // theirs in its place, unless the parent is sticky as /tmp is
+    ScopedEnv env;
+    const std::string base = testenv::MakeTempDir("openparent");
+    const std::string uid = std::to_string(geteuid());
+    const std::string temp = base + "/tmp";
+    const std::string own = temp + "/ostrel-" + uid;
+    const std::string inHome = base + "/data/ostrel-" + uid;
+    const std::string shared = base + "/shared";
+    const std::string run = shared + "/run";
+    env.Set("TMPDIR", temp.c_str());
+    env.Set("XDG_DATA_HOME", (base + "/data").c_str());
+    const struct
+    {
+        const char* what;
+        bool withRuntime;  // XDG_RUNTIME_DIR: a link to run
+        mode_t parentMode; // of temp, or of shared with the runtime folder
+        std::string expected;
+        std::string refused;
+    } cases[] = {
+        {"temp open to all", false, 0777, inHome,
+         "'" + own + "' is in '" + temp + "', which others may write (mode 0777)"},
+        {"temp open to its group", false, 0770, inHome,
+         "'" + own + "' is in '" + temp + "', which others may write (mode 0770)"},
+        {"temp sticky", false, 01777, own, ""},
+        {"runtime folder's own parent open", true, 0777, own,
+         "'" + base + "/link' is in '" + shared + "', which others may write (mode 0777)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(base);
+        ASSERT_TRUE(std::filesystem::create_directories(temp));
+        ASSERT_TRUE(std::filesystem::create_directories(run));
+        ASSERT_EQ(0, chmod(run.c_str(), 0700));
+        ASSERT_EQ(0, symlink(run.c_str(), (base + "/link").c_str()));
+        ASSERT_EQ(0, chmod((c.withRuntime ? shared : temp).c_str(), c.parentMode));
+        env.Set("XDG_RUNTIME_DIR", c.withRuntime ? (base + "/link").c_str() : nullptr);
+        std::string refused;
+        EXPECT_EQ(Runtime(&refused), c.expected);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(c.expected == own, IsFolder(own)) << "nothing is made in a folder others may change";
+    }
+}
+
+namespace
+{
+std::string LockFolder(std::string* refused)
+{
+    std::string path;
+    const int fd = OpenLockFolder(&path, refused);
+    if (fd < 0)
+    {
+        return "<failed>";
+    }
+    // the descriptor is of the folder named
+    struct stat byFd;
+    struct stat byName;
+    const bool same = fstat(fd, &byFd) == 0 && lstat(path.c_str(), &byName) == 0 && byFd.st_ino == byName.st_ino &&
+                      byFd.st_dev == byName.st_dev && S_ISDIR(byName.st_mode) && (byName.st_mode & 0777) == 0700;
+    close(fd);
+    return same ? path : "<another folder than " + path + ">";
+}
+}
+
+TEST(Folders, TheLockFolderFollowsTheHomeFolderAlone)
+{
+    ScopedEnv env;
+    const std::string home = testenv::HomeDir();
+    const std::string folder = home + "/.local/share/ostrel-" + std::to_string(geteuid());
+    std::string refused = "(unchanged)";
+    EXPECT_EQ(LockFolder(&refused), folder);
+    EXPECT_EQ("", refused);
+    // what a desktop session, a shell over ssh or a job may have otherwise
+    const std::string elsewhere = testenv::MakeTempDir("elsewhere");
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_DATA_HOME"})
+    {
+        SCOPED_TRACE(variable);
+        env.Set(variable, nullptr);
+        EXPECT_EQ(LockFolder(&refused), folder);
+        env.Set(variable, elsewhere.c_str());
+        EXPECT_EQ(LockFolder(&refused), folder);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    // a home without its data folders gets them, closed to others
+    const std::string fresh = testenv::MakeTempDir("fresh");
+    env.Set("HOME", fresh.c_str());
+    EXPECT_EQ(LockFolder(&refused), fresh + "/.local/share/ostrel-" + std::to_string(geteuid()));
+    struct stat info;
+    ASSERT_EQ(0, stat((fresh + "/.local").c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 0777u);
+}
+
+TEST(Folders, ALockFolderNotOursAloneIsPassedOverWithTheReason)
+{
+    ScopedEnv env;
+    const std::string home = testenv::MakeTempDir("lockhome");
+    const std::string uid = std::to_string(geteuid());
+    const std::string share = home + "/.local/share";
+    const std::string first = share + "/ostrel-" + uid;
+    const std::string second = home + "/.ostrel-" + uid;
+    env.Set("HOME", home.c_str());
+    const auto folderOfMode = [](const std::string& path, mode_t mode) {
+        return mkdir(path.c_str(), 0700) == 0 && chmod(path.c_str(), mode) == 0;
+    };
+    const struct
+    {
+        const char* what;
+        bool needsRoot;
+        std::function<bool()> make;
+        std::string expected;
+        std::string refused;
+    } cases[] = {
+        {"the first free", false, [] { return true; }, first, ""},
+        {"a link", false,
+         [&] { return folderOfMode(home + "/elsewhere", 0700) && symlink("../../elsewhere", first.c_str()) == 0; },
+         second, "'" + first + "' is a link"},
+        {"open to others", false, [&] { return folderOfMode(first, 0750); }, second,
+         "'" + first + "' is open to others (mode 0750)"},
+        {"in a folder open to others", false, [&] { return chmod(share.c_str(), 0777) == 0; }, second,
+         "'" + first + "' is in '" + share + "', which others may write (mode 0777)"},
+        {"in a sticky folder open to others", false, [&] { return chmod(share.c_str(), 01777) == 0; }, first, ""},
+        {"someone else's", true, [&] { return folderOfMode(first, 0700) && chown(first.c_str(), 65534, 65534) == 0; },
+         second, "'" + first + "' belongs to user 65534"},
+        {"in someone else's folder", true, [&] { return chown(share.c_str(), 65534, 65534) == 0; }, second,
+         "'" + first + "' is in '" + share + "', which belongs to user 65534"},
+        {"both refused", false,
+         [&] { return chmod(share.c_str(), 0777) == 0 && testenv::WriteFile(second, "x"); }, "<failed>",
+         "'" + first + "' is in '" + share + "', which others may write (mode 0777); '" + second + "' is not a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+        {
+            continue;
+        }
+        std::filesystem::remove_all(home);
+        ASSERT_TRUE(std::filesystem::create_directories(share));
+        ASSERT_TRUE(c.make());
+        std::string refused;
+        EXPECT_EQ(LockFolder(&refused), c.expected);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_TRUE(!IsFolder(home + "/elsewhere") || std::filesystem::is_empty(home + "/elsewhere"))
+            << "nothing is made through the link";
+    }
+}
+
 TEST(Folders, HomeComesFromPasswordDatabaseWithoutHomeVariable)
 {
     ScopedEnv env;

@@ -126,14 +126,14 @@ TEST(InstanceChannel, ASocketLeftOrHeldByAHolderThatDoesNotAnswerGivesNoAnswer)
     close(hanging);
 }
 
-TEST(InstanceChannel, ADeepRuntimeFolderIsReachedThroughItsDescriptor)
+TEST(InstanceChannel, ADeepLockFolderIsReachedThroughItsDescriptor)
 {
-    // a runtime folder deep enough that the socket's path does not fit a
+    // a lock folder deep enough that the socket's path does not fit a
     // socket address: another process still reaches the holder
     const std::string deep = testenv::MakeTempDir("deep") + "/" + std::string(100, 'd');
     ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
     ScopedEnv env;
-    env.Set("XDG_RUNTIME_DIR", deep.c_str());
+    env.Set("HOME", deep.c_str());
     ASSERT_GE(SocketPath("long").size(), sizeof(sockaddr_un::sun_path));
     InstanceChannel holder;
     ASSERT_TRUE(holder.Listen("long", [](const std::string& request) { return request == "front"; }));

@@ -74,7 +74,7 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilRelease)
     InstanceLock first;
     ASSERT_EQ(first.Create(kName), InstanceLock::Created);
     EXPECT_TRUE(first.IsHeld());
-    EXPECT_TRUE(Exists(std::string(getenv("XDG_RUNTIME_DIR")) +
+    EXPECT_TRUE(Exists(testenv::HomeDir() + "/.local/share/ostrel-" + std::to_string(geteuid()) +
                        "/ostrel-t81m6%20software_Kryvane%20Episode%20I.lock"));
     {
         InstanceLock second;
@@ -111,19 +111,17 @@ TEST(InstanceLock, BadNamesAndNoFolderAtAllFail)
     const std::string base = testenv::MakeTempDir("lockfolder");
     const std::string file = base + "/file";
     ASSERT_TRUE(testenv::WriteFile(file, "x"));
-    const std::string own = base + "/ostrel-" + std::to_string(geteuid());
-    ASSERT_EQ(0, symlink("/", own.c_str()));
-    env.Set("XDG_RUNTIME_DIR", file.c_str());
-    env.Set("TMPDIR", base.c_str());
-    env.Set("XDG_DATA_HOME", (file + "/data").c_str());
+    env.Set("HOME", file.c_str());
     EXPECT_EQ(lock.Create("x"), InstanceLock::Failed);
     EXPECT_FALSE(lock.IsHeld());
-    EXPECT_EQ("'" + file + "' is not a folder; '" + own + "' is a link; '" + file + "/data/ostrel-" +
-                  std::to_string(geteuid()) + "' cannot be made (nor can '" + file + "/data')",
+    EXPECT_EQ(-1, lock.GetFolder());
+    const std::string uid = std::to_string(geteuid());
+    EXPECT_EQ("'" + file + "/.local/share/ostrel-" + uid + "' cannot be made (nor can '" + file + "/.local/share'); '" +
+                  file + "/.ostrel-" + uid + "' cannot be made (Not a directory)",
               lock.GetNote());
 }
 
-TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInTempHoldsIt)
+TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInHomeHoldsIt)
 {
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", nullptr);
@@ -132,7 +130,8 @@ TEST(InstanceLock, WithoutRuntimeFolderTheUsersOwnFolderInTempHoldsIt)
     InstanceLock lock;
     ASSERT_EQ(lock.Create("temp lock"), InstanceLock::Created);
     EXPECT_EQ("", lock.GetNote());
-    EXPECT_TRUE(Exists(temp + "/ostrel-" + std::to_string(geteuid()) + "/ostrel-temp%20lock.lock"));
+    EXPECT_TRUE(Exists(testenv::HomeDir() + "/.local/share/ostrel-" + std::to_string(geteuid()) +
+                       "/ostrel-temp%20lock.lock"));
     EXPECT_FALSE(Exists(temp + "/ostrel-temp%20lock.lock")) << "not where every user's start finds it";
 }
 
@@ -140,8 +139,8 @@ TEST(InstanceLock, AFolderTakenByAnotherUserCannotSwitchTheLockOff)
 {
     // another user made our folder in the temp folder first: a link to a
     // folder of theirs, or (as root) a real folder of theirs open to all.
-    // Both starts pass over it to the same folder in the home folder, and
-    // the second is refused.
+    // Both starts lock in the same folder in the home folder, and the
+    // second is refused.
     ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", nullptr);
     const std::string uid = std::to_string(geteuid());
@@ -174,8 +173,8 @@ TEST(InstanceLock, AFolderTakenByAnotherUserCannotSwitchTheLockOff)
         ASSERT_TRUE(first.Start("taken"));
         InstanceLock second;
         EXPECT_EQ(second.Create("taken"), InstanceLock::AlreadyExists);
-        EXPECT_EQ("'" + own + "' " + (asRealOwner ? "belongs to user 65534" : "is a link"), second.GetNote());
-        EXPECT_TRUE(Exists(data + "/ostrel-" + uid + "/ostrel-taken.lock"));
+        EXPECT_EQ("", second.GetNote()) << "the temp folder is not looked at";
+        EXPECT_TRUE(Exists(testenv::HomeDir() + "/.local/share/ostrel-" + uid + "/ostrel-taken.lock"));
         EXPECT_FALSE(Exists(theirs + "/ostrel-taken.lock")) << "nothing goes through their link";
         EXPECT_FALSE(Exists(own + "/ostrel-taken.lock")) << "nothing goes into their folder";
         first.Crash();

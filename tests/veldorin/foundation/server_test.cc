@@ -319,6 +319,7 @@ TEST(FoundationServer, DISABLED_SecondInstance)
     const char* first = getenv(kFirstInstanceVar);
     ASSERT_NE(nullptr, first);
     const std::string home = first;
+    setenv("HOME", home.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
 

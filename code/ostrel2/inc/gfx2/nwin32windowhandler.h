@@ -49,7 +49,9 @@ public:
     /// "textures:icons/<icon name>.png"; a name without an image leaves the
     /// icon as it is (and says so in the log)
     void ApplyIcon();
-    /// pumps every waiting message; false once the user asked to close
+    /// pumps every waiting message, then switches the mode once when the
+    /// Alt+Enter presses among them ask for the other one; false once the
+    /// user asked to close
     bool ProcessWindowMessages();
     void SetWindowTitle(const char* title);
 
@@ -81,6 +83,8 @@ protected:
     uint32_t windowedStyle;
     uint32_t fullscreenStyle;
     uint32_t childStyle;
+    /// the Alt+Enter presses of this pump ask for the other mode
+    bool toggleAsked = false;
 };
 
 #endif

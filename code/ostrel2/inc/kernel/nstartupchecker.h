@@ -7,12 +7,14 @@
 //
 //  The single-instance lock is held from CheckAlreadyRunning() until the
 //  checker is destroyed; the system drops it when the process ends, so a
-//  crashed instance never blocks the next start. The log tells in one line
-//  which folders the lock passed over and why, and when no folder could
-//  hold it and the program runs without one. While it holds the lock
-//  the checker answers later starts through the lock's channel: one that
-//  finds this instance's window (class WindowClassName, its title)
-//  has it restored and raised and shows no box.
+//  crashed instance never blocks the next start. The lock's place depends
+//  on the home folder alone, so two starts of one user meet whatever their
+//  environments. The log tells in one line which folders the lock passed
+//  over and why, and when no folder could hold it and the program runs
+//  without one. While it holds the lock the checker answers later starts
+//  through the lock's channel, in the lock's folder: one that finds this
+//  instance's window (class WindowClassName, its title) has it restored
+//  and raised and shows no box.
 //------------------------------------------------------------------------------
 #include "util/nstring.h"
 

@@ -102,6 +102,12 @@ bool LoadIcon(const nString& name, std::vector<uint32_t>* pixels, int* width, in
     return true;
 }
 
+/// a lost display ends the process from inside Xlib: the log says why first
+void LogDisplayLost(const char* line)
+{
+    n_log_print("nWin32WindowHandler: %s\n", line);
+}
+
 bool SwallowedInFullscreen(SysCommandType c)
 {
     return c == SysCommandType::Size || c == SysCommandType::Move || c == SysCommandType::Maximize ||
@@ -217,6 +223,7 @@ bool nWin32WindowHandler::OpenWindow()
     }
 
     this->hWnd->SetUserData(this);
+    SetDisplayLostNotice(LogDisplayLost);
     static_cast<nEnv*>(ks->New("nenv", "/sys/env/hwnd"))->SetI(int(this->hWnd->Id()));
 
     this->windowOpen = true;
@@ -322,6 +329,8 @@ void nWin32WindowHandler::RestoreWindow()
     {
         this->hWnd->SetFullscreen(true);
     }
+    // the back buffer has the mode's size whatever size the window gets
+    this->hWnd->SetPictureSize(this->displayMode.GetWidth(), this->displayMode.GetHeight());
     this->windowMinimized = false;
 }
 
@@ -388,6 +397,11 @@ bool nWin32WindowHandler::ProcessWindowMessages()
         WndProc(this->msgQueue, msg);
     }
     this->LogWindowSystemErrors();
+    if (this->toggleAsked)
+    {
+        this->toggleAsked = false;
+        this->OnToggleFullscreenWindowed();
+    }
     return !this->quitRequested;
 }
 
@@ -454,6 +468,15 @@ int nWin32WindowHandler::HandleMessage(const Message& msg)
         // the window stays; the program ends its main loop
         return 0;
 
+    case MessageType::Destroy:
+        // gone from under the program: it ends as after a close request
+        if (!this->quitRequested)
+        {
+            n_log_print("nWin32WindowHandler: another program destroyed the window, the program ends\n");
+        }
+        this->quitRequested = true;
+        return 0;
+
     case MessageType::SetCursor:
         if (this->OnSetCursor())
         {
@@ -479,7 +502,9 @@ int nWin32WindowHandler::HandleMessage(const Message& msg)
     case MessageType::Command:
         if (msg.code == ToggleFullscreenCommand)
         {
-            this->OnToggleFullscreenWindowed();
+            // carried out once the pump is through: presses that came
+            // while a switch was made leave only the mode asked last
+            this->toggleAsked = !this->toggleAsked;
         }
         break;
 

@@ -63,15 +63,16 @@ bool nStartupChecker::CheckAlreadyRunning(const nString& vendorName, const nStri
     {
         // a later start asks this instance to bring its window forward
         this->channel = new platform::InstanceChannel;
-        this->channel->Listen(mutexName.Get(), [](const std::string& title) {
+        this->channel->Listen(this->globalMutex->GetFolder(), mutexName.Get(), [](const std::string& title) {
             return platform::window::RequestFront(WindowClassName, title);
         });
         return false;
     }
     // the running instance's window comes forward, or the box tells why
-    // nothing starts
-    if (platform::InstanceChannel::Yes !=
-        platform::InstanceChannel::Ask(mutexName.Get(), windowTitle.Get(), AskTimeoutMs))
+    // nothing starts; its socket is in the folder the lock was found in
+    if (platform::InstanceChannel::Yes != platform::InstanceChannel::Ask(this->globalMutex->GetFolder(),
+                                                                         mutexName.Get(), windowTitle.Get(),
+                                                                         AskTimeoutMs))
     {
         ShowError(errorTitle, errorMsg);
     }

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <malloc.h>
 
 namespace platform
@@ -165,6 +166,35 @@ void GLContext::Swap()
     {
         SDL_GL_SwapWindow(static_cast<SDL_Window*>(this->window));
     }
+}
+
+bool GLContext::WindowExists() const
+{
+    if (!this->window)
+    {
+        return false;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(this->window), &info) && info.subsystem == SDL_SYSWM_X11)
+    {
+        // a gone window is the answer here, not a fault for the log
+        XErrorHandler caught = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        ::Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int w = 0;
+        unsigned int h = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        const Status found =
+            XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth);
+        XSetErrorHandler(caught);
+        return found != 0;
+    }
+#endif
+    return true;
 }
 
 void GLContext::SetSwapInterval(int interval)

@@ -32,6 +32,9 @@ public:
     void Swap();
     /// Vertical sync on the window: 1 on, 0 off.
     void SetSwapInterval(int interval);
+    /// Whether the window is still there (any program of the display may
+    /// destroy it), asked of the window system now; false headless.
+    bool WindowExists() const;
 
 private:
     GLContext() = default;

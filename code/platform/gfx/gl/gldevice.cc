@@ -7,6 +7,7 @@
 #include "platform/gfx/gl/glcontext.h"
 #include "platform/gfx/gl/glquery.h"
 #include "platform/gfx/gl/glsurface.h"
+#include "platform/gfx/picturefit.h"
 
 #include <SDL.h>
 
@@ -198,7 +199,7 @@ Result GLDevice::Present()
     {
         return Result::DeviceLost;
     }
-    if (!this->context->HasWindow())
+    if (!this->context->HasWindow() || this->windowLost)
     {
         glFlush();
         return Result::Ok;
@@ -229,18 +230,14 @@ Result GLDevice::Present()
         this->state.targetsDirty = true;
         return Result::Ok;
     }
-    int w = 0;
-    int h = 0;
-    this->context->DrawableSize(&w, &h);
-    this->BindForBlit(GL_READ_FRAMEBUFFER, this->readFramebuffer, this->backBuffer.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    GLint bw = GLint(this->backBuffer->Width());
-    GLint bh = GLint(this->backBuffer->Height());
-    // the window's row 0 is its bottom row
-    glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      (bw == w && bh == h) ? GL_NEAREST : GL_LINEAR);
+    if (!this->WindowStays())
+    {
+        glFlush();
+        return Result::Ok;
+    }
+    this->BlitToWindow();
     this->context->Swap();
+    this->windowCheckDue = true;
     this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
     // the window may have taken the back buffer's size by now (a window is
@@ -251,6 +248,30 @@ Result GLDevice::Present()
         this->EnterWindow();
     }
     return Result::Ok;
+}
+
+void GLDevice::BlitToWindow()
+{
+    int w = 0;
+    int h = 0;
+    this->context->DrawableSize(&w, &h);
+    const GLint bw = GLint(this->backBuffer->Width());
+    const GLint bh = GLint(this->backBuffer->Height());
+    const PictureFit fit(w, h, bw, bh);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!fit.IsOneToOne())
+    {
+        // the bars beside a picture that keeps its shape
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    this->BindForBlit(GL_READ_FRAMEBUFFER, this->readFramebuffer, this->backBuffer.get());
+    // the window's row 0 is its bottom row
+    const GLint top = h - fit.Y();
+    glBlitFramebuffer(0, 0, bw, bh, fit.X(), top, fit.X() + fit.Width(), top - fit.Height(), GL_COLOR_BUFFER_BIT,
+                      fit.IsOneToOne() ? GL_NEAREST : GL_LINEAR);
 }
 
 void GLDevice::FinishPresent()
@@ -264,8 +285,15 @@ void GLDevice::FinishPresent()
 
 void GLDevice::SwapWindow()
 {
+    if (this->windowLost)
+    {
+        return;
+    }
     this->context->Swap();
-    if (!this->WindowCanHold(this->presentParams.backBufferFormat))
+    this->windowCheckDue = true;
+    // the next draw goes through ApplyTargets, which asks for the window
+    this->state.targetsDirty = true;
+    if (!this->WindowCanHold(this->presentParams.backBufferFormat) && this->WindowStays())
     {
         // the window was resized: later frames scale into it; the
         // discarded frame needs no copy
@@ -275,6 +303,40 @@ void GLDevice::SwapWindow()
         this->BindDrawTarget(false);
         this->state.targetsDirty = true;
     }
+}
+
+bool GLDevice::WindowStays()
+{
+    if (this->windowLost || !this->context->HasWindow())
+    {
+        return false;
+    }
+    if (this->windowCheckDue)
+    {
+        this->windowCheckDue = false;
+        if (!this->context->WindowExists())
+        {
+            this->LoseWindow();
+            return false;
+        }
+    }
+    return true;
+}
+
+void GLDevice::LoseWindow()
+{
+    this->windowLost = true;
+    this->presentPending = false;
+    if (this->onWindow)
+    {
+        // what the frame drew there is gone with the window
+        this->backBuffer->MoveOffWindow();
+        this->onWindow = false;
+        this->windowDepthCurrent = true;
+        this->ownDepthCurrent = true;
+    }
+    this->BindDrawTarget(false);
+    this->state.targetsDirty = true;
 }
 
 void GLDevice::SubmitQueue()

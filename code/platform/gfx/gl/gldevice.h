@@ -19,7 +19,8 @@
 //  Otherwise (and always headless) the back buffer is a renderbuffer of the
 //  present parameters' size behind a framebuffer object; every target
 //  renders through that framebuffer, and Present blits it to the window
-//  (flipped: our row 0 is the top) when there is one. Clip control is
+//  (flipped: our row 0 is the top) when there is one, scaled to fit a
+//  window of another size with black bars (picturefit.h). Clip control is
 //  upper-left / zero-to-one there, so images are never flipped; on the
 //  window it is lower-left, with viewport and scissor mirrored.
 //
@@ -33,6 +34,10 @@
 //  State set through Device is applied lazily before each draw or clear.
 //  Vertex declarations become vertex array objects, re-pointed when the
 //  bound streams change.
+//
+//  A window that another program destroys is found gone at the first use
+//  after a swap (the driver must never draw into it): from then on the back
+//  buffer is a renderbuffer and Present shows nothing.
 //
 //  SimulateLoss is the only way this device gets lost: tests use it to
 //  walk the engine through loss and reset.
@@ -115,10 +120,20 @@ private:
     static const uint32_t SubmitPrimitives = 4096;
 
     void MakeSurfaces();
+    /// copies the back buffer into the window, scaled to fit it with black
+    /// bars when the window has another size
+    void BlitToWindow();
     /// swaps a presented frame still waiting for the window
     void FinishPresent();
     /// swaps, and lets go of the window when it no longer fits the back buffer
     void SwapWindow();
+    /// Whether the window may be drawn on: asked of the window system once
+    /// after each swap (the driver asks for the window's size at its first
+    /// use after a swap, and a gone window's size takes it down). A window
+    /// found gone is let go of for good.
+    bool WindowStays();
+    /// the back buffer leaves a window that is gone, without reading it
+    void LoseWindow();
     /// hands what is queued to the driver's threads, without waiting
     void SubmitQueue();
     /// counts a draw's primitives and hands the queue on past SubmitPrimitives
@@ -179,6 +194,10 @@ private:
     /// the frame so far drew into a target other than the window
     bool drawnOffWindow = false;
     uint32_t queuedPrimitives = 0;
+    /// the window was destroyed under the device: frames render offscreen
+    bool windowLost = false;
+    /// a swap came since the window was last found there
+    bool windowCheckDue = true;
     /// the render path asked for the back buffer beyond what the window
     /// serves: it stays off the window until the next Reset
     bool windowRefused = false;

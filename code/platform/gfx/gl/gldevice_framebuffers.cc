@@ -50,7 +50,7 @@ void GLDevice::MakeSurfaces()
 bool GLDevice::WindowCanHold(Format backBufferFormat)
 {
     const PresentParams& pp = this->presentParams;
-    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused)
+    if (!this->context->HasWindow() || pp.swapEffect == SwapEffect::Copy || this->windowRefused || this->windowLost)
     {
         // a copying swap keeps the back buffer: only our own one does
         return false;
@@ -300,7 +300,8 @@ void GLDevice::ApplyTargets()
     {
         this->FinishPresent();
     }
-    if (this->onWindow)
+    // a window found gone leaves the back buffer off it
+    if (this->onWindow && this->WindowStays())
     {
         if (this->TargetsAreWindow())
         {

@@ -157,6 +157,11 @@ Result GLDevice::ReadRenderTarget(Surface* renderTarget, Surface* destination)
         return Result::InvalidCall;
     }
     this->context->MakeCurrent();
+    if (this->onWindow && renderTarget == this->backBuffer.get())
+    {
+        // a window found gone leaves the back buffer off it
+        this->WindowStays();
+    }
     Result r = Result::Ok;
     if (this->BindForBlit(GL_READ_FRAMEBUFFER, this->readFramebuffer, renderTarget))
     {
@@ -197,6 +202,11 @@ Result GLDevice::BlitRect(Surface* source, const Rect& s, Surface* dest, const R
     {
         // a presented frame reaches the window before the next one is drawn there
         this->FinishPresent();
+    }
+    if (this->onWindow && (source == this->backBuffer.get() || dest == this->backBuffer.get()))
+    {
+        // a window found gone leaves the back buffer off it
+        this->WindowStays();
     }
     Result r = Result::Ok;
     if (this->BindForBlit(GL_READ_FRAMEBUFFER, this->readFramebuffer, source) &&
