@@ -3,11 +3,11 @@
 //------------------------------------------------------------------------------
 #include "kydata/meshdata.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <array>
 #include <map>
 
 namespace kydata
@@ -465,7 +465,8 @@ bool MeshData::ShareFacetCorners()
     for (size_t c = 0; c < numCorners; c += 3)
     {
         const float *a = at(c), *b = at(c + 1), *d = at(c + 2);
-        const V3 plane = Normalized(Cross(V3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, V3{d[0] - a[0], d[1] - a[1], d[2] - a[2]}));
+        const V3 plane =
+            Normalized(Cross(V3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, V3{d[0] - a[0], d[1] - a[1], d[2] - a[2]}));
         for (const float* corner : {a, b, d})
         {
             if (memcmp(corner + 3, a + 3, 12) != 0 || Dot(plane, V3{corner[3], corner[4], corner[5]}) < 0.9999f)
