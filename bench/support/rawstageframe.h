@@ -11,7 +11,8 @@
 //
 //    - into an off-screen picture with a depth buffer: each draw with a
 //      program of its own for the draw's shader ("hull": lit, shining,
-//      glowing meshes; "additive": glows added without depth writes;
+//      glowing meshes; "facets": the same of flat faces that share their
+//      corners, each face's normal worked out from its plane; "additive": glows added without depth writes;
 //      "space": the sky dome at the far plane with its cloud and star
 //      cubes), doing the same arithmetic as the game's shader of that name;
 //    - onto a second framebuffer the post pass's grading (with the bloom's
@@ -116,7 +117,8 @@ public:
     /// exportDir: the export tree (ends in '/')
     Frame(const std::string& exportDir, int width, int height) : exportDir(exportDir), width(width), height(height)
     {
-        this->hull = MakeProgram(HullVertex(), HullFragment());
+        this->hull = MakeProgram(HullVertex(false), HullFragment(false));
+        this->facets = MakeProgram(HullVertex(true), HullFragment(true));
         this->additive = MakeProgram(AdditiveVertex(), AdditiveFragment());
         this->space = MakeProgram(SpaceVertex(), SpaceFragment());
         for (int i = 0; i < 4; i++)
@@ -174,8 +176,8 @@ public:
         }
         glDeleteSamplers(NumSamplers, this->samplers);
         glDeleteVertexArrays(1, &this->quadVao);
-        for (const Program* program : {&this->hull, &this->additive, &this->space, &this->post[0], &this->post[1],
-                                       &this->post[2], &this->post[3]})
+        for (const Program* program : {&this->hull, &this->facets, &this->additive, &this->space, &this->post[0],
+                                       &this->post[1], &this->post[2], &this->post[3]})
         {
             glDeleteProgram(program->id);
         }
@@ -258,7 +260,7 @@ public:
                 light = draw.light;
                 SetLight(*program, scene.lights[size_t(light)]);
             }
-            if (program == &this->hull)
+            if (this->IsLit(*program))
             {
                 if (draw.cullMode != cullMode)
                 {
@@ -403,6 +405,10 @@ private:
         {
             return &this->hull;
         }
+        if ("facets" == shader)
+        {
+            return &this->facets;
+        }
         if ("additive" == shader)
         {
             return &this->additive;
@@ -419,7 +425,7 @@ private:
         // pixel right and (a 1/128 pixel short of) half a pixel down
         glUniform2f(program.at[PixelOffset], 1.0f / float(this->width),
                     -(1.0f - 1.0f / 128.0f) / float(this->height));
-        if (&program == &this->hull)
+        if (this->IsLit(program))
         {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
@@ -590,15 +596,18 @@ private:
         const uint32_t vertexWidth = Int32At(bytes, 12);
         const uint32_t numTriangles = Int32At(bytes, 16);
         const uint32_t components = Int32At(bytes, 24);
-        // position, normal and one uv set, as the data tool writes them
+        // position, normal and one uv set as the data tool writes them, or
+        // position and uv set alone ("facets")
         const uint32_t positionNormalUv = 1 | 2 | 4;
+        const uint32_t positionUv = 1 | 4;
+        const bool normals = components == positionNormalUv && vertexWidth == 8;
         const size_t groupBytes = size_t(numGroups) * 6 * 4;
         const size_t vertexBytes = size_t(numVertices) * vertexWidth * 4;
         const size_t indexBytes = size_t(numTriangles) * 3 * 2;
-        if (components != positionNormalUv || vertexWidth != 8 || numGroups > 1024 ||
+        if ((!normals && (components != positionUv || vertexWidth != 5)) || numGroups > 1024 ||
             bytes.size() < header + groupBytes + vertexBytes + indexBytes)
         {
-            *error = name + " is not a whole mesh of positions, normals and uvs";
+            *error = name + " is not a whole mesh of positions, normals and uvs or of positions and uvs";
             return false;
         }
         for (uint32_t g = 0; g < numGroups; g++)
@@ -622,13 +631,16 @@ private:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), bytes.data() + header + groupBytes + vertexBytes,
                      GL_STATIC_DRAW);
-        const GLsizei stride = 8 * 4;
+        const GLsizei stride = GLsizei(vertexWidth * 4);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        if (normals)
+        {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        }
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(normals ? 24 : 12));
         glBindVertexArray(0);
         return true;
     }
@@ -743,36 +755,50 @@ private:
     // The programs: the arithmetic of the game's shaders of the same names
     // (data/shaders), handing on the same values from the vertex stage.
 
-    static std::string HullVertex()
+    /// the lit programs: "hull", or "facets" with the normals of the faces
+    bool IsLit(const Program& program) const { return &program == &this->hull || &program == &this->facets; }
+
+    /// faceNormals: "facets", the mesh without normals, each face's normal
+    /// worked out from the derivatives of its position relative to the eye
+    static std::string HullVertex(bool faceNormals)
     {
-        return "#version 330 core\n"
-               "in vec4 POSITION;\nin vec3 NORMAL;\nin vec2 TEXCOORD0;\n"
+        return std::string("#version 330 core\n"
+                           "in vec4 POSITION;\n") +
+               (faceNormals ? "" : "in vec3 NORMAL;\n") +
+               "in vec2 TEXCOORD0;\n"
                "uniform mat4 Model;\nuniform mat4 ModelViewProjection;\nuniform vec2 PixelOffset;\n"
-               "out vec3 worldPos;\nout vec3 worldNormal;\nout vec2 uv;\n"
+               "uniform vec4 EyePos;\n" +
+               (faceNormals ? "out vec3 eyeToPos;\n" : "out vec3 worldPos;\nout vec3 worldNormal;\n") +
+               "out vec2 uv;\n"
                "void main() {\n"
-               "  gl_Position = ModelViewProjection * POSITION;\n"
-               "  worldPos = (Model * POSITION).xyz;\n"
-               "  worldNormal = mat3(Model) * NORMAL;\n"
+               "  gl_Position = ModelViewProjection * POSITION;\n" +
+               (faceNormals ? "  eyeToPos = (Model * POSITION).xyz - EyePos.xyz;\n"
+                            : "  worldPos = (Model * POSITION).xyz;\n"
+                              "  worldNormal = mat3(Model) * NORMAL;\n") +
                "  uv = TEXCOORD0;\n"
                "  gl_Position.xy += PixelOffset * gl_Position.w;\n"
                "}\n";
     }
-    static std::string HullFragment()
+    static std::string HullFragment(bool faceNormals)
     {
-        return "#version 330 core\n"
-               "in vec3 worldPos;\nin vec3 worldNormal;\nin vec2 uv;\n"
+        return std::string("#version 330 core\n") +
+               (faceNormals ? "in vec3 eyeToPos;\n" : "in vec3 worldPos;\nin vec3 worldNormal;\n") +
+               "in vec2 uv;\n"
                "uniform vec4 EyePos;\nuniform vec4 LightPos;\nuniform int LightType;\nuniform float LightRange;\n"
                "uniform vec4 LightAmbient;\nuniform vec4 LightDiffuse;\nuniform vec4 LightSpecular;\n"
                "uniform vec4 MatDiffuse;\nuniform vec4 MatSpecular;\nuniform float MatSpecularPower;\n"
                "uniform vec4 MatEmissive;\nuniform vec4 Color0;\n"
                "uniform sampler2D diffMap;\nout vec4 result;\n"
-               "void main() {\n"
+               "void main() {\n" +
+               (faceNormals ? "  vec3 worldPos = EyePos.xyz + eyeToPos;\n" : "") +
                "  bool directional = LightType == 1;\n"
                "  vec3 toLight = directional ? LightPos.xyz : LightPos.xyz - worldPos;\n"
                "  float fadeScale = directional ? 0.0 : 1.0 / max(LightRange, 0.0001);\n"
                "  vec4 texel = texture(diffMap, uv);\n"
-               "  vec3 albedo = texel.rgb * MatDiffuse.rgb;\n"
-               "  vec3 n = normalize(worldNormal);\n"
+               "  vec3 albedo = texel.rgb * MatDiffuse.rgb;\n" +
+               (faceNormals ? "  vec3 n = normalize(cross(dFdx(eyeToPos), dFdy(eyeToPos)));\n"
+                              "  n = dot(n, eyeToPos) > 0.0 ? -n : n;\n"
+                            : "  vec3 n = normalize(worldNormal);\n") +
                "  float fade = clamp(1.0 - length(toLight) * fadeScale, 0.0, 1.0);\n"
                "  vec3 l = normalize(toLight);\n"
                "  vec3 v = normalize(EyePos.xyz - worldPos);\n"
@@ -885,6 +911,7 @@ private:
     int width;
     int height;
     Program hull;
+    Program facets;
     Program additive;
     Program space;
     /// plain, grain, bloom, both

@@ -7,6 +7,7 @@
 //      mesh ships/fighter                  # export/meshes/ships/fighter.ovx2
 //          box 4 1.5 8
 //          cylinder 0.8 0 3 at 0,0,-5.5 yaw 180
+//          facets                          # flat faces sharing corners, no normals
 //      texture ships/hull                  # export/textures/ships/hull.png
 //          size 64 64
 //          fill 0.5 0.5 0.55 1
@@ -102,6 +103,15 @@ public:
     {
         this->shaderDefaults[alias] = params;
     }
+    /// the aliases whose shader reads the mesh's normals, and those whose
+    /// shader works a face's normal out from its plane: meshes with
+    /// "facets" (no normals) are drawn by no shader of the first kind, the
+    /// others by none of the second
+    void SetShaderNormals(const std::set<std::string>& reading, const std::set<std::string>& ofFaces)
+    {
+        this->normalReadingShaders = reading;
+        this->faceNormalShaders = ofFaces;
+    }
 
     /// takes in one description file
     void Read(const Description& description, Problems& problems);
@@ -126,7 +136,11 @@ private:
     bool Unique(std::map<std::string, Asset>& assets, const std::string& kind, const std::string& file,
                 const Line& block, Problems& problems);
     bool BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Problems& problems) const;
-    void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const;
+    /// whether the mesh's faces share their corners ("facets")
+    static bool HasFacets(const Asset& asset);
+    /// the mesh as drawn, or as the physics collides with it (every face
+    /// with corners of its own)
+    void WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems, bool drawn = true) const;
     /// a texture's size and its checked layers; false after a fault
     bool TexturePainting(const Asset& asset, int& w, int& h, std::vector<std::function<void(ImageData&)>>& layers,
                          Problems& problems) const;
@@ -141,6 +155,10 @@ private:
     void WriteSpin(const std::string& file, const Line& line, SceneObject* node, Problems& problems) const;
     /// the user-interface attributes of a node's "gui..." lines
     void WriteGuiAttributes(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const;
+    /// a shape whose mesh has no normals ("facets") is drawn by a shader
+    /// that reads none, and a smooth one by a shader that keeps its normals
+    void CheckFacetsShader(const std::string& file, const Line& block, const Asset* mesh, const std::string& shader,
+                           Problems& problems) const;
     void WriteComposite(const Asset& asset, OutputTree& tree, Problems& problems) const;
     void WriteSounds(OutputTree& tree, Problems& problems) const;
     bool ReadSong(const std::string& file, const Line& line, SongData::Settings& settings, Problems& problems) const;
@@ -158,6 +176,8 @@ private:
     std::set<std::string> materials;
     std::set<std::string> shaderAliases;
     std::map<std::string, std::vector<ShaderParam>> shaderDefaults;
+    std::set<std::string> normalReadingShaders;
+    std::set<std::string> faceNormalShaders;
 };
 }
 #endif

@@ -33,6 +33,14 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
         float m[4][4];
         float v[3];
         MeshData::Placement at;
+        if (kind == "facets")
+        {
+            if (line.NumArgs() != 0)
+            {
+                problems.Add(asset.file, line.number, "'facets' takes no value");
+            }
+            continue;
+        }
         if (kind == "format")
         {
             if (line.Arg(0) != "ovx2" && line.Arg(0) != "o3d2")
@@ -48,7 +56,7 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
         if (part == parts.end())
         {
             problems.Add(asset.file, line.number,
-                         "unknown mesh part '" + kind + "' (box, sphere, cylinder, loft, rock, torus, ring, format)");
+                         "unknown mesh part '" + kind + "' (box, sphere, cylinder, loft, rock, torus, ring, format, facets)");
             continue;
         }
         // a loft's sections come first: "z,halfwidth,halfheight[,dy]" words
@@ -134,12 +142,33 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
     return true;
 }
 
-void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems) const
+bool AssetCatalog::HasFacets(const Asset& asset)
+{
+    for (const Line& line : asset.block.children)
+    {
+        if (line.Keyword() == "facets")
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AssetCatalog::WriteMesh(const Asset& asset, OutputTree& tree, Problems& problems, bool drawn) const
 {
     MeshData mesh;
     bool text = false;
     if (!this->BuildMesh(asset, mesh, text, problems))
     {
+        return;
+    }
+    // what is drawn shares the corners; what the physics collides with
+    // keeps every face's own
+    if (drawn && HasFacets(asset) && !mesh.ShareFacetCorners())
+    {
+        problems.Add(asset.file, asset.block.number,
+                     "a mesh with 'facets' is made of flat faces only (box, rock, ring), no sphere, cylinder, loft "
+                     "or torus");
         return;
     }
     const std::string name = asset.block.Arg(0);

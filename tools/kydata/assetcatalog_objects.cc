@@ -107,10 +107,31 @@ void AssetCatalog::WriteGuiAttributes(const std::string& file, const Line& block
     }
 }
 
+void AssetCatalog::CheckFacetsShader(const std::string& file, const Line& block, const Asset* mesh,
+                                     const std::string& shader, Problems& problems) const
+{
+    if (!mesh || shader.empty())
+    {
+        return;
+    }
+    const std::string& meshName = mesh->block.Arg(0);
+    if (HasFacets(*mesh) && this->normalReadingShaders.count(shader))
+    {
+        problems.Add(file, block.number, "the mesh '" + meshName + "' has no normals ('facets'): its shader '" +
+                                             shader + "' reads them");
+    }
+    else if (!HasFacets(*mesh) && this->faceNormalShaders.count(shader))
+    {
+        problems.Add(file, block.number, "the shader '" + shader + "' works each face's normal out from its plane: "
+                                                                   "its mesh '" + meshName + "' needs 'facets'");
+    }
+}
+
 void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneObject* node, Problems& problems) const
 {
     Options placement;
     std::string shader;
+    const Asset* meshAsset = nullptr;
     std::set<std::string> params;
     for (const Line& line : block.children)
     {
@@ -144,7 +165,8 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
             MeshData mesh;
             bool text = false;
             Problems quiet;
-            if (this->BuildMesh(this->meshes.at(line.Arg(0)), mesh, text, quiet))
+            meshAsset = &this->meshes.at(line.Arg(0));
+            if (this->BuildMesh(*meshAsset, mesh, text, quiet))
             {
                 node->hasBox = true;
                 mesh.Bounds(node->center, node->extents);
@@ -215,6 +237,7 @@ void AssetCatalog::WriteNode(const std::string& file, const Line& block, SceneOb
         }
     }
     this->WriteGuiAttributes(file, block, node, problems);
+    this->CheckFacetsShader(file, block, meshAsset, shader, problems);
     const auto defaults = this->shaderDefaults.find(shader);
     if (defaults != this->shaderDefaults.end())
     {
@@ -323,7 +346,7 @@ void AssetCatalog::WriteObject(const Asset& asset, OutputTree& tree, Problems& p
         // the environment loader looks for the collide mesh by the object's name
         OutputTree scratch;
         Problems reported;  // the mesh's own faults come with the mesh
-        this->WriteMesh(mesh->second, scratch, reported);
+        this->WriteMesh(mesh->second, scratch, reported, false);
         for (const auto& file : scratch.Files())
         {
             const std::string ext = file.first.substr(file.first.rfind('.'));

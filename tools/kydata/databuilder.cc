@@ -59,6 +59,18 @@ std::set<std::string> MaterialNames(const std::string& xml)
     return names;
 }
 
+/// whether an effect reads the mesh's normals, and whether it works a
+/// face's normal out from the face's plane instead
+bool ReadsNormals(const std::string& fx)
+{
+    return fx.find("in vec3 NORMAL;") != std::string::npos;
+}
+
+bool MakesFaceNormals(const std::string& fx)
+{
+    return fx.find("cross(dFdx(") != std::string::npos;
+}
+
 /// the parameters an effect file declares with their defaults: the lines
 /// at the start of a line "float4 Name = {1, 1, 1, 1};", "float Name = 2;",
 /// "int Name = 2;", "bool Name = true;", "texture Name;" (white); shared
@@ -154,6 +166,8 @@ bool DataBuilder::Build()
     const std::string renderPath = this->ReadSource("shaders/renderpath.xml", true);
     catalog.SetShaderAliases(AttributeValues(renderPath, "Shader", "name"));
     // each alias's effect file ("shaders:shape.fx") and the defaults it declares
+    std::set<std::string> normalReading;
+    std::set<std::string> faceNormals;
     const std::string shaderTag = "<Shader name=\"";
     for (size_t at = renderPath.find(shaderTag); at != std::string::npos; at = renderPath.find(shaderTag, at + 1))
     {
@@ -165,8 +179,17 @@ bool DataBuilder::Build()
             const size_t start = file + 14;
             const std::string fx = this->ReadSource("shaders/" + tag.substr(start, tag.find('"', start) - start), true);
             catalog.SetShaderDefaults(alias, EffectParams(fx));
+            if (ReadsNormals(fx))
+            {
+                normalReading.insert(alias);
+            }
+            if (MakesFaceNormals(fx))
+            {
+                faceNormals.insert(alias);
+            }
         }
     }
+    catalog.SetShaderNormals(normalReading, faceNormals);
     const std::set<std::string> blueprints =
         AttributeValues(this->ReadSource("tables/blueprints.xml", true), "Entity", "type");
 

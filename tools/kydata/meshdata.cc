@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "kydata/meshdata.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -456,6 +457,47 @@ void MeshData::AddRing(float inner, float outer, int slices, const Placement& at
     }
 }
 
+bool MeshData::ShareFacetCorners()
+{
+    typedef std::array<uint32_t, 5> PlaceKey;
+    const size_t numCorners = this->indices.size();
+    auto at = [this](size_t corner) { return &this->vertices[size_t(this->indices[corner]) * 8]; };
+    for (size_t c = 0; c < numCorners; c += 3)
+    {
+        const float *a = at(c), *b = at(c + 1), *d = at(c + 2);
+        const V3 plane =
+            Normalized(Cross(V3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, V3{d[0] - a[0], d[1] - a[1], d[2] - a[2]}));
+        for (const float* corner : {a, b, d})
+        {
+            if (memcmp(corner + 3, a + 3, 12) != 0 || Dot(plane, V3{corner[3], corner[4], corner[5]}) < 0.9999f)
+            {
+                return false;
+            }
+        }
+    }
+    // one vertex a place: position and uv, bit for bit
+    std::map<PlaceKey, int> places;
+    std::vector<float> shared;
+    std::vector<int> welded;
+    for (size_t c = 0; c < numCorners; c++)
+    {
+        const float* v = at(c);
+        PlaceKey key;
+        memcpy(key.data(), v, 12);
+        memcpy(key.data() + 3, v + 6, 8);
+        const auto found = places.emplace(key, int(places.size()));
+        if (found.second)
+        {
+            shared.insert(shared.end(), {v[0], v[1], v[2], 0.0f, 0.0f, 0.0f, v[6], v[7]});
+        }
+        welded.push_back(found.first->second);
+    }
+    this->vertices.swap(shared);
+    this->indices.swap(welded);
+    this->normals = false;
+    return true;
+}
+
 void MeshData::Bounds(float center[3], float extents[3]) const
 {
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -478,12 +520,13 @@ void MeshData::Bounds(float center[3], float extents[3]) const
 std::string MeshData::Ovx2() const
 {
     // coord, normal, uv0: the engine's component bits 1, 2 and 4
-    const int components = 1 | 2 | 4;
+    const int components = this->normals ? (1 | 2 | 4) : (1 | 4);
+    const int width = this->normals ? 8 : 5;
     std::string out;
     PutInt(out, (uint32_t('O') << 24) | (uint32_t('V') << 16) | (uint32_t('X') << 8) | uint32_t('2'));
     PutInt(out, 1);
     PutInt(out, uint32_t(this->NumVertices()));
-    PutInt(out, 8);
+    PutInt(out, uint32_t(width));
     PutInt(out, uint32_t(this->NumTriangles()));
     PutInt(out, 0);
     PutInt(out, components);
@@ -492,9 +535,12 @@ std::string MeshData::Ovx2() const
     {
         PutInt(out, v);
     }
-    for (float f : this->vertices)
+    for (size_t i = 0; i < this->vertices.size(); i++)
     {
-        PutFloat(out, f);
+        if (this->normals || (i % 8) < 3 || (i % 8) > 5)
+        {
+            PutFloat(out, this->vertices[i]);
+        }
     }
     for (int i : this->indices)
     {
@@ -507,15 +553,19 @@ std::string MeshData::Ovx2() const
 std::string MeshData::O3d2() const
 {
     std::string out = "type o3d2\nnumgroups 1\nnumvertices " + std::to_string(this->NumVertices()) +
-                      "\nvertexwidth 8\nnumtris " + std::to_string(this->NumTriangles()) +
-                      "\nnumedges 0\nvertexcomps coord normal uv0\n";
+                      "\nvertexwidth " + (this->normals ? "8" : "5") + "\nnumtris " +
+                      std::to_string(this->NumTriangles()) + "\nnumedges 0\nvertexcomps coord " +
+                      (this->normals ? "normal " : "") + "uv0\n";
     out += "g 0 " + std::to_string(this->NumVertices()) + " 0 " + std::to_string(this->NumTriangles()) + " 0 0\n";
     for (size_t i = 0; i < this->vertices.size(); i += 8)
     {
         out += "v";
         for (size_t c = 0; c < 8; c++)
         {
-            out += " " + FloatText(this->vertices[i + c]);
+            if (this->normals || c < 3 || c > 5)
+            {
+                out += " " + FloatText(this->vertices[i + c]);
+            }
         }
         out += "\n";
     }

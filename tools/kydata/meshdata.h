@@ -48,6 +48,16 @@ public:
     /// a flat ring in the xy plane, seen from both sides
     void AddRing(float inner, float outer, int slices, const Placement& at);
 
+    /// Every face flat, its corners of its plane's own normal (rocks,
+    /// boxes): the corners of one position and uv become one vertex and the
+    /// normals go, for a shader that works a face's normal out from its
+    /// plane. The faces keep their corners in their order. A rock keeps
+    /// its look with a sixth of the vertices and no normal to hand on.
+    /// False, with nothing changed, when a face is not flat.
+    bool ShareFacetCorners();
+    /// false after ShareFacetCorners: the files hold positions and uvs
+    bool HasNormals() const { return this->normals; }
+
     int NumVertices() const { return int(this->vertices.size() / 8); }
     int NumTriangles() const { return int(this->indices.size() / 3); }
     /// the box around the positions: centre and half size
@@ -65,8 +75,9 @@ private:
     int Vertex(const float p[3], const float n[3], float u, float v, const Placement& at);
     void Triangle(int a, int b, int c);
 
-    /// 8 floats per vertex: x y z nx ny nz u v
+    /// 8 floats per vertex: x y z nx ny nz u v (the normal 0 without normals)
     std::vector<float> vertices;
+    bool normals = true;
     std::vector<int> indices;
 };
 }

@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -456,4 +457,41 @@ TEST_F(GameDataTest, TheSkinHasEveryBrushTheGameAndTheWidgetsName)
     EXPECT_FLOAT_EQ(0.5f, skin->GetSoundVolume("ButtonClick"));
     gui->Close();
     audio->Close();
+}
+
+TEST(ShaderData, TheFacetsShaderIsTheHullShaderWithTheNormalsOfTheFaces)
+{
+    // the two draw the same picture of a rock only while their arithmetic
+    // is the same: facets.fx is hull.fx but for where a pixel's normal and
+    // position come from
+    auto body = [](const std::string& file) {
+        const std::string text = testenv::ReadFile(testenv::SourceDir() + "/data/shaders/" + file);
+        const size_t start = text.find("#include");
+        return start == std::string::npos ? std::string() : text.substr(start);
+    };
+    std::string hull = body("hull.fx");
+    const std::string facets = body("facets.fx");
+    ASSERT_FALSE(facets.empty());
+    const std::pair<const char*, const char*> differences[] = {
+        {"technique tHull", "technique tFacets"},
+        {"            in vec3 NORMAL;\n", ""},
+        {"            out vec3 worldPos;\n            out vec3 worldNormal;\n", "            out vec3 eyeToPos;\n"},
+        {"                worldPos = (Model * POSITION).xyz;\n                worldNormal = mat3(Model) * NORMAL;\n",
+         "                eyeToPos = (Model * POSITION).xyz - EyePos.xyz;\n"},
+        {"            in vec3 worldPos;\n            in vec3 worldNormal;\n            in vec2 uv;\n"
+         "            void main()\n            {\n",
+         "            in vec3 eyeToPos;\n            in vec2 uv;\n            void main()\n            {\n"
+         "                vec3 worldPos = EyePos.xyz + eyeToPos;\n"},
+        {"                vec3 n = normalize(worldNormal);\n",
+         "                vec3 n = normalize(cross(dFdx(eyeToPos), dFdy(eyeToPos)));\n"
+         "                n = dot(n, eyeToPos) > 0.0 ? -n : n;\n"},
+    };
+    for (const auto& d : differences)
+    {
+        const size_t at = hull.find(d.first);
+        ASSERT_NE(std::string::npos, at) << d.first;
+        hull.replace(at, strlen(d.first), d.second);
+        EXPECT_EQ(std::string::npos, hull.find(d.first)) << d.first << " once";
+    }
+    EXPECT_EQ(hull, facets);
 }

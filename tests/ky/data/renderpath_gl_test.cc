@@ -3,15 +3,18 @@
 //  from their object files, lit by a directional light, drawn into the
 //  off-screen scene picture and through the post effect onto the screen;
 //  a glowing effect adds light; the post-effect variables grade the whole
-//  picture.
+//  picture; a rock whose faces share their corners draws the picture of
+//  the rock with corners of its own.
 //------------------------------------------------------------------------------
 #include "file/nfileserver2.h"
 #include "gfx2/ncamera2.h"
 #include "gfx2/nd3d9server.h"
 #include "kernel/nkernelserver.h"
+#include "kydata/meshdata.h"
 #include "scene/nlightnode.h"
 #include "scene/nrendercontext.h"
 #include "scene/nsceneserver.h"
+#include "scene/nshapenode.h"
 #include "script/nscriptserver.h"
 #include "support/glpicture.h"
 #include "support/ostrel2/engineworld.h"
@@ -102,6 +105,57 @@ protected:
         return ctx;
     }
 
+    /// a lit, shining, rim-lit stone shape of a mesh file and shader alias
+    nShapeNode* Shape(const char* name, const std::string& mesh, const char* shader)
+    {
+        nShapeNode* shape = static_cast<nShapeNode*>(nKernelServer::Instance()->New("nshapenode", name));
+        shape->SetMesh(mesh.c_str());
+        shape->SetShader(shader);
+        shape->SetTexture(nShaderState::DiffMap0, "textures:rocks/stone.png");
+        shape->SetVector(nShaderState::MatDiffuse, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        shape->SetVector(nShaderState::MatSpecular, vector4(0.6f, 0.6f, 0.6f, 1.0f));
+        shape->SetFloat(nShaderState::MatSpecularPower, 12.0f);
+        shape->SetVector(nShaderState::MatEmissive, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        shape->SetVector(nShaderState::Color0, vector4(1.0f, 0.4f, 0.2f, 0.6f));
+        shape->SetInt(nShaderState::CullMode, 2);
+        this->nodes.push_back(shape);
+        return shape;
+    }
+
+    /// render contexts of a node at a few places and turns
+    std::vector<nRenderContext*> Poses(nSceneNode* node)
+    {
+        const float poses[][5] = {{-8.0f, 5.0f, -6.0f, 0.3f, 0.2f},
+                                  {7.0f, 2.0f, -4.0f, 2.1f, -0.7f},
+                                  {-1.0f, -4.0f, 2.0f, 4.0f, 1.3f}};
+        std::vector<nRenderContext*> placed;
+        for (const auto& pose : poses)
+        {
+            this->contexts.emplace_back(new nRenderContext);
+            nRenderContext* ctx = this->contexts.back().get();
+            matrix44 m;
+            m.RotateX(pose[4]);
+            m.RotateY(pose[3]);
+            m.SetTranslation(vector3(pose[0], pose[1], pose[2]));
+            ctx->SetTransform(m);
+            ctx->SetRootNode(node);
+            node->RenderContextCreated(ctx);
+            placed.push_back(ctx);
+        }
+        return placed;
+    }
+
+    /// the pixels whose channels differ by more than `tolerance`
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance)
+    {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        {
+            n += testenv::ChannelsDiffer(a[i], b[i], tolerance) ? 1 : 0;
+        }
+        return n;
+    }
+
     std::vector<uint32_t> Frame(const std::vector<nRenderContext*>& contexts)
     {
         matrix44 viewer;
@@ -164,4 +218,34 @@ TEST_F(RenderPathGLTest, AGlowingEffectAddsLight)
     const int without = Brightness(this->Frame({cube})[centre]);
     const int with = Brightness(this->Frame({cube, blast})[centre]);
     EXPECT_GT(with, without + 60) << "the explosion lights the middle of the picture";
+}
+
+TEST_F(RenderPathGLTest, ARockWhoseFacesShareTheirCornersDrawsThePictureOfItsOwnCorners)
+{
+    this->sun->SetVector(nShaderState::LightSpecular, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    kydata::MeshData own;
+    own.AddRock(7.0f, 5.0f, 6.0f, 11, 0.4f, 2, kydata::MeshData::Placement());
+    kydata::MeshData shared = own;
+    ASSERT_TRUE(shared.ShareFacetCorners());
+    const std::string dir = testenv::MakeTempDir("rocks");
+    ASSERT_TRUE(testenv::WriteFile(dir + "/own.ovx2", own.Ovx2()));
+    ASSERT_TRUE(testenv::WriteFile(dir + "/shared.ovx2", shared.Ovx2()));
+
+    // a vertex and a normal for every corner: the picture as the rocks
+    // were drawn before they shared their corners
+    const std::vector<uint32_t> before = this->Frame(this->Poses(this->Shape("/usr/own", dir + "/own.ovx2", "hull")));
+    const std::vector<uint32_t> after =
+        this->Frame(this->Poses(this->Shape("/usr/shared", dir + "/shared.ovx2", "facets")));
+    int lit = 0;
+    for (uint32_t p : before)
+    {
+        lit += Brightness(p) > 30 ? 1 : 0;
+    }
+    EXPECT_GT(lit, Size * Size / 4) << "the rocks fill the picture";
+    EXPECT_EQ(0, Differing(before, after, 2)) << "the rocks' faces show their own normals";
+
+    // the shader that reads normals finds none in the shared corners
+    const std::vector<uint32_t> smooth =
+        this->Frame(this->Poses(this->Shape("/usr/smooth", dir + "/shared.ovx2", "hull")));
+    EXPECT_GT(Differing(before, smooth, 8), Size * Size / 20);
 }

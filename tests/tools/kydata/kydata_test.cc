@@ -184,6 +184,16 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
         {"assets/bad.txt", "object gui/bad\n    node n\n        gui Button\n        guienabled yes\n"
                            "        guievent go [exit]\n",
          "data/assets/bad.txt:5: 'guievent' takes a text without quotes, brackets, '$' or '\\'"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets\nobject examples/bad\n    shape s\n"
+                           "        mesh bad\n        shader hull\n",
+         "data/assets/bad.txt:5: the mesh 'bad' has no normals ('facets'): its shader 'hull' reads them"},
+        {"assets/bad.txt", "object examples/bad\n    shape s\n        mesh examples/cube\n        shader facets\n",
+         "data/assets/bad.txt:2: the shader 'facets' works each face's normal out from its plane: its mesh "
+         "'examples/cube' needs 'facets'"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    sphere 1\n    facets\n",
+         "data/assets/bad.txt:1: a mesh with 'facets' is made of flat faces only (box, rock, ring), no sphere, "
+         "cylinder, loft or torus"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets 2\n", "data/assets/bad.txt:3: 'facets' takes no value"},
     };
     for (const auto& c : cases)
     {
@@ -422,6 +432,113 @@ TEST(KyData, HullsRocksAndRingsFaceOutwards)
             }
         }
     });
+}
+
+namespace
+{
+/// the corners of every triangle of a mesh: x y z nx ny nz u v each
+std::vector<std::vector<float>> Corners(const MeshData& mesh)
+{
+    std::vector<std::vector<float>> corners;
+    ForEachTriangle(mesh.Ovx2(), [&](const float* const corner[3]) {
+        for (int k = 0; k < 3; k++)
+        {
+            corners.emplace_back(corner[k], corner[k] + 8);
+        }
+    });
+    return corners;
+}
+}
+
+TEST(KyData, FacetsShareTheirCornersAndKeepTheirFaces)
+{
+    MeshData::Placement moved;
+    moved.m[3][0] = 2.0f;
+    MeshData::Placement stretched = moved;
+    stretched.m[0][0] = 1.5f;
+    stretched.m[0][1] = 0.5f;
+    const struct
+    {
+        const char* name;
+        std::function<void(MeshData&)> make;
+        /// the corners' places (-1: not counted here), or 0 for a mesh that is refused
+        int places;
+    } cases[] = {
+        {"a rock", [&](MeshData& m) { m.AddRock(3, 2, 2.5f, 7, 0.4f, 2, moved); }, 162},
+        {"a fine rock", [&](MeshData& m) { m.AddRock(4, 4, 4, 3, 0.3f, 3, MeshData::Placement()); }, 642},
+        {"a box and a ring", [&](MeshData& m) {
+             m.AddBox(1, 2, 3, moved);
+             m.AddRing(1, 2, 8, MeshData::Placement());
+         }, -1},
+        // a placement that shears turns the normals off their faces
+        {"a sheared rock", [&](MeshData& m) { m.AddRock(3, 2, 2.5f, 7, 0.4f, 1, stretched); }, 0},
+        {"a rock and a smooth ball", [&](MeshData& m) {
+             m.AddRock(1, 1, 1, 1, 0.3f, 1, moved);
+             m.AddSphere(1, 8, 4, moved);
+         }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        MeshData mesh;
+        c.make(mesh);
+        const std::vector<std::vector<float>> before = Corners(mesh);
+        const std::string bytes = mesh.Ovx2();
+        if (!c.places)
+        {
+            EXPECT_FALSE(mesh.ShareFacetCorners()) << c.name;
+            EXPECT_EQ(bytes, mesh.Ovx2()) << c.name << ": unchanged";
+            continue;
+        }
+        ASSERT_TRUE(mesh.ShareFacetCorners()) << c.name;
+        EXPECT_FALSE(mesh.HasNormals()) << c.name;
+        if (c.places > 0)
+        {
+            EXPECT_EQ(c.places, mesh.NumVertices()) << c.name << ": an icosahedron's points";
+        }
+        // positions and uvs alone, the faces with their corners in their order
+        const std::string shared = mesh.Ovx2();
+        ASSERT_GE(shared.size(), 52u);
+        EXPECT_EQ(5u, U32(shared, 12)) << c.name;
+        EXPECT_EQ(5u, U32(shared, 24)) << c.name << ": coord and uv0";
+        ASSERT_EQ(uint32_t(before.size() / 3), U32(shared, 16)) << c.name;
+        const float* v = reinterpret_cast<const float*>(shared.data() + 52);
+        const uint16_t* idx = reinterpret_cast<const uint16_t*>(shared.data() + 52 + size_t(mesh.NumVertices()) * 20);
+        for (size_t k = 0; k < before.size(); k++)
+        {
+            const float* corner = v + idx[k] * 5;
+            const float expected[5] = {before[k][0], before[k][1], before[k][2], before[k][6], before[k][7]};
+            ASSERT_EQ(0, memcmp(expected, corner, sizeof(expected))) << c.name << ": corner " << k;
+        }
+    }
+}
+
+TEST(KyData, AMeshWithFacetsSharesItsCornersWhereItIsDrawnNotWhereItCollides)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/assets/facet.txt", "mesh examples/facet\n"
+                                                               "    rock 2 2 2 detail 2\n"
+                                                               "    facets\n"
+                                                               "object examples/facet\n"
+                                                               "    collide examples/facet\n"
+                                                               "    shape s\n"
+                                                               "        mesh examples/facet\n"
+                                                               "        shader facets\n"));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    const std::string out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(out), 0);
+    const std::string drawn = testenv::ReadFile(out + "/export/meshes/examples/facet.ovx2");
+    const std::string collided = testenv::ReadFile(out + "/export/meshes/examples/facet_c_0.ovx2");
+    ASSERT_GE(drawn.size(), 52u);
+    ASSERT_GE(collided.size(), 52u);
+    EXPECT_EQ(320u, U32(drawn, 16));
+    EXPECT_EQ(162u, U32(drawn, 8)) << "a vertex a place";
+    EXPECT_EQ(5u, U32(drawn, 12)) << "no normals";
+    EXPECT_EQ(320u, U32(collided, 16));
+    EXPECT_EQ(960u, U32(collided, 8)) << "every face its own corners";
+    EXPECT_EQ(8u, U32(collided, 12)) << "and normals";
+    EXPECT_NE(std::string::npos,
+              testenv::ReadFile(out + "/export/gfxlib/examples/facet.o2").find(".setshader \"facets\""));
 }
 
 TEST(KyData, TextureLayersPaintWhatTheySay)
