@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -132,5 +133,15 @@ bool WriteFile(const std::string& path, const std::string& contents)
 void RegisterEnvironment()
 {
     ::testing::AddGlobalTestEnvironment(new IsolatedHome);
+}
+
+bool PlantForeignFolder(const std::string& path, const std::string& theirs, bool realFolder)
+{
+    if (realFolder)
+    {
+        return mkdir(path.c_str(), 0700) == 0 && chmod(path.c_str(), 0777) == 0 &&
+               chown(path.c_str(), 65534, 65534) == 0;
+    }
+    return chmod(theirs.c_str(), 0777) == 0 && symlink(theirs.c_str(), path.c_str()) == 0;
 }
 }

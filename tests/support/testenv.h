@@ -29,6 +29,10 @@ std::string LocaleDir();
 std::string ReadFile(const std::string& path);
 /// write a whole file, creating missing folders; false on failure
 bool WriteFile(const std::string& path, const std::string& contents);
+/// puts a folder of another user (uid 65534) at path, open to all: a real
+/// one when asked (only root can give a folder away), else a link to
+/// `theirs`, which is opened to all; false on failure
+bool PlantForeignFolder(const std::string& path, const std::string& theirs, bool realFolder);
 }
 
 

@@ -379,17 +379,7 @@ TEST(StartupChecker, AFolderAnotherUserHadInTempAtTheFirstStartOnlyKeepsNoStarts
         env.Set("TMPDIR", temp.c_str());
         env.Set("XDG_DATA_HOME", testenv::MakeTempDir("data").c_str());
         const std::string own = temp + "/ostrel-" + uid;
-        if (asRealOwner)
-        {
-            ASSERT_EQ(0, mkdir(own.c_str(), 0700));
-            ASSERT_EQ(0, chmod(own.c_str(), 0777));
-            ASSERT_EQ(0, chown(own.c_str(), 65534, 65534));
-        }
-        else
-        {
-            ASSERT_EQ(0, chmod(theirs.c_str(), 0777));
-            ASSERT_EQ(0, symlink(theirs.c_str(), own.c_str()));
-        }
+        ASSERT_TRUE(testenv::PlantForeignFolder(own, theirs, asRealOwner));
         FirstInstance first;
         ASSERT_TRUE(first.Start(false));
         ASSERT_EQ(0, asRealOwner ? rmdir(own.c_str()) : unlink(own.c_str()));

@@ -157,17 +157,7 @@ TEST(InstanceLock, AFolderTakenByAnotherUserCannotSwitchTheLockOff)
         env.Set("TMPDIR", temp.c_str());
         env.Set("XDG_DATA_HOME", data.c_str());
         const std::string own = temp + "/ostrel-" + uid;
-        if (asRealOwner)
-        {
-            ASSERT_EQ(0, mkdir(own.c_str(), 0777));
-            ASSERT_EQ(0, chmod(own.c_str(), 0777));
-            ASSERT_EQ(0, chown(own.c_str(), 65534, 65534));
-        }
-        else
-        {
-            ASSERT_EQ(0, chmod(theirs.c_str(), 0777));
-            ASSERT_EQ(0, symlink(theirs.c_str(), own.c_str()));
-        }
+        ASSERT_TRUE(testenv::PlantForeignFolder(own, theirs, asRealOwner));
 
         LockingChild first;
         ASSERT_TRUE(first.Start("taken"));
