@@ -115,12 +115,13 @@ void AssetCatalog::CheckFacetsShader(const std::string& file, const Line& block,
         return;
     }
     const std::string& meshName = mesh->block.Arg(0);
-    if (HasFacets(*mesh) && this->normalReadingShaders.count(shader))
+    const bool facets = HasFacets(*mesh);
+    if (facets && this->normalReadingShaders.count(shader))
     {
         problems.Add(file, block.number, "the mesh '" + meshName + "' has no normals ('facets'): its shader '" +
                                              shader + "' reads them");
     }
-    else if (!HasFacets(*mesh) && this->faceNormalShaders.count(shader))
+    else if (!facets && this->faceNormalShaders.count(shader))
     {
         problems.Add(file, block.number, "the shader '" + shader + "' works each face's normal out from its plane: "
                                                                    "its mesh '" + meshName + "' needs 'facets'");

@@ -301,18 +301,17 @@ void Window::SetTitle(const std::string& t)
 {
     this->title = t;
     List(this->id, this->className, t);
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_SetWindowTitle(this->Live(), t.c_str());
+        SDL_SetWindowTitle(sw, t.c_str());
     }
 }
 
 void Window::SetStyle(uint32_t s)
 {
     this->style = s;
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_Window* sw = this->Live();
         const bool framed = !IsChild(s) && (s & StyleCaption) == StyleCaption;
         SDL_SetWindowBordered(sw, framed ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowResizable(sw, (framed && (s & StyleThickFrame)) ? SDL_TRUE : SDL_FALSE);
@@ -325,9 +324,8 @@ void Window::Restore()
     this->minimized = false;
     this->minimizeDeferred = false;
     this->maximized = false;
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_Window* sw = this->Live();
         SDL_ShowWindow(sw);
         SDL_RestoreWindow(sw);
     }
@@ -376,9 +374,8 @@ void Window::Maximize()
     this->visible = true;
     this->minimized = false;
     this->maximized = true;
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_Window* sw = this->Live();
         SDL_ShowWindow(sw);
         SDL_MaximizeWindow(sw);
     }
@@ -400,11 +397,11 @@ void Window::SetPlacement(int px, int py, int w, int h, ZOrder z)
 
 void Window::ApplyPlacement()
 {
-    if (!this->Live())
+    SDL_Window* sw = this->Live();
+    if (!sw)
     {
         return;
     }
-    SDL_Window* sw = this->Live();
     int sx = this->x;
     int sy = this->y;
     SDL_Window* parentWindow = (IsChild(this->style) && this->parent) ? SDL_GetWindowFromID(this->parent) : nullptr;
@@ -432,9 +429,8 @@ void Window::SetFullscreen(bool on)
         return;
     }
     this->fullscreen = on;
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_Window* sw = this->Live();
         SDL_SetWindowFullscreen(sw, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on)
         {
@@ -453,7 +449,8 @@ void Window::ToPicture(int clientX, int clientY, int* pictureX, int* pictureY) c
 {
     *pictureX = clientX;
     *pictureY = clientY;
-    if (!this->Live() || this->pictureWidth == 0 || this->pictureHeight == 0)
+    SDL_Window* sw = this->Live();
+    if (!sw || this->pictureWidth == 0 || this->pictureHeight == 0)
     {
         return;
     }
@@ -461,7 +458,7 @@ void Window::ToPicture(int clientX, int clientY, int* pictureX, int* pictureY) c
     // device presents into the same
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(this->Live(), &w, &h);
+    SDL_GetWindowSize(sw, &w, &h);
     const platform::gfx::PictureFit fit(w, h, this->pictureWidth, this->pictureHeight);
     if (!fit.IsOneToOne())
     {
@@ -471,9 +468,9 @@ void Window::ToPicture(int clientX, int clientY, int* pictureX, int* pictureY) c
 
 void Window::SetFocus()
 {
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
-        SDL_RaiseWindow(this->Live());
+        SDL_RaiseWindow(sw);
     }
 }
 
@@ -492,10 +489,10 @@ void Window::SetGammaRamp(const uint16_t red[256], const uint16_t green[256], co
     memcpy(this->gamma[1], green, sizeof(this->gamma[1]));
     memcpy(this->gamma[2], blue, sizeof(this->gamma[2]));
     this->hasGamma = true;
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
         // drivers without gamma refuse it; the ramp is still kept
-        SDL_SetWindowGammaRamp(this->Live(), red, green, blue);
+        SDL_SetWindowGammaRamp(sw, red, green, blue);
     }
 }
 
@@ -526,7 +523,7 @@ void Window::SetIcon(const std::string& name, const uint32_t* pixels, int w, int
     {
         return;
     }
-    if (this->Live())
+    if (SDL_Window* sw = this->Live())
     {
         // SDL keeps a copy of its own
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
@@ -535,7 +532,7 @@ void Window::SetIcon(const std::string& name, const uint32_t* pixels, int w, int
         {
             return;
         }
-        SDL_SetWindowIcon(this->Live(), icon);
+        SDL_SetWindowIcon(sw, icon);
         SDL_FreeSurface(icon);
     }
     this->iconName = name;

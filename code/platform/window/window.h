@@ -122,7 +122,6 @@ public:
     /// is asked of it from now on is kept here only, as for a headless one
     /// (a request about a gone window may wait forever for an answer).
     void MarkGone();
-    bool IsGone() const { return this->gone; }
     const std::string& ClassName() const { return this->className; }
     uint32_t ClassStyle() const { return this->classStyle; }
     uint32_t Parent() const { return this->parent; }

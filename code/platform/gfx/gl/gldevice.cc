@@ -195,7 +195,7 @@ Result GLDevice::Present()
     {
         return Result::DeviceLost;
     }
-    if (!this->context->HasWindow() || this->windowLost)
+    if (!this->context->HasWindow())
     {
         glFlush();
         return Result::Ok;
@@ -214,8 +214,7 @@ Result GLDevice::Present()
         return Result::Ok;
     }
     this->BlitToWindow();
-    this->context->Swap();
-    this->windowCheckDue = true;
+    this->Swap();
     this->BindDrawTarget(false);
     this->state.renderStatesDirty = true;
     // the window may have taken the back buffer's size by now (a window is
@@ -252,16 +251,17 @@ void GLDevice::BlitToWindow()
                       fit.IsOneToOne() ? GL_NEAREST : GL_LINEAR);
 }
 
-void GLDevice::SwapWindow()
+void GLDevice::Swap()
 {
-    if (this->windowLost)
-    {
-        return;
-    }
     this->context->Swap();
     // the swap handed the whole queue on
     this->queuedPrimitives = 0;
     this->windowCheckDue = true;
+}
+
+void GLDevice::SwapWindow()
+{
+    this->Swap();
     // the next draw goes through ApplyTargets, which asks for the window
     this->state.targetsDirty = true;
     if (!this->WindowCanHold(this->presentParams.backBufferFormat) && this->WindowStays())

@@ -122,7 +122,10 @@ private:
     /// copies the back buffer into the window, scaled to fit it with black
     /// bars when the window has another size
     void BlitToWindow();
-    /// swaps, and lets go of the window when it no longer fits the back buffer
+    /// swaps; the window is asked after it whether it is still there
+    void Swap();
+    /// swaps the window drawn on, and lets go of it when it no longer fits
+    /// the back buffer
     void SwapWindow();
     /// Whether the window may be drawn on: asked of the window system once
     /// after each swap (the driver asks for the window's size at its first
