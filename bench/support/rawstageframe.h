@@ -12,9 +12,10 @@
 //    - into an off-screen picture with a depth buffer: each draw with a
 //      program of its own for the draw's shader ("hull": lit, shining,
 //      glowing meshes; "facets": the same of flat faces that share their
-//      corners, each face's normal worked out from its plane; "additive": glows added without depth writes;
-//      "space": the sky dome at the far plane with its cloud and star
-//      cubes), doing the same arithmetic as the game's shader of that name;
+//      corners, each face's normal worked out from its plane; "additive":
+//      glows added without depth writes; "space": the sky dome at the far
+//      plane with its cloud and star cubes), doing the same arithmetic as
+//      the game's shader of that name;
 //    - onto a second framebuffer the post pass's grading (with the bloom's
 //      four taps and the grain tile when its technique has them).
 //

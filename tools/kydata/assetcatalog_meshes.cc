@@ -56,7 +56,8 @@ bool AssetCatalog::BuildMesh(const Asset& asset, MeshData& mesh, bool& text, Pro
         if (part == parts.end())
         {
             problems.Add(asset.file, line.number,
-                         "unknown mesh part '" + kind + "' (box, sphere, cylinder, loft, rock, torus, ring, format, facets)");
+                         "unknown mesh part '" + kind +
+                             "' (box, sphere, cylinder, loft, rock, torus, ring, format, facets)");
             continue;
         }
         // a loft's sections come first: "z,halfwidth,halfheight[,dy]" words

@@ -47,6 +47,18 @@ std::string CopyOfData()
     return dir + "/data";
 }
 
+/// The game's data with one source file more (a path below data/), built
+/// and written: `out` is the folder written to.
+void BuildWithSource(const std::string& file, const std::string& text, std::string* out)
+{
+    const std::string data = CopyOfData();
+    ASSERT_TRUE(testenv::WriteFile(data + "/" + file, text));
+    DataBuilder builder(data);
+    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
+    *out = testenv::MakeTempDir("out");
+    ASSERT_GT(builder.Write(*out), 0);
+}
+
 std::map<std::string, std::string> FilesBelow(const std::string& root)
 {
     std::map<std::string, std::string> files;
@@ -193,7 +205,8 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
         {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    sphere 1\n    facets\n",
          "data/assets/bad.txt:1: a mesh with 'facets' is made of flat faces only (box, rock, ring), no sphere, "
          "cylinder, loft or torus"},
-        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets 2\n", "data/assets/bad.txt:3: 'facets' takes no value"},
+        {"assets/bad.txt", "mesh bad\n    rock 1 1 1\n    facets 2\n",
+         "data/assets/bad.txt:3: 'facets' takes no value"},
     };
     for (const auto& c : cases)
     {
@@ -212,19 +225,15 @@ TEST(KyData, AFaultyAssetOrLevelWritesNothing)
 
 TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
 {
-    const std::string data = CopyOfData();
-    ASSERT_TRUE(testenv::WriteFile(data + "/assets/screen.txt", "object gui/screen\n"
-                                                              "    node canvas\n"
-                                                              "        gui Canvas\n"
-                                                              "        node start\n"
-                                                              "            gui Button\n"
-                                                              "            guienabled on\n"
-                                                              "            guievent start\n"
-                                                              "            guitooltip Start a new game\n"));
-    DataBuilder builder(data);
-    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
-    const std::string out = testenv::MakeTempDir("out");
-    ASSERT_GT(builder.Write(out), 0);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(BuildWithSource("assets/screen.txt", "object gui/screen\n"
+                                                                 "    node canvas\n"
+                                                                 "        gui Canvas\n"
+                                                                 "        node start\n"
+                                                                 "            gui Button\n"
+                                                                 "            guienabled on\n"
+                                                                 "            guievent start\n"
+                                                                 "            guitooltip Start a new game\n", &out));
     const std::string text = testenv::ReadFile(out + "/export/gfxlib/gui/screen.o2");
     for (const char* line : {"\t.setboolattr \"plGui\" true\n\t.setstringattr \"plGuiType\" \"Canvas\"\n",
                              "\t\t.setboolattr \"plGui\" true\n\t\t.setstringattr \"plGuiType\" \"Button\"\n"
@@ -237,20 +246,16 @@ TEST(KyData, GuiLinesMarkTheElementsOfAScreen)
 
 TEST(KyData, AShapeSetsEveryParameterOfItsShader)
 {
-    const std::string data = CopyOfData();
-    ASSERT_TRUE(testenv::WriteFile(data + "/assets/plain.txt", "object examples/plain\n"
-                                                               "    shape a\n"
-                                                               "        mesh examples/cube\n"
-                                                               "        shader static\n"
-                                                               "    shape b\n"
-                                                               "        mesh examples/cube\n"
-                                                               "        shader static\n"
-                                                               "        vector MatDiffuse 0.5 0.5 0.5 1\n"
-                                                               "        texture DiffMap0 examples/panel\n"));
-    DataBuilder builder(data);
-    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
-    const std::string out = testenv::MakeTempDir("out");
-    ASSERT_GT(builder.Write(out), 0);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(BuildWithSource("assets/plain.txt", "object examples/plain\n"
+                                                                "    shape a\n"
+                                                                "        mesh examples/cube\n"
+                                                                "        shader static\n"
+                                                                "    shape b\n"
+                                                                "        mesh examples/cube\n"
+                                                                "        shader static\n"
+                                                                "        vector MatDiffuse 0.5 0.5 0.5 1\n"
+                                                                "        texture DiffMap0 examples/panel\n", &out));
     const std::string text = testenv::ReadFile(out + "/export/gfxlib/examples/plain.o2");
     const size_t b = text.find("sel b");
     ASSERT_NE(std::string::npos, b) << text;
@@ -514,19 +519,15 @@ TEST(KyData, FacetsShareTheirCornersAndKeepTheirFaces)
 
 TEST(KyData, AMeshWithFacetsSharesItsCornersWhereItIsDrawnNotWhereItCollides)
 {
-    const std::string data = CopyOfData();
-    ASSERT_TRUE(testenv::WriteFile(data + "/assets/facet.txt", "mesh examples/facet\n"
-                                                               "    rock 2 2 2 detail 2\n"
-                                                               "    facets\n"
-                                                               "object examples/facet\n"
-                                                               "    collide examples/facet\n"
-                                                               "    shape s\n"
-                                                               "        mesh examples/facet\n"
-                                                               "        shader facets\n"));
-    DataBuilder builder(data);
-    ASSERT_TRUE(builder.Build()) << builder.GetProblems().Text();
-    const std::string out = testenv::MakeTempDir("out");
-    ASSERT_GT(builder.Write(out), 0);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(BuildWithSource("assets/facet.txt", "mesh examples/facet\n"
+                                                                "    rock 2 2 2 detail 2\n"
+                                                                "    facets\n"
+                                                                "object examples/facet\n"
+                                                                "    collide examples/facet\n"
+                                                                "    shape s\n"
+                                                                "        mesh examples/facet\n"
+                                                                "        shader facets\n", &out));
     const std::string drawn = testenv::ReadFile(out + "/export/meshes/examples/facet.ovx2");
     const std::string collided = testenv::ReadFile(out + "/export/meshes/examples/facet_c_0.ovx2");
     ASSERT_GE(drawn.size(), 52u);
